@@ -7,6 +7,7 @@
 #include "model/hit_tp.h"
 #include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
+#include "model/services/run_progress.h"
 #include "model/services/main_window_service.h"
 #include "platform/ui/win_constants.h"
 
@@ -42,6 +43,22 @@ public:
     void AddHit(const hit_tp&) override {}
     void ClearHits() override {}
     void StartMeasure(unsigned) override {}
+};
+
+// No part program runs while the window draws.
+class NoRun : public IRunProgress {
+public:
+    bool IsRunning() override { return false; }
+    bool IsMachineMoving() override { return false; }
+    void AdvanceAfterFeature() override {}
+    void RequestRemeasure() override {}
+    void SetWaitingForOperator(bool) override {}
+    bool ContinueRunAt(std::int32_t) override { return false; }
+    bool OfferSkip(const std::string&) override { return false; }
+    RunContext& Context() override { return m_context; }
+
+private:
+    RunContext m_context;
 };
 
 class QuietWindow : public IMainWindowService {
@@ -137,7 +154,8 @@ struct Scene {
     QuietWindow window;
     QuietDialogs dialogs;
     NoMeasurement measured;
-    GraphicsManager graphics{host, window, dialogs, measured};
+    NoRun run;
+    GraphicsManager graphics{host, window, dialogs, measured, run};
 };
 
 void BM_Redraw1000Features(benchmark::State& state)

@@ -26,7 +26,8 @@ TEST(CGraphResTest, OpensOnThePresetOfTheChordFactor)
         testsupport::FakeMainWindowService window;
         testsupport::FakeOperatorDialogs dialogs;
         testsupport::FakeMeasuredCommand measured;
-        GraphicsManager graphics(host, window, dialogs, measured);
+        testsupport::FakeRunProgress run;
+        GraphicsManager graphics(host, window, dialogs, measured, run);
         graphics.SetChordFactor(c.factor);
         std::array<int, 3> shown{};
         script.OnDialog(CGraphRes::IDD, [&](CDialogScript& d) {
@@ -48,7 +49,8 @@ TEST(CGraphResTest, AChoiceAppliesAndCloses)
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeMeasuredCommand measured;
-    GraphicsManager graphics(host, window, dialogs, measured);
+    testsupport::FakeRunProgress run;
+    GraphicsManager graphics(host, window, dialogs, measured, run);
     script.OnDialog(CGraphRes::IDD, [](CDialogScript& d) { d.Click(CGraphRes::kLow); });
     CGraphRes dialog(graphics);
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -64,7 +66,8 @@ TEST(CGraphicLayerTest, ShowAppliesTheSelectedViewAndAddNewStoresTheCurrentOne)
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeMeasuredCommand measured;
-    GraphicsManager graphics(host, window, dialogs, measured);
+    testsupport::FakeRunProgress run;
+    GraphicsManager graphics(host, window, dialogs, measured, run);
     GraphicViewState stored;
     stored.angles[0] = 270;
     ASSERT_EQ(AddStoredView(*host.program, stored), 1);

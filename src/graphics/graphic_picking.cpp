@@ -8,6 +8,7 @@
 #include "model/command_ids.h"
 #include "model/services/measured_command.h"
 #include "model/globals.h"
+#include "model/services/run_progress.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 
@@ -154,7 +155,7 @@ bool GraphicsManager::IsHighlighted(PickName name) const
 
 PickName GraphicsManager::GetSingleCadPick() const
 {
-    if (g_runState > 0 || m_selection.size() != 1)
+    if (m_run.Context().state > 0 || m_selection.size() != 1)
         return {};
     const PickName& n = m_selection.front();
     return n.kind == PickKind::CadFace || n.kind == PickKind::CadCurve ? n : PickName{};

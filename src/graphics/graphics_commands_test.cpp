@@ -29,7 +29,8 @@ protected:
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeMeasuredCommand measured;
-    GraphicsManager graphics{host, window, dialogs, measured};
+    testsupport::FakeRunProgress run;
+    GraphicsManager graphics{host, window, dialogs, measured, run};
 };
 
 TEST_F(GraphicsCommandsTest, QuickZoomsNarrowTheResultsListOnceTheMouseMovesIn)

@@ -15,6 +15,7 @@
 #include "model/option_bits.h"
 #include "model/stylus_db.h"
 #include "model/view_tp.h"
+#include "model/services/run_progress.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/soft_assert.h"
@@ -105,8 +106,8 @@ bool LabelPoint(const ent_tp& f, Vec3& p)
 } // namespace
 
 GraphicsManager::GraphicsManager(IGraphicsHost& host, IMainWindowService& window, IOperatorDialogs& dialogs,
-                                 const IMeasuredCommand& measured)
-    : m_host(host), m_window(window), m_dialogs(dialogs), m_measured(measured)
+                                 const IMeasuredCommand& measured, IRunProgress& run)
+    : m_host(host), m_window(window), m_dialogs(dialogs), m_measured(measured), m_run(run)
 {
 }
 
@@ -249,8 +250,9 @@ void GraphicsManager::SetFeatureColor(std::uint32_t id, int featureNumber)
 {
     const bool selected = IsFeatureSelected(id);
     const float* colour = m_settings.feature;
-    if (g_runFeature) {
-        if (g_runState > 0 && featureNumber == g_runFeature->m_featureNumber)
+    const RunContext& run = m_run.Context();
+    if (run.feature) {
+        if (run.state > 0 && featureNumber == run.feature->m_featureNumber)
             colour = kHighlight;
         else if (selected)
             colour = kRunSelected;
@@ -427,7 +429,7 @@ GlyphStyle GraphicsManager::MakeGlyphStyle() const
     s.wireframe = m_settings.viewMode == 0;
     s.quadrics = s.wireframe ? QuadricStyle::Line : QuadricStyle::Fill;
     s.dataCloud = m_settings.dataCloud;
-    s.runInProgress = g_runState > 0;
+    s.runInProgress = m_run.Context().state > 0;
     // The main window's "Display only OOT Whiskers" lives on the program's first record.
     s.outOfToleranceOnly = m_ootWhiskersOnly;
     if (MainObject* source = m_host.GetFeatureSource(); source && source->m_featureList &&
@@ -612,7 +614,7 @@ void GraphicsManager::BuildDisplayLists(int code, bool keepCad)
             return;
         const CDataArray* bag = f.m_attributes;
         const bool hidden = bag && (bag->GetInt(attr::kHideFromView) != 0 || bag->GetScalar(attr::kHideFromView) != 0) &&
-                            g_runState < 1;
+                            m_run.Context().state < 1;
         const int pcs = std::clamp<int>(f.m_pcsNumber, 0, kPcsTableSize - 1);
         const bool layerOk = m_pcsLayerFilter == -1 || g_pcsTable[pcs].m_serial == m_pcsLayerFilter;
         const bool shown = !hidden && layerOk && !f.m_formatFlags.IsBitSet(formatbit::kDeleted) &&
@@ -645,7 +647,7 @@ std::uint64_t GraphicsManager::ProgramSignature()
     };
     MainObject* source = m_host.GetFeatureSource();
     mix(&source, sizeof source);
-    const std::uint32_t words[] = {g_reportFilter.GetWord(), static_cast<std::uint32_t>(g_runState > 0)};
+    const std::uint32_t words[] = {g_reportFilter.GetWord(), static_cast<std::uint32_t>(m_run.Context().state > 0)};
     mix(words, sizeof words);
     const bool ootOnly = MakeGlyphStyle().outOfToleranceOnly;
     mix(&ootOnly, sizeof ootOnly);

@@ -22,6 +22,7 @@
 class IGraphicsHost;
 class IMainWindowService;
 class IMeasuredCommand;
+class IRunProgress;
 class IOperatorDialogs;
 class ent_tp;
 
@@ -42,9 +43,9 @@ class GraphicsManager : public ICommandArea {
 public:
     /// The dialogs service parents the area's dialogs and asks for values; the main window
     /// takes the commands the area hands to it; the measured command decides what a probe
-    /// hit shows. All outlive the manager.
+    /// hit shows; the run's feature is drawn highlighted. All outlive the manager.
     GraphicsManager(IGraphicsHost& host, IMainWindowService& window, IOperatorDialogs& dialogs,
-                    const IMeasuredCommand& measured);
+                    const IMeasuredCommand& measured, IRunProgress& run);
     ~GraphicsManager() override;
     GraphicsManager(const GraphicsManager&) = delete;
     GraphicsManager& operator=(const GraphicsManager&) = delete;
@@ -223,6 +224,7 @@ private:
     IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     const IMeasuredCommand& m_measured;
+    IRunProgress& m_run;
     COffscreenGl m_gl;
     bool m_created = false;
     int m_width = 400, m_height = 300;

@@ -104,7 +104,8 @@ protected:
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeMeasuredCommand measured;
-    GraphicsManager graphics{host, window, dialogs, measured};
+    testsupport::FakeRunProgress run;
+    GraphicsManager graphics{host, window, dialogs, measured, run};
 };
 
 TEST_F(GraphicsRenderTest, CirclePixelsLieOnTheProjectedCircle)
@@ -244,7 +245,8 @@ TEST(GraphicsFitTest, ZoomToFitFramesTheHitsOfAScan)
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeMeasuredCommand measured;
-    GraphicsManager graphics{host, window, dialogs, measured};
+    testsupport::FakeRunProgress run;
+    GraphicsManager graphics{host, window, dialogs, measured, run};
     // A scan along the top face of the example block, far from the origin.
     ent_tp& scan = host.Add(Kind::Line);
     scan.m_subtype = 521;
@@ -329,7 +331,8 @@ TEST(GraphicsMachineSceneTest, AProgramWithoutFeaturesFramesThePartAlone)
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeMeasuredCommand measured;
-    GraphicsManager graphics{host, window, dialogs, measured};
+    testsupport::FakeRunProgress run;
+    GraphicsManager graphics{host, window, dialogs, measured, run};
     graphics.OnCreate();
     graphics.OnSize(kRenderWidth, kRenderHeight);
     graphics.ResetGraphics();

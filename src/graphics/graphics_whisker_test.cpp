@@ -62,7 +62,8 @@ protected:
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeMeasuredCommand measured;
-    GraphicsManager graphics{host, window, dialogs, measured};
+    testsupport::FakeRunProgress run;
+    GraphicsManager graphics{host, window, dialogs, measured, run};
     ent_tp* scan = nullptr;
 };
 

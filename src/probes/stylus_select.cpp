@@ -22,6 +22,7 @@
 #include "probes/tip_list.h"
 #include "probes/stylus_texts.h"
 #include "model/services/status_line.h"
+#include "model/services/run_progress.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ void StylusSelect::OnSetActiveTip()
     m_removeArmed = false;
     StylusDb& db = m_ctx.db;
     const int row = SelectedRow();
-    const bool headEvent = IsHeadMotorised() && g_runState == 0;
+    const bool headEvent = IsHeadMotorised() && m_ctx.run.Context().state == 0;
     if (row < 0) {
         if (Stylus_tp* active = db.GetCurrentTip()) {
             if (headEvent)

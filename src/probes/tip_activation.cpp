@@ -165,10 +165,11 @@ ActivationState ReadActivationState(ProbesContext& ctx)
         if (s.headMotorised && ctx.motion.GetHeadAngles(a, b))
             s.headNeedsTurn = a != tip->m_angleA || b != tip->m_angleB;
     }
-    s.runState = g_runState;
-    s.runHasFeature = g_runFeature != nullptr;
-    s.runFeatureNumber = g_runFeature ? g_runFeature->m_featureNumber : 0;
-    s.runFeatureHasPath = g_runFeature && g_runFeature->m_motionPath;
+    const RunContext& run = ctx.run.Context();
+    s.runState = run.state;
+    s.runHasFeature = run.feature != nullptr;
+    s.runFeatureNumber = run.feature ? run.feature->m_featureNumber : 0;
+    s.runFeatureHasPath = run.feature && run.feature->m_motionPath;
     s.dccMode = ctx.motion.IsDccMachine();
     s.dccAligned = host.IsDccAligned();
     s.showMode = GetProfileInt("Showcode", "Showmode", 0) != 0;

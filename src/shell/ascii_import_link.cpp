@@ -9,7 +9,7 @@
 #include "shell/program_files.h"
 
 CAsciiImportLink::CAsciiImportLink(CMainFrame& frame)
-    : host(frame), import(host, frame.m_services->status, frame.m_machine->Session())
+    : host(frame), import(host, frame.m_services->status, frame.m_machine->Session(), frame.m_services->run)
 {
 }
 

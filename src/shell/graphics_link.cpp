@@ -20,7 +20,8 @@
 #include <algorithm>
 
 CGraphicsLink::CGraphicsLink(CMainFrame& frame)
-    : host(frame), manager(host, frame.m_services->window, frame.m_services->dialogs, frame.m_machine->Session())
+    : host(frame), manager(host, frame.m_services->window, frame.m_services->dialogs, frame.m_machine->Session(),
+                           frame.m_services->run)
 {
 }
 
@@ -39,7 +40,7 @@ CGraphicsHost::~CGraphicsHost()
 
 MainObject* CGraphicsHost::GetFeatureSource()
 {
-    if (g_runState >= 1 && m_frame.m_run->engine.State().runList) {
+    if (m_frame.m_run->engine.Context().state >= 1 && m_frame.m_run->engine.State().runList) {
         m_runView.m_featureList = m_frame.m_run->engine.State().runList;
         return &m_runView;
     }

@@ -201,7 +201,7 @@ void CMainFrame::EnableHandled(CCmdUI* ui, bool rule) const
 
 void CMainFrame::OnUpdateNotRunning(CCmdUI* ui)
 {
-    EnableHandled(ui, g_runState == 0);
+    EnableHandled(ui, m_run->engine.Context().state == 0);
 }
 
 void CMainFrame::OnUpdateProbeCommand(CCmdUI* ui)
@@ -212,14 +212,16 @@ void CMainFrame::OnUpdateProbeCommand(CCmdUI* ui)
 void CMainFrame::OnUpdateDccCommand(CCmdUI* ui)
 {
     bool rule = false;
-    if (m_machine->Motion().IsDccMachine())
-        rule = ui->m_nID == cmd::kPauseContinue ? g_runState != 0 : g_runState == 0;
+    if (m_machine->Motion().IsDccMachine()) {
+        const bool running = m_run->engine.Context().state != 0;
+        rule = ui->m_nID == cmd::kPauseContinue ? running : !running;
+    }
     EnableHandled(ui, rule);
 }
 
 void CMainFrame::OnUpdateFeatureEdit(CCmdUI* ui)
 {
-    EnableHandled(ui, HasFeatureList(*this) && g_runState == 0 && !EditLocked());
+    EnableHandled(ui, HasFeatureList(*this) && m_run->engine.Context().state == 0 && !EditLocked());
 }
 
 void CMainFrame::OnUpdateToggleCheck(CCmdUI* ui)
@@ -283,7 +285,7 @@ void CMainFrame::OnUpdateRackBayStatus(CCmdUI* ui)
 
 void CMainFrame::OnUpdateVordelFormTolerance(CCmdUI* ui)
 {
-    if (!HasFeatureList(*this) || g_runState != 0 || EditLocked()) {
+    if (!HasFeatureList(*this) || m_run->engine.Context().state != 0 || EditLocked()) {
         ui->Enable(FALSE);
         return;
     }

@@ -72,8 +72,9 @@ void CMainFrame::OnConstructOffsetPlane()
         return;
     std::uint32_t baseId = 0;
     double distance = 0.0;
-    if (g_runState > 0 && g_runFeature) {
-        const CDataArray* attributes = g_runFeature->m_attributes;
+    const RunContext& run = m_run->engine.Context();
+    if (run.state > 0 && run.feature) {
+        const CDataArray* attributes = run.feature->m_attributes;
         if (!attributes || !attributes->HasId(attr::kReferencedFeature))
             return;
         const double id = attributes->GetScalar(attr::kReferencedFeature);
@@ -130,7 +131,7 @@ void CMainFrame::OnConstructOffsetPlane()
     ent_tp* plane = m_store.CreatePlaneFeature(fields);
     if (!plane)
         return;
-    if (m_computeHooks && g_runState == 0)
+    if (m_computeHooks && run.state == 0)
         plane = m_computeHooks->EditFeatureTolerance(plane);
     m_store.AddFeature(plane);
     plane->m_directionCode = base->m_directionCode;
@@ -139,8 +140,8 @@ void CMainFrame::OnConstructOffsetPlane()
         plane->m_attributes = new CDataArray;
     plane->m_attributes->AddScalar(attr::kOffsetDistance, distance);
     plane->m_attributes->AddScalar(attr::kReferencedFeature, static_cast<double>(baseId));
-    if (g_runState > 0)
-        MeasureCommands::CopyRunFeatureSettings(m_run->engine.Context(), plane);
+    if (run.state > 0)
+        MeasureCommands::CopyRunFeatureSettings(run, plane);
     m_files->SaveRecoveryCopy();
     m_resultsView->ShowFeatureResult(plane);
     base->AddReference();

@@ -24,7 +24,7 @@
 
 CPcsLink::CPcsLink(CMainFrame& frame)
     : host(frame), commands(host, frame.m_services->status, frame.m_services->document, frame.m_services->window,
-                            frame.m_services->dialogs, frame.m_machine->Session())
+                            frame.m_services->dialogs, frame.m_machine->Session(), frame.m_services->run)
 {
     AddDisabledReasonSource(this, [this](UINT id) { return commands.WhyDisabled(id); });
 }

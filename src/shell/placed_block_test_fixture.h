@@ -156,7 +156,7 @@ protected:
     std::unique_ptr<CProgramComputeHooks> m_hooks;
     CPcsHost m_host{m_frame};
     PcsCommands m_pcs{m_host, m_frame.m_services->status, m_frame.m_services->document, m_frame.m_services->window,
-                      m_frame.m_services->dialogs, m_frame.m_machine->Session()};
+                      m_frame.m_services->dialogs, m_frame.m_machine->Session(), m_frame.m_services->run};
 };
 
 } // namespace testsupport

@@ -20,6 +20,7 @@
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/unit_scale.h"
+#include "model/services/run_progress.h"
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -49,8 +50,8 @@ ent_tp* FirstRecord(const MainObject* program)
 } // namespace
 
 ScreenCommands::ScreenCommands(std::unique_ptr<IScreenCommandsHost> host, IProgramDocument& document,
-                               IOperatorDialogs& dialogs, IMotionService& motion)
-    : m_host(std::move(host)), m_document(document), m_dialogs(dialogs), m_motion(motion)
+                               IOperatorDialogs& dialogs, IMotionService& motion, IRunProgress& run)
+    : m_host(std::move(host)), m_document(document), m_dialogs(dialogs), m_motion(motion), m_run(run)
 {
 }
 
@@ -86,7 +87,7 @@ BOOL ScreenCommands::OnGraphicView(UINT commandId)
 
 BOOL ScreenCommands::OnJumpToFeature(UINT commandId)
 {
-    if (commandId == cmd::kJumpToFeatureNumber || (commandId == cmd::kJumpToFeature && g_runState > 0 && !m_motion.IsDccMachine())) {
+    if (commandId == cmd::kJumpToFeatureNumber || (commandId == cmd::kJumpToFeature && m_run.Context().state > 0 && !m_motion.IsDccMachine())) {
         m_host->PostRestartFromFeature();
         return TRUE;
     }

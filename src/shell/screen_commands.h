@@ -11,6 +11,7 @@
 class CGraphicWin;
 class CResultWin;
 class IMotionService;
+class IRunProgress;
 class IOperatorDialogs;
 class IProgramDocument;
 
@@ -32,7 +33,7 @@ class ScreenCommands {
 public:
     /// The services outlive the commands.
     ScreenCommands(std::unique_ptr<IScreenCommandsHost> host, IProgramDocument& document, IOperatorDialogs& dialogs,
-                   IMotionService& motion);
+                   IMotionService& motion, IRunProgress& run);
     ~ScreenCommands();
     ScreenCommands(const ScreenCommands&) = delete;
     ScreenCommands& operator=(const ScreenCommands&) = delete;
@@ -60,4 +61,5 @@ private:
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
     IMotionService& m_motion;
+    IRunProgress& m_run;
 };

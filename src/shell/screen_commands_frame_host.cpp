@@ -37,5 +37,5 @@ std::unique_ptr<ScreenCommands> NewScreenCommands(CMainFrame& frame)
 {
     return std::make_unique<ScreenCommands>(std::make_unique<CFrameScreenCommandsHost>(frame),
                                             frame.m_services->document, frame.m_services->dialogs,
-                                            frame.m_machine->Motion());
+                                            frame.m_machine->Motion(), frame.m_services->run);
 }

@@ -74,9 +74,9 @@ void CGdtHost::ShowNotice(const std::string& text)
 CToleranceLink::CToleranceLink(CMainFrame& frame)
     : host(frame),
       commands(host, frame.m_services->document, frame.m_services->window, frame.m_services->dialogs,
-               frame.m_machine->Session()),
+               frame.m_machine->Session(), frame.m_services->run),
       gdtHost(frame),
       gdt(gdtHost, frame.m_services->status, frame.m_services->document, frame.m_services->window,
-          frame.m_services->dialogs)
+          frame.m_services->dialogs, frame.m_services->run)
 {
 }

@@ -59,7 +59,8 @@ bool CVectorPointHost::ConfirmFileUnit(bool& metric)
 CVectorPointLink::CVectorPointLink(CMainFrame& frame)
     : frame(frame), host(frame),
       commands(VectorPointContext{host, frame.m_machine->Session(), frame.m_machine->Motion(), frame.m_services->status,
-                                  frame.m_services->document, frame.m_services->window, frame.m_services->dialogs})
+                                  frame.m_services->document, frame.m_services->window, frame.m_services->dialogs,
+                                  frame.m_services->run})
 {
     frame.m_machine->AttachVectorPointEvents(commands);
 }

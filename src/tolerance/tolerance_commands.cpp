@@ -19,6 +19,7 @@
 #include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "tolerance/tolerance_page_choice.h"
 #include "tolerance/tolerance_row_page.h"
 
@@ -59,14 +60,14 @@ void SetProgramFormat(int bit)
 
 } // namespace
 
-bool ToleranceCommands::CanChangeTolerances()
+bool ToleranceCommands::CanChangeTolerances() const
 {
-    return !g_optionFlags.IsBitSet(optionbit::kEditLock) && g_runState == 0;
+    return !g_optionFlags.IsBitSet(optionbit::kEditLock) && m_run.Context().state == 0;
 }
 
 ent_tp* ToleranceCommands::EditFeatureTolerance(ent_tp* feature)
 {
-    if (!g_tolerancingOn || g_runState != 0 || !feature)
+    if (!g_tolerancingOn || m_run.Context().state != 0 || !feature)
         return feature;
     const std::vector<TolerancePageKind> kinds = ChooseTolerancePages(*feature);
     if (kinds.empty())

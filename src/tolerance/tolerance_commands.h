@@ -13,14 +13,14 @@ class IOperatorDialogs;
 class IProgramDocument;
 class IToleranceHost;
 class ent_tp;
+class IRunProgress;
 
 class ToleranceCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
     ToleranceCommands(IToleranceHost& host, IProgramDocument& document, IMainWindowService& window,
-                      IOperatorDialogs& dialogs,
-                      IMeasuredCommand& measured)
-        : m_host(host), m_document(document), m_window(window), m_dialogs(dialogs), m_measured(measured)
+                      IOperatorDialogs& dialogs, IMeasuredCommand& measured, IRunProgress& run)
+        : m_host(host), m_document(document), m_window(window), m_dialogs(dialogs), m_measured(measured), m_run(run)
     {
     }
 
@@ -46,7 +46,7 @@ public:
     void OnProfileToleranceAllPolylines();
 
     /// Commands that change tolerances are refused under the edit lock and during a run.
-    [[nodiscard]] static bool CanChangeTolerances();
+    [[nodiscard]] bool CanChangeTolerances() const;
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
@@ -63,4 +63,5 @@ private:
     IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IMeasuredCommand& m_measured;
+    IRunProgress& m_run;
 };

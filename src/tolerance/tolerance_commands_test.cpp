@@ -15,6 +15,7 @@
 #include "support/test_paths.h"
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
+#include "model/services/run_progress.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -60,6 +61,7 @@ public:
     testsupport::FakeMainWindowService window;
     testsupport::FakeMeasuredCommand measured;
     testsupport::FakeOperatorDialogs dialogs;
+    testsupport::FakeRunProgress run;
 
 private:
     ent_tp m_step;
@@ -104,7 +106,7 @@ protected:
 
     CScriptedDriver m_script;
     ScriptedToleranceHost m_host;
-    ToleranceCommands m_commands{m_host, m_host.document, m_host.window, m_host.dialogs, m_host.measured};
+    ToleranceCommands m_commands{m_host, m_host.document, m_host.window, m_host.dialogs, m_host.measured, m_host.run};
     ent_tp m_circle;
 };
 
@@ -113,10 +115,10 @@ TEST_F(ToleranceCommandsTest, NoSheetWhenTolerancingIsOffOrARunIsActive)
     g_tolerancingOn = false;
     EXPECT_EQ(m_commands.EditFeatureTolerance(&m_circle), &m_circle);
     g_tolerancingOn = true;
-    g_runState = 1;
+    SetRunState(m_host.run.context, 1);
     EXPECT_EQ(m_commands.EditFeatureTolerance(&m_circle), &m_circle);
     EXPECT_EQ(m_commands.EditFeatureTolerance(nullptr), nullptr);
-    g_runState = 0;
+    SetRunState(m_host.run.context, 0);
     m_circle.m_planeCode = '5'; // a circle in space gets no sheet
     EXPECT_EQ(m_commands.EditFeatureTolerance(&m_circle), &m_circle);
     EXPECT_TRUE(m_script.Errors().empty());
@@ -362,7 +364,7 @@ TEST_F(ToleranceCommandsTest, RefusedUnderTheEditLockAndDuringARun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_optionFlags.SetBit(optionbit::kEditLock, c.lock);
-        g_runState = c.run;
+        SetRunState(m_host.run.context, c.run);
         for (const unsigned id : {cmd::kTolerance, cmd::kChooseToleranceFormat, cmd::kToleranceBilateral,
                                   cmd::kToleranceRfs, cmd::kToleranceMmc, cmd::kToleranceLmc,
                                   cmd::kOutOfTolNotification, cmd::kEditTolerance,
@@ -377,7 +379,7 @@ TEST_F(ToleranceCommandsTest, RefusedUnderTheEditLockAndDuringARun)
         EXPECT_TRUE(m_script.Errors().empty());
     }
     g_optionFlags.SetBit(optionbit::kEditLock, false);
-    g_runState = 0;
+    SetRunState(m_host.run.context, 0);
     bool enabled = false;
     ASSERT_TRUE(m_commands.OnUpdateCommand(cmd::kEditTolerance, enabled));
     EXPECT_TRUE(enabled);

@@ -87,7 +87,8 @@ protected:
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
-    VectorPointContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_window, m_dialogs};
+    testsupport::FakeRunProgress m_run;
+    VectorPointContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_window, m_dialogs, m_run};
     VectorPointCommands m_area{m_ctx};
 };
 

@@ -12,6 +12,7 @@
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
+#include "model/services/run_progress.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
@@ -98,12 +99,12 @@ bool VectorPointCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (id == cmd::kVectorPoint) {
         const Stylus_tp* tip = g_stylusDb.GetCurrentTip();
-        enabled = g_runState == 0 && g_optionFlags.IsBitSet(optionbit::kAutoDirection) &&
+        enabled = m_ctx.run.Context().state == 0 && g_optionFlags.IsBitSet(optionbit::kAutoDirection) &&
                   !g_optionFlags.IsBitSet(optionbit::kEditLock) && (!tip || g_stylusDb.GetCurrentTipType() == 0);
         return true;
     }
     if (id == cmd::kImportVectorPoints) {
-        enabled = g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+        enabled = m_ctx.run.Context().state == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
         return true;
     }
     return false;

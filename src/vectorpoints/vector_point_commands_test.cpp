@@ -14,6 +14,7 @@
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/tolerance_table.h"
+#include "model/services/run_progress.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "support/fake_motion_service.h"
@@ -90,7 +91,8 @@ protected:
     testsupport::FakeProgramDocument m_document;
     testsupport::FakeMainWindowService m_window;
     testsupport::FakeOperatorDialogs m_dialogs;
-    VectorPointContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_window, m_dialogs};
+    testsupport::FakeRunProgress m_run;
+    VectorPointContext m_ctx{m_host, m_session, m_motion, m_status, m_document, m_window, m_dialogs, m_run};
     VectorPointCommands m_area{m_ctx};
 };
 
@@ -126,14 +128,14 @@ TEST_F(VectorPointCommandsTest, CommandsFollowAutoDirectionTheEditLockAndTheRun)
         SCOPED_TRACE(c.name);
         g_optionFlags.SetBit(17, c.autoDirection);
         g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
-        g_runState = c.runState;
+        SetRunState(m_run.context, c.runState);
         bool enabled = !c.enabled;
         ASSERT_TRUE(m_area.OnUpdateCommand(c.id, enabled));
         EXPECT_EQ(enabled, c.enabled);
     }
     bool enabled = false;
     EXPECT_FALSE(m_area.OnUpdateCommand(10002, enabled));
-    g_runState = 0;
+    SetRunState(m_run.context, 0);
     g_optionFlags.SetBit(optionbit::kEditLock, false);
 }
 

@@ -10,6 +10,7 @@ class IMainWindowService;
 class IMeasuringSession;
 class IMotionService;
 class IOperatorDialogs;
+class IRunProgress;
 class IProgramDocument;
 class IStatusLine;
 
@@ -38,4 +39,5 @@ struct VectorPointContext {
     IProgramDocument& document;
     IMainWindowService& window;
     IOperatorDialogs& dialogs;
+    IRunProgress& run;
 };

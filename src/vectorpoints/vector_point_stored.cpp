@@ -11,6 +11,7 @@
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
 #include "model/step_replayers.h"
+#include "model/services/run_progress.h"
 #include "platform/ui/progress_ctrl.h"
 #include "tolerance/copy_tolerances.h"
 #include "tolerance/tolerance_items.h"
@@ -22,11 +23,12 @@ using vectorpoint::ToPcs;
 
 void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
 {
-    if (g_runState != 0) {
+    const RunContext& run = m_ctx.run.Context();
+    if (run.state != 0) {
         // The stored point's nominal, band and evaluation go with the new measurement.
-        if (g_runFeature && g_runFeature != &record) {
-            CopyTolerances(&record, g_runFeature);
-            record.m_directionCode = g_runFeature->m_directionCode;
+        if (run.feature && run.feature != &record) {
+            CopyTolerances(&record, run.feature);
+            record.m_directionCode = run.feature->m_directionCode;
             m_ctx.window.RebuildResultList(false);
             m_ctx.window.RefreshGraphics();
         }

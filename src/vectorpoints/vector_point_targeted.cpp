@@ -12,6 +12,7 @@
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
+#include "model/services/run_progress.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
@@ -169,7 +170,7 @@ void VectorPointCommands::OnVectorPointPosition(const double point[3])
 
 bool VectorPointCommands::OnVectorPointPendant()
 {
-    if (g_runState != 0)
+    if (m_ctx.run.Context().state != 0)
         return false;
     if (m_defaultsDlg && m_defaultsDlg->GetSafeHwnd() && m_defaultsDlg->IsWindowVisible()) {
         if (IsDcc() && (m_defaults.method == VpMethod::kIjkXyz || m_defaults.method == VpMethod::kImportFile))

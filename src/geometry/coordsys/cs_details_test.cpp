@@ -50,7 +50,7 @@ protected:
     CScriptedDriver m_script;
     FeatureStore m_store;
     PcsTestHost m_host{m_store};
-    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.measured};
+    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.measured, m_host.run};
 };
 
 TEST_F(CsDetailsTest, InitFillsTheValuesOrRefuses)

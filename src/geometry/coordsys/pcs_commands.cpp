@@ -15,6 +15,7 @@
 #include "model/main_object.h"
 #include "platform/ob_list.h"
 #include "model/option_bits.h"
+#include "model/services/run_progress.h"
 #include "platform/string_table.h"
 #include "platform/ui/message_box.h"
 
@@ -28,9 +29,9 @@ constexpr const char* kTableFull =
 } // namespace
 
 PcsCommands::PcsCommands(IPcsHost& host, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
-                         IOperatorDialogs& dialogs, IMeasuredCommand& measured)
+                         IOperatorDialogs& dialogs, IMeasuredCommand& measured, IRunProgress& run)
     : m_host(host), m_status(status), m_document(document), m_window(window), m_dialogs(dialogs), m_measured(measured),
-      m_store(document.GetStore())
+      m_run(run), m_store(document.GetStore())
 {
 }
 
@@ -53,7 +54,7 @@ bool PcsCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kFcsManager:
     case cmd::kEstablishWcs: enabled = EditAllowed(); return true;
     case cmd::kPcsLayers:
-    case cmd::kJoystickPcsVectoring: enabled = g_runState == 0; return true;
+    case cmd::kJoystickPcsVectoring: enabled = m_run.Context().state == 0; return true;
     default: break;
     }
     if (id >= cmd::kQuickPcsFirst && id <= cmd::kQuickPcsLast) {
@@ -127,12 +128,12 @@ bool PcsCommands::OnCommand(unsigned id)
 
 bool PcsCommands::Prompting() const
 {
-    return g_runState == 0 && !m_store.IsLibraryInsert() && !g_insertingLibrary && m_replayStep == nullptr;
+    return m_run.Context().state == 0 && !m_store.IsLibraryInsert() && !g_insertingLibrary && m_replayStep == nullptr;
 }
 
 const ent_tp* PcsCommands::StoredStep() const
 {
-    return m_replayStep ? m_replayStep : g_runFeature;
+    return m_replayStep ? m_replayStep : m_run.Context().feature;
 }
 
 char PcsCommands::StoredChoice() const
@@ -143,7 +144,7 @@ char PcsCommands::StoredChoice() const
 
 bool PcsCommands::EditAllowed() const
 {
-    return g_runState == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+    return m_run.Context().state == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
 }
 
 bool PcsCommands::HasFeatures() const

@@ -17,6 +17,7 @@ class IMeasuredCommand;
 class IOperatorDialogs;
 class IPcsHost;
 class IProgramDocument;
+class IRunProgress;
 class IStatusLine;
 class ent_tp;
 
@@ -24,7 +25,7 @@ class PcsCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
     PcsCommands(IPcsHost& host, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
-                IOperatorDialogs& dialogs, IMeasuredCommand& measured);
+                IOperatorDialogs& dialogs, IMeasuredCommand& measured, IRunProgress& run);
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
@@ -159,6 +160,7 @@ private:
     IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IMeasuredCommand& m_measured;
+    IRunProgress& m_run;
     FeatureStore& m_store; ///< the document's
     const ent_tp* m_replayStep = nullptr; ///< the step being replayed outside a run
     bool m_quietRefusals = false;         ///< ReplayInsertedStep is running

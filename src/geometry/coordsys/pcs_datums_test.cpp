@@ -13,6 +13,7 @@
 #include "platform/ob_list.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
+#include "model/services/run_progress.h"
 #include "platform/global_resets.h"
 #include "platform/ui/scripted_driver.h"
 
@@ -79,7 +80,7 @@ public:
     CScriptedDriver m_script;
     FeatureStore m_store;
     PcsTestHost m_host{m_store};
-    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.measured};
+    PcsCommands m_commands{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.measured, m_host.run};
 };
 
 struct DatumCase {
@@ -180,7 +181,7 @@ TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
         TearDown();
         SetUp();
         m_host.window.m_rebuilds.clear();
-        g_runState = c.runState;
+        SetRunState(m_host.run.context, c.runState);
         for (int i = 0; i < c.systems; ++i) {
             Plane(m_store, {0, 0, 0}, {0, 0, 1});
             Run(cmd::kOrient);
@@ -193,7 +194,7 @@ TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
         }
         EXPECT_EQ(g_pcsSerial, c.systems);
         EXPECT_EQ(m_host.window.m_rebuilds.size(), static_cast<std::size_t>(c.rebuilds));
-        g_runState = 0;
+        SetRunState(m_host.run.context, 0);
     }
 }
 
@@ -465,7 +466,7 @@ TEST_F(PcsDatumTest, ReplayedDatumStepsTakeTheFeaturesTheyWereTaughtOn)
     struct Bench {
         FeatureStore store;
         PcsTestHost host{store};
-        PcsCommands commands{host, host.status, host.document, host.window, host.dialogs, host.measured};
+        PcsCommands commands{host, host.status, host.document, host.window, host.dialogs, host.measured, host.run};
     };
     struct Case {
         const char* name;
@@ -563,7 +564,7 @@ TEST_F(PcsDatumTest, InsertedStepRefusesWithoutAMessageAndSaysWhy)
         SCOPED_TRACE(c.name);
         FeatureStore store;
         PcsTestHost host{store};
-        PcsCommands commands{host, host.status, host.document, host.window, host.dialogs, host.measured};
+        PcsCommands commands{host, host.status, host.document, host.window, host.dialogs, host.measured, host.run};
         c.features(store);
         ent_tp step;
         step.m_kind = Kind::ProgramStep;

@@ -19,6 +19,7 @@
 #include "model/globals.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
+#include "model/services/run_progress.h"
 #include "platform/ui/message_box.h"
 
 #include <cmath>
@@ -207,7 +208,7 @@ void PcsCommands::OnQuickPcs(unsigned id)
 
 void PcsCommands::OnMacroFeatureStored(int command)
 {
-    if (g_runState != 0)
+    if (m_run.Context().state != 0)
         return;
     switch (command) {
     case cmd::kQuickPcsPlane: m_window.PostCommand(cmd::kQuickPcsOrient); break;

@@ -19,6 +19,7 @@
 #include "model/option_bits.h"
 #include "model/text_format.h"
 #include "model/wcs_tp.h"
+#include "model/services/run_progress.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
 
@@ -198,7 +199,7 @@ void PcsCommands::OnFcsManager()
 
 void PcsCommands::OnEstablishWcs()
 {
-    if (g_runState != 0)
+    if (m_run.Context().state != 0)
         return;
     if (!g_pcsTable[g_currentPcs].IsComplete()) {
         AfxMessageBox("You must have a complete PCS before you can establish a WCS!", MB_ICONINFORMATION);

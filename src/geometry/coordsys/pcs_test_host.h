@@ -103,6 +103,7 @@ public:
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
     testsupport::FakeMeasuredCommand measured;
+    testsupport::FakeRunProgress run;
     int layerFilter = -1;
     int layerShows = 0;
     int cloudsMade = 0;

@@ -13,6 +13,7 @@
 #include "model/hit_tp.h"
 #include "model/option_bits.h"
 #include "model/stylus_db.h"
+#include "model/services/run_progress.h"
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -95,7 +96,7 @@ bool AsciiImport::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (id != cmd::kImportAscii)
         return false;
-    enabled = g_runState == 0;
+    enabled = m_run.Context().state == 0;
     return true;
 }
 

@@ -19,14 +19,15 @@ class ent_tp;
 ent_tp* AddPolylineFeature(FeatureStore& store, IHitSource& hits);
 
 class IMeasuredCommand;
+class IRunProgress;
 class IStatusLine;
 
 class AsciiImport : public ICommandArea {
 public:
     /// The imported points become hits of the measured command: while a command is being
     /// measured they stay its hits, else each polyline's hits make its feature.
-    AsciiImport(IAsciiImportHost& host, IStatusLine& status, IMeasuredCommand& measured)
-        : m_host(host), m_status(status), m_measured(measured)
+    AsciiImport(IAsciiImportHost& host, IStatusLine& status, IMeasuredCommand& measured, IRunProgress& run)
+        : m_host(host), m_status(status), m_measured(measured), m_run(run)
     {
     }
 
@@ -45,5 +46,6 @@ private:
     IAsciiImportHost& m_host;
     IStatusLine& m_status;
     IMeasuredCommand& m_measured;
+    IRunProgress& m_run;
     std::string m_lastReport;
 };

@@ -42,6 +42,7 @@ public:
     int added = 0;
     FeatureStore store;
     testsupport::FakeMeasuredCommand measured;
+    testsupport::FakeRunProgress run;
 };
 
 class AsciiImportTest : public ::testing::Test {
@@ -62,7 +63,7 @@ protected:
     CScriptedDriver m_script;
     ScriptedImportHost m_host;
     testsupport::FakeStatusLine m_status = StatusShowing("before");
-    AsciiImport m_import{m_host, m_status, m_host.measured};
+    AsciiImport m_import{m_host, m_status, m_host.measured, m_host.run};
 
     static testsupport::FakeStatusLine StatusShowing(const std::string& text)
     {
@@ -134,7 +135,7 @@ TEST_F(AsciiImportTest, RefusesWhatTheSixteenBitCountsCannotHold)
         SCOPED_TRACE(c.name);
         ScriptedImportHost host;
         testsupport::FakeStatusLine status;
-        AsciiImport import(host, status, host.measured);
+        AsciiImport import(host, status, host.measured, host.run);
         host.store.RaiseLastFeatureNumber(c.lastNumber);
         std::string text = "POLYLINE\n1,1,1\nPOLYLINE_END\nPOLYLINE\n";
         for (int i = 0; i < c.points; ++i)

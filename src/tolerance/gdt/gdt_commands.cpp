@@ -15,6 +15,7 @@
 #include "tolerance/gdt/gdt_host.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/services/run_progress.h"
 #include "tolerance/gdt/vordel_compat.h"
 #include "tolerance/gdt/vordel_wizard.h"
 
@@ -37,8 +38,8 @@ bool ToleratedKind(const ent_tp& f)
 } // namespace
 
 GdtCommands::GdtCommands(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
-                         IOperatorDialogs& dialogs)
-    : m_document(document), m_dialogs(dialogs), m_results(host, status, document, window, dialogs)
+                         IOperatorDialogs& dialogs, IRunProgress& run)
+    : m_document(document), m_dialogs(dialogs), m_run(run), m_results(host, status, document, window, dialogs, run)
 {
 }
 
@@ -47,7 +48,7 @@ bool GdtCommands::CanTolerance() const
     FeatureStore& store = m_document.GetStore();
     if (!store.Program() || !store.Program()->m_featureList || store.Program()->m_featureList->GetCount() == 0)
         return false;
-    if (g_optionFlags.IsBitSet(optionbit::kEditLock) || g_runState != 0)
+    if (g_optionFlags.IsBitSet(optionbit::kEditLock) || m_run.Context().state != 0)
         return false;
     const ent_tp* f = store.GetNthFeature(-1, false);
     return f && ToleratedKind(*f) && f->m_pcsNumber == g_currentPcs;

@@ -12,13 +12,14 @@ class IGdtHost;
 class IMainWindowService;
 class IOperatorDialogs;
 class IProgramDocument;
+class IRunProgress;
 class IStatusLine;
 class ent_tp;
 
 class GdtCommands : public ICommandArea {
 public:
     GdtCommands(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
-                IOperatorDialogs& dialogs);
+                IOperatorDialogs& dialogs, IRunProgress& run);
 
     /// The wizard on the last measurable feature, or message 1242 when nothing fits.
     void OnVordelFormTolerance();
@@ -42,5 +43,6 @@ public:
 private:
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
+    IRunProgress& m_run;
     GdtResults m_results;
 };

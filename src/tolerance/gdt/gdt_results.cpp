@@ -15,6 +15,7 @@
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
+#include "model/services/run_progress.h"
 #include "tolerance/gdt/gdt_record.h"
 
 namespace {
@@ -109,7 +110,7 @@ std::int32_t DatumOrientationCode(const ent_tp& datum)
 
 void GdtResults::NoticeFewHits(const ent_tp& feature)
 {
-    if (g_runState == 0 && HitCount(feature) < gdt::kHitNoticeThreshold)
+    if (m_run.Context().state == 0 && HitCount(feature) < gdt::kHitNoticeThreshold)
         m_host.ShowNotice(LoadString(kFewHitsNotice));
 }
 
@@ -119,8 +120,9 @@ ent_tp* GdtResults::Finish(ent_tp* record, double zone)
         record->m_location[0] = zone;
         (void)m_dialogs.EditFeatureTolerance(record);
         // A replayed result carries the limits of the program record it stands for.
-        if (g_runState != 0 && g_runFeature)
-            CopyTolerances(record, g_runFeature);
+        const RunContext& run = m_run.Context();
+        if (run.state != 0 && run.feature)
+            CopyTolerances(record, run.feature);
         m_window.ShowFeatureResult(record);
         m_document.SaveRecoveryCopy();
     }

@@ -10,6 +10,7 @@ class IGdtHost;
 class IMainWindowService;
 class IOperatorDialogs;
 class IProgramDocument;
+class IRunProgress;
 class IStatusLine;
 class MainObject;
 class ent_tp;
@@ -29,8 +30,8 @@ class GdtResults {
 public:
     /// The host and the services outlive the results.
     GdtResults(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
-               IOperatorDialogs& dialogs)
-        : m_host(host), m_status(status), m_document(document), m_window(window), m_dialogs(dialogs)
+               IOperatorDialogs& dialogs, IRunProgress& run)
+        : m_host(host), m_status(status), m_document(document), m_window(window), m_dialogs(dialogs), m_run(run)
     {
     }
 
@@ -67,4 +68,5 @@ private:
     IProgramDocument& m_document;
     IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
+    IRunProgress& m_run;
 };

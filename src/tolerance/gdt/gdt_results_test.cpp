@@ -4,6 +4,7 @@
 #include "model/measure_globals.h"
 #include "model/tol_tp.h"
 #include "model/view_tp.h"
+#include "model/services/run_progress.h"
 #include "platform/archive.h"
 #include "platform/string_table.h"
 #include "tolerance/gdt/form_evaluation.h"
@@ -61,12 +62,12 @@ class GdtResultsTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        g_runState = 0;
-        g_runFeature = nullptr;
+        SetRunState(m_host.run.context, 0);
+        SetRunFeature(m_host.run.context, nullptr);
         g_pcsTable[2] = view_tp();
     }
     ScriptedGdtHost m_host;
-    GdtResults m_results{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs};
+    GdtResults m_results{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.run};
 };
 
 } // namespace
@@ -87,8 +88,8 @@ TEST_F(GdtResultsTest, FlatnessOfNineHitsNoticesAndStoresItsStep)
 
     // A run shows no notice.
     m_host.notices.clear();
-    g_runState = 1;
-    g_runFeature = record;
+    SetRunState(m_host.run.context, 1);
+    SetRunFeature(m_host.run.context, record);
     ASSERT_NE(m_results.CreateFlatnessResult(*plane), nullptr);
     EXPECT_TRUE(m_host.notices.empty());
 }
@@ -235,10 +236,10 @@ TEST_F(GdtResultsTest, ReplayEvaluatesTheFeatureMeasuredAgain)
     const std::uint32_t datumId = datum->GetId();
 
     // The run: the cone is measured again, then the stored step is replayed.
-    g_runState = 1;
-    g_runFeature = stored;
+    SetRunState(m_host.run.context, 1);
+    SetRunFeature(m_host.run.context, stored);
     ent_tp* again = m_host.Add(Feature(Kind::Cone, '2', {0, 0, 0}, {0.02, 0, 1}));
-    GdtCommands commands(m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs);
+    GdtCommands commands(m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.run);
     ASSERT_TRUE(commands.ReplayResultStep(*stored));
     ent_tp* replayed = m_host.Steps().back();
     ASSERT_NE(replayed, stored);
@@ -267,9 +268,9 @@ TEST_F(GdtResultsTest, ReplayFindsADatumByIdAndRebuildsAPcsDatum)
     ent_tp* perpendicular = m_results.CreatePerpendicularityResult(*plane, yz.get(), 0.0);
     ASSERT_TRUE(parallel && perpendicular);
 
-    GdtCommands commands(m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs);
-    g_runState = 1;
-    g_runFeature = parallel;
+    GdtCommands commands(m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.run);
+    SetRunState(m_host.run.context, 1);
+    SetRunFeature(m_host.run.context, parallel);
     m_host.Add(Feature(Kind::Plane, '2', {0, 0, 0}, {0, 0, 1}, Grid(16, 0.004)));
     datum->m_featureNumber = 40; // renumbered: found by its id
     ASSERT_TRUE(commands.ReplayResultStep(*parallel));
@@ -300,8 +301,8 @@ TEST_F(GdtResultsTest, ReplayedConcentricityWithAMissingDatumIsSkippedAndKeepsIt
     const std::uint32_t id = datum->GetId();
     datum->SetId(9999); // the datum is gone from the program
 
-    g_runState = 1;
-    g_runFeature = stored;
+    SetRunState(m_host.run.context, 1);
+    SetRunFeature(m_host.run.context, stored);
     m_host.Add(Feature(Kind::Circle, '2', {0, 0, 1}, {0, 0, 0}));
     std::string message;
     const std::size_t before = m_host.Steps().size();

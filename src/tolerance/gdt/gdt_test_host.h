@@ -62,6 +62,7 @@ public:
     testsupport::FakeProgramDocument document{store};
     testsupport::FakeMainWindowService window;
     testsupport::FakeOperatorDialogs dialogs;
+    testsupport::FakeRunProgress run;
     std::vector<std::string> notices;
     int commandsCleared = 0;
 

@@ -53,7 +53,7 @@ protected:
     }
 
     ScriptedGdtHost m_host;
-    GdtResults m_results{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs};
+    GdtResults m_results{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.run};
     std::vector<std::string> m_errors;
 };
 
@@ -212,7 +212,7 @@ TEST_F(VordelWizardTest, EveryPathEndsInItsRecord)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedGdtHost host;
-        GdtResults results(host, host.status, host.document, host.window, host.dialogs);
+        GdtResults results(host, host.status, host.document, host.window, host.dialogs, host.run);
         c.program(host);
         std::vector<unsigned> pages;
         Run(host, results, [&](CDialogScript& d) {
