@@ -6,6 +6,7 @@
 #include "model/offset_tp.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
+#include "model/services/run_context.h"
 #include "model/spctag_tp.h"
 #include "model/tol_tp.h"
 #include "platform/ob_list.h"
@@ -178,21 +179,22 @@ TEST_F(EntTpOpsTest, IdsDuringARunFollowTheStoredFeature)
     ent_tp stored;
     stored.m_uniqueId = 40;
     g_lastFeatureId = 12;
-    g_runState = 3;
-    g_runFeature = &stored;
+    RunContext run;
+    run.state = 3;
+    run.feature = &stored;
     ent_tp measured;
-    EXPECT_EQ(measured.AssignId(), 40u);
+    EXPECT_EQ(measured.AssignId(run), 40u);
     EXPECT_EQ(g_lastFeatureId, 40u);
 
     stored.m_uniqueId = 5;  // an earlier feature: the counter stays
     ent_tp again;
-    EXPECT_EQ(again.AssignId(), 5u);
+    EXPECT_EQ(again.AssignId(run), 5u);
     EXPECT_EQ(g_lastFeatureId, 40u);
 
     // A run without a stored feature is a programmer error: numbered as outside a run.
-    g_runFeature = nullptr;
+    run.feature = nullptr;
     ent_tp orphan;
-    EXPECT_EQ(orphan.AssignId(), 41u);
+    EXPECT_EQ(orphan.AssignId(run), 41u);
 }
 
 TEST_F(EntTpOpsTest, ReferencesAndDeletion)

@@ -12,6 +12,7 @@
 #include "model/main_object.h"
 #include "model/pmac_array.h"
 #include "model/services/main_window_service.h"
+#include "model/services/run_context.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -180,7 +181,7 @@ ent_tp* FeatureStore::NewNumberedRecord(std::int16_t number, bool assignId, bool
 {
     auto* record = new ent_tp;
     if (assignId)
-        record->AssignId();
+        record->AssignId(Run());
     ++m_featureCount;
     if (advanceNumber)
         ++m_lastFeatureNumber;
@@ -188,15 +189,22 @@ ent_tp* FeatureStore::NewNumberedRecord(std::int16_t number, bool assignId, bool
     return record;
 }
 
+const RunContext& FeatureStore::Run() const
+{
+    static const RunContext kNoRun;
+    return m_run ? *m_run : kNoRun;
+}
+
 // The taught motion points (outside a run) or a copy of the run feature's path.
 void FeatureStore::AttachMotionPath(ent_tp& record, bool taught)
 {
-    if (g_runState == 0) {
+    const RunContext& run = Run();
+    if (run.state == 0) {
         if (taught)
             GiveTaughtPathTo(record);
-    } else if (g_runFeature && g_runFeature->m_motionPath) {
+    } else if (run.feature && run.feature->m_motionPath) {
         record.m_motionPath = new CPmacArray;
-        *record.m_motionPath = *g_runFeature->m_motionPath;
+        *record.m_motionPath = *run.feature->m_motionPath;
     }
 }
 
@@ -212,9 +220,9 @@ ent_tp* FeatureStore::AddFeature(ent_tp* record)
         record->m_attributes->SetMeasureVectors(g_graphicDisplayMode, m_viewVectors[0], m_viewVectors[1],
                                                 m_viewVectors[2]);
     }
-    if (g_runState > 0 && g_runFeature) {
-        record->m_printFlags = g_runFeature->m_printFlags;
-        record->m_spcFlags = g_runFeature->m_spcFlags;
+    if (const RunContext& run = Run(); run.state > 0 && run.feature) {
+        record->m_printFlags = run.feature->m_printFlags;
+        record->m_spcFlags = run.feature->m_spcFlags;
     }
     if (!m_program)
         m_program = new MainObject;
@@ -259,7 +267,7 @@ ent_tp* FeatureStore::CreateSpecialRecord(std::int16_t subId, const std::string&
     if (subId < 0) {
         // Unnumbered steps leave the counters alone.
         record = new ent_tp;
-        record->AssignId();
+        record->AssignId(Run());
         record->m_featureNumber = 0;
     } else {
         record = NewNumberedRecord(0, true, true);
@@ -279,7 +287,7 @@ ent_tp* FeatureStore::CreateSpecialRecord(std::int16_t subId, const std::string&
 ent_tp* FeatureStore::CreateStylusRecord(std::int32_t subtype, const Stylus_tp& stylus)
 {
     auto* record = new ent_tp;
-    record->AssignId();
+    record->AssignId(Run());
     ++m_featureCount;
     if (subtype == 1455) {
         record->m_featureNumber = 0;

@@ -16,6 +16,7 @@ class IMainWindowService;
 class MainObject;
 class Stylus_tp;
 class ent_tp;
+struct RunContext;
 
 /// Kinds the operand commands count: the measurable geometry, and lines unless they were
 /// made by projection ('P').
@@ -32,6 +33,14 @@ public:
     ~FeatureStore();
     FeatureStore(const FeatureStore&) = delete;
     FeatureStore& operator=(const FeatureStore&) = delete;
+
+    /// The run whose feature new records follow (its id, path, print and SPC flags); the
+    /// context outlives the store or is let go with null. None: records are made as
+    /// outside a run.
+    void FollowRun(const RunContext* run) { m_run = run; }
+    [[nodiscard]] const RunContext* FollowedRun() const { return m_run; }
+    /// The followed run, or one that does not run.
+    [[nodiscard]] const RunContext& Run() const;
 
     // Creators return the new record, or null when it is refused (too small); the caller
     // passes it to AddFeature. Each counts the feature and, for number 0, takes the next
@@ -182,6 +191,7 @@ private:
 
     IMainWindowService* m_window;
     IStatusLine* m_status;
+    const RunContext* m_run = nullptr;
     std::string m_lastFileError;
     CPmacArray* m_taughtPoints = nullptr;     ///< owned
     CPmacArray* m_taughtPathTarget = nullptr; ///< a stored feature's path

@@ -10,6 +10,7 @@
 #include "model/measure_globals.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
+#include "model/services/run_context.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -548,8 +549,10 @@ TEST_F(FeatureStoreTest, DuringARunTheStoredFeatureLendsIdFlagsAndPath)
     stored.m_motionPath = new CPmacArray;
     stored.m_motionPath->Add(new CPmacPt(CPmacPt::typeMeasured));
     g_lastFeatureId = 12;
-    g_runState = 1;
-    g_runFeature = &stored;
+    RunContext run;
+    run.state = 1;
+    run.feature = &stored;
+    m_store.FollowRun(&run);
     const double centre[3] = {0, 0, 0};
     ent_tp* circle = m_store.AddFeature(m_store.CreateCircleFeature(CircleAt(centre, 1.0)));
     EXPECT_EQ(circle->m_uniqueId, 40u);
@@ -559,7 +562,7 @@ TEST_F(FeatureStoreTest, DuringARunTheStoredFeatureLendsIdFlagsAndPath)
     ASSERT_NE(circle->m_motionPath, nullptr);
     EXPECT_NE(circle->m_motionPath, stored.m_motionPath);
     EXPECT_EQ(circle->m_motionPath->GetSize(), 1);
-    g_runFeature = nullptr;
+    m_store.FollowRun(nullptr);
 }
 
 TEST_F(FeatureStoreTest, TaughtPointsBecomeThePathOfAFeatureStoredFromHits)

@@ -71,8 +71,9 @@ public:
     /// entries behind the first record (programPath gives the file-name entry); false
     /// when a record cannot be made. update true: moves entries of older files to the
     /// current sub-ids, then sets the label of the entry with the key to text; false when
-    /// the key may not be changed now or has no entry.
-    bool CreateHeaderEntries(int key, const std::string& text, bool update, const std::string& programPath = {});
+    /// the key may not be changed now (most of them while `running`) or has no entry.
+    bool CreateHeaderEntries(int key, const std::string& text, bool update, const std::string& programPath = {},
+                             bool running = false);
     /// Sets the "Dimensions" entry to the units and coordinate mode of the global format
     /// word, as after a switch between them; false when the program has no such entry.
     bool RefreshUnitsEntry();

@@ -410,7 +410,8 @@ void MainObject::LoadHeaderTexts() const
     }
 }
 
-bool MainObject::CreateHeaderEntries(int key, const std::string& text, bool update, const std::string& programPath)
+bool MainObject::CreateHeaderEntries(int key, const std::string& text, bool update, const std::string& programPath,
+                                     bool running)
 {
     if (!update) {
         g_headerDrawingNumber = GetProfileString("SYSTEM SETTINGS", "Drawing Number");
@@ -475,7 +476,7 @@ bool MainObject::CreateHeaderEntries(int key, const std::string& text, bool upda
     case 1648:
         break;
     case 1061: case 1062: case 1073: case 1074: case 1075: case 2301: case 2302: case 2303:
-        if (g_runState != 0)
+        if (running)
             return false;
         break;
     default:

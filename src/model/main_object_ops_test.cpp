@@ -235,14 +235,13 @@ TEST_F(MainObjectOpsTest, UpdatingAHeaderEntry)
 {
     Add(Kind::Version, 0);
     m_program.CreateHeaderEntries(0, "", false);
-    g_runState = 2;
-    EXPECT_FALSE(m_program.CreateHeaderEntries(1061, "D-1", true));
+    const bool running = true;
+    EXPECT_FALSE(m_program.CreateHeaderEntries(1061, "D-1", true, {}, running));
     EXPECT_EQ(m_program.FindProgramEntry(1061)->m_label, "");
-    EXPECT_TRUE(m_program.CreateHeaderEntries(1072, "SN 5", true));
+    EXPECT_TRUE(m_program.CreateHeaderEntries(1072, "SN 5", true, {}, running));
     const ent_tp* serial = m_program.FindProgramEntry(1072);
     EXPECT_EQ(serial->m_label, "SN 5");
     EXPECT_TRUE(serial->m_formatFlags.GetWord() & Bitflags::kNotPrinted);
-    g_runState = 0;
     EXPECT_TRUE(m_program.CreateHeaderEntries(1061, "D-1", true));
     EXPECT_EQ(m_program.FindProgramEntry(1061)->m_label, "D-1");
     EXPECT_FALSE(m_program.CreateHeaderEntries(555, "x", true));

@@ -145,14 +145,15 @@ void StylusDb::SetActiveTip(int tipNumber, int probeType)
     m_activeTip = tip;
 }
 
-bool StylusDb::ApplyTipOffset(const double in[3], double out[3], int tipNumber, bool suppress, bool toMaster)
+bool StylusDb::ApplyTipOffset(const double in[3], double out[3], int tipNumber, bool suppress, bool toMaster,
+                              bool running)
 {
     const bool requalifying = m_currentCommand && *m_currentCommand == kRequalifyCommand;
     if (tipNumber == 0 || suppress || requalifying) {
         VecCopy(out, in, 3);
         return true;
     }
-    if (toMaster && g_runState == 0)
+    if (toMaster && !running)
         tipNumber = GetCurrentTipNumber();
     const Stylus_tp* tip = FindTip(tipNumber);
     ComputeTipOffset(tipNumber);

@@ -72,9 +72,10 @@ public:
     /// Moves a point between a tip and the master tip: out = in + offset (toMaster, a
     /// position of the tip expressed for the master) or in - offset. The input is copied
     /// for tip 0, with suppress, during re-qualification, with hard-probe support, and
-    /// for tips without an offset. With toMaster outside a run the active tip is used.
-    /// `out` may be `in`. Always returns true.
-    bool ApplyTipOffset(const double in[3], double out[3], int tipNumber, bool suppress, bool toMaster);
+    /// for tips without an offset. With toMaster outside a run (`running` false) the active
+    /// tip is used. `out` may be `in`. Always returns true.
+    bool ApplyTipOffset(const double in[3], double out[3], int tipNumber, bool suppress, bool toMaster,
+                        bool running = false);
     /// Unit vector of an approach code: '1' -Y, '2' -Z, '4' -X, '6' and 'B' +X, '8' and
     /// 'A' +Z, '9' and 'C' +Y; any other code the zero vector.
     static void GetApproachVector(double vector[3], char approachCode);

@@ -198,8 +198,7 @@ TEST_F(StylusDbTest, TowardsMasterOutsideARunUsesTheActiveTip)
     EXPECT_DOUBLE_EQ(out[0], 9.5);
     EXPECT_DOUBLE_EQ(out[2], 11);
 
-    g_runState = 5; // during a run the tip passed counts
-    db.ApplyTipOffset(in, out, 3, false, true);
+    db.ApplyTipOffset(in, out, 3, false, true, true); // during a run the tip passed counts
     EXPECT_DOUBLE_EQ(out[0], 11);
     EXPECT_DOUBLE_EQ(out[1], 12);
     EXPECT_DOUBLE_EQ(out[2], 13);

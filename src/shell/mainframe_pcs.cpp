@@ -2,7 +2,8 @@
 #include "shell/mainframe.h"
 
 #include "geometry/coordsys/pcs_commands.h"
-#include "model/globals.h"
+#include "model/services/run_progress.h"
+#include "shell/run_link.h"
 
 void CMainFrame::ResetCoordinateSystems()
 {

@@ -466,6 +466,7 @@ void ProgramFiles::StoreReportHeader()
 {
     if (!m_store.Program())
         return;
+    const bool running = m_run.Context().state != 0;
     const std::uint32_t format = g_formatFlags.GetWord();
     const std::string unitText = LoadString((format & Bitflags::kMetric) ? 1226 : 1064) + "/" +
                                  LoadString((format & Bitflags::kPolar) ? 1067 : 1066);
@@ -477,9 +478,9 @@ void ProgramFiles::StoreReportHeader()
     };
     for (const auto& [key, text] : entries) {
         const std::string value = *text; // the entry may be the working copy itself
-        m_store.Program()->CreateHeaderEntries(key, value, true);
+        m_store.Program()->CreateHeaderEntries(key, value, true, {}, running);
     }
-    m_store.Program()->CreateHeaderEntries(1648, FileTitleOf(m_titlePath), true);
+    m_store.Program()->CreateHeaderEntries(1648, FileTitleOf(m_titlePath), true, {}, running);
     SaveRecoveryCopy();
 }
 

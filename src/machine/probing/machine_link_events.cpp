@@ -152,7 +152,7 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     if (!(runActive && m_run.Context().dccPhase))
         stylus = g_stylusDb.GetCurrentTipNumber();
     if (!IsQualificationCommand(m_session.Command()))
-        g_stylusDb.ApplyTipOffset(point, point, stylus, false, true);
+        g_stylusDb.ApplyTipOffset(point, point, stylus, false, true, runActive);
     ApplyRotaryWorkSystem(point, rotaryAngle);
     if (m_teachPoint && m_teachPoint(point[0], point[1], point[2], rotaryAngle, code))
         return true;

@@ -62,6 +62,8 @@ RunEngine::RunEngine(IRunHost& host, IMeasuringSession& session, IMotionService&
     : m_host(host), m_session(session), m_motion(motion), m_status(status), m_document(document), m_window(window),
       m_dialogs(dialogs), m_paths(host, motion, status, m_state, m_context)
 {
+    // The features the run stores take the id, path and flags of the feature it measures.
+    m_document.GetStore().FollowRun(&m_context);
     m_paths.SetDrivenElsewhere(
         [this](const ent_tp& entry) { return IsScannedPoints(entry) && m_replayers.IsRegistered(StepArea::kScanning); });
 }
@@ -75,6 +77,9 @@ bool RunEngine::IsScannedPoints(const ent_tp& entry)
 
 RunEngine::~RunEngine()
 {
+    FeatureStore& store = m_document.GetStore();
+    if (store.FollowedRun() == &m_context)
+        store.FollowRun(nullptr);
     FreeRecordList(&m_state.runList, 'F');
 }
 
