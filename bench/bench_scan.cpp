@@ -172,8 +172,8 @@ void BM_ScanTenThousandPoints(benchmark::State& state)
                 break;
             }
             recorded = *bench.Feature();
-            SetRunFeature(bench.Run(), &recorded); // the program's feature the run measures again
-            SetRunState(bench.Run(), 1);
+            bench.Run().feature = &recorded; // the program's feature the run measures again
+            bench.Run().state = 1;
             bench.Run().dccPhase = true;
         }
         CScriptedDriver script; // the run's "Press <OK> to proceed with Program"
@@ -217,8 +217,8 @@ void BM_ScanTenThousandPoints(benchmark::State& state)
             clock.RunUntilIdle(100000000);
             motionSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - motion).count();
         }
-        SetRunState(bench.Run(), 0);
-        SetRunFeature(bench.Run(), nullptr);
+        bench.Run().state = 0;
+        bench.Run().feature = nullptr;
         state.ResumeTiming();
     }
     state.counters["points/s"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);

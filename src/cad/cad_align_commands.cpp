@@ -215,7 +215,7 @@ void CadCommands::ReplayCadAlignment(ent_tp& record)
         return;
     RunContext& context = m_run.Context();
     ent_tp* const saved = context.feature;
-    SetRunFeature(context, &record);
+    context.feature = &record;
     auto stored = [&](int id) { return record.m_attributes->HasId(id) && record.m_attributes->GetScalar(id) > 0; };
     if (stored(attr::kCadTertiaryDatum))
         (void)OnCadAlignOrigin(kRepeatOrigin);
@@ -223,5 +223,5 @@ void CadCommands::ReplayCadAlignment(ent_tp& record)
         (void)OnCadAlignAlign(kRepeatAlign);
     else if (stored(attr::kCadPrimaryDatum))
         (void)OnCadAlignOrient(kRepeatOrient);
-    SetRunFeature(context, saved);
+    context.feature = saved;
 }

@@ -284,7 +284,7 @@ TEST_F(EditCommandsTest, UndoMenuRule)
         for (const auto& [kind, subId] : c.records)
             Add(kind, "r", 'M', subId);
         g_optionFlags.SetBit(optionbit::kEditLock, c.locked);
-        SetRunState(m_run.context, c.runState);
+        m_run.context.state = c.runState;
         m_motion.dccMachine = c.dcc;
         bool enabled = false;
         EXPECT_TRUE(m_commands.OnUpdateCommand(cmd::kUndo, enabled));
@@ -309,7 +309,7 @@ TEST_F(EditCommandsTest, UndoDuringAManualRunMeasuresTheFeatureAgain)
 {
     Add(Kind::Point, "a");
     Add(Kind::Circle, "b");
-    SetRunState(m_run.context, 1);
+    m_run.context.state = 1;
     (void)m_commands.OnUndoLastAction(cmd::kUndo);
     EXPECT_EQ(m_run.continuedAt, std::vector<std::int32_t>{2});
     (void)m_commands.OnUndoLastAction(423);
@@ -429,7 +429,7 @@ TEST_F(EditCommandsTest, CommandsRespectTheEditLockAndTheRun)
     Add(Kind::Circle, "b");
     for (bool locked : {true, false}) {
         g_optionFlags.SetBit(optionbit::kEditLock, locked);
-        SetRunState(m_run.context, locked ? 0 : 1);
+        m_run.context.state = locked ? 0 : 1;
         for (unsigned id : {cmd::kInsertFeatures, cmd::kToggleDeleteFeature, cmd::kMoveFeature, cmd::kDeleteFeaturesAfter,
                             cmd::kUndeleteFeature}) {
             SCOPED_TRACE(id);

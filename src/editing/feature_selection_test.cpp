@@ -247,7 +247,7 @@ TEST_F(FeatureSelectionTest, MathFunctionsNeedTwoRowsAndPostTheChosenFunction)
 
 TEST_F(FeatureSelectionTest, RestartUndoesFromTheChosenFeatureAndRunsOnFromIt)
 {
-    SetRunState(m_runProgress.context, 1);
+    m_runProgress.context.state = 1;
     m_host.m_picked = {IdOf(5)};
     m_script.OnDialog(CFeatureSelection::IDD, [this](CDialogScript& d) {
         EXPECT_FALSE(d.IsVisible(CFeatureSelection::kDistance));
@@ -276,7 +276,7 @@ TEST_F(FeatureSelectionTest, RestartStopsAtARefusedUndoAndOutsideARun)
     EXPECT_EQ(LinesOf(m_store.Program()).size(), 5u);
 
     Append(m_store, Kind::StylusChange, ""); // 6: cannot be undone without an active tip
-    SetRunState(m_runProgress.context, 1);
+    m_runProgress.context.state = 1;
     m_script.OnDialog(CFeatureSelection::IDD, [](CDialogScript& d) {
         SelectRows(d, {1});
         d.Click(IDOK);

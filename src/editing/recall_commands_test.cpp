@@ -203,9 +203,9 @@ TEST_F(RecallCommandsTest, ARunReplaysTheStoredOptionsWithoutAsking)
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->m_planeCode, 'A');
     first->m_label = "recalled";
-    SetRunState(m_run.context, 1);
+    m_run.context.state = 1;
     EXPECT_EQ(m_recall.ReplayStep(*first), StepReplay::kWaiting);
-    SetRunState(m_run.context, 0);
+    m_run.context.state = 0;
     ASSERT_EQ(Count(), 3);
     const auto* again = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetTail());
     EXPECT_EQ(again->m_creationCode, 'R');
@@ -604,9 +604,9 @@ TEST_F(RecallCommandsTest, ARunMeetingARecallOfAFeatureNotMeasuredOffersTheSkip)
         stored.m_featureNumber = 7;
         const std::uint32_t deletedId = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetTail())->GetId();
         stored.m_referenceNumber = static_cast<std::int32_t>(c.sourceId ? c.sourceId : deletedId);
-        SetRunState(m_run.context, 1);
+        m_run.context.state = 1;
         EXPECT_EQ(m_recall.ReplayStep(stored), StepReplay::kWaiting);
-        SetRunState(m_run.context, 0);
+        m_run.context.state = 0;
         ASSERT_EQ(m_run.skipOffers.size(), 1u);
         EXPECT_NE(m_run.skipOffers[0].find(c.says), std::string::npos) << m_run.skipOffers[0];
         EXPECT_EQ(m_run.running, c.skip) << "No aborts the run";

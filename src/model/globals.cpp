@@ -54,8 +54,6 @@ std::int16_t g_activePcs = 0;
 std::int16_t g_maxPcs = 1;
 std::int16_t g_pcsSerial = 0;
 std::int16_t g_insertSavedPcs = -1;
-std::int32_t g_runState = 0;
-ent_tp* g_runFeature = nullptr;
 std::uint32_t g_lastFeatureId = 0;
 double g_machinePosition[3] = {};
 
@@ -78,8 +76,6 @@ void ResetModelGlobals()
     g_maxPcs = 1;
     g_pcsSerial = 0;
     g_insertSavedPcs = -1;
-    g_runState = 0;
-    g_runFeature = nullptr;
     g_lastFeatureId = 0;
     for (double& v : g_machinePosition)
         v = 0.0;

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 class CObList;
-class ent_tp;
 
 /// Entries 0 (the machine) to 404; 1 to 399 are part coordinate systems, above 399 internal.
 inline constexpr int kPcsTableSize = 405;
@@ -21,8 +20,6 @@ extern std::int16_t g_activePcs;      ///< PCS most recently created or recalled
 extern std::int16_t g_maxPcs;         ///< highest PCS number in use; 1 at start
 extern std::int16_t g_pcsSerial;      ///< PCS serial counter
 extern std::int16_t g_insertSavedPcs; ///< `g_currentPcs` saved by a feature insertion; -1 none
-extern std::int32_t g_runState;       ///< 0 no run, above 0 running, -1 aborted
-extern ent_tp* g_runFeature;          ///< stored feature the run is measuring, or null
 extern std::uint32_t g_lastFeatureId; ///< last unique feature id handed out
 extern double g_machinePosition[3];       ///< probe position, machine coordinates, inches
 

@@ -332,10 +332,10 @@ TEST_F(ProbesManagerTest, ReducedManagerOptionAndUpdateRules)
     bool enabled = false;
     EXPECT_TRUE(m_manager.OnUpdateCommand(ProbesManager::kStylusManager, enabled));
     EXPECT_TRUE(enabled);
-    SetRunState(m_run.context, 1);
+    m_run.context.state = 1;
     EXPECT_TRUE(m_manager.OnUpdateCommand(ProbesManager::kStylusManager, enabled));
     EXPECT_FALSE(enabled);
-    SetRunState(m_run.context, 0);
+    m_run.context.state = 0;
     EXPECT_FALSE(m_manager.OnUpdateCommand(40192, enabled));
 }
 

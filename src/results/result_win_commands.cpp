@@ -641,7 +641,7 @@ void CResultWin::OnToggleDeleted()
     const int top = GetTopIndex();
     ForwardCommand(cmd::kUndeleteFeature, m_menuFeatureNumber);
     if (m_run)
-        SetRunFeature(m_run->Context(), nullptr);
+        m_run->Context().feature = nullptr;
     SetTopIndex(top);
 }
 

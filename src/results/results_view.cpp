@@ -149,7 +149,7 @@ void ResultsView::OnResultListSelChange()
 {
     if (!m_resultWin || m_run.Context().state != 0)
         return;
-    SetRunFeature(m_run.Context(), nullptr);
+    m_run.Context().feature = nullptr;
     m_pickNames = PickNamesFromSelection(*m_resultWin, m_store.Program());
     SyncResultSelection();
 }

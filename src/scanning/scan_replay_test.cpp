@@ -128,7 +128,7 @@ protected:
     }
     void TearDown() override
     {
-        SetRunState(m_link.Run().Context(), 0);
+        m_link.Run().Context().state = 0;
         m_link.Run().Context().dccPhase = false;
         m_link.DetachScanEvents(*this);
         m_jostrel.Attach(nullptr);
@@ -223,7 +223,7 @@ TEST_F(ScanReplayTest, ARecordedScanRunsAgainTouchByTouchWithTheSamePoints)
     ASSERT_GT(taughtHits.size(), 8u);
 
     // A DCC run reaches the recorded scan.
-    SetRunState(m_link.Run().Context(), 1);
+    m_link.Run().Context().state = 1;
     m_link.Run().Context().dccPhase = true;
     ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.5, 4.0));
     m_clock.RunUntilIdle();
@@ -261,7 +261,7 @@ TEST_F(ScanReplayTest, ACancelledReadinessPromptSendsNoMove)
     ASSERT_NE(taught, nullptr);
     ent_tp recorded(*taught);
     m_machine->MotorsOff();
-    SetRunState(m_link.Run().Context(), 1);
+    m_link.Run().Context().state = 1;
     m_link.Run().Context().dccPhase = true;
     m_machine->ClearCallLog();
     CScriptedDriver script;
@@ -278,7 +278,7 @@ TEST_F(ScanReplayTest, AScanWithoutAPathIsNotDriven)
     ent_tp imported;
     imported.m_kind = Kind::Line;
     imported.m_subtype = 521;
-    SetRunState(m_link.Run().Context(), 1);
+    m_link.Run().Context().state = 1;
     m_link.Run().Context().dccPhase = true;
     m_machine->ClearCallLog();
     EXPECT_EQ(m_replay.Start(imported), StepReplay::kNotBuilt);
@@ -310,7 +310,7 @@ TEST_F(ScanReplayTest, ContinueAfterADriveErrorGoesOnWithTheTouchUnderWay)
         std::vector<Vec3> expected = Hits(*taught);
         ASSERT_GT(expected.size(), kTakenBefore + 2);
 
-        SetRunState(m_link.Run().Context(), 1);
+        m_link.Run().Context().state = 1;
         m_link.Run().Context().dccPhase = true;
         CScriptedDriver script;
         script.AnswerMessageBox(IDOK); // "Press <OK> to proceed with Program"
@@ -337,7 +337,7 @@ TEST_F(ScanReplayTest, ContinueAfterADriveErrorGoesOnWithTheTouchUnderWay)
             EXPECT_NEAR(Distance(runHits[i], expected[i]), 0.0, kPairTolerance);
         }
         EXPECT_EQ(script.Remaining(), 0u);
-        SetRunState(m_link.Run().Context(), 0);
+        m_link.Run().Context().state = 0;
         m_link.Run().Context().dccPhase = false;
         m_link.FreeClosedDccErrorDialog();
     }

@@ -107,10 +107,10 @@ protected:
         m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         if (!CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram))
             return false;
-        for (int i = 0; i < 1000 && g_runState != 0; ++i)
+        for (int i = 0; i < 1000 && TheRun().state != 0; ++i)
             if (!RunUntilIdle(machine))
                 AfxPumpMessages();
-        return g_runState == 0;
+        return TheRun().state == 0;
     }
 };
 

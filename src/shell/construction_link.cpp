@@ -55,7 +55,7 @@ void CConstructionHost::AskAbortRun()
 {
     RunContext& run = m_frame.m_services->run.Context();
     if (run.state > 0 && AfxMessageBox(1346, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        SetRunState(run, -1);
+        run.state = -1;
 }
 
 

@@ -121,7 +121,7 @@ protected:
     bool WaitForRunCircle(const ent_tp* previous)
     {
         return PumpUntil([&] {
-            return g_runFeature && g_runFeature != previous && g_runFeature->m_kind == Kind::Circle &&
+            return TheRun().feature && TheRun().feature != previous && TheRun().feature->m_kind == Kind::Circle &&
                    m_frame->m_machine->Session().Command() != 0 && m_frame->m_machine->Session().HitCount() == 0 &&
                    m_machine->IsSettled();
         });
@@ -201,11 +201,11 @@ TEST_F(LibraryEndToEndTest, MeasuredBoreGoesTwiceIntoANewProgramWhichRunsBothCop
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
     AfxPumpMessages();
     ASSERT_TRUE(WaitForRunCircle(nullptr)) << m_frame->GetStatusText();
-    const ent_tp* first = g_runFeature;
+    const ent_tp* first = TheRun().feature;
     TouchBore(1.25);
     ASSERT_TRUE(WaitForRunCircle(first)) << m_frame->GetStatusText();
     TouchBore(1.0);
-    ASSERT_TRUE(PumpUntil([] { return g_runState == 0; })) << m_frame->GetStatusText();
+    ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
     EXPECT_EQ(m_script.Remaining(), 0u);
 

@@ -113,7 +113,7 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
         m_frame->m_run->engine.State().targetDialogOpen = c.target;
         m_frame->m_run->engine.State().paused = c.paused;
         m_frame->m_run->engine.State().stepFinished = false;
-        SetRunState(m_frame->m_run->engine.Context(), c.runState);
+        m_frame->m_run->engine.Context().state = c.runState;
         m_frame->m_machine->Session().Complete();
         m_frame->m_machine->Session().AddHit(hit_tp());
         m_frame->m_run->engine.AdvanceAfterFeature();
@@ -128,14 +128,14 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
         }
     }
     m_frame->m_machine->Session().Complete();
-    SetRunState(m_frame->m_run->engine.Context(), 0);
+    m_frame->m_run->engine.Context().state = 0;
 }
 
 TEST_F(CMainFrameCommandsTest, PauseAndContinueOnlyDuringARun)
 {
     m_frame->m_run->engine.OnPauseContinue();
     EXPECT_FALSE(m_frame->m_run->engine.State().paused) << "no run: nothing to pause";
-    SetRunState(m_frame->m_run->engine.Context(), 1);
+    m_frame->m_run->engine.Context().state = 1;
     m_frame->m_run->engine.OnPauseContinue();
     EXPECT_TRUE(m_frame->m_run->engine.State().paused);
     EXPECT_EQ(Posted(), Posts{});
@@ -143,7 +143,7 @@ TEST_F(CMainFrameCommandsTest, PauseAndContinueOnlyDuringARun)
     EXPECT_FALSE(m_frame->m_run->engine.State().paused);
     EXPECT_TRUE(m_frame->m_run->engine.State().stepFinished);
     EXPECT_EQ(Posted(), (Posts{{0x403, 0}}));
-    SetRunState(m_frame->m_run->engine.Context(), 0);
+    m_frame->m_run->engine.Context().state = 0;
 }
 
 TEST_F(CMainFrameCommandsTest, RepeatedActionIsRefused)

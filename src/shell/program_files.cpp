@@ -528,7 +528,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
 
     g_lastFeatureId = 0;
     m_run.Context().fileName.clear();
-    SetRunState(m_run.Context(), 0);
+    m_run.Context().state = 0;
     g_insertingLibrary = false;
     g_hardProbeSupport = GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
     g_headerText7.clear();
@@ -575,13 +575,13 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_host->OfferHoming();
     m_window.RestoreMainMenu();
     // The old program's picture goes before anything is asked about the new one.
-    SetRunFeature(m_run.Context(), nullptr);
+    m_run.Context().feature = nullptr;
     m_host->ResetGraphics();
     // The report header opens each new program in the window: the operator names the part,
     // or loads, recovers or runs a program from there.
     if (m_host->HasWindow() && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus))
         m_host->OpenReportHeader();
-    SetRunFeature(m_run.Context(), nullptr);
+    m_run.Context().feature = nullptr;
     m_host->ResetGraphics();
     if (m_host->HasWindow() && g_optionFlags.HasAny(CMMflags::kFastAccessMenus))
         m_host->OpenFastStart();

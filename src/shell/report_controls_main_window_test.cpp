@@ -160,9 +160,9 @@ TEST_F(ReportControlsMainWindowTest, RunReportStepPrintsThroughTheFramesReportAr
     ReportCommands* report = FindReportCommands(*m_frame);
     ASSERT_NE(report, nullptr);
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Report Dir", m_dir + "/reports"));
-    SetRunState(m_frame->m_run->engine.Context(), 1);
+    m_frame->m_run->engine.Context().state = 1;
     EXPECT_TRUE(report->PrintReportStep(920));
-    SetRunState(m_frame->m_run->engine.Context(), 0);
+    m_frame->m_run->engine.Context().state = 0;
     EXPECT_EQ(report->GetLastReportPath().rfind(m_dir + "/reports/", 0), 0u);
 }
 

@@ -111,7 +111,7 @@ protected:
     {
         CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE, false);
         AfxPumpMessages();
-        ASSERT_EQ(g_runState, 0);
+        ASSERT_EQ(TheRun().state, 0);
     }
     std::vector<std::string> ResultLines() const
     {
@@ -121,7 +121,7 @@ protected:
             lines.push_back(list->GetText(i));
         return lines;
     }
-    std::string RunFeatureLabel() const { return g_runFeature ? g_runFeature->m_label : "(none)"; }
+    std::string RunFeatureLabel() const { return TheRun().feature ? TheRun().feature->m_label : "(none)"; }
 
     RunEngine* m_engine = nullptr;
     std::string m_programA;
@@ -241,7 +241,7 @@ TEST_F(RunAfterProgramChangeTest, CancelAtTheHeaderPromptLeavesEverythingAsBefor
         AfxPumpMessages();
         ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
 
-        EXPECT_EQ(g_runState, 0);
+        EXPECT_EQ(TheRun().state, 0);
         EXPECT_EQ(m_frame->m_store.Program(), program) << "the same program stays open";
         EXPECT_EQ(ProgramLabels(), labels);
         EXPECT_EQ(m_frame->m_store.Program()->m_modified, modified);

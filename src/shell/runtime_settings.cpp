@@ -112,7 +112,7 @@ void RuntimeSettings::LoadSystemSettings()
     g_insideFeature = true;
     g_radiusSize = false;
     g_planeCode = '3';
-    SetRunState(m_run.Context(), 0);
+    m_run.Context().state = 0;
     g_resultValueLimit = 5000.0;
 
     g_beeperOn = GetProfileBool(kSystem, "Beeper On", true);

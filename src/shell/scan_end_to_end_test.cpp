@@ -127,11 +127,11 @@ protected:
         m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         if (!CScriptedDriver::ChooseMenuItem(frame, cmd::kRunProgram))
             return false;
-        for (int i = 0; i < 2000 && g_runState != 0; ++i) {
+        for (int i = 0; i < 2000 && TheRun().state != 0; ++i) {
             if (!RunUntilIdle(machine))
                 AfxPumpMessages();
         }
-        return g_runState == 0;
+        return TheRun().state == 0;
     }
 
     // Where the scan probed: the target of each probing move the machine was sent.
@@ -268,11 +268,11 @@ TEST_F(ScanEndToEndTest, ARecordedBoundaryScanIsRunAgainWithTheSamePoints)
     m_script.AnswerMessageBox(IDOK);     // "Press <OK> to proceed with Program" after the scan
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
-    for (int i = 0; i < 1000 && g_runState != 0; ++i) {
+    for (int i = 0; i < 1000 && TheRun().state != 0; ++i) {
         if (!RunUntilIdle(*machine))
             AfxPumpMessages();
     }
-    EXPECT_EQ(g_runState, 0) << frame->GetStatusText();
+    EXPECT_EQ(TheRun().state, 0) << frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u);
     EXPECT_EQ(m_script.MessageBoxes().size(), shown + 2) << m_script.LastMessage();
     int probes = 0;
@@ -444,11 +444,11 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
     m_script.AnswerMessageBox(IDOK);     // after the radius scan
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
-    for (int i = 0; i < 1000 && g_runState != 0; ++i) {
+    for (int i = 0; i < 1000 && TheRun().state != 0; ++i) {
         if (!RunUntilIdle(*machine))
             AfxPumpMessages();
     }
-    EXPECT_EQ(g_runState, 0) << frame->GetStatusText();
+    EXPECT_EQ(TheRun().state, 0) << frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
 
     std::vector<const ent_tp*> scans;
@@ -543,11 +543,11 @@ TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
     m_script.AnswerMessageBox(IDOK);     // after the scan
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
-    for (int i = 0; i < 1000 && g_runState != 0; ++i) {
+    for (int i = 0; i < 1000 && TheRun().state != 0; ++i) {
         if (!RunUntilIdle(*machine))
             AfxPumpMessages();
     }
-    EXPECT_EQ(g_runState, 0) << frame->GetStatusText();
+    EXPECT_EQ(TheRun().state, 0) << frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     const ent_tp* run = LastScan(*frame);
     ASSERT_NE(run, nullptr);
@@ -876,11 +876,11 @@ TEST_F(ScanEndToEndTest, RadialContourScansAreTaughtFromThePendantSavedAndRunAga
         m_script.AnswerMessageBox(IDOK); // after each scan
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
-    for (int i = 0; i < 2000 && g_runState != 0; ++i) {
+    for (int i = 0; i < 2000 && TheRun().state != 0; ++i) {
         if (!RunUntilIdle(*machine))
             AfxPumpMessages();
     }
-    EXPECT_EQ(g_runState, 0) << frame->GetStatusText();
+    EXPECT_EQ(TheRun().state, 0) << frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     ExpectTheTaughtScans(*frame, taught, cases);
 }

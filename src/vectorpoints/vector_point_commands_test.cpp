@@ -128,14 +128,14 @@ TEST_F(VectorPointCommandsTest, CommandsFollowAutoDirectionTheEditLockAndTheRun)
         SCOPED_TRACE(c.name);
         g_optionFlags.SetBit(17, c.autoDirection);
         g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
-        SetRunState(m_run.context, c.runState);
+        m_run.context.state = c.runState;
         bool enabled = !c.enabled;
         ASSERT_TRUE(m_area.OnUpdateCommand(c.id, enabled));
         EXPECT_EQ(enabled, c.enabled);
     }
     bool enabled = false;
     EXPECT_FALSE(m_area.OnUpdateCommand(10002, enabled));
-    SetRunState(m_run.context, 0);
+    m_run.context.state = 0;
     g_optionFlags.SetBit(optionbit::kEditLock, false);
 }
 

@@ -13,6 +13,7 @@
 #include "shell/device_clock.h"
 #include "shell/kalvex_app.h"
 #include "shell/mainframe.h"
+#include "shell/run_link.h"
 #include "support/test_paths.h"
 
 #include <chrono>
@@ -152,6 +153,11 @@ bool MainFrameTest::PumpUntil(const std::function<bool()>& done, const std::func
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
+}
+
+RunContext& MainFrameTest::TheRun() const
+{
+    return m_frame->m_run->engine.Context();
 }
 
 RunEngine* MainFrameTest::FindRunEngine() const

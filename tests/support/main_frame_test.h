@@ -3,6 +3,7 @@
 // operator whose unanswered or unexpected prompts fail the test, and either a frame with no
 // window or the program started as the operator starts it.
 #pragma once
+#include "model/services/run_context.h"
 #include "platform/ui/scripted_driver.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,8 @@ protected:
     static bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& eachTurn = {});
     /// The started program's run engine, among its command areas; null when it has none.
     RunEngine* FindRunEngine() const;
+    /// The run as the frame under test's run engine holds it (its state, its feature).
+    [[nodiscard]] RunContext& TheRun() const;
 
     std::string m_dir;         ///< the test's scratch folder
     std::string m_profileDir;  ///< the profile's folder, "profile" in the scratch folder

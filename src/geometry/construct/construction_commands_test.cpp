@@ -646,10 +646,10 @@ TEST_F(ConstructionCommandsTest, CommandsAreDisabledDuringARunOrUnderTheEditLock
     bool enabled = false;
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kBisector, enabled));
     EXPECT_TRUE(enabled);
-    SetRunState(host.run.context, 2);
+    host.run.context.state = 2;
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kBisector, enabled));
     EXPECT_FALSE(enabled);
-    SetRunState(host.run.context, 0);
+    host.run.context.state = 0;
     g_optionFlags.SetBit(optionbit::kEditLock);
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kDistance, enabled));
     EXPECT_FALSE(enabled);

@@ -181,7 +181,7 @@ TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
         TearDown();
         SetUp();
         m_host.window.m_rebuilds.clear();
-        SetRunState(m_host.run.context, c.runState);
+        m_host.run.context.state = c.runState;
         for (int i = 0; i < c.systems; ++i) {
             Plane(m_store, {0, 0, 0}, {0, 0, 1});
             Run(cmd::kOrient);
@@ -194,7 +194,7 @@ TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
         }
         EXPECT_EQ(g_pcsSerial, c.systems);
         EXPECT_EQ(m_host.window.m_rebuilds.size(), static_cast<std::size_t>(c.rebuilds));
-        SetRunState(m_host.run.context, 0);
+        m_host.run.context.state = 0;
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(ComputeTest, FormBeyondTheLimitAsksAndReMeasureStoresNothing)
     hits[2][1] += 0.01;
     SetHits(hits);
     m_hooks.remeasure = true;
-    SetRunState(m_computeRun.context, 3);
+    m_computeRun.context.state = 3;
     m_computations.ComputeCircle(FitMode::kMeasured, false);
     EXPECT_EQ(m_hooks.formQuestions.size(), 1u);
     EXPECT_EQ(LastRecord(), nullptr);

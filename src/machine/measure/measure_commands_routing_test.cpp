@@ -90,14 +90,14 @@ TEST_F(MeasureCommandsRoutingTest, UpdateRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetRunState(m_link.Run().Context(), c.runState);
+        m_link.Run().Context().state = c.runState;
         g_optionFlags.SetBit(4, c.editLock);
         g_stylusDb.SetActiveTip(c.tipType == 6 ? 6 : 1, c.tipType);
         bool enabled = !c.enabled;
         ASSERT_TRUE(m_measure.GetMeasureCommandState(c.id, enabled));
         EXPECT_EQ(enabled, c.enabled);
     }
-    SetRunState(m_link.Run().Context(), 0);
+    m_link.Run().Context().state = 0;
     bool enabled = false;
     EXPECT_FALSE(m_measure.GetMeasureCommandState(57600, enabled));
     // The scan commands belong to the scanning area, the Auto-Line to the machine paths.

@@ -218,11 +218,11 @@ TEST_F(MeasureCommandsTest, EscapeEndsAWaitingCommandOutsideARun)
     EXPECT_EQ(m_link.Session().Command(), 0);
     EXPECT_EQ(m_status.m_text, "");
 
-    SetRunState(m_link.Run().Context(), 1);
+    m_link.Run().Context().state = 1;
     m_link.Session().SetCommand(10050);
     bool enabled = true;
     EXPECT_FALSE(m_measure.GetMeasureCommandState(10188, enabled)) << "a run stops by its own command";
-    SetRunState(m_link.Run().Context(), 0);
+    m_link.Run().Context().state = 0;
 }
 
 TEST_F(MeasureCommandsTest, CylinderGuidanceByHitCount)
@@ -275,13 +275,13 @@ TEST_F(MeasureCommandsTest, CylinderGuidanceByHitCount)
 
 TEST_F(MeasureCommandsTest, NoGuidanceDuringARun)
 {
-    SetRunState(m_link.Run().Context(), 3);
+    m_link.Run().Context().state = 3;
     m_link.Session().SetCommand(10060);
     m_link.Session().SetRequiredHits(8);
     Take({{1, 0, 0}});
     m_link.OnCompleteFeature();
     EXPECT_EQ(g_genMsgBox, nullptr);
-    SetRunState(m_link.Run().Context(), 0);
+    m_link.Run().Context().state = 0;
 }
 
 TEST_F(MeasureCommandsTest, RepeatedKeyAsksForOneMoreHit)
@@ -531,7 +531,7 @@ TEST_F(MeasureCommandsTest, DigitizedBoundingBoxOfNegativeCoordinates)
 
 TEST_F(MeasureCommandsTest, CompletedFeatureHandsBackToTheRun)
 {
-    SetRunState(m_link.Run().Context(), 2);
+    m_link.Run().Context().state = 2;
     g_probeDirection = '2';
     m_run.advances = 0;
     m_link.Session().SetCommand(10056);
@@ -544,7 +544,7 @@ TEST_F(MeasureCommandsTest, CompletedFeatureHandsBackToTheRun)
     EXPECT_GT(m_run.advances, 0);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Plane);
-    SetRunState(m_link.Run().Context(), 0);
+    m_link.Run().Context().state = 0;
 }
 
 TEST_F(MeasureCommandsTest, RequalificationZoneTypedInMillimetresIsStoredInInches)

@@ -135,9 +135,9 @@ TEST_F(MeasureSlotFeaturesTest, SlotFromTwoWallsAndNoRestartDuringARun)
     m_link.Session().SetCommand(436);
     m_link.Session().SetRequiredHits(2);
     Take({{1, 0, 0}, {3, 0, 0}});
-    SetRunState(m_link.Run().Context(), 2);
+    m_link.Run().Context().state = 2;
     m_measure.CompleteSlotWeb();
-    SetRunState(m_link.Run().Context(), 0);
+    m_link.Run().Context().state = 0;
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_creationCode, 'W');

@@ -199,8 +199,8 @@ TEST_F(MachineLinkEventsTest, DccRunTakesTheStylusFromTheTag)
     third->m_centre[2] = 1.25;
     g_stylusDb.ReplaceTip(third);
     ent_tp runFeature;
-    SetRunFeature(m_link.Run().Context(), &runFeature);
-    SetRunState(m_link.Run().Context(), 4);
+    m_link.Run().Context().feature = &runFeature;
+    m_link.Run().Context().state = 4;
     m_link.Motion().SetDccMachine(1);
     m_link.Run().Context().dccPhase = true;
     Measure(77);
@@ -282,8 +282,8 @@ TEST_F(MachineLinkEventsTest, OtherCodesAddNoHit)
 {
     Measure(10050);
     ent_tp runFeature;
-    SetRunFeature(m_link.Run().Context(), &runFeature);
-    SetRunState(m_link.Run().Context(), 1);
+    m_link.Run().Context().feature = &runFeature;
+    m_link.Run().Context().state = 1;
     EXPECT_TRUE(Hit({1, 2, 3}, {0, 0, -1}, 2));
     EXPECT_EQ(HitCount(), 0);
     EXPECT_EQ(m_link.Session().HitCount(), 0);
@@ -649,7 +649,7 @@ TEST_F(MachineLinkEventsTest, PositionsOffTheLineOfTheLastTwoMakeIntermediatePoi
     m_link.OnJostrelPosition(10, 1.0, 0, 0);
     EXPECT_EQ(TaughtCount(), 1);
 
-    SetRunState(m_link.Run().Context(), 1);
+    m_link.Run().Context().state = 1;
     m_link.OnJostrelPosition(0, 9, 9, 0);
     EXPECT_EQ(TaughtCount(), 1);
 }

@@ -294,7 +294,7 @@ TEST_F(Scr200MovesTest, AnEmptyBayDuringARunAbortsIt)
 {
     int aborts = 0;
     m_rack.m_abortRun = [&aborts] { ++aborts; };
-    SetRunState(m_link.Run().Context(), 1);
+    m_link.Run().Context().state = 1;
     CScriptedDriver script;
     EXPECT_FALSE(m_rack.PickUpTip(2));
     EXPECT_EQ(aborts, 1);

@@ -88,7 +88,7 @@ void RunEngine::DeleteRunList()
     if (!m_state.runList)
         return;
     DeleteFeatureList(&m_state.runList);
-    SetRunFeature(m_context, nullptr);
+    m_context.feature = nullptr;
     m_runPosition = nullptr;
 }
 
@@ -288,7 +288,7 @@ void RunEngine::OnRunPartProgram()
     CObList* runList = m_state.runList;
     g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
     g_lastFeatureId = 0;
-    SetRunFeature(m_context, nullptr);
+    m_context.feature = nullptr;
     m_session.SetCommand(0);
     g_pcsSerial = 0;
     g_currentPcs = 0;
@@ -305,11 +305,11 @@ void RunEngine::OnRunPartProgram()
 
     // Every statistics measurement of the run carries its start.
     m_context.startTime = CTime::GetCurrentTime();
-    SetRunState(m_context, 1);
+    m_context.state = 1;
     m_document.StoreReportHeader();
     g_wcs.m_active = 0;
     m_runPosition = runList->GetHeadPosition();
-    SetRunState(m_context, static_cast<std::int32_t>(runList->GetCount()));
+    m_context.state = static_cast<std::int32_t>(runList->GetCount());
     if (m_loopTarget != -1)
         SkipToLoopTarget();
     if (dcc && m_context.dccPhase) {
@@ -488,8 +488,8 @@ void RunEngine::RunEnd()
         m_status.SetStatusTextId(kProgramComplete);
         ShowNoHitsToGo();
         g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
-        SetRunState(m_context, 0);
-        SetRunFeature(m_context, nullptr);
+        m_context.state = 0;
+        m_context.feature = nullptr;
         RestoreAutoDirection();
         DebugTrace("auto 194\n");
         m_window.PostCommand(cmd::kFileNew);
@@ -498,8 +498,8 @@ void RunEngine::RunEnd()
     const int showMode = GetProfileInt("Showcode", "Showmode", 0);
     const int autoCycle = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
     g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
-    SetRunState(m_context, 0);
-    SetRunFeature(m_context, nullptr);
+    m_context.state = 0;
+    m_context.feature = nullptr;
     ShowNoHitsToGo();
     if (showMode == 0 && autoCycle == 0) {
         if (controller)
@@ -536,8 +536,8 @@ void RunEngine::CloseOperatorWindows()
 
 void RunEngine::StopRunState()
 {
-    SetRunState(m_context, 0);
-    SetRunFeature(m_context, nullptr);
+    m_context.state = 0;
+    m_context.feature = nullptr;
     m_state.pathHorizon = nullptr;
     m_runPosition = nullptr;
     m_tipChangeWait = false;

@@ -378,7 +378,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
     }
     g_formatFlags.SetWord(entry.m_formatFlags.GetWord());
     g_probeDirection = entry.m_axisCode;
-    SetRunFeature(m_context, &entry);
+    m_context.feature = &entry;
     // The kind's row says how the run carries the entry out; a kind no row names goes to
     // the areas when its value is one of the replayed ones, else it is passed over.
     const FeatureKindInfo* kind = FindFeatureKind(entry.m_kind);

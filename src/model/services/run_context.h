@@ -2,7 +2,6 @@
 // engine. The engine owns the one instance; the areas reach it through
 // IRunProgress::Context(), so each engine (and each test's) starts from these values.
 #pragma once
-#include "model/globals.h"
 #include "platform/date_time.h"
 
 #include <cstdint>
@@ -18,17 +17,3 @@ struct RunContext {
     std::int32_t state = 0;     ///< 0 no run, above 0 running (the run list's length), -1 aborted
     ent_tp* feature = nullptr;  ///< stored feature the run is measuring, or null
 };
-
-// The areas not yet reading the context still read g_runState and g_runFeature: every write
-// goes through these two, which keep both in step.
-inline void SetRunState(RunContext& context, std::int32_t state)
-{
-    context.state = state;
-    g_runState = state;
-}
-
-inline void SetRunFeature(RunContext& context, ent_tp* feature)
-{
-    context.feature = feature;
-    g_runFeature = feature;
-}

@@ -62,8 +62,8 @@ class GdtResultsTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        SetRunState(m_host.run.context, 0);
-        SetRunFeature(m_host.run.context, nullptr);
+        m_host.run.context.state = 0;
+        m_host.run.context.feature = nullptr;
         g_pcsTable[2] = view_tp();
     }
     ScriptedGdtHost m_host;
@@ -88,8 +88,8 @@ TEST_F(GdtResultsTest, FlatnessOfNineHitsNoticesAndStoresItsStep)
 
     // A run shows no notice.
     m_host.notices.clear();
-    SetRunState(m_host.run.context, 1);
-    SetRunFeature(m_host.run.context, record);
+    m_host.run.context.state = 1;
+    m_host.run.context.feature = record;
     ASSERT_NE(m_results.CreateFlatnessResult(*plane), nullptr);
     EXPECT_TRUE(m_host.notices.empty());
 }
@@ -236,8 +236,8 @@ TEST_F(GdtResultsTest, ReplayEvaluatesTheFeatureMeasuredAgain)
     const std::uint32_t datumId = datum->GetId();
 
     // The run: the cone is measured again, then the stored step is replayed.
-    SetRunState(m_host.run.context, 1);
-    SetRunFeature(m_host.run.context, stored);
+    m_host.run.context.state = 1;
+    m_host.run.context.feature = stored;
     ent_tp* again = m_host.Add(Feature(Kind::Cone, '2', {0, 0, 0}, {0.02, 0, 1}));
     GdtCommands commands(m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.run);
     ASSERT_TRUE(commands.ReplayResultStep(*stored));
@@ -269,8 +269,8 @@ TEST_F(GdtResultsTest, ReplayFindsADatumByIdAndRebuildsAPcsDatum)
     ASSERT_TRUE(parallel && perpendicular);
 
     GdtCommands commands(m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.run);
-    SetRunState(m_host.run.context, 1);
-    SetRunFeature(m_host.run.context, parallel);
+    m_host.run.context.state = 1;
+    m_host.run.context.feature = parallel;
     m_host.Add(Feature(Kind::Plane, '2', {0, 0, 0}, {0, 0, 1}, Grid(16, 0.004)));
     datum->m_featureNumber = 40; // renumbered: found by its id
     ASSERT_TRUE(commands.ReplayResultStep(*parallel));
@@ -301,8 +301,8 @@ TEST_F(GdtResultsTest, ReplayedConcentricityWithAMissingDatumIsSkippedAndKeepsIt
     const std::uint32_t id = datum->GetId();
     datum->SetId(9999); // the datum is gone from the program
 
-    SetRunState(m_host.run.context, 1);
-    SetRunFeature(m_host.run.context, stored);
+    m_host.run.context.state = 1;
+    m_host.run.context.feature = stored;
     m_host.Add(Feature(Kind::Circle, '2', {0, 0, 1}, {0, 0, 0}));
     std::string message;
     const std::size_t before = m_host.Steps().size();
