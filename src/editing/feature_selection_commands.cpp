@@ -7,8 +7,8 @@
 #include "model/ent_tp.h"
 #include "model/globals.h"
 #include "model/main_object.h"
-#include "model/measure_globals.h"
 #include "model/services/main_window_service.h"
+#include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
@@ -40,8 +40,9 @@ std::int32_t LastNumber(const CObList& list)
 
 FeatureSelectionCommands::FeatureSelectionCommands(IFeatureSelectionHost& host, IProgramDocument& document,
                                                    IMainWindowService& window, IOperatorDialogs& dialogs,
-                                                   IRunProgress& run, EditCommands& edits)
-    : m_host(host), m_document(document), m_window(window), m_dialogs(dialogs), m_run(run), m_edits(edits)
+                                                   IRunProgress& run, IMeasuredCommand& measured, EditCommands& edits)
+    : m_host(host), m_document(document), m_window(window), m_dialogs(dialogs), m_run(run), m_measured(measured),
+      m_edits(edits)
 {
 }
 
@@ -76,7 +77,7 @@ void FeatureSelectionCommands::OnViewFeatureSelection()
         m_host.RunCommand(command);
         break;
     case CFeatureSelection::kFitLine: case CFeatureSelection::kFitCircle: case CFeatureSelection::kFitPlane:
-        g_constructCount = dialog.GetCollected();
+        m_measured.Measuring().constructCount = dialog.GetCollected();
         m_host.RunCommand(command);
         break;
     default: // OK without a construction
@@ -94,7 +95,7 @@ void FeatureSelectionCommands::OnRestartRunFromFeature()
                              m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
-    g_constructCount = 1;
+    m_measured.Measuring().constructCount = 1;
     std::vector<std::uint32_t>& ids = m_document.GetSelectedIds();
     const ent_tp* chosen = ids.empty() ? nullptr : program->FindById(ids.front());
     // The entry only names the restart point: no construction may take it as an operand.

@@ -11,6 +11,7 @@ class CFeatureSelection;
 class EditCommands;
 class IFeatureSelectionHost;
 class IMainWindowService;
+class IMeasuredCommand;
 class IOperatorDialogs;
 class IProgramDocument;
 class IRunProgress;
@@ -19,7 +20,8 @@ class FeatureSelectionCommands : public ICommandArea {
 public:
     /// The host, the services and the edit commands outlive this object.
     FeatureSelectionCommands(IFeatureSelectionHost& host, IProgramDocument& document, IMainWindowService& window,
-                             IOperatorDialogs& dialogs, IRunProgress& run, EditCommands& edits);
+                             IOperatorDialogs& dialogs, IRunProgress& run, IMeasuredCommand& measured,
+                             EditCommands& edits);
     FeatureSelectionCommands(const FeatureSelectionCommands&) = delete;
     FeatureSelectionCommands& operator=(const FeatureSelectionCommands&) = delete;
 
@@ -40,5 +42,6 @@ private:
     IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;
+    IMeasuredCommand& m_measured;
     EditCommands& m_edits;
 };

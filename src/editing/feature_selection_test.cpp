@@ -8,7 +8,6 @@
 #include "editing/feature_selection_host.h"
 #include "geometry/construct/gen_selector.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/view_tp.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -109,7 +108,8 @@ protected:
     editingtest::ScriptedEditingHost m_editHost{m_store, m_window};
     EditCommands m_edits{m_editHost, m_document, m_window, m_dialogs, m_status, m_motion, m_runProgress};
     ScriptedSelectionHost m_host{m_document};
-    FeatureSelectionCommands m_commands{m_host, m_document, m_window, m_dialogs, m_runProgress, m_edits};
+    testsupport::FakeMeasuredCommand m_measured;
+    FeatureSelectionCommands m_commands{m_host, m_document, m_window, m_dialogs, m_runProgress, m_measured, m_edits};
 };
 
 } // namespace
@@ -141,10 +141,9 @@ TEST_F(FeatureSelectionTest, FitButtonsNeedTheirMinimumAndSetTheConstructionCoun
         SelectRows(d, {0, 1, 2, 4});
         d.Click(CFeatureSelection::kFitCircle);
     });
-    g_constructCount = 0;
     m_commands.OnViewFeatureSelection();
     ASSERT_EQ(m_host.m_run, std::vector<unsigned>{CFeatureSelection::kFitCircle});
-    EXPECT_EQ(g_constructCount, 4);
+    EXPECT_EQ(m_measured.measuring.constructCount, 4);
     EXPECT_EQ(m_host.m_idsAtRun.front(), (std::vector<std::uint32_t>{IdOf(1), IdOf(2), IdOf(3), IdOf(5)}));
 }
 

@@ -41,10 +41,11 @@ public:
     bool StartTimer(std::uintptr_t, unsigned) override { return false; }
     void StopTimer(std::uintptr_t) override {}
 
-    void MakeComputations(IProgramDocument& document, IHitSource& hits, IMotionService& motion, IRunProgress& run)
+    void MakeComputations(IProgramDocument& document, IMeasuringSession& session, IMotionService& motion,
+                          IRunProgress& run)
     {
-        m_computations =
-            std::make_unique<FeatureComputations>(static_cast<IComputeHost&>(*this), document, hits, motion, run);
+        m_computations = std::make_unique<FeatureComputations>(static_cast<IComputeHost&>(*this), document, session,
+                                                               session.Measuring(), motion, run);
     }
 
     MachineLink* m_link = nullptr;

@@ -70,6 +70,7 @@ public:
     void StartMeasure(unsigned command) override;
     [[nodiscard]] int HitCount() const override { return m_hitCount; }
     [[nodiscard]] int RequiredHits() const override { return m_requiredHits; }
+    [[nodiscard]] MeasuringContext& Measuring() override { return m_measuring; }
 
     void Begin(std::int32_t command) override;
     void SetCommand(std::int32_t command) override { m_command = command; }
@@ -97,4 +98,5 @@ private:
     int m_hitsToGo = -1;
     std::vector<hit_tp> m_hits;
     std::vector<IHitObserver*> m_observers;
+    MeasuringContext m_measuring;
 };

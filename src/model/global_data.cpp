@@ -17,7 +17,7 @@ void CGlobalData::Reset()
     m_reportFilter = ReportFlags();
     m_blending = 0;
     m_toleranceGroup = 0;
-    for (bool* b : {&m_beeperOn, &m_displayHits, &m_circleInside, &m_circleRadius, &m_toleranceMode,
+    for (bool* b : {&m_beeperOn, &m_displayHits, &m_toleranceMode,
                     &m_resultsFullScreen, &m_droOn, &m_printOutOfTolOnly,
                     &m_printTaggedOnly, &m_printSpcTaggedOnly, &m_nonLinearComp, &m_cmmHealthy,
                     &m_insertingLibrary, &m_linkedInsert, &m_headStatusC, &m_headStatusE,

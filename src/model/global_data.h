@@ -39,8 +39,6 @@ public:
     std::int32_t m_toleranceGroup = 0; ///< copied into every newly stored feature
     bool m_beeperOn = false;
     bool m_displayHits = false;
-    bool m_circleInside = false;
-    bool m_circleRadius = false;
     bool m_toleranceMode = false;
     bool m_resultsFullScreen = false;
     bool m_droOn = false;

@@ -6,20 +6,16 @@
 char& g_planeCode = g_globalData.m_workPlaneCode;
 char& g_probeDirection = g_globalData.m_directionCode;
 char& g_lineAxisCode = g_globalData.m_secondPlaneCode;
-bool& g_insideFeature = g_globalData.m_circleInside;
-bool& g_radiusSize = g_globalData.m_circleRadius;
 bool& g_tolerancingOn = g_globalData.m_toleranceMode;
 
 char g_secondProbeDirection = '5';
 double g_lastFormError = 0.0;
-int g_constructCount = 0;
 int g_formErrorDialogOpen = 0;
 
 void ResetMeasureGlobals()
 {
     g_secondProbeDirection = '5';
     g_lastFormError = 0.0;
-    g_constructCount = 0;
     g_formErrorDialogOpen = 0;
     g_tolerancingOn = false;
 }

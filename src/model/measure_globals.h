@@ -1,4 +1,4 @@
-// Program-wide state of the feature being measured. The five codes are members of the
+// Program-wide state of the feature being measured. The three codes are members of the
 // settings object (`g_globalData`) under the one name the program uses for each.
 #pragma once
 
@@ -11,17 +11,11 @@ extern char& g_probeDirection;
 /// Axis whose pierce point the next line or plane reports ('6' X, '9' Y, '8' Z; 0 none),
 /// stored as a feature's direction code: `m_secondPlaneCode`.
 extern char& g_lineAxisCode;
-/// The feature being measured is internal (a bore): `m_circleInside`.
-extern bool& g_insideFeature;
-/// Circles report their radius rather than their diameter: `m_circleRadius`.
-extern bool& g_radiusSize;
 
 /// Direction code of the second line of the two-line commands; '5' at start.
 extern char g_secondProbeDirection;
 /// Form error of the last feature that exceeded the limit, display units.
 extern double g_lastFormError;
-/// Number of source features of the construction in progress.
-extern int g_constructCount;
 /// Non-zero while the "Out of Form Error" dialog is up.
 extern int g_formErrorDialogOpen;
 /// Tolerancing switched on (the Tolerance on/off command, "SYSTEM SETTINGS"/"Tol"); a run

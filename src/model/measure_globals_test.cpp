@@ -12,22 +12,18 @@ TEST(MeasureGlobalsTest, NamesAreTheSettingsObjectsCodes)
     EXPECT_EQ(&g_planeCode, &g_globalData.m_workPlaneCode);
     EXPECT_EQ(&g_probeDirection, &g_globalData.m_directionCode);
     EXPECT_EQ(&g_lineAxisCode, &g_globalData.m_secondPlaneCode);
-    EXPECT_EQ(&g_insideFeature, &g_globalData.m_circleInside);
-    EXPECT_EQ(&g_radiusSize, &g_globalData.m_circleRadius);
     g_planeCode = '2';
-    g_insideFeature = true;
+    g_probeDirection = '9';
     EXPECT_EQ(g_globalData.m_workPlaneCode, '2');
-    EXPECT_TRUE(g_globalData.m_circleInside);
+    EXPECT_EQ(g_globalData.m_directionCode, '9');
 }
 
 TEST(MeasureGlobalsTest, ResetRestoresTheStartValues)
 {
     g_planeCode = '2';
-    g_constructCount = 4;
     g_lastFormError = 0.5;
     ResetProgramGlobals();
     EXPECT_EQ(g_planeCode, g_globalData.m_workPlaneCode);
     EXPECT_EQ(g_globalData.m_workPlaneCode, CGlobalData().m_workPlaneCode);
-    EXPECT_EQ(g_constructCount, 0);
     EXPECT_EQ(g_lastFormError, 0.0);
 }

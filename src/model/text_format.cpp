@@ -3,7 +3,7 @@
 #include "model/direction_codes.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
-#include "model/measure_globals.h"
+#include "model/services/measuring_context.h"
 #include "model/settings_globals.h"
 #include "platform/date_time.h"
 #include "platform/number_text.h"
@@ -108,23 +108,23 @@ std::string ApproachDirText(char code)
     return PlaneOrApproachText(code);
 }
 
-char GetCircleSizeMode()
+char GetCircleSizeMode(const MeasuringContext& measuring)
 {
-    if (g_insideFeature)
-        return g_radiusSize ? '4' : '2';
-    return g_radiusSize ? '8' : '6';
+    if (measuring.inside)
+        return measuring.radius ? '4' : '2';
+    return measuring.radius ? '8' : '6';
 }
 
-char SetCircleSizeMode(char code)
+char SetCircleSizeMode(MeasuringContext& measuring, char code)
 {
     switch (code) {
     case '2':
-    case '4': g_insideFeature = true; break;
+    case '4': measuring.inside = true; break;
     case '6':
-    case '8': g_insideFeature = false; break;
+    case '8': measuring.inside = false; break;
     default: return code;
     }
-    g_radiusSize = code == '4' || code == '8';
+    measuring.radius = code == '4' || code == '8';
     return code;
 }
 

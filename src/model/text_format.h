@@ -6,6 +6,7 @@
 
 class Bitflags;
 class CTime;
+struct MeasuringContext;
 
 /// The string-table text; empty for id 0 and for ids the table lacks.
 [[nodiscard]] std::string LoadResString(unsigned id);
@@ -33,9 +34,9 @@ class CTime;
 [[nodiscard]] std::string ApproachDirText(char code);
 
 /// The circle-size mode of the next circle: '2' ID, '4' IR, '6' OD, '8' OR.
-[[nodiscard]] char GetCircleSizeMode();
+[[nodiscard]] char GetCircleSizeMode(const MeasuringContext& measuring);
 /// Sets the mode from '2', '4', '6' or '8'; any other code changes nothing. Returns the code.
-char SetCircleSizeMode(char code);
+char SetCircleSizeMode(MeasuringContext& measuring, char code);
 /// "ID", "IR", "OD", "OR" for '2', '4', '6', '8'; "D" for others.
 [[nodiscard]] std::string CircleSizeModeText(char code);
 

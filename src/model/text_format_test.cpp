@@ -2,7 +2,7 @@
 
 #include "model/flag_words.h"
 #include "model/global_data.h"
-#include "model/measure_globals.h"
+#include "model/services/measuring_context.h"
 #include "model/settings_globals.h"
 #include "platform/date_time.h"
 
@@ -16,19 +16,14 @@ protected:
     void SetUp() override
     {
         m_format = g_formatFlags.GetWord();
-        m_inside = g_insideFeature;
-        m_radius = g_radiusSize;
         m_dateFormat = g_dateFormat;
     }
     void TearDown() override
     {
         g_formatFlags.SetWord(m_format);
-        g_insideFeature = m_inside;
-        g_radiusSize = m_radius;
         g_dateFormat = m_dateFormat;
     }
     std::uint32_t m_format = 0;
-    bool m_inside = false, m_radius = false;
     int m_dateFormat = 0;
 };
 
@@ -139,16 +134,17 @@ TEST_F(TextFormatTest, ApproachDirectionLabels)
 
 TEST_F(TextFormatTest, CircleSizeMode)
 {
+    MeasuringContext measuring;
     for (char code : {'2', '4', '6', '8'}) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(SetCircleSizeMode(code), code);
-        EXPECT_EQ(GetCircleSizeMode(), code);
+        EXPECT_EQ(SetCircleSizeMode(measuring, code), code);
+        EXPECT_EQ(GetCircleSizeMode(measuring), code);
     }
-    SetCircleSizeMode('4');
-    EXPECT_EQ(SetCircleSizeMode('X'), 'X');
-    EXPECT_TRUE(g_insideFeature);
-    EXPECT_TRUE(g_radiusSize);
-    EXPECT_EQ(GetCircleSizeMode(), '4');
+    SetCircleSizeMode(measuring, '4');
+    EXPECT_EQ(SetCircleSizeMode(measuring, 'X'), 'X');
+    EXPECT_TRUE(measuring.inside);
+    EXPECT_TRUE(measuring.radius);
+    EXPECT_EQ(GetCircleSizeMode(measuring), '4');
     EXPECT_EQ(CircleSizeModeText('2'), "ID");
     EXPECT_EQ(CircleSizeModeText('4'), "IR");
     EXPECT_EQ(CircleSizeModeText('6'), "OD");

@@ -160,7 +160,7 @@ CEditingLink::CEditingLink(CMainFrame& frame)
                                 frame.m_services->dialogs, frame.m_services->status, frame.m_services->run),
       selectionHost(frame),
       selection(selectionHost, frame.m_services->document, frame.m_services->window, frame.m_services->dialogs,
-                frame.m_services->run, commands),
+                frame.m_services->run, frame.m_machine->Session(), commands),
       motionPoints(host, frame.m_services->document, frame.m_services->dialogs, frame.m_machine->Motion(),
                    frame.m_services->run)
 {

@@ -30,6 +30,7 @@ private:
 std::unique_ptr<FeatureComputations> NewFrameComputations(CMainFrame& frame)
 {
     return std::make_unique<FeatureComputations>(std::make_unique<CFrameComputeHost>(frame), frame.m_services->document,
-                                                 frame.m_machine->Session(), frame.m_machine->Motion(),
+                                                 frame.m_machine->Session(), frame.m_machine->Session().Measuring(),
+                                                 frame.m_machine->Motion(),
                                                  frame.m_services->run);
 }

@@ -69,7 +69,7 @@ protected:
         g_optionFlags.SetWord(0);
         g_probeDirection = '5';
         g_planeCode = '3';
-        g_insideFeature = true;
+        m_frame.m_machine->Session().Measuring().inside = true;
         g_multipointErrorLimit = 0.001;
         g_pcsSerial = 1;
 

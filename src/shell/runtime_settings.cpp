@@ -10,6 +10,7 @@
 #include "model/lin_error_entry.h"
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
+#include "model/services/measuring_context.h"
 #include "model/services/run_progress.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
@@ -96,8 +97,8 @@ void SetBit(CFlagWord& word, int bit, bool on)
 } // namespace
 
 RuntimeSettings::RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host, IMotionService& motion,
-                                 IRunProgress& run)
-    : m_host(std::move(host)), m_motion(motion), m_run(run)
+                                 IRunProgress& run, MeasuringContext& measuring)
+    : m_host(std::move(host)), m_motion(motion), m_run(run), m_measuring(measuring)
 {
 }
 
@@ -109,8 +110,8 @@ void RuntimeSettings::LoadSystemSettings()
     g_inspectionDateText = FormatCurrentDateTime(2);
 
     g_probeDirection = '5';
-    g_insideFeature = true;
-    g_radiusSize = false;
+    m_measuring.inside = true;
+    m_measuring.radius = false;
     g_planeCode = '3';
     m_run.Context().state = 0;
     g_resultValueLimit = 5000.0;

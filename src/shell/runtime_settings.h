@@ -8,11 +8,13 @@ class IRuntimeSettingsHost;
 
 class IMotionService;
 class IRunProgress;
+struct MeasuringContext;
 
 class RuntimeSettings {
 public:
-    /// The motion and run services outlive the settings.
-    RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host, IMotionService& motion, IRunProgress& run);
+    /// The motion and run services and the measuring codes outlive the settings.
+    RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host, IMotionService& motion, IRunProgress& run,
+                    MeasuringContext& measuring);
     ~RuntimeSettings();
     RuntimeSettings(const RuntimeSettings&) = delete;
     RuntimeSettings& operator=(const RuntimeSettings&) = delete;
@@ -39,4 +41,5 @@ private:
     std::unique_ptr<IRuntimeSettingsHost> m_host;
     IMotionService& m_motion;
     IRunProgress& m_run;
+    MeasuringContext& m_measuring;
 };

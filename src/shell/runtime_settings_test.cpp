@@ -94,8 +94,8 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
 
     // Fixed run-time values.
     EXPECT_EQ(g_probeDirection, '5');
-    EXPECT_TRUE(g_insideFeature);
-    EXPECT_FALSE(g_radiusSize);
+    EXPECT_TRUE(m_frame->m_machine->Session().Measuring().inside);
+    EXPECT_FALSE(m_frame->m_machine->Session().Measuring().radius);
     EXPECT_EQ(g_planeCode, '3');
     EXPECT_EQ(m_frame->m_run->engine.Context().state, 0);
     EXPECT_DOUBLE_EQ(g_resultValueLimit, 5000.0);

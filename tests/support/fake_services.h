@@ -296,6 +296,7 @@ public:
     }
     /// Records the command; the measure commands' set-up is not here.
     void StartMeasure(unsigned c) override { started.push_back(c); }
+    MeasuringContext& Measuring() override { return measuring; }
 
     std::int32_t command = 0;          ///< the current command
     int hitsToGo = -1;                 ///< the number beside the prompt
@@ -303,6 +304,7 @@ public:
     std::vector<hit_tp> added;         ///< the hits added since the last ClearHits, kept when a feature took them
     int clears = 0;                    ///< ClearHits calls
     std::vector<unsigned> started;     ///< measure commands started, in order
+    MeasuringContext measuring;        ///< the measuring codes, as the areas leave them
 };
 
 } // namespace testsupport

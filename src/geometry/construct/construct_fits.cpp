@@ -24,6 +24,7 @@
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/settings_globals.h"
+#include "model/text_format.h"
 #include "model/unit_scale.h"
 #include "model/vec3.h"
 #include "model/vector_math.h"
@@ -54,15 +55,11 @@ int CountReferences(const ent_tp& f)
 }
 
 /// The circle-size flags from a number-pad key.
-void SetCircleSizeFromKey(char key)
+void SetCircleSizeFromKey(MeasuringContext& measuring, char key)
 {
-    switch (key) {
-    case '2': case 'E': g_insideFeature = true; g_radiusSize = false; break;
-    case '4': g_insideFeature = true; g_radiusSize = true; break;
-    case '6': g_insideFeature = false; g_radiusSize = false; break;
-    case '8': g_insideFeature = false; g_radiusSize = true; break;
-    default: break;
-    }
+    if (key == 'E')
+        key = '2';
+    SetCircleSizeMode(measuring, key);
 }
 
 /// Bits of the operand orientation mask a fit through features reads, by kind.
@@ -216,7 +213,7 @@ bool ConstructionCommands::CollectFeaturePoints(int defaultCount, int minimumCou
             return false;
         n = static_cast<int>(value);
     }
-    g_constructCount = n;
+    m_measured.Measuring().constructCount = n;
     for (int i = 0; i < n; ++i) {
         const ent_tp* f = byId ? (store.Program() ? store.Program()->FindById(ids[static_cast<std::size_t>(i)]) : nullptr)
                                : store.GetNthFeature(static_cast<short>(-1 - i), true);
@@ -286,7 +283,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
                             : run->m_kind == Kind::Sphere ? run->m_geometry.sphere.sizeMode
                             : run->m_kind == Kind::Cylinder ? run->m_geometry.cylinder.sizeMode
                                                             : run->m_geometry.cone.sizeMode;
-            SetCircleSizeFromKey(size);
+            SetCircleSizeFromKey(m_measured.Measuring(), size);
             return true;
         }
         const char key = m_host.AskNumberPadPlane(fourSizes);
@@ -295,11 +292,11 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
             return false;
         }
         if (fourSizes)
-            SetCircleSizeFromKey(key);
+            SetCircleSizeFromKey(m_measured.Measuring(), key);
         else if (key == '2')
-            SetCircleSizeFromKey('2');
+            SetCircleSizeFromKey(m_measured.Measuring(), '2');
         else if (key == '8')
-            SetCircleSizeFromKey('8');
+            SetCircleSizeFromKey(m_measured.Measuring(), '8');
         return true;
     };
 

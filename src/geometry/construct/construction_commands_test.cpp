@@ -462,7 +462,7 @@ TEST_F(ConstructionCommandsTest, FitLineThroughPointsChecksOrientation)
     EXPECT_EQ(host.fits, std::vector<std::int16_t>{Kind::Line});
     ASSERT_EQ(host.measured.added.size(), 2u);
     EXPECT_EQ(host.measured.added[0].m_position[0], 3.0) << "the last feature first";
-    EXPECT_EQ(g_constructCount, 2);
+    EXPECT_EQ(host.measured.measuring.constructCount, 2);
 
     AddPoint(0, 0, 1, '6');
     AddPoint(3, 4, 2, '9');
@@ -488,8 +488,8 @@ TEST_F(ConstructionCommandsTest, FitCircleAndSphereMasks)
     host.padKeys = {'8'};
     commands.OnConstructFit(cmd::kConstructCircle);
     EXPECT_EQ(host.fits, std::vector<std::int16_t>{Kind::Circle});
-    EXPECT_FALSE(g_insideFeature);
-    EXPECT_TRUE(g_radiusSize);
+    EXPECT_FALSE(host.measured.measuring.inside);
+    EXPECT_TRUE(host.measured.measuring.radius);
 }
 
 TEST_F(ConstructionCommandsTest, MathFunctionsOverTheSelection)

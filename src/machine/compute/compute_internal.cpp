@@ -31,13 +31,14 @@
 
 namespace computestep {
 
-void SetMeasuredFields(IHitSource& hits, FeatureFields& fields, FitMode mode, const double location[3])
+void SetMeasuredFields(IHitSource& hits, const MeasuringContext& measuring, FeatureFields& fields, FitMode mode,
+                       const double location[3])
 {
     fields.pcs = g_currentPcs;
     fields.creationCode = ToByte(mode);
     fields.format = g_formatFlags;
     fields.hits = &hits;
-    fields.sizeCode = GetCircleSizeMode();
+    fields.sizeCode = GetCircleSizeMode(measuring);
     fields.location = location;
 }
 
@@ -62,13 +63,13 @@ ent_tp* Store(IComputeHost& host, IProgramDocument& document, ent_tp* record)
     return document.GetStore().AddFeature(record);
 }
 
-void AfterStore(IComputeHost& host, IProgramDocument& document, const RunContext& run, ent_tp* record, FitMode mode,
-                bool addReferences)
+void AfterStore(IComputeHost& host, IProgramDocument& document, const RunContext& run,
+                const MeasuringContext& measuring, ent_tp* record, FitMode mode, bool addReferences)
 {
     if (!record)
         return;
     if (mode == FitMode::kFitted)
-        record->m_stepParameter = g_constructCount;
+        record->m_stepParameter = measuring.constructCount;
     if (addReferences && run.state <= 0 && document.GetStore().Program()) {
         for (const std::uint32_t id : document.GetSelectedIds()) {
             if (!record->m_attributes)

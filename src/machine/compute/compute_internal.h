@@ -13,6 +13,7 @@ class IProgramDocument;
 class IRunProgress;
 class ent_tp;
 struct FeatureFields;
+struct MeasuringContext;
 struct RunContext;
 
 namespace computestep {
@@ -34,12 +35,13 @@ ent_tp* Store(IComputeHost& host, IProgramDocument& document, ent_tp* record);
 /// After storing: construct count of a fitted feature; with addReferences outside a run, the
 /// selected source features as references (attribute 1268, each source's reference
 /// count raised); then the run settings and the result lines.
-void AfterStore(IComputeHost& host, IProgramDocument& document, const RunContext& run, ent_tp* record, FitMode mode,
-                bool addReferences = false);
+void AfterStore(IComputeHost& host, IProgramDocument& document, const RunContext& run,
+                const MeasuringContext& measuring, ent_tp* record, FitMode mode, bool addReferences = false);
 
 /// The fields every fitted feature takes: the current PCS, the global format word, the
 /// measured hits, the circle size mode, the creation code and the report location.
-void SetMeasuredFields(IHitSource& hits, FeatureFields& fields, FitMode mode, const double location[3]);
+void SetMeasuredFields(IHitSource& hits, const MeasuringContext& measuring, FeatureFields& fields, FitMode mode,
+                       const double location[3]);
 
 /// Message box with the string table text of the id.
 void Message(IComputeHost& host, unsigned stringId);

@@ -98,7 +98,8 @@ protected:
         ResetProgramGlobals();
         g_planeCode = '3';
         g_probeDirection = '5';
-        g_insideFeature = true;
+        m_measuring = MeasuringContext{};
+        m_measuring.inside = true;
         g_multipointErrorLimit = 0.001;
         m_hooks = ScriptedHooks();
         m_host.hooks = &m_hooks;
@@ -136,7 +137,8 @@ protected:
     testsupport::FakeProgramDocument m_computeDocument{m_host.store};
     testsupport::FakeMotionService m_motion;
     testsupport::FakeRunProgress m_computeRun;
-    FeatureComputations m_computations{m_host, m_computeDocument, m_host.hits, m_motion, m_computeRun};
+    MeasuringContext m_measuring;
+    FeatureComputations m_computations{m_host, m_computeDocument, m_host.hits, m_measuring, m_motion, m_computeRun};
     ScriptedHooks m_hooks;
 };
 

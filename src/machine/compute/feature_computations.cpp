@@ -37,15 +37,16 @@ constexpr double kSmallestLine = 1e-7; // inches: the creator refuses shorter li
 } // namespace
 
 FeatureComputations::FeatureComputations(IComputeHost& host, IProgramDocument& document, IHitSource& hits,
-                                         IMotionService& motion, IRunProgress& run)
-    : m_host(host), m_document(document), m_hits(hits), m_motion(motion), m_run(run)
+                                         MeasuringContext& measuring, IMotionService& motion, IRunProgress& run)
+    : m_host(host), m_document(document), m_hits(hits), m_measuring(measuring), m_motion(motion), m_run(run)
 {
 }
 
 FeatureComputations::FeatureComputations(std::unique_ptr<IComputeHost> host, IProgramDocument& document,
-                                         IHitSource& hits, IMotionService& motion, IRunProgress& run)
-    : m_ownedHost(std::move(host)), m_host(*m_ownedHost), m_document(document), m_hits(hits), m_motion(motion),
-      m_run(run)
+                                         IHitSource& hits, MeasuringContext& measuring, IMotionService& motion,
+                                         IRunProgress& run)
+    : m_ownedHost(std::move(host)), m_host(*m_ownedHost), m_document(document), m_hits(hits), m_measuring(measuring),
+      m_motion(motion), m_run(run)
 {
 }
 
@@ -186,7 +187,7 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
     fields.workingPlane = true;
     ent_tp* record = m_document.GetStore().CreateLineOrPlaneFeature(fields);
     record = computestep::Store(m_host, m_document, record);
-    computestep::AfterStore(m_host, m_document, m_run.Context(), record, mode, addReferences);
+    computestep::AfterStore(m_host, m_document, m_run.Context(), m_measuring, record, mode, addReferences);
     computestep::Refresh(m_host, m_document);
 }
 
@@ -234,6 +235,6 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
             (void)FitScanPlane(*record);
         }
     }
-    computestep::AfterStore(m_host, m_document, m_run.Context(), record, mode, addReferences);
+    computestep::AfterStore(m_host, m_document, m_run.Context(), m_measuring, record, mode, addReferences);
     computestep::Refresh(m_host, m_document);
 }

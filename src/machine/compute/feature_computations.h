@@ -16,16 +16,18 @@ class IHitSource;
 class IProgramDocument;
 class IMotionService;
 class IRunProgress;
+struct MeasuringContext;
 
 class FeatureComputations {
 public:
-    /// The host, the document, the hits, the motion service and the run outlive the
-    /// computations. The hits are the measuring session's; a stored feature takes them.
-    FeatureComputations(IComputeHost& host, IProgramDocument& document, IHitSource& hits, IMotionService& motion,
-                        IRunProgress& run);
+    /// The host, the document, the hits, the measuring codes, the motion service and the run
+    /// outlive the computations. The hits and the codes are the measuring session's; a stored
+    /// feature takes the hits.
+    FeatureComputations(IComputeHost& host, IProgramDocument& document, IHitSource& hits, MeasuringContext& measuring,
+                        IMotionService& motion, IRunProgress& run);
     /// The computations own the host.
     FeatureComputations(std::unique_ptr<IComputeHost> host, IProgramDocument& document, IHitSource& hits,
-                        IMotionService& motion, IRunProgress& run);
+                        MeasuringContext& measuring, IMotionService& motion, IRunProgress& run);
     ~FeatureComputations();
     FeatureComputations(const FeatureComputations&) = delete;
     FeatureComputations& operator=(const FeatureComputations&) = delete;
@@ -69,6 +71,7 @@ private:
     IComputeHost& m_host;
     IProgramDocument& m_document;
     IHitSource& m_hits;
+    MeasuringContext& m_measuring;
     IMotionService& m_motion;
     IRunProgress& m_run;
 };

@@ -142,7 +142,7 @@ TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
         sources.push_back(source);
     }
     m_computeDocument.m_selectedIds = {41, 42};
-    g_constructCount = 2;
+    m_measuring.constructCount = 2;
     g_planeCode = '2';
     SetHits({{0, 1, 0}, {4, 1, 0}});
     m_computations.ComputeLine(FitMode::kFitted, true);

@@ -88,9 +88,9 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
     if (mode == FitMode::kMeasured || mode == FitMode::kAutoMeasured) {
         if (AutoDirection()) {
             MachineToPcs(m_host.GetOffsetHit(), m_host.GetOffsetHit(), g_currentPcs, true);
-            g_insideFeature = IsInsideCircle(m_host.GetOffsetHit(), centrePcs, g_planeCode, radius);
+            m_measuring.inside = IsInsideCircle(m_host.GetOffsetHit(), centrePcs, g_planeCode, radius);
         }
-        radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
+        radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), m_measuring.inside);
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     }
     if (radius <= kSmallestCircle) {
@@ -133,7 +133,7 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
     }
     const double normal[3] = {0.0, 0.0, 1.0};
     CircleFields fields;
-    computestep::SetMeasuredFields(m_hits, fields, mode, centrePcs);
+    computestep::SetMeasuredFields(m_hits, m_measuring, fields, mode, centrePcs);
     // A thread location measured again in a run stays a thread location.
     const RunContext& run = m_run.Context();
     const bool thread = run.state > 0 && run.feature && run.feature->m_kind == Kind::ThreadLocation;
@@ -150,7 +150,7 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
     record = computestep::Store(m_host, m_document, record);
     if (record && mode == FitMode::kFitted)
         record->m_formatFlags.ClearBit(computestep::kCompensatedBit);
-    computestep::AfterStore(m_host, m_document, m_run.Context(), record, mode, addReferences);
+    computestep::AfterStore(m_host, m_document, m_run.Context(), m_measuring, record, mode, addReferences);
     computestep::Refresh(m_host, m_document);
 }
 
@@ -163,8 +163,8 @@ void FeatureComputations::ComputeSphere(FitMode mode)
         return;
     if (mode == FitMode::kMeasured || mode == FitMode::kAutoMeasured) {
         if (AutoDirection())
-            g_insideFeature = IsInsideSphere(m_host.GetOffsetHit(), centre, radius);
-        radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
+            m_measuring.inside = IsInsideSphere(m_host.GetOffsetHit(), centre, radius);
+        radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), m_measuring.inside);
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     }
     const double form = RadialFormError(centre, m_hits.Hits(), '9', g_currentPcs);
@@ -176,13 +176,13 @@ void FeatureComputations::ComputeSphere(FitMode mode)
     MachineToPcs(centrePcs, centre, g_currentPcs, true);
     g_planeCode = g_lineAxisCode;
     SphereFields fields;
-    computestep::SetMeasuredFields(m_hits, fields, mode, centrePcs);
+    computestep::SetMeasuredFields(m_hits, m_measuring, fields, mode, centrePcs);
     fields.centre = centre;
     fields.radius = radius;
     fields.planeCode = '5';
     ent_tp* record = m_document.GetStore().CreateSphereFeature(fields);
     record = computestep::Store(m_host, m_document, record);
-    computestep::AfterStore(m_host, m_document, m_run.Context(), record, mode);
+    computestep::AfterStore(m_host, m_document, m_run.Context(), m_measuring, record, mode);
     computestep::Refresh(m_host, m_document);
 }
 
@@ -206,8 +206,8 @@ void FeatureComputations::ComputeCylinder(FitMode mode)
     VecLinComb(e2, 1.0, e1, -length, direction, 3);
     if (mode == FitMode::kMeasured) {
         if (AutoDirection())
-            g_insideFeature = IsInsideCylinder(m_host.GetOffsetHit(), e1, e2, diameter / 2);
-        diameter = 2 * CompensateRadius(diameter / 2, g_stylusDb.GetCurrentTipRadius(), g_insideFeature);
+            m_measuring.inside = IsInsideCylinder(m_host.GetOffsetHit(), e1, e2, diameter / 2);
+        diameter = 2 * CompensateRadius(diameter / 2, g_stylusDb.GetCurrentTipRadius(), m_measuring.inside);
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     }
     double radius = diameter / 2;
@@ -220,14 +220,14 @@ void FeatureComputations::ComputeCylinder(FitMode mode)
     computestep::AxisPiercePoint(e1, axis, g_currentPcs, axisPlane, pierce);
     g_planeCode = g_lineAxisCode;
     CylinderFields fields;
-    computestep::SetMeasuredFields(m_hits, fields, mode, pierce);
+    computestep::SetMeasuredFields(m_hits, m_measuring, fields, mode, pierce);
     fields.axisPoint1 = e2;
     fields.axisPoint2 = e1;
     fields.radius = radius;
     fields.planeCode = axisPlane;
     ent_tp* record = m_document.GetStore().CreateCylinderFeature(fields);
     record = computestep::Store(m_host, m_document, record);
-    computestep::AfterStore(m_host, m_document, m_run.Context(), record, mode);
+    computestep::AfterStore(m_host, m_document, m_run.Context(), m_measuring, record, mode);
     computestep::Refresh(m_host, m_document);
 }
 
@@ -255,14 +255,14 @@ void FeatureComputations::ComputeCone(FitMode mode)
     if (mode == FitMode::kMeasured) {
         g_formatFlags.SetBit(computestep::kCompensatedBit);
         if (AutoDirection())
-            g_insideFeature = IsInsideCone(m_host.GetOffsetHit(), ends.large, ends.small, m_host.GetDirectionSum());
+            m_measuring.inside = IsInsideCone(m_host.GetOffsetHit(), ends.large, ends.small, m_host.GetDirectionSum());
         const double offset = ConeTipOffset(g_stylusDb.GetCurrentTipRadius(), angle);
-        const double sign = g_insideFeature ? 1.0 : -1.0;
+        const double sign = m_measuring.inside ? 1.0 : -1.0;
         ends.largeRadius += sign * offset;
         ends.smallRadius += sign * offset;
     }
     ConeFields fields;
-    computestep::SetMeasuredFields(m_hits, fields, mode, pierce);
+    computestep::SetMeasuredFields(m_hits, m_measuring, fields, mode, pierce);
     fields.axisPoint1 = ends.large;
     fields.axisPoint2 = ends.small;
     fields.radius1 = ends.largeRadius;
@@ -271,6 +271,6 @@ void FeatureComputations::ComputeCone(FitMode mode)
     fields.includedAngle = angle * kDegreesPerRadian;
     ent_tp* record = m_document.GetStore().CreateConeFeature(fields);
     record = computestep::Store(m_host, m_document, record);
-    computestep::AfterStore(m_host, m_document, m_run.Context(), record, mode);
+    computestep::AfterStore(m_host, m_document, m_run.Context(), m_measuring, record, mode);
     computestep::Refresh(m_host, m_document);
 }

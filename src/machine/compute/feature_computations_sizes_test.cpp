@@ -64,7 +64,7 @@ TEST_F(ComputeTest, CircleThroughFeaturesIsNotCompensated)
     std::vector<Point> hits = Ring({0, 0, 0}, 1.0, 8);
     hits[0][0] += 0.01;
     SetHits(hits);
-    g_constructCount = 8;
+    m_measuring.constructCount = 8;
     m_computations.ComputeCircle(FitMode::kFitted, false);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
@@ -92,7 +92,7 @@ TEST_F(ComputeTest, CircleRefusals)
         TearDown();
         SetUp();
         UseTip(0.04);
-        g_insideFeature = false;
+        m_measuring.inside = false;
         SetHits(c.hits);
         m_computations.ComputeCircle(FitMode::kMeasured, false);
         EXPECT_EQ(LastRecord(), nullptr);
@@ -164,7 +164,7 @@ TEST_F(ComputeTest, CylinderOfTwentyMillimetresWithATwoMillimetreTip)
         TearDown();
         SetUp();
         UseTip(2 * kMm);
-        g_insideFeature = c.inside;
+        m_measuring.inside = c.inside;
         // Axis along Y through (1, *, 2): sections at y = 0 and y = 1.
         std::vector<Point> hits;
         for (double y : {0.0, 0.5, 1.0})
@@ -208,7 +208,7 @@ TEST_F(ComputeTest, NinetyDegreeConeWithAOneMillimetreTip)
         TearDown();
         SetUp();
         UseTip(2 * kMm);
-        g_insideFeature = c.inside;
+        m_measuring.inside = c.inside;
         // Apex at the origin, axis +Z, half angle 45 degrees: sections at z = 1 and 2.
         std::vector<Point> hits;
         for (double z : {1.0, 1.5, 2.0})

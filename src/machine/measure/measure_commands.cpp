@@ -111,13 +111,13 @@ SetupPad SetupPadOf(unsigned id, const FeatureKindInfo* kind)
 }
 
 // The circle-size mode from a key of the plane pad; other keys leave it.
-void SetSizeModeFromPad(char key)
+void SetSizeModeFromPad(MeasuringContext& measuring, char key)
 {
     switch (key) {
-    case '2': case 'E': SetCircleSizeMode('2'); break;
-    case '4': SetCircleSizeMode('4'); break;
-    case '6': SetCircleSizeMode('6'); break;
-    case '8': SetCircleSizeMode('8'); break;
+    case '2': case 'E': SetCircleSizeMode(measuring, '2'); break;
+    case '4': SetCircleSizeMode(measuring, '4'); break;
+    case '6': SetCircleSizeMode(measuring, '6'); break;
+    case '8': SetCircleSizeMode(measuring, '8'); break;
     default: break;
     }
 }
@@ -307,12 +307,12 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
         case SetupPad::kSizeMode:
             m_link.Status().SetStatusTextId(kSelectSizeMode);
             if (automatic) {
-                SetSizeModeFromPad('E');
+                SetSizeModeFromPad(m_link.Session().Measuring(), 'E');
                 g_planeCode = 0;
             } else if (CNumberPad::AskSizeMode() == -1) {
                 cancelled = true;
             } else {
-                SetSizeModeFromPad(g_numberPad.m_result);
+                SetSizeModeFromPad(m_link.Session().Measuring(), g_numberPad.m_result);
                 g_planeCode = 0;
             }
             break;
@@ -321,8 +321,8 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
                 m_link.Status().SetStatusTextId(kSurfaceDigitizing);
                 g_planeCode = '5';
             } else if (id == cmd::kAutoThread) {
-                g_insideFeature = true;
-                g_radiusSize = false;
+                m_link.Session().Measuring().inside = true;
+                m_link.Session().Measuring().radius = false;
             }
             break;
         }

@@ -334,7 +334,7 @@ TEST_F(MeasureCommandsTest, MultiPointCircleRefusesTooFewHitsAndCancelLeavesNoCo
     m_measure.OnMeasureFeature(10055);
     EXPECT_EQ(m_link.Session().Command(), 10055);
     EXPECT_EQ(m_link.Session().RequiredHits(), 9);
-    EXPECT_EQ(GetCircleSizeMode(), '6');
+    EXPECT_EQ(GetCircleSizeMode(m_link.Session().Measuring()), '6');
     EXPECT_EQ(m_status.m_text, "Measure  OD Circle");
 
     script.OnDialog([](CDialogScript& d) { d.Click(IDCANCEL); });
@@ -602,7 +602,7 @@ TEST_F(MeasureCommandsTest, ReferenceSphereRecoveryAsksFirst)
     EXPECT_EQ(m_link.Session().RequiredHits(), 5);
     EXPECT_EQ(m_link.HitsToGo(), 5);
     EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
-    EXPECT_FALSE(g_insideFeature);
+    EXPECT_FALSE(m_link.Session().Measuring().inside);
     EXPECT_EQ(m_status.m_text, "Qualify Stylus (Ball)");
 }
 

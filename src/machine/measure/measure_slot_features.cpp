@@ -251,7 +251,7 @@ void MeasureCommands::OnOvalSlot()
 {
     m_link.Status().SetStatusTextId(1246);
     if (CNumberPad::AskSizeMode() != -1) {
-        SetCircleSizeMode(g_numberPad.m_result == 'E' ? '2' : g_numberPad.m_result);
+        SetCircleSizeMode(m_link.Session().Measuring(), g_numberPad.m_result == 'E' ? '2' : g_numberPad.m_result);
         g_planeCode = 0;
     }
     RestartOvalSlot(m_link);
@@ -264,8 +264,9 @@ void MeasureCommands::CompleteOvalSlot()
     const bool fitted = FitCircle(HitRange(hits, 0, 2), r1, c1) == 1 && FitCircle(HitRange(hits, 3, 5), r2, c2) == 1;
     if (fitted) {
         const double tip = g_stylusDb.GetCurrentTipRadius();
-        r1 += g_insideFeature ? tip : -tip;
-        r2 += g_insideFeature ? tip : -tip;
+        const bool inside = m_link.Session().Measuring().inside;
+        r1 += inside ? tip : -tip;
+        r2 += inside ? tip : -tip;
         double p1[3], p2[3], mid[3], midMachine[3];
         MachineToPcs(p1, c1, g_currentPcs, true);
         MachineToPcs(p2, c2, g_currentPcs, true);
@@ -275,7 +276,7 @@ void MeasureCommands::CompleteOvalSlot()
         ent_tp* record = NewSlotFeature(m_link, 'O');
         VecCopy(record->m_location, mid, 3);
         VecCopy(record->m_geometry.slot.point, midMachine, 3);
-        record->m_axisCode = g_insideFeature ? '3' : '7';
+        record->m_axisCode = inside ? '3' : '7';
         if (!record->m_attributes)
             record->m_attributes = new CDataArray;
         record->m_attributes->AddScalar(923, r1);

@@ -161,7 +161,7 @@ TEST_F(MeasureSlotFeaturesTest, OvalSlotInsideAndOutside)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        g_insideFeature = c.inside;
+        m_link.Session().Measuring().inside = c.inside;
         m_link.Session().SetCommand(441);
         m_link.Session().SetRequiredHits(6);
         std::vector<Point> hits;

@@ -11,6 +11,8 @@ protected:
     void SetUp() override
     {
         ComputeTest::SetUp();
+        // The link's session starts measuring as the computations' own codes do.
+        m_link.Session().Measuring() = m_measuring;
         m_machineHost.m_computeHooks = &m_hooks;
     }
 

@@ -240,8 +240,8 @@ void CAutoThread::OnOK()
 
     const double size = ParseNumber(m_sizeText) / scale;
     m_radius = m_sizeMode == 0 ? size / 2.0 : size;
-    g_radiusSize = m_sizeMode != 0;
-    g_insideFeature = true;
+    m_link.Session().Measuring().radius = m_sizeMode != 0;
+    m_link.Session().Measuring().inside = true;
     g_formatFlags.SetBit(formatbit::kFromHits);
     const double normal[3] = {0.0, 0.0, 1.0};
     double start = ParseNumber(m_startText);
@@ -260,7 +260,7 @@ void CAutoThread::OnOK()
     fields.secondAngle = stop * std::numbers::pi / 180.0;
     fields.count = g_currentPcs;
     fields.pcs = g_currentPcs;
-    fields.sizeCode = GetCircleSizeMode();
+    fields.sizeCode = GetCircleSizeMode(m_link.Session().Measuring());
     fields.creationCode = 'M';
     fields.planeCode = g_planeCode;
     fields.axisCode = m_rotationCode;

@@ -326,7 +326,7 @@ bool CCircleEdit::ReadInput()
     m_machineCentre = Vec3::FromArray(machine);
     g_planeCode = CirclePlaneCode(PlaneOf(m_plane));
     m_rotationCode = m_rotation == 1 ? 'W' : 'C';
-    g_insideFeature = m_side == 0;
+    m_link.Session().Measuring().inside = m_side == 0;
     return true;
 }
 
@@ -493,7 +493,7 @@ void CCircleEdit::OnOK()
 {
     if (!ReadInput() || !BuildPath())
         return;
-    g_radiusSize = m_sizeMode == 0;
+    m_link.Session().Measuring().radius = m_sizeMode == 0;
     g_formatFlags.SetBit(formatbit::kFromHits);
     double start = ParseNumber(m_startText);
     double stop = ParseNumber(m_stopText);
@@ -530,7 +530,7 @@ void CCircleEdit::OnOK()
         fields.secondAngle = stopRadians;
         fields.count = g_currentPcs;
         fields.pcs = g_currentPcs;
-        fields.sizeCode = GetCircleSizeMode();
+        fields.sizeCode = GetCircleSizeMode(m_link.Session().Measuring());
         fields.creationCode = 'M';
         fields.planeCode = g_planeCode;
         fields.axisCode = m_rotationCode;

@@ -70,9 +70,10 @@ std::string DirectionPrompt(unsigned word)
     return MeasurePrompt(ApproachDirText(g_probeDirection), word);
 }
 
-std::string SizePrompt(unsigned word)
+std::string SizePrompt(const MeasuringContext& measuring, unsigned word)
 {
-    return MeasurePrompt(AutoDirection() ? LoadResString(kAutoDir) : CircleSizeModeText(GetCircleSizeMode()), word);
+    return MeasurePrompt(AutoDirection() ? LoadResString(kAutoDir) : CircleSizeModeText(GetCircleSizeMode(measuring)),
+                         word);
 }
 
 std::string VectorPointPrompt()
@@ -262,7 +263,7 @@ bool MachineLink::CompleteByCommand(int command, bool in, bool any, Completion& 
             m_host->GetComputations().ComputeCircle(FitMode::kAutoMeasured, false);
             done.completed = done.keepHits = true;
         }
-        done.prompt = SizePrompt(command == cmd::kAutoThread ? kThreadWord : kCircleWord);
+        done.prompt = SizePrompt(m_session.Measuring(), command == cmd::kAutoThread ? kThreadWord : kCircleWord);
         return true;
     case cmd::kDigitizedSurfacePoints:
         if (in) {
@@ -316,7 +317,8 @@ bool MachineLink::CompleteFittedKind(const FeatureKindInfo& kind, bool in, Compl
             return false; // cancelled: the hits and the command stay
         done.completed = true;
     }
-    done.prompt = kind.measureLabel == KindLabel::kSizeMode ? SizePrompt(kind.wordId) : DirectionPrompt(kind.wordId);
+    done.prompt = kind.measureLabel == KindLabel::kSizeMode ? SizePrompt(m_session.Measuring(), kind.wordId)
+                                                            : DirectionPrompt(kind.wordId);
     return true;
 }
 

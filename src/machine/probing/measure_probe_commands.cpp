@@ -167,8 +167,8 @@ void MeasureCommands::OnRecoverRefSphere()
     if (AfxMessageBox(790, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return;
     g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-    g_insideFeature = false;
-    g_radiusSize = false;
+    m_link.Session().Measuring().inside = false;
+    m_link.Session().Measuring().radius = false;
     g_planeCode = 0;
     m_link.Session().SetRequiredHits(5);
     m_link.Session().SetCommand(1483);

@@ -119,10 +119,10 @@ std::string MeasurePrompt(const std::string& label, unsigned kindName)
     return prompt + LoadString(kindName);
 }
 
-void TakeSizeMode(char code)
+void TakeSizeMode(MeasuringContext& measuring, char code)
 {
-    g_insideFeature = code == '2' || code == '4';
-    g_radiusSize = code == '4' || code == '8';
+    measuring.inside = code == '2' || code == '4';
+    measuring.radius = code == '4' || code == '8';
 }
 
 bool HasTolerances(const ent_tp& entry)
@@ -131,7 +131,7 @@ bool HasTolerances(const ent_tp& entry)
 }
 
 // The measuring state a run takes over from an entry before measuring it again (kindrun bits).
-void TakeRunSettings(const ent_tp& entry, unsigned takes)
+void TakeRunSettings(MeasuringContext& measuring, const ent_tp& entry, unsigned takes)
 {
     if (takes & kindrun::kProbeDirection)
         g_probeDirection = entry.m_axisCode;
@@ -142,7 +142,7 @@ void TakeRunSettings(const ent_tp& entry, unsigned takes)
     if (takes & kindrun::kLineAxis)
         g_lineAxisCode = entry.m_directionCode;
     if (takes & kindrun::kSizeMode)
-        TakeSizeMode(SizeModeOf(entry));
+        TakeSizeMode(measuring, SizeModeOf(entry));
     if (takes & kindrun::kTolerancing)
         g_tolerancingOn = HasTolerances(entry);
 }
@@ -486,7 +486,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     m_window.RedrawMainWindow();
     TakeToleranceFormats(entry);
     if (const FeatureKindInfo* kind = FindFeatureKind(entry.m_kind))
-        TakeRunSettings(entry, kind->runTakes);
+        TakeRunSettings(m_session.Measuring(), entry, kind->runTakes);
     if (const unsigned math = MathPointCommand(entry, creation)) {
         m_window.PostCommand(math);
         return;

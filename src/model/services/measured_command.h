@@ -3,6 +3,7 @@
 // session is one; it adds the prompt, the hit directions and the measure commands' set-up.
 #pragma once
 #include "model/hit_source.h"
+#include "model/services/measuring_context.h"
 
 #include <cstdint>
 
@@ -23,4 +24,6 @@ public:
     /// Starts the measure command as the operator's menu choice does (prompts, number
     /// pad, hits required).
     virtual void StartMeasure(unsigned command) = 0;
+    /// The codes the next feature is measured with (inside, radius, construction count).
+    [[nodiscard]] virtual MeasuringContext& Measuring() = 0;
 };
