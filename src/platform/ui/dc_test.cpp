@@ -54,34 +54,38 @@ TEST_F(CDCTest, OriginsAndSavedStatesApply)
     EXPECT_EQ(bitmap.GetPixel(6, 6), RGB(0, 0, 0)) << "clipped";
 }
 
-TEST_F(CDCTest, RestoringAStateSelectsItsObjectsAgainNotOnesSelectedSince)
-{
-    CPen outerPen(PS_SOLID, 1, RGB(0, 0, 255));
-    CBrush outerBrush(RGB(0, 200, 0));
-    CFont outerFont;
-    ASSERT_TRUE(outerFont.CreatePointFont(100, "Arial"));
-    dc.SelectObject(&outerPen);
-    dc.SelectObject(&outerBrush);
-    dc.SelectObject(&outerFont);
-    const int saved = dc.SaveDC();
+// A pen, a brush and a font of one colour and size, selected together.
+struct DrawingTools {
+    DrawingTools(COLORREF colour, int pointSize10) : pen(PS_SOLID, 1, colour), brush(colour)
     {
-        // Objects of a drawing that has ended: gone, but still selected until the restore.
-        CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
-        CBrush brush(RGB(255, 0, 0));
-        CFont font;
-        ASSERT_TRUE(font.CreatePointFont(200, "Arial"));
+        font.CreatePointFont(pointSize10, "Arial");
+    }
+    void SelectInto(CDC& dc)
+    {
         dc.SelectObject(&pen);
         dc.SelectObject(&brush);
         dc.SelectObject(&font);
     }
-    ASSERT_TRUE(dc.RestoreDC(saved));
-    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-    CBrush brush(RGB(0, 0, 0));
+    CPen pen;
+    CBrush brush;
     CFont font;
-    ASSERT_TRUE(font.CreatePointFont(120, "Arial"));
-    EXPECT_EQ(dc.SelectObject(&pen), &outerPen);
-    EXPECT_EQ(dc.SelectObject(&brush), &outerBrush);
-    EXPECT_EQ(dc.SelectObject(&font), &outerFont);
+};
+
+TEST_F(CDCTest, RestoringAStateSelectsItsObjectsAgainNotOnesSelectedSince)
+{
+    DrawingTools outer(RGB(0, 0, 255), 100);
+    outer.SelectInto(dc);
+    const int saved = dc.SaveDC();
+    {
+        // Objects of a drawing that has ended: gone, but still selected until the restore.
+        DrawingTools ended(RGB(255, 0, 0), 200);
+        ended.SelectInto(dc);
+    }
+    ASSERT_TRUE(dc.RestoreDC(saved));
+    DrawingTools next(RGB(0, 0, 0), 120);
+    EXPECT_EQ(dc.SelectObject(&next.pen), &outer.pen);
+    EXPECT_EQ(dc.SelectObject(&next.brush), &outer.brush);
+    EXPECT_EQ(dc.SelectObject(&next.font), &outer.font);
 }
 
 TEST_F(CDCTest, TextIsMeasuredAndDrawn)
