@@ -44,7 +44,7 @@ protected:
 TEST_F(EditLockTest, FirstUseStoresOnlyASaltedHash)
 {
     CVarnoqDb db;
-    Typing({"abc", "abcd"});
+    Typing({"wxy", "wxyz"}); // no hex digits: a hash can never hold them by chance
     m_script.AnswerMessageBox(IDOK).AnswerMessageBox(IDOK);
     EXPECT_TRUE(RequestEditUnlock(db, nullptr));
     ASSERT_EQ(m_script.MessageBoxes().size(), 2u);
@@ -52,9 +52,9 @@ TEST_F(EditLockTest, FirstUseStoresOnlyASaltedHash)
     EXPECT_NE(m_script.MessageBoxes()[1].text.find("first time"), std::string::npos);
     const std::string stored = GetProfileString("Varnoq", "Dlg1");
     EXPECT_TRUE(IsHashedEditLock(stored));
-    EXPECT_EQ(stored.find("abcd"), std::string::npos);
+    EXPECT_EQ(stored.find("wxyz"), std::string::npos);
     const std::vector<std::uint8_t> file = ReadFileBytes(GetProfilePath());
-    EXPECT_EQ(std::string(file.begin(), file.end()).find("abcd"), std::string::npos);
+    EXPECT_EQ(std::string(file.begin(), file.end()).find("wxyz"), std::string::npos);
     EXPECT_TRUE(db.m_editUnlocked);
     EXPECT_TRUE(RequestEditUnlock(db, nullptr)) << "asked once per database";
     EXPECT_EQ(m_script.Remaining(), 0u);
