@@ -32,21 +32,16 @@ test: test-unit test-asan test-fuzz
 test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The areas' tests once more, through ctest, in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Unoptimised, it compiles faster than the optimised build; the
-# window tests draw on the offscreen platform. ASAN_AREAS are ctest labels (area names).
-ASAN_AREAS := platform kernel devices model controls geometry machine probes graphics vectorpoints \
-  tolerance statsout editing library results
+# Every test once more, through ctest, in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer: every area, the end-to-end tests and the layer checks. Unoptimised,
+# it compiles faster than the optimised build; the window tests draw on the offscreen platform.
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp QT_QPA_PLATFORM=offscreen
-empty :=
-space := $(empty) $(empty)
 
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DKALVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_AREAS:%=%_tests)
-	$(ASAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) \
-	  -L '^($(subst $(space),|,$(strip $(ASAN_AREAS))))$$'
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(ASAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # Every file reader under libFuzzer: the seed corpus, then 30 s of new inputs per target.
 test-fuzz: setup
