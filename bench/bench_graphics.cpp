@@ -43,6 +43,8 @@ public:
     void AddHit(const hit_tp&) override {}
     void ClearHits() override {}
     void StartMeasure(unsigned) override {}
+    MeasuringContext& Measuring() override { return measuring; }
+    MeasuringContext measuring;
 };
 
 // No part program runs while the window draws.
