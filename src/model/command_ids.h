@@ -7,6 +7,9 @@
 
 namespace cmd {
 
+/// No command: a step or a measurement that names none.
+inline constexpr unsigned kNoCommand = 0;
+
 // File.
 inline constexpr unsigned kFileNew = 57600;
 inline constexpr unsigned kFileOpen = 57601;

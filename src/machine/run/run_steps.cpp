@@ -514,7 +514,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
         m_session.StartMeasure(run.command);
         return;
     }
-    if (run.command == 0) {
+    if (run.command == cmd::kNoCommand) {
         if (probed)
             AdvanceAfterFeature();
         return;
