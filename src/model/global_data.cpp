@@ -28,4 +28,5 @@ void CGlobalData::Reset()
                            &m_inspectionDateText, &m_headerNote, &m_headerText7, &m_headerText8, &m_headerText9,
                            &m_reportCompanyName, &m_inspectionDir})
         s->clear();
+    m_laser.Reset();
 }

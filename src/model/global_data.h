@@ -6,6 +6,7 @@
 #include "model/axis_mask.h"
 #include "model/comp_table.h"
 #include "model/flag_words.h"
+#include "model/laser_settings.h"
 #include "model/stylus_db.h"
 #include "platform/date_time.h"
 
@@ -71,6 +72,12 @@ public:
     std::string m_headerText9;
     std::string m_reportCompanyName;
     std::string m_inspectionDir;
+
+    /// The laser scanner's settings, changed only through their methods.
+    [[nodiscard]] LaserSettings& Laser() { return m_laser; }
+
+private:
+    LaserSettings m_laser;
 };
 
 extern CGlobalData g_globalData;

@@ -11,10 +11,6 @@ double g_positionalTol;
 double g_resultValueLimit;
 int g_displayPrecision;
 
-double g_laserExposure;
-int g_laserSensor;
-int g_laserDensity;
-
 double g_tolPlusX[kTolerancePresets];
 double g_tolMinusX[kTolerancePresets];
 double g_tolPlusY[kTolerancePresets];
@@ -54,8 +50,6 @@ void ResetSettingsGlobals()
     g_dateFormat = 0;
     g_multipointErrorLimit = g_ipGeneration = g_positionalTol = g_resultValueLimit = 0.0;
     g_displayPrecision = 0;
-    g_laserExposure = 0.0;
-    g_laserSensor = g_laserDensity = 0;
     for (double* table : {g_tolPlusX, g_tolMinusX, g_tolPlusY, g_tolMinusY, g_tolPlusZ, g_tolMinusZ,
                           g_tolPlusDiameter, g_tolMinusDiameter, g_tolPlusRadial, g_tolMinusRadial, g_tolPlusAngle,
                           g_tolMinusAngle, g_vordelTol})

@@ -1,6 +1,6 @@
 // The program-wide run-time settings that the settings loader fills from the application
 // profile and that live outside the settings object: tolerance presets and precisions,
-// DCC speeds and distances, axis scale factors, laser settings and a few limits.
+// DCC speeds and distances, axis scale factors and a few limits.
 // Lengths in inches; preset angles in degrees.
 #pragma once
 #include <cstdint>
@@ -14,10 +14,6 @@ extern double g_ipGeneration;            ///< IP generation zone, at least 0.01
 extern double g_positionalTol;           ///< default positional tolerance
 extern double g_resultValueLimit;        ///< results at or above this size print "EXCEEDS LIMIT"
 extern int g_displayPrecision;           ///< "Variable Precision"
-
-extern double g_laserExposure;           ///< laser line scanner exposure
-extern int g_laserSensor;
-extern int g_laserDensity;
 
 extern double g_tolPlusX[kTolerancePresets];
 extern double g_tolMinusX[kTolerancePresets];

@@ -1,6 +1,6 @@
 #include "probes/laser_qualify_page.h"
 
-#include "model/settings_globals.h"
+#include "model/global_data.h"
 #include "platform/number_text.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -49,13 +49,14 @@ END_MESSAGE_MAP()
 BOOL LDI::OnSetActive()
 {
     CPropertyPage::OnSetActive();
-    CheckRadioButton(k240, k480, g_laserDensity == 240 ? k240 : k480);
+    const LaserSettings& laser = g_globalData.Laser();
+    CheckRadioButton(k240, k480, laser.Density() == 240 ? k240 : k480);
     const UINT sensors[3] = {kSensor0, kSensor1, kAutoSelect};
-    CheckRadioButton(kSensor0, kAutoSelect, sensors[g_laserSensor >= 0 && g_laserSensor <= 2 ? g_laserSensor : 0]);
-    SetDlgItemText(static_cast<int>(kExposure), Format("%.*lf", 4, g_laserExposure));
+    CheckRadioButton(kSensor0, kAutoSelect, sensors[laser.Sensor() >= 0 && laser.Sensor() <= 2 ? laser.Sensor() : 0]);
+    SetDlgItemText(static_cast<int>(kExposure), Format("%.*lf", 4, laser.Exposure()));
     if (auto* slider = dynamic_cast<CSliderCtrl*>(GetDlgItem(static_cast<int>(kExposureSlider)))) {
         slider->SetRange(0, SliderPosition(kMostExposure));
-        slider->SetPos(SliderPosition(g_laserExposure));
+        slider->SetPos(SliderPosition(laser.Exposure()));
     }
     m_statusText.clear();
     SetDlgItemText(static_cast<int>(kStatus), m_statusText);
@@ -85,14 +86,15 @@ LRESULT LDI::OnWizardNext()
         SetDlgItemText(static_cast<int>(kStatus), m_statusText);
         return -1;
     }
-    g_laserDensity = IsDlgButtonChecked(static_cast<int>(k480)) ? 480 : 240;
-    g_laserSensor = IsDlgButtonChecked(static_cast<int>(kAutoSelect)) ? 2
-                    : IsDlgButtonChecked(static_cast<int>(kSensor1)) ? 1
-                                                                      : 0;
-    g_laserExposure = exposure;
+    LaserSettings& laser = g_globalData.Laser();
+    laser.ChooseScanner(IsDlgButtonChecked(static_cast<int>(kAutoSelect)) ? 2
+                        : IsDlgButtonChecked(static_cast<int>(kSensor1)) ? 1
+                                                                          : 0,
+                        IsDlgButtonChecked(static_cast<int>(k480)) ? 480 : 240);
+    laser.SetExposure(exposure);
     IProbesHost& host = m_ctx.host;
     host.LaserSet(kExposureParameterA, kAllSensors, kQualifyExposure);
     host.LaserSet(kExposureParameterB, kAllSensors, kQualifyExposure);
-    host.LaserSet(kLineModeParameter, kAllSensors, g_laserDensity == 480 ? 3 : 2);
+    host.LaserSet(kLineModeParameter, kAllSensors, laser.LineMode());
     return probe_page::kCapture;
 }

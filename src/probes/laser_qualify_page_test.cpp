@@ -34,9 +34,8 @@ protected:
     void SetUp() override
     {
         SetProfileFolder(testsupport::MakeTempDir("laser-page"));
-        g_laserDensity = 240;
-        g_laserSensor = 1;
-        g_laserExposure = 0.008333;
+        g_globalData.Laser().ChooseScanner(1, 240);
+        g_globalData.Laser().SetExposure(0.008333);
     }
     void TearDown() override { SetProfileFolder(""); }
     /// From the select page to the laser page with the laser type chosen.
@@ -80,9 +79,8 @@ TEST_F(LaserQualifyPageTest, ShowsTheSettingsAndNextSendsTheQualificationExposur
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_host.laserCalls.clear();
-        g_laserDensity = 240;
-        g_laserSensor = 1;
-        g_laserExposure = 0.008333;
+        g_globalData.Laser().ChooseScanner(1, 240);
+        g_globalData.Laser().SetExposure(0.008333);
         std::string shownExposure;
         int shown240 = -1, shownSensor1 = -1;
         m_script.OnDialog([&](CDialogScript& d) {
@@ -103,9 +101,9 @@ TEST_F(LaserQualifyPageTest, ShowsTheSettingsAndNextSendsTheQualificationExposur
         EXPECT_EQ(shown240, 1);
         EXPECT_EQ(shownSensor1, 1);
         EXPECT_EQ(shownExposure, "0.0083");
-        EXPECT_EQ(g_laserDensity, c.wantDensity);
-        EXPECT_EQ(g_laserSensor, c.wantSensor);
-        EXPECT_DOUBLE_EQ(g_laserExposure, std::stod(c.exposure));
+        EXPECT_EQ(g_globalData.Laser().Density(), c.wantDensity);
+        EXPECT_EQ(g_globalData.Laser().Sensor(), c.wantSensor);
+        EXPECT_DOUBLE_EQ(g_globalData.Laser().Exposure(), std::stod(c.exposure));
         using Call = ScriptedProbesHost::LaserCall;
         EXPECT_EQ(m_host.laserCalls, (std::vector<Call>{{8, -1, 5000}, {9, -1, 5000}, {32, -1, c.lineMode}}));
         ASSERT_FALSE(m_session.started.empty());
@@ -133,8 +131,8 @@ TEST_F(LaserQualifyPageTest, AnExposureOutOfRangeKeepsThePageAndChangesNothing)
         m_manager.RunProbeManager(ProbesManager::kStylusManager);
         EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors()[0]);
         EXPECT_NE(status.find("out of range"), std::string::npos);
-        EXPECT_EQ(g_laserDensity, 240);
-        EXPECT_DOUBLE_EQ(g_laserExposure, 0.008333);
+        EXPECT_EQ(g_globalData.Laser().Density(), 240);
+        EXPECT_DOUBLE_EQ(g_globalData.Laser().Exposure(), 0.008333);
         EXPECT_TRUE(m_host.laserCalls.empty());
     }
 }

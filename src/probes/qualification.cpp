@@ -122,8 +122,7 @@ void StoreQualification(ProbesContext& ctx, const double centre[3], double diame
     tip->m_diameter = diameter;
     VecCopy(tip->m_centre, centre, 3);
     if (tip->m_probeType == Stylus_tp::kLaser) {
-        tip->m_rack = g_laserSensor;
-        tip->m_bay = g_laserDensity;
+        g_globalData.Laser().StoreInTip(*tip);
     }
     if (tip->m_tipNumber == -1)
         tip->m_tipNumber = NextTipNumber(db);

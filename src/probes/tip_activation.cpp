@@ -126,9 +126,9 @@ void SetActiveTip(StylusDb& db, IProbesHost& host, int tipNumber, int probeType)
     Stylus_tp* tip = db.GetCurrentTip();
     host.ProbeTypeActivated(tip ? tip->m_probeType : probeType);
     if (existed && tip && tip->m_probeType == Stylus_tp::kLaser) {
-        g_laserDensity = tip->m_bay == 480 ? 480 : 240;
-        g_laserSensor = tip->m_rack;
-        host.LaserSet(kLaserParameter, g_laserSensor == 2 ? -1 : g_laserSensor, g_laserDensity == 480 ? 3 : 2);
+        LaserSettings& laser = g_globalData.Laser();
+        laser.TakeFromTip(*tip);
+        host.LaserSet(kLaserParameter, laser.Sensor() == 2 ? -1 : laser.Sensor(), laser.LineMode());
     }
     if (!existed)
         (void)SaveStylusDb(db);

@@ -126,8 +126,7 @@ protected:
     {
         SetProfileFolder("");
         g_optionFlags.SetWord(m_options);
-        g_laserSensor = 0;
-        g_laserDensity = 0;
+        g_globalData.Laser().ChooseScanner(0, 0);
     }
     static Stylus_tp* MakeTip(int number, int type)
     {
@@ -171,8 +170,8 @@ TEST_F(TipActivationTest, LaserTipSendsSensorAndDensity)
         m_db.ReplaceTip(laser);
         m_host.laserCalls.clear();
         SetActiveTip(m_db, m_host, 5, 0);
-        EXPECT_EQ(g_laserDensity, c.density);
-        EXPECT_EQ(g_laserSensor, c.rack);
+        EXPECT_EQ(g_globalData.Laser().Density(), c.density);
+        EXPECT_EQ(g_globalData.Laser().Sensor(), c.rack);
         ASSERT_EQ(m_host.laserCalls.size(), 1u);
         EXPECT_EQ(m_host.laserCalls[0], c.call);
     }

@@ -149,9 +149,7 @@ void RuntimeSettings::LoadSystemSettings()
         g_ipGeneration = 0.01;
     g_positionalTol = GetProfileDouble(kSystem, "Positional Tolerance", 0.002);
 
-    g_laserExposure = GetProfileDouble(kProbe, "Exposure", 0.008333333333333);
-    g_laserSensor = GetProfileInt(kProbe, "Sensor", 0);
-    g_laserDensity = GetProfileInt(kProbe, "Density", 240);
+    g_globalData.Laser().LoadFromProfile();
 
     for (int n = 0; n < kTolerancePresets; ++n) {
         for (const PresetDouble& entry : kPresetDoubles)
@@ -246,9 +244,7 @@ bool RuntimeSettings::SaveProbeSystemSettings()
     (void)WriteProfileInt(kProbe, "SCR200 Bay Loaded", g_loadedBay);
     (void)WriteProfileInt(kProbe, "SCR200 Bay Requested", g_requestedBay);
     (void)WriteProfileInt(kProbe, "SCR200", static_cast<int>(g_scrFlagsWord.GetWord()));
-    (void)WriteProfileDouble(kProbe, "Exposure", g_laserExposure, 6);
-    (void)WriteProfileInt(kProbe, "Sensor", g_laserSensor);
-    (void)WriteProfileInt(kProbe, "Density", g_laserDensity);
+    g_globalData.Laser().WriteToProfile();
     return batch.Commit();
 }
 

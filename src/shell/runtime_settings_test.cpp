@@ -85,9 +85,9 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
     EXPECT_DOUBLE_EQ(g_multipointErrorLimit, 0.001);
     EXPECT_DOUBLE_EQ(g_ipGeneration, 0.1);
     EXPECT_DOUBLE_EQ(g_positionalTol, 0.002);
-    EXPECT_DOUBLE_EQ(g_laserExposure, 0.008333333333333);
-    EXPECT_EQ(g_laserSensor, 0);
-    EXPECT_EQ(g_laserDensity, 240);
+    EXPECT_DOUBLE_EQ(g_globalData.Laser().Exposure(), 0.008333333333333);
+    EXPECT_EQ(g_globalData.Laser().Sensor(), 0);
+    EXPECT_EQ(g_globalData.Laser().Density(), 240);
     EXPECT_EQ(g_tolColumn, 4);
     EXPECT_EQ(g_inspectionDir, LoadString(6));
     EXPECT_EQ(g_inspectionDir, "c:\\My Documents\\Kalvex\\Part Inspections\\");
@@ -373,9 +373,8 @@ TEST_F(RuntimeSettingsTest, SaversWriteTheirKeysInOrder)
     g_loadedBay = 2;
     g_requestedBay = 3;
     g_scrFlagsWord.SetWord(0x81);
-    g_laserExposure = 0.008333333333333;
-    g_laserSensor = 1;
-    g_laserDensity = 240;
+    g_globalData.Laser().SetExposure(0.008333333333333);
+    g_globalData.Laser().ChooseScanner(1, 240);
     m_frame->m_machine->Motion().SetDccMachine(1);
     g_dccStandOff = 0.2;
     g_dccOverTravel = 0.1;

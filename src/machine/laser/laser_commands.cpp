@@ -53,7 +53,7 @@ constexpr const char* kNoSurface =
 
 int LineMode()
 {
-    return g_laserDensity == 480 ? 3 : 2;
+    return g_globalData.Laser().LineMode();
 }
 
 bool IsLaserTipActive()
@@ -113,7 +113,7 @@ bool LaserCommands::InitialiseScanner()
         DebugTrace("init failed on LDI RPS\n");
         return false;
     }
-    SendExposure(g_laserExposure);
+    SendExposure(g_globalData.Laser().Exposure());
     m_scanner->Set(kLaserAllSensors, laserparam::kHorizontal, horizontal);
     m_scanner->Set(kLaserAllSensors, laserparam::kVertical, vertical);
     m_scanner->Set(kLaserAllSensors, laserparam::kStartUp35, 2);
@@ -236,12 +236,12 @@ ent_tp* LaserCommands::StoreLine()
 void LaserCommands::OnSetLaserExposure()
 {
     CDataEntry entry(m_link.Dialogs().GetMainWindow());
-    entry.Setup(kLeastExposure, g_laserExposure, kMostExposure, 5, static_cast<int>(kExposurePrompt),
+    entry.Setup(kLeastExposure, g_globalData.Laser().Exposure(), kMostExposure, 5, static_cast<int>(kExposurePrompt),
                 static_cast<int>(kExposureTitle), false);
     if (entry.DoModal() != IDOK)
         return;
-    g_laserExposure = entry.m_value;
-    SendExposure(g_laserExposure);
+    g_globalData.Laser().SetExposure(entry.m_value);
+    SendExposure(g_globalData.Laser().Exposure());
 }
 
 double LaserCommands::ZeroScannerWindow(bool move)
@@ -249,7 +249,7 @@ double LaserCommands::ZeroScannerWindow(bool move)
     const Vec3 position{g_machinePosition[0], g_machinePosition[1], g_machinePosition[2]};
     SLaserPoint points[kLaserLinePoints] = {};
     int count = 0;
-    if (!ReadLine(static_cast<short>(g_laserSensor), points, count)) {
+    if (!ReadLine(static_cast<short>(g_globalData.Laser().Sensor()), points, count)) {
         ShowReadFailure();
         return 0.0;
     }
@@ -378,7 +378,7 @@ int LaserCommands::CountValidPoints()
 {
     SLaserPoint points[kLaserLinePoints] = {};
     int count = 0;
-    if (!ReadLine(static_cast<short>(g_laserSensor), points, count)) {
+    if (!ReadLine(static_cast<short>(g_globalData.Laser().Sensor()), points, count)) {
         ShowReadFailure();
         return -1;
     }

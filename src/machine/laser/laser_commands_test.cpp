@@ -46,8 +46,8 @@ protected:
         auto* tip = new Stylus_tp(3, Stylus_tp::kLaser);
         g_stylusDb.ReplaceTip(tip);
         g_stylusDb.SetActiveTip(3, Stylus_tp::kLaser);
-        g_laserDensity = 240;
-        g_laserExposure = 0.008333;
+        g_globalData.Laser().ChooseScanner(0, 240);
+        g_globalData.Laser().SetExposure(0.008333);
         g_traverseSpeed = 10.0;
         g_probingSpeed = 2.0;
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
@@ -347,7 +347,7 @@ TEST_F(LaserCommandsTest, ConfigurationRefusesBadValuesThenKeepsAndSendsTheGoodO
     for (std::size_t i = 0; i < statuses.size(); ++i)
         EXPECT_NE(statuses[i].find(refusals[i].status), std::string::npos) << refusals[i].name << ": " << statuses[i];
     EXPECT_NEAR(autoExposure, 0.001001 + 0.002, 1e-12);
-    EXPECT_NEAR(g_laserExposure, 0.003001, 1e-12);
+    EXPECT_NEAR(g_globalData.Laser().Exposure(), 0.003001, 1e-12);
     EXPECT_NEAR(m_scanner->GetExposure(), 3001, 1) << "microseconds, truncated";
     EXPECT_FALSE(m_scanner->RunsTowardMinusX());
     EXPECT_EQ(GetProfileInt("PROBE SETTINGS", "RPS H Orient", 0), 1);

@@ -2,7 +2,7 @@
 
 #include "machine/laser/laser_commands.h"
 #include "devices/laser_scanner.h"
-#include "model/settings_globals.h"
+#include "model/global_data.h"
 #include "platform/number_text.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
@@ -60,13 +60,13 @@ CLDUConfig::CLDUConfig(LaserCommands& laser, CWnd* parent) : CDialogDefault(IDD,
 BOOL CLDUConfig::OnInitDialog()
 {
     CDialogDefault::OnInitDialog();
-    SetDlgItemText(kExposure, Format("%.*lf", 6, g_laserExposure));
+    SetDlgItemText(kExposure, Format("%.*lf", 6, g_globalData.Laser().Exposure()));
     CheckRadioButton(kPlusX, kMinusX, GetProfileInt(kProbeSettings, "RPS H Orient", 2) == 1 ? kPlusX : kMinusX);
     CheckRadioButton(kPlusZ, kMinusZ, GetProfileInt(kProbeSettings, "RPS V Orient", 3) == 3 ? kPlusZ : kMinusZ);
     SetDlgItemText(kFilter, Format("%.*lf", 4, GetProfileDouble(kProbeSettings, "Filter", 0.001)));
     SetDlgItemText(kRasterStep, Format("%.*lf", 4, LaserCommands::RasterStep()));
     if (auto* progress = dynamic_cast<CProgressCtrl*>(GetDlgItem(kProgress)))
-        progress->SetRange32(0, g_laserDensity == 480 ? 480 : 240);
+        progress->SetRange32(0, g_globalData.Laser().Density() == 480 ? 480 : 240);
     SetProgress(CountValidPoints());
     return TRUE;
 }
@@ -152,7 +152,7 @@ void CLDUConfig::OnOK()
     if (!CheckNumberTexts(this, {kFilter}))
         return;
     const double filter = TextToDouble(GetDlgItemText(kFilter));
-    g_laserExposure = exposure;
+    g_globalData.Laser().SetExposure(exposure);
     const int horizontal = IsDlgButtonChecked(kMinusX) ? 2 : 1;
     const int vertical = IsDlgButtonChecked(kMinusZ) ? 4 : 3;
     {
