@@ -20,7 +20,6 @@
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
 #include "model/services/status_line.h"
-#include "model/settings_globals.h"
 #include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -202,7 +201,7 @@ void EditCommands::RestoreStylus()
         return;
     bool pickedUp = false;
     const bool rack = g_optionFlags.IsBitSet(optionbit::kFirstRackType) || g_optionFlags.IsBitSet(optionbit::kSecondRackType);
-    if (rack && tip->m_rack == 0 && tip->m_bay != g_loadedBay)
+    if (rack && tip->m_rack == 0 && tip->m_bay != g_globalData.RackTip().LoadedBay())
         pickedUp = m_motion.PickUpTip(tip->m_bay);
     if (!pickedUp && m_host.HasMotorisedHead() && tip->m_angleA != Stylus_tp::kAngleNotSet) {
         m_dialogs.ShowMessage(kSafeForRotation);

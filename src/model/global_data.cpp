@@ -29,4 +29,5 @@ void CGlobalData::Reset()
                            &m_reportCompanyName, &m_inspectionDir})
         s->clear();
     m_laser.Reset();
+    m_rackTip.Reset();
 }

@@ -7,6 +7,7 @@
 #include "model/comp_table.h"
 #include "model/flag_words.h"
 #include "model/laser_settings.h"
+#include "model/rack_tip_state.h"
 #include "model/stylus_db.h"
 #include "platform/date_time.h"
 
@@ -75,9 +76,12 @@ public:
 
     /// The laser scanner's settings, changed only through their methods.
     [[nodiscard]] LaserSettings& Laser() { return m_laser; }
+    /// The stylus rack's loaded and requested bays, kept with the option word's tip-loaded bit.
+    [[nodiscard]] RackTipState& RackTip() { return m_rackTip; }
 
 private:
     LaserSettings m_laser;
+    RackTipState m_rackTip{m_optionFlags};
 };
 
 extern CGlobalData g_globalData;

@@ -29,9 +29,6 @@ int g_inchPrecision[kTolerancePresets];
 int g_anglePrecision[kTolerancePresets];
 int g_tolColumn;
 
-int g_loadedBay;
-int g_requestedBay;
-
 double g_axisScaleX;
 double g_axisScaleY;
 double g_axisScaleZ;
@@ -57,7 +54,6 @@ void ResetSettingsGlobals()
     for (int* table : {g_metricPrecision, g_inchPrecision, g_anglePrecision})
         std::fill(table, table + kTolerancePresets, 0);
     g_tolColumn = 0;
-    g_loadedBay = g_requestedBay = 0;
     g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 0.0;
     g_dccStandOff = g_vecPointStandOff = g_dccOverTravel = g_traverseSpeed = g_probingSpeed = 0.0;
     g_graphicDisplayMode = 0;

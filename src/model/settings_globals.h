@@ -33,9 +33,6 @@ extern int g_inchPrecision[kTolerancePresets];
 extern int g_anglePrecision[kTolerancePresets];
 extern int g_tolColumn;                  ///< the preset in use, 0 to 4
 
-extern int g_loadedBay;                  ///< stylus-rack bay whose tip is on the probe
-extern int g_requestedBay;
-
 extern double g_axisScaleX;              ///< linear error factors of the axes
 extern double g_axisScaleY;
 extern double g_axisScaleZ;

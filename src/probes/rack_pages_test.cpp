@@ -188,8 +188,7 @@ TEST_F(RackPagesTest, LoadAndUnloadNeedARegisteredRack)
 TEST_F(RackPagesTest, WizardMovesAnAssignmentToAnotherBay)
 {
     ASSERT_TRUE(WriteProfileInt("SCR200", "Is Available", 1));
-    g_optionFlags.SetBit(optionbit::kRackTipLoaded);
-    g_loadedBay = 1;
+    g_globalData.RackTip().KeepTipOnProbe(1);
     SetBayBit(1, true);
     StylusSCR200 page(m_ctx, true);
     page.OnSetActive();

@@ -4,7 +4,6 @@
 #include "machine/rack/rack_settings.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/text.h"
@@ -113,7 +112,8 @@ void StylusSCR200::UpdateToolTips()
 
 std::string StylusSCR200::LoadedLabel() const
 {
-    return g_loadedBay >= 1 && g_loadedBay <= 6 ? Format("%d", g_loadedBay) : std::string("\xA4");
+    const RackTipState& rack = g_globalData.RackTip();
+    return rack.IsLoadedBayInRack() ? Format("%d", rack.LoadedBay()) : std::string("\xA4");
 }
 
 bool StylusSCR200::RackRegistered() const
@@ -171,12 +171,7 @@ void StylusSCR200::Refresh()
         m_prompt = m_bayAssigned ? std::string("To Move: ") + kChooseBay : std::string(kChooseBay);
         SetButtons(m_bayAssigned ? PSWIZB_BACK | PSWIZB_NEXT : PSWIZB_BACK);
     }
-    if (!g_optionFlags.IsBitSet(optionbit::kRackTipLoaded))
-        g_loadedBay = 0;
-    if (g_loadedBay < 1 || g_loadedBay > 6) {
-        g_optionFlags.ClearBit(optionbit::kRackTipLoaded);
-        g_loadedBay = 0;
-    }
+    g_globalData.RackTip().ForgetUnknownTip();
     UpdateToolTips();
     if (GetSafeHwnd())
         UpdateData(FALSE);
@@ -206,7 +201,8 @@ void StylusSCR200::OnMaintenance()
         for (int& s : m_bayState)
             s = kClosed;
         m_prompt = "Press < Show Status > to view the current assignments.\n\nCurrently " +
-                   (g_loadedBay >= 1 && g_loadedBay <= 6 ? Format("%d", g_loadedBay) : std::string("No Probe Tip")) +
+                   (g_globalData.RackTip().IsLoadedBayInRack() ? Format("%d", g_globalData.RackTip().LoadedBay())
+                                                               : std::string("No Probe Tip")) +
                    " is attached to the CMM.";
     }
     ShowControls();
@@ -238,8 +234,7 @@ void StylusSCR200::Arm(bool load)
 
 void StylusSCR200::OnProbe()
 {
-    g_optionFlags.ClearBit(optionbit::kRackTipLoaded);
-    g_loadedBay = 0;
+    g_globalData.RackTip().TipRemoved();
     Refresh();
 }
 
@@ -272,8 +267,7 @@ void StylusSCR200::OnBay(UINT id)
         m_maintenance = true;
         MaintenanceText();
         Refresh();
-        g_optionFlags.ClearBit(optionbit::kRackTipLoaded);
-        g_loadedBay = 0;
+        g_globalData.RackTip().TipRemoved();
     } else if (m_wizard) {
         if (!RackRegistered()) {
             AfxMessageBox(kNotRegistered, MB_OK | MB_ICONEXCLAMATION);
@@ -297,7 +291,7 @@ bool StylusSCR200::AssignBay(int bay)
     const bool occupied = IsBayOccupied(bay);
     const bool loaded = g_optionFlags.IsBitSet(optionbit::kRackTipLoaded);
     if (!m_bayAssigned) {
-        if (occupied && loaded && bay == g_loadedBay) {
+        if (occupied && loaded && bay == g_globalData.RackTip().LoadedBay()) {
             if (AfxMessageBox("The bay you have requested is already filled.\nPlease select another bay or press <ok> "
                               "to force a reassignment.",
                               MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)

@@ -156,7 +156,7 @@ ActivationState ReadActivationState(ProbesContext& ctx)
     const int headModel = GetProfileInt("PROBE SYSTEM", "Probe Head Model", -1);
     s.headMotorised = IsHeadMotorised();
     s.manualHead = headModel >= 17 && headModel <= 19;
-    s.loadedBay = g_loadedBay;
+    s.loadedBay = g_globalData.RackTip().LoadedBay();
     if (const Stylus_tp* tip = db.GetCurrentTip()) {
         s.tipBay = tip->m_bay;
         s.headIndexed = tip->m_headIndexed == 1;

@@ -224,7 +224,7 @@ TEST_F(RackRunEndToEndTest, ARunWithTwoStyliPicksEachUpFromTheRackAndTheyMeasure
     MakeActive(1);
     ASSERT_TRUE(m_machine->GetStylus());
     EXPECT_EQ(m_machine->GetStylus()->id, 1) << "bay 1's module is on the probe";
-    EXPECT_EQ(g_loadedBay, 1);
+    EXPECT_EQ(g_globalData.RackTip().LoadedBay(), 1);
     TeachBore();
     MakeActive(2);
     ASSERT_TRUE(m_machine->GetStylus());
@@ -269,7 +269,7 @@ TEST_F(RackRunEndToEndTest, ARunWithTwoStyliPicksEachUpFromTheRackAndTheyMeasure
     ASSERT_TRUE(m_machine->GetStylus());
     EXPECT_EQ(m_machine->GetStylus()->id, 2);
     EXPECT_TRUE(m_machine->GetRack()->GetStylus(1)) << "tip 1 went back to its bay";
-    EXPECT_EQ(g_loadedBay, 2);
+    EXPECT_EQ(g_globalData.RackTip().LoadedBay(), 2);
 
     const std::vector<const ent_tp*> run = Circles();
     ASSERT_EQ(run.size(), 2u);

@@ -177,8 +177,8 @@ void RuntimeSettings::LoadSystemSettings()
 void RuntimeSettings::LoadProbeRackSettings()
 {
     g_scrFlagsWord.SetWord(static_cast<std::uint32_t>(GetProfileInt(kProbe, "SCR200", 0)));
-    g_loadedBay = GetProfileInt(kProbe, "SCR200 Bay Loaded", 0);
-    g_requestedBay = GetProfileInt(kProbe, "SCR200 Bay Requested", 0);
+    g_globalData.RackTip().Restore(GetProfileInt(kProbe, "SCR200 Bay Loaded", 0),
+                                   GetProfileInt(kProbe, "SCR200 Bay Requested", 0));
     g_optionFlags.SetBit(optionbit::kRackTipLoaded, (GetProfileInt(kProbe, "SCR200 Tip Loaded", 0) & 1) != 0);
     const int headModel = GetProfileInt(kProbe, "Probe Head Model", -1);
     g_motorisedHead = headModel == 17 || headModel == 18 || headModel == 19;
@@ -241,8 +241,8 @@ bool RuntimeSettings::SaveSystemSettings()
 bool RuntimeSettings::SaveProbeSystemSettings()
 {
     CProfileWriteBatch batch;
-    (void)WriteProfileInt(kProbe, "SCR200 Bay Loaded", g_loadedBay);
-    (void)WriteProfileInt(kProbe, "SCR200 Bay Requested", g_requestedBay);
+    (void)WriteProfileInt(kProbe, "SCR200 Bay Loaded", g_globalData.RackTip().LoadedBay());
+    (void)WriteProfileInt(kProbe, "SCR200 Bay Requested", g_globalData.RackTip().RequestedBay());
     (void)WriteProfileInt(kProbe, "SCR200", static_cast<int>(g_scrFlagsWord.GetWord()));
     g_globalData.Laser().WriteToProfile();
     return batch.Commit();

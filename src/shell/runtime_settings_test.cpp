@@ -103,8 +103,8 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
 
     // Rack, compensation and DCC.
     EXPECT_EQ(g_scrFlagsWord.GetWord(), 0u);
-    EXPECT_EQ(g_loadedBay, 0);
-    EXPECT_EQ(g_requestedBay, 0);
+    EXPECT_EQ(g_globalData.RackTip().LoadedBay(), 0);
+    EXPECT_EQ(g_globalData.RackTip().RequestedBay(), 0);
     EXPECT_FALSE(g_motorisedHead);
     for (double scale : {g_axisScaleX, g_axisScaleY, g_axisScaleZ, g_axisScaleA})
         EXPECT_DOUBLE_EQ(scale, 1.0);
@@ -332,8 +332,8 @@ TEST_F(RuntimeSettingsTest, ProbeRackSettings)
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 3));
     m_frame->m_runtimeSettings->LoadProbeRackSettings();
     EXPECT_EQ(g_scrFlagsWord.GetWord(), 0x41u);
-    EXPECT_EQ(g_loadedBay, 3);
-    EXPECT_EQ(g_requestedBay, 5);
+    EXPECT_EQ(g_globalData.RackTip().LoadedBay(), 3);
+    EXPECT_EQ(g_globalData.RackTip().RequestedBay(), 5);
     EXPECT_TRUE(g_optionFlags.IsBitSet(7));
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 2));
     m_frame->m_runtimeSettings->LoadProbeRackSettings();
@@ -370,8 +370,7 @@ TEST_F(RuntimeSettingsTest, MotionRibbonNeedsADccMachine)
 
 TEST_F(RuntimeSettingsTest, SaversWriteTheirKeysInOrder)
 {
-    g_loadedBay = 2;
-    g_requestedBay = 3;
+    g_globalData.RackTip().Restore(2, 3);
     g_scrFlagsWord.SetWord(0x81);
     g_globalData.Laser().SetExposure(0.008333333333333);
     g_globalData.Laser().ChooseScanner(1, 240);

@@ -3,7 +3,6 @@
 #include "model/global_data.h"
 #include "model/flag_words.h"
 #include "model/option_bits.h"
-#include "model/settings_globals.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/typed_profile.h"
@@ -192,6 +191,6 @@ bool SaveRackState()
 {
     CProfileWriteBatch batch;
     bool ok = WriteProfileInt("PROBE SYSTEM", "SCR200", static_cast<int>(g_scrFlagsWord.GetWord()));
-    ok = WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", g_loadedBay) && ok;
-    return WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_requestedBay) && ok;
+    ok = WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", g_globalData.RackTip().LoadedBay()) && ok;
+    return WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_globalData.RackTip().RequestedBay()) && ok;
 }

@@ -119,7 +119,7 @@ bool CScr200Moves::PickUpTip(int bay)
             m_abortRun();
         return false;
     }
-    if (bay == g_loadedBay) {
+    if (bay == g_globalData.RackTip().LoadedBay()) {
         if (!Running())
             AfxMessageBox("You are requesting to pickup a tip that is already on the probe bar.",
                           MB_OK | MB_ICONEXCLAMATION);
@@ -143,10 +143,10 @@ bool CScr200Moves::PickUpTip(int bay)
     if (!EnsureMotorsOn())
         return false;
 
-    g_requestedBay = bay;
+    g_globalData.RackTip().RequestBay(bay);
     (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", bay);
     if (g_optionFlags.IsBitSet(optionbit::kRackTipLoaded))
-        ParkTip(g_loadedBay); // its staging move replaces the one below
+        ParkTip(g_globalData.RackTip().LoadedBay()); // its staging move replaces the one below
     else if (!mcr)
         MoveToStaging(-1);
     SetRackSpeed(*control);
@@ -247,8 +247,7 @@ bool CScr200Moves::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, b
             control->ModeJOY();
         }
         control->SetTraverseSpeed(g_traverseSpeed);
-        g_loadedBay = bay;
-        g_optionFlags.SetBit(optionbit::kRackTipLoaded);
+        g_globalData.RackTip().KeepTipOnProbe(bay);
     }
     SetBayOccupied(bay, true);
     return true;

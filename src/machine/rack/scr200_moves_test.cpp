@@ -166,7 +166,7 @@ TEST_F(Scr200MovesTest, PickUpSendsTheBaysPathInTheRackFrameAndTheSimulatorMeasu
     ExpectLog(Log(), {Mode("ModeDCC"), Staging(), Speed(2), At("MoveTo", Bay(2, kPickUpStaging)),
                       At("MoveToWithCode", Bay(2, kPickUpPosition), -4), At("MoveTo", Bay(2, kNominal)),
                       At("MoveTo", Bay(2, kLoadStaging)), Staging(), Speed(kTraverse), Mode("ModeJOY")});
-    EXPECT_EQ(g_requestedBay, 2);
+    EXPECT_EQ(g_globalData.RackTip().RequestedBay(), 2);
     EXPECT_EQ(GetProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", 0), 2);
 
     ASSERT_TRUE(m_clock.RunUntilIdle(600000));
@@ -212,8 +212,7 @@ TEST_F(Scr200MovesTest, PickingUpWithTheLoadedTipParksItFirst)
     script.AnswerMessageBox(IDOK);
     ASSERT_TRUE(m_link.Motion().PickUpTip(1));
     ASSERT_TRUE(m_clock.RunUntilIdle(600000));
-    g_loadedBay = 1;
-    g_optionFlags.SetBit(optionbit::kRackTipLoaded);
+    g_globalData.RackTip().KeepTipOnProbe(1);
     m_machine->ClearCallLog();
 
     script.AnswerMessageBox(IDOK);
@@ -267,7 +266,7 @@ TEST_F(Scr200MovesTest, ARackThatWasNeverSetUpIsRefusedAndNothingMoves)
         EXPECT_FALSE(c.run(m_link.Motion()));
         EXPECT_NE(script.LastMessage().find("has not been set up"), std::string::npos);
         EXPECT_TRUE(m_machine->GetCallLog().empty());
-        EXPECT_EQ(g_requestedBay, 0);
+        EXPECT_EQ(g_globalData.RackTip().RequestedBay(), 0);
     }
     EXPECT_FALSE(IsBayOccupied(3));
 }
@@ -278,7 +277,7 @@ TEST_F(Scr200MovesTest, EmptyOrLoadedBaysAndBaysOutOfRangeSendNothing)
     EXPECT_FALSE(m_rack.PickUpTip(6));
     EXPECT_EQ(script.LastMessage(), "This bay is empty, operation will be aborted.");
     CScr200Moves::SetBayOccupied(6, true);
-    g_loadedBay = 6;
+    g_globalData.RackTip().Restore(6, 0);
     EXPECT_FALSE(m_rack.PickUpTip(6));
     EXPECT_EQ(script.LastMessage(), "You are requesting to pickup a tip that is already on the probe bar.");
     EXPECT_FALSE(m_rack.ParkTip(0));
@@ -345,8 +344,7 @@ TEST_F(Scr200MovesTest, WithAMotorisedHeadTheNewTipPromptOffersStage)
                           {"Cancel records nothing", Answer::kCancel, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_optionFlags.ClearBit(optionbit::kRackTipLoaded);
-        g_loadedBay = 0;
+        g_globalData.RackTip().TipRemoved();
         CScr200Moves::SetBayOccupied(2, false);
         m_machine->ClearCallLog();
         std::string asked;
@@ -357,7 +355,7 @@ TEST_F(Scr200MovesTest, WithAMotorisedHeadTheNewTipPromptOffersStage)
         EXPECT_EQ(m_link.Motion().StoreNewTipInBay(2, true, false, false), c.stored);
         EXPECT_NE(asked.find("installed in the SCR200 Rack"), std::string::npos) << asked;
         EXPECT_EQ(IsBayOccupied(2), c.stored);
-        EXPECT_EQ(g_loadedBay, c.stored ? 2 : 0);
+        EXPECT_EQ(g_globalData.RackTip().LoadedBay(), c.stored ? 2 : 0);
         const std::vector<SMachineCall> log = Log();
         const auto staging = std::find_if(log.begin(), log.end(), [](const SMachineCall& m) {
             return m.name == "MoveToWithCode" && m.x == kStaging.x && m.y == kStaging.y && m.z == kStaging.z;

@@ -30,7 +30,6 @@
 #include "model/pcs_transform.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
-#include "model/settings_globals.h"
 #include "model/step_replayers.h"
 #include "model/step_table.h"
 #include "model/stylus_db.h"
@@ -232,21 +231,19 @@ bool IsTouchedKind(const ent_tp& entry)
 // kept for the next start.
 void RecordRackTipLoaded()
 {
-    g_loadedBay = g_requestedBay;
-    g_optionFlags.SetBit(optionbit::kRackTipLoaded);
-    g_requestedBay = 0;
-    (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", g_loadedBay);
-    (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_requestedBay);
+    RackTipState& rack = g_globalData.RackTip();
+    rack.RequestedTipArrived();
+    (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", rack.LoadedBay());
+    (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", rack.RequestedBay());
     (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 1);
 }
 
 // The rack reports the probe empty.
 void RecordRackTipUnloaded()
 {
-    g_optionFlags.ClearBit(optionbit::kRackTipLoaded);
-    g_loadedBay = 0;
+    g_globalData.RackTip().TipRemoved();
     (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", 0);
-    (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_requestedBay);
+    (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_globalData.RackTip().RequestedBay());
     (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 0);
 }
 
@@ -1056,7 +1053,7 @@ void RunEngine::TurnHeadToActiveTip(bool lastPoint)
     // At the path's last point the head turns only when no rack holds another tip.
     double a = 0.0, b = 0.0;
     if (m_motion.GetHeadAngles(a, b) && (a != active->m_angleA || b != active->m_angleB) &&
-        (!lastPoint || !PathSender::IsRackPresent() || active->m_bay == g_loadedBay))
+        (!lastPoint || !PathSender::IsRackPresent() || active->m_bay == g_globalData.RackTip().LoadedBay()))
         m_motion.MoveHeadTo(active->m_angleA, active->m_angleB);
     if (lastPoint)
         m_host.ActivateTip(g_stylusDb.GetCurrentTipNumber());
@@ -1067,7 +1064,7 @@ void RunEngine::ChangeToTip(int tip, CJostrel* controller)
     const Stylus_tp* stylus = g_stylusDb.FindTip(tip);
     if (!stylus)
         return;
-    if (PathSender::IsRackPresent() && m_context.state > 0 && stylus->m_bay != g_loadedBay && controller) {
+    if (PathSender::IsRackPresent() && m_context.state > 0 && stylus->m_bay != g_globalData.RackTip().LoadedBay() && controller) {
         // During a run the rack changes to a tip in another bay.
         controller->BeginRackChange();
         m_motion.PickUpTip(stylus->m_bay);

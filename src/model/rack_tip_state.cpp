@@ -1,0 +1,42 @@
+#include "model/rack_tip_state.h"
+
+#include "model/flag_words.h"
+#include "model/option_bits.h"
+
+void RackTipState::Restore(int loadedBay, int requestedBay)
+{
+    m_loadedBay = loadedBay;
+    m_requestedBay = requestedBay;
+}
+
+void RackTipState::RequestBay(int bay)
+{
+    m_requestedBay = bay;
+}
+
+void RackTipState::KeepTipOnProbe(int bay)
+{
+    m_loadedBay = bay;
+    m_options.SetBit(optionbit::kRackTipLoaded);
+}
+
+void RackTipState::RequestedTipArrived()
+{
+    m_loadedBay = m_requestedBay;
+    m_options.SetBit(optionbit::kRackTipLoaded);
+    m_requestedBay = 0;
+}
+
+void RackTipState::TipRemoved()
+{
+    m_options.ClearBit(optionbit::kRackTipLoaded);
+    m_loadedBay = 0;
+}
+
+void RackTipState::ForgetUnknownTip()
+{
+    if (!m_options.IsBitSet(optionbit::kRackTipLoaded))
+        m_loadedBay = 0;
+    if (!IsLoadedBayInRack())
+        TipRemoved();
+}
