@@ -583,3 +583,131 @@ TEST_F(PcsDatumTest, InsertedStepRefusesWithoutAMessageAndSaysWhy)
     EXPECT_EQ(m_commands.ReplayInsertedStep(origin), "");
     EXPECT_EQ(StepCodes(), (std::vector<int>{1118}));
 }
+
+// Pivot Align turns the complete current system about one of its axes towards the feature
+// (its coordinate along that axis dropped); the entry is established at once.
+TEST_F(PcsDatumTest, PivotAlignTurnsTheCompleteSystemAboutTheFeaturesAxis)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FeatureStore&, CScriptedDriver&)> feature;
+        int pivotAxis;  ///< the step's value; -1: refused, nothing made
+        Vec3 x, y, z;   ///< the new rows
+    };
+    const Case cases[] = {
+        {"a circle in the XY plane turns about Z",
+         [](FeatureStore& s, CScriptedDriver&) { Circle(s, {3, 4, 2}, 'A'); }, 2, {0.8, -0.6, 0}, {0.6, 0.8, 0},
+         {0, 0, 1}},
+        {"a sphere asks which axis to turn about",
+         [](FeatureStore& s, CScriptedDriver& script) {
+             Sphere(s, {3, 0, 4});
+             script.OnDialog(kAxisDialogTemplate, [](CDialogScript& d) { d.Click(kAxisButtonY); });
+         },
+         1, {0.8, 0, -0.6}, {0, 1, 0}, {0.6, 0, 0.8}},
+        {"a point probed along no axis asks which one",
+         [](FeatureStore& s, CScriptedDriver& script) {
+             Point(s, {0, 3, 4}, '5');
+             script.OnDialog(kAxisDialogTemplate, [](CDialogScript& d) { d.Click(kAxisButtonX); });
+         },
+         0, {1, 0, 0}, {0, 0.8, -0.6}, {0, 0.6, 0.8}},
+        {"the axis prompt cancelled makes nothing",
+         [](FeatureStore& s, CScriptedDriver& script) {
+             Point(s, {0, 3, 4}, '5');
+             script.OnDialog(kAxisDialogTemplate, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+         },
+         -1, {}, {}, {}},
+        {"a line gives no point to pivot on",
+         [](FeatureStore& s, CScriptedDriver& script) {
+             Line(s, {0, 0, 0}, {3, 4, 0}, 'A');
+             script.AnswerMessageBox(IDOK);
+         },
+         -1, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        m_commands.OnIcsToPcs();
+        ASSERT_EQ(g_currentPcs, 9);
+        m_host.steps.clear();
+        m_host.previousCommand = 0;
+        c.feature(m_store, m_script);
+        EXPECT_TRUE(m_commands.OnPcsAlign(cmd::kPivotAlign));
+        EXPECT_EQ(m_host.measured.command, 0);
+        if (c.pivotAxis < 0) {
+            EXPECT_EQ(g_currentPcs, 9);
+            EXPECT_EQ(g_maxPcs, 9);
+            EXPECT_EQ(g_pcsSerial, 1);
+            EXPECT_TRUE(m_host.steps.empty());
+            continue;
+        }
+        ASSERT_EQ(g_currentPcs, 10);
+        EXPECT_EQ(g_activePcs, 10);
+        EXPECT_EQ(g_maxPcs, 10);
+        EXPECT_EQ(g_pcsSerial, 2);
+        EXPECT_EQ(g_pcsTable[10].m_serial, 2);
+        EXPECT_TRUE(g_pcsTable[10].IsComplete());
+        ASSERT_EQ(StepCodes(), (std::vector<int>{cmd::kPivotAlign}));
+        EXPECT_EQ(m_host.steps[0].value, c.pivotAxis);
+        // The axis in the plane of the turn points from the origin towards the feature.
+        ExpectNear(Row(10, 0), c.x, kDatumTol, "X");
+        ExpectNear(Row(10, 1), c.y, kDatumTol, "Y");
+        ExpectNear(Row(10, 2), c.z, kDatumTol, "Z");
+    }
+}
+
+// A step the program refuses to take leaves the table, the numbers and the serial as
+// they were before the command; so does an offset prompt that is cancelled.
+TEST_F(PcsDatumTest, AnAlignmentWithoutItsStepLeavesTheSystemsAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        bool complete;  ///< start from a complete system (ICS->PCS)
+        std::function<void(PcsDatumTest&, FeatureStore&, CScriptedDriver&)> run;
+    };
+    const Case cases[] = {
+        {"align with its step refused", false,
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver&) {
+             Circle(s, {1, 1, 0}, 'A');
+             Circle(s, {5, 1, 0}, 'A');
+             t.m_host.refuseSteps = true;
+             t.Run(cmd::kAlign);
+         }},
+        {"pivot align with its step refused", true,
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver&) {
+             Circle(s, {3, 4, 2}, 'A');
+             t.m_host.refuseSteps = true;
+             t.m_commands.OnPcsAlign(cmd::kPivotAlign);
+         }},
+        {"offset align whose offset prompt is cancelled", false,
+         [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
+             Circle(s, {0, 0, 0}, 'A');
+             Circle(s, {4, 0, 0}, 'A');
+             script.OnDialog(844, [](CDialogScript& d) { d.Click(IDCANCEL); });
+             t.Run(cmd::kOffsetAlign);
+             EXPECT_EQ(t.m_host.measured.clears, 1) << "the hits are let go";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.complete)
+            m_commands.OnIcsToPcs();
+        m_host.steps.clear();
+        m_host.previousCommand = 0;
+        m_host.measured.clears = 0;
+        const std::int16_t current = g_currentPcs;
+        const std::int16_t serial = g_pcsSerial;
+        const std::int16_t maxPcs = g_maxPcs;
+        c.run(*this, m_store, m_script);
+        m_host.refuseSteps = false;
+        EXPECT_EQ(g_currentPcs, current);
+        EXPECT_EQ(g_activePcs, current);
+        EXPECT_EQ(g_pcsSerial, serial);
+        EXPECT_EQ(g_maxPcs, maxPcs);
+        EXPECT_EQ(m_host.measured.command, 0);
+        EXPECT_TRUE(m_host.steps.empty());
+        EXPECT_TRUE(m_script.MessageBoxes().empty());
+    }
+}
