@@ -20,6 +20,8 @@ class IProgramDocument;
 class IRunProgress;
 class IStatusLine;
 class ent_tp;
+class view_tp;
+struct AlignmentPlan;
 
 class PcsCommands : public ICommandArea {
 public:
@@ -117,7 +119,6 @@ public:
     [[nodiscard]] bool CanSetOrigin() const;
 
 private:
-    struct AlignInputs;
     [[nodiscard]] bool Prompting() const;
     [[nodiscard]] const ent_tp* StoredStep() const;
     [[nodiscard]] char StoredChoice() const;
@@ -150,6 +151,18 @@ private:
     bool AskBasePlane(char& choice);
     void SetCircleDatumShift(const ent_tp& feature, bool x, bool y, bool z);
     bool AskPivotAxis(char& choice);
+    // Align, Offset Align and Pivot Align (OnPcsAlign) in their stages; each stage that gives
+    // up says why in the plan.
+    /// Reserved entry released, current command 0; always true (OnPcsAlign's answer).
+    bool RefuseAlignment(unsigned message);
+    /// The points, the plane and the offset, asking the operator where the feature leaves a choice.
+    bool PlanAlignment(AlignmentPlan& plan, const view_tp& current);
+    /// Pivot Align: the axis turned about, and the feature's point with that coordinate dropped.
+    bool AimPivot(AlignmentPlan& plan, const view_tp& current);
+    bool ChooseAlignmentPlane(AlignmentPlan& plan, const view_tp& current);
+    bool TakeAlignmentOffset(AlignmentPlan& plan);
+    bool MakeAlignment(int entry, ent_tp& last, AlignmentPlan& plan);
+    bool RecordAlignmentStep(const ent_tp& last, const AlignmentPlan& plan, int normal);
     /// Steps 144 and 145: the stored picks found again on the CAD model, and the system
     /// made from them; false, with a message, when a pick cannot be found.
     bool ReplayCadPick(const ent_tp& step);

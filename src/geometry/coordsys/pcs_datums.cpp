@@ -433,24 +433,75 @@ bool PcsCommands::AskPivotAxis(char& choice)
     return AskAxis(choice, 1039, 1040, 1041, 1654);
 }
 
-namespace {
-
-/// What the last feature gives an alignment: two points (machine coordinates) and their
-/// plane codes, and whether a second feature, the base plane or the pivot takes part.
-struct AlignmentInputs {
+/// An alignment in the making: what the last feature gives (two points, machine coordinates,
+/// and their plane codes), what the operator or the replayed step chose, and the plane the
+/// alignment is made in.
+struct AlignmentPlan {
+    bool pivot = false;          ///< Pivot Align
+    bool offsetAlign = false;    ///< Offset Align
+    ent_tp* before = nullptr;    ///< the feature before the last one, or null
     Vec3 a{};
     Vec3 b{};
     char c1 = 0;
     char c2 = 0;
-    bool secondNeeded = false;
-    bool askBase = false;
-    bool pivotTarget = false;
+    bool secondNeeded = false;   ///< b comes from the feature before
+    bool askBase = false;        ///< the operator names the base plane
+    bool pivotTarget = false;    ///< the feature gives a point to pivot on
+    int count = 1;               ///< features the alignment takes
+    char choice = 0;             ///< the axis or base plane chosen, recorded in the step
+    int pivotAxis = -1;
+    char plane = 0;              ///< the plane the alignment is made in
+    bool projected = false;      ///< both points were laid into that plane
+    bool usable = true;          ///< the plane codes make an alignment at all
+    double offset = 0.0;         ///< Offset Align's offset, inches
+    unsigned refusal = 0;        ///< why the plan was given up; 0 shows nothing
+    bool hitsLetGo = false;      ///< the operator cancelled the offset: the hits go too
 };
 
-/// The inputs of an alignment on the last feature (before: the feature before it, for a
-/// cylinder or cone pair); false when its kind aligns nothing.
-bool AlignmentInputsOf(const ent_tp& last, const ent_tp* before, const view_tp& current, bool pivot, AlignmentInputs& in)
+namespace {
+
+/// A plane aligns along the line where it cuts the current system's base plane (the plane
+/// normal to the primary axis): A and B on that line, both in the base plane; false when the
+/// plane lies parallel to the base plane or no primary axis is known.
+bool PlaneCutInputs(const ent_tp& last, const view_tp& current, AlignmentPlan& in)
 {
+    const int axis = AxisOfStateWord(current.m_primaryAxis);
+    if (axis < 0)
+        return false;
+    const char letter = axis == 0 ? 'B' : axis == 1 ? 'C' : 'A';
+    Vec3 axisDir{};
+    Vec3 origin{};
+    if (g_currentPcs == 0) {
+        axisDir[static_cast<std::size_t>(axis)] = 1.0;
+    } else {
+        axisDir = V(current.m_axes[axis]);
+        origin = V(current.m_origin);
+    }
+    const Vec3 normal = Unit(V(last.m_geometry.plane.normal));
+    double nArr[3];
+    double aArr[3];
+    normal.ToArray(nArr);
+    axisDir.ToArray(aArr);
+    if (VecIsParallel(nArr, aArr, 3))
+        return false;
+    // A and B on the line where the measured plane cuts the base plane.
+    const Vec3 w = Cross(normal, Cross(normal, axisDir));
+    const Vec3 p0 = V(last.m_geometry.plane.point);
+    const double t = Dot(origin - p0, axisDir) / Dot(w, axisDir);
+    in.a = p0 + t * w;
+    in.b = in.a + Cross(normal, axisDir);
+    in.c1 = in.c2 = letter;
+    g_formatFlags.ClearBit(formatbit::kFromHits);
+    g_probeDirection = '5';
+    return true;
+}
+
+/// The inputs of an alignment on the last feature (plan.before: the feature before it, for a
+/// cylinder or cone pair); false when its kind aligns nothing.
+bool AlignmentInputsOf(const ent_tp& last, const view_tp& current, AlignmentPlan& in)
+{
+    const bool pivot = in.pivot;
+    const ent_tp* before = in.before;
     switch (last.m_kind) {
     case Kind::Point:
         in.a = AlignPointOf(last);
@@ -479,37 +530,10 @@ bool AlignmentInputsOf(const ent_tp& last, const ent_tp* before, const view_tp& 
         in.secondNeeded = true;
         in.pivotTarget = pivot;
         break;
-    case Kind::Plane: {
-        const int axis = AxisOfStateWord(current.m_primaryAxis);
-        if (axis < 0)
+    case Kind::Plane:
+        if (!PlaneCutInputs(last, current, in))
             return false;
-        const char letter = axis == 0 ? 'B' : axis == 1 ? 'C' : 'A';
-        Vec3 axisDir{};
-        Vec3 origin{};
-        if (g_currentPcs == 0) {
-            axisDir[static_cast<std::size_t>(axis)] = 1.0;
-        } else {
-            axisDir = V(current.m_axes[axis]);
-            origin = V(current.m_origin);
-        }
-        const Vec3 normal = Unit(V(last.m_geometry.plane.normal));
-        double nArr[3];
-        double aArr[3];
-        normal.ToArray(nArr);
-        axisDir.ToArray(aArr);
-        if (VecIsParallel(nArr, aArr, 3))
-            return false;
-        // A and B on the line where the measured plane cuts the base plane.
-        const Vec3 w = Cross(normal, Cross(normal, axisDir));
-        const Vec3 p0 = V(last.m_geometry.plane.point);
-        const double t = Dot(origin - p0, axisDir) / Dot(w, axisDir);
-        in.a = p0 + t * w;
-        in.b = in.a + Cross(normal, axisDir);
-        in.c1 = in.c2 = letter;
-        g_formatFlags.ClearBit(formatbit::kFromHits);
-        g_probeDirection = '5';
         break;
-    }
     case Kind::Cylinder:
     case Kind::Cone:
         in.a = V(last.m_geometry.cylinder.axisPoint1);
@@ -533,14 +557,49 @@ bool AlignmentInputsOf(const ent_tp& last, const ent_tp* before, const view_tp& 
     return true;
 }
 
+bool GiveUp(AlignmentPlan& plan, unsigned message)
+{
+    plan.refusal = message;
+    return false;
+}
+
+/// B from the feature before the last one; false (refused) without one or when it gives none.
+bool TakeSecondPoint(AlignmentPlan& plan)
+{
+    if (!plan.before)
+        return GiveUp(plan, kNoFeatures);
+    plan.count = 2;
+    if (!SecondPointOf(*plan.before, plan.b, plan.c2))
+        return GiveUp(plan, kTooClose);
+    return true;
+}
+
+/// Pivot Align's step: the axis chosen and turned about, and the feature pivoted on.
+void RecordPivot(ent_tp& step, const AlignmentPlan& plan, std::uint32_t featureId)
+{
+    step.m_directionCode = plan.choice;
+    step.m_stepParameter = plan.pivotAxis;
+    std::int32_t word = plan.pivotAxis;
+    std::memcpy(step.m_geometry.bytes + kPivotAxisByte, &word, sizeof word);
+    step.m_geometry.step.value = static_cast<std::int16_t>(featureId & 0xFFFF);
+}
+
 } // namespace
+
+bool PcsCommands::RefuseAlignment(unsigned message)
+{
+    Release(message);
+    m_measured.SetCommand(0);
+    return true;
+}
 
 bool PcsCommands::OnPcsAlign(unsigned id)
 {
-    const bool pivot = id == cmd::kPivotAlign;
-    const bool offsetAlign = id == cmd::kOffsetAlign;
+    AlignmentPlan plan;
+    plan.pivot = id == cmd::kPivotAlign;
+    plan.offsetAlign = id == cmd::kOffsetAlign;
     m_measured.SetHitsToGo(-1);
-    if (pivot && !g_pcsTable[g_currentPcs].IsComplete()) {
+    if (plan.pivot && !g_pcsTable[g_currentPcs].IsComplete()) {
         Refuse(kNeedCompletePcs);
         return true;
     }
@@ -549,149 +608,168 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     if (!last)
         return true;
     const unsigned macro = static_cast<unsigned>(m_measured.Command());
-    auto refuse = [&](unsigned message) {
-        Release(message);
-        m_measured.SetCommand(0);
-        return true;
-    };
     g_pcsTable[n] = g_pcsTable[g_currentPcs];
     const view_tp& current = g_pcsTable[g_currentPcs];
-    const std::uint32_t lastId = last->GetId();
-    int count = 1;
-    char choice = 0;
-    ent_tp* before = DatumFeature(-2);
-    AlignmentInputs in;
-    if (!AlignmentInputsOf(*last, before, current, pivot, in))
-        return refuse(kNoFeatures);
-    Vec3& a = in.a;
-    Vec3& b = in.b;
-    char& c1 = in.c1;
-    char& c2 = in.c2;
-    bool& secondNeeded = in.secondNeeded;
-    const bool askBase = in.askBase;
-    const bool pivotTarget = in.pivotTarget;
-
-    int pivotAxis = -1;
-    if (pivot) {
-        if (!pivotTarget)
-            return refuse(kNoFeatures);
-        b = V(current.m_origin);
-        Vec3 local = ToPcs(a, g_currentPcs);
-        if (IsOneOf(c1, "2A")) {
-            pivotAxis = 2;
-        } else if (IsOneOf(c1, "4C")) {
-            pivotAxis = 1;
-        } else if (IsOneOf(c1, "6B")) {
-            pivotAxis = 0;
-        } else if (IsOneOf(c1, "59D")) {
-            if (!AskPivotAxis(choice))
-                return refuse(0);
-            pivotAxis = choice == '6' ? 0 : choice == '9' ? 1 : 2;
-            c1 = pivotAxis == 0 ? 'B' : pivotAxis == 1 ? 'C' : 'A';
-        } else {
-            return refuse(kNoFeatures);
-        }
-        local[static_cast<std::size_t>(pivotAxis)] = 0.0;
-        a = ToMachine(local, g_currentPcs);
-        c2 = c1;
-        secondNeeded = false;
-    } else if (askBase) {
-        secondNeeded = false;
-        if (!AskBasePlane(choice))
-            return refuse(0);
-        c1 = c2 = LetterOfChoice(choice);
-        a = Project(a, c1);
-        b = Project(b, c1);
+    plan.before = DatumFeature(-2);
+    if (!AlignmentInputsOf(*last, current, plan))
+        return RefuseAlignment(kNoFeatures);
+    if (!PlanAlignment(plan, current)) {
+        if (plan.hitsLetGo)
+            m_measured.ClearHits();
+        return RefuseAlignment(plan.refusal);
     }
-    if (secondNeeded) {
-        if (!before)
-            return refuse(kNoFeatures);
-        count = 2;
-        if (!SecondPointOf(*before, b, c2))
-            return refuse(kTooClose);
-    }
+    if (!MakeAlignment(n, *last, plan))
+        return RefuseAlignment(plan.refusal);
+    m_host.RedrawAndZoom();
+    last->AddReference();
+    if (plan.count == 2 && plan.before)
+        plan.before->AddReference();
+    m_document.SaveRecoveryCopy();
+    if (macro == 510)
+        m_window.PostCommand(513);
+    m_measured.SetCommand(0);
+    return true;
+}
 
-    // The plane the alignment is made in, by the two features' plane codes.
-    char plane = 0;
-    bool projected = false;
-    bool usable = true;
+bool PcsCommands::PlanAlignment(AlignmentPlan& plan, const view_tp& current)
+{
+    if (plan.pivot) {
+        if (!AimPivot(plan, current))
+            return false;
+    } else if (plan.askBase) {
+        plan.secondNeeded = false;
+        if (!AskBasePlane(plan.choice))
+            return GiveUp(plan, 0);
+        plan.c1 = plan.c2 = LetterOfChoice(plan.choice);
+        plan.a = Project(plan.a, plan.c1);
+        plan.b = Project(plan.b, plan.c1);
+    }
+    if (plan.secondNeeded && !TakeSecondPoint(plan))
+        return false;
+    if (!ChooseAlignmentPlane(plan, current))
+        return false;
+    if (plan.offsetAlign && !TakeAlignmentOffset(plan))
+        return false;
+    if (!plan.usable || Distance(plan.a, plan.b) <= kMinAlignDistance)
+        return GiveUp(plan, kTooClose);
+    return true;
+}
+
+bool PcsCommands::AimPivot(AlignmentPlan& plan, const view_tp& current)
+{
+    if (!plan.pivotTarget)
+        return GiveUp(plan, kNoFeatures);
+    plan.b = V(current.m_origin);
+    Vec3 local = ToPcs(plan.a, g_currentPcs);
+    const char c1 = plan.c1;
+    if (IsOneOf(c1, "2A")) {
+        plan.pivotAxis = 2;
+    } else if (IsOneOf(c1, "4C")) {
+        plan.pivotAxis = 1;
+    } else if (IsOneOf(c1, "6B")) {
+        plan.pivotAxis = 0;
+    } else if (IsOneOf(c1, "59D")) {
+        if (!AskPivotAxis(plan.choice))
+            return GiveUp(plan, 0);
+        plan.pivotAxis = plan.choice == '6' ? 0 : plan.choice == '9' ? 1 : 2;
+        plan.c1 = plan.pivotAxis == 0 ? 'B' : plan.pivotAxis == 1 ? 'C' : 'A';
+    } else {
+        return GiveUp(plan, kNoFeatures);
+    }
+    local[static_cast<std::size_t>(plan.pivotAxis)] = 0.0;
+    plan.a = ToMachine(local, g_currentPcs);
+    plan.c2 = plan.c1;
+    plan.secondNeeded = false;
+    return true;
+}
+
+// The plane the alignment is made in, by the two features' plane codes.
+bool PcsCommands::ChooseAlignmentPlane(AlignmentPlan& plan, const view_tp& current)
+{
+    const char c1 = plan.c1;
+    const char c2 = plan.c2;
     if (IsOneOf(c1, "124689")) {
         const int primary = AxisOfStateWord(current.m_primaryAxis);
         const char* along[] = {"64", "91", "82"};
         if (c2 != c1 || primary < 0 || IsOneOf(c1, along[primary])) {
-            usable = false;
+            plan.usable = false;
         } else {
-            plane = primary == 0 ? 'B' : primary == 1 ? 'C' : 'A';
-            a = Project(a, plane);
-            b = Project(b, plane);
+            plan.plane = primary == 0 ? 'B' : primary == 1 ? 'C' : 'A';
+            plan.a = Project(plan.a, plan.plane);
+            plan.b = Project(plan.b, plan.plane);
         }
     } else if (IsOneOf(c1, "5D")) {
         if (IsOneOf(c2, "5D")) {
-            if (!AskBasePlane(choice))
-                return refuse(0);
-            plane = LetterOfChoice(choice);
-            a = Project(a, plane);
-            b = Project(b, plane);
-            projected = true;
+            if (!AskBasePlane(plan.choice))
+                return GiveUp(plan, 0);
+            plan.plane = LetterOfChoice(plan.choice);
+            plan.a = Project(plan.a, plan.plane);
+            plan.b = Project(plan.b, plan.plane);
+            plan.projected = true;
         } else if (IsOneOf(c2, "ABC")) {
-            plane = c2;
-            a = Project(a, plane);
-            projected = true;
+            plan.plane = c2;
+            plan.a = Project(plan.a, plan.plane);
+            plan.projected = true;
         } else {
-            usable = false;
+            plan.usable = false;
         }
     } else if (IsOneOf(c1, "ABC")) {
         if (c2 == '5') {
-            plane = c1;
-            b = Project(b, plane);
-            projected = true;
+            plan.plane = c1;
+            plan.b = Project(plan.b, plan.plane);
+            plan.projected = true;
         } else if (c2 == c1) {
-            plane = c1;
-            projected = true;
+            plan.plane = c1;
+            plan.projected = true;
         } else {
-            usable = false;
+            plan.usable = false;
         }
     } else {
         // IR and OR points name no plane to align in.
-        return refuse(kNoFeatures);
+        return GiveUp(plan, kNoFeatures);
     }
+    return true;
+}
 
-    double offset = 0.0;
-    if (offsetAlign) {
-        if (!projected || !usable)
-            return refuse(kNoFeatures);
-        if (Distance(a, b) <= kMinAlignDistance)
-            return refuse(kTooClose);
-        if (Prompting()) {
-            CDataEntry entry(m_dialogs.GetMainWindow());
-            entry.Setup(-32767.0, 0.0, 32767.0, g_displayPrecision, 10116, 153, false);
-            if (entry.DoModal() != IDOK) {
-                m_measured.SetCommand(0);
-                m_measured.ClearHits();
-                Release(0);
-                return true;
-            }
-            offset = entry.m_value / UnitScale(nullptr);
-        } else {
-            const ent_tp* stored = StoredStep();
-            offset = stored ? StepDouble(*stored, kOffsetByte) : 0.0;
-            choice = StoredChoice();
+// Offset Align: A moves to the point from which the line to B passes at the offset from B.
+bool PcsCommands::TakeAlignmentOffset(AlignmentPlan& plan)
+{
+    if (!plan.projected || !plan.usable)
+        return GiveUp(plan, kNoFeatures);
+    if (Distance(plan.a, plan.b) <= kMinAlignDistance)
+        return GiveUp(plan, kTooClose);
+    if (Prompting()) {
+        CDataEntry entry(m_dialogs.GetMainWindow());
+        entry.Setup(-32767.0, 0.0, 32767.0, g_displayPrecision, 10116, 153, false);
+        if (entry.DoModal() != IDOK) {
+            plan.hitsLetGo = true;
+            return GiveUp(plan, 0);
         }
-        Vec3 point{};
-        if (!ComputeOffsetAlignPoint(a, b, offset, plane, g_currentPcs, point))
-            return refuse(kTooClose);
-        a = point;
+        plan.offset = entry.m_value / UnitScale(nullptr);
+    } else {
+        const ent_tp* stored = StoredStep();
+        plan.offset = stored ? StepDouble(*stored, kOffsetByte) : 0.0;
+        plan.choice = StoredChoice();
     }
-    if (!usable || Distance(a, b) <= kMinAlignDistance)
-        return refuse(kTooClose);
+    Vec3 point{};
+    if (!ComputeOffsetAlignPoint(plan.a, plan.b, plan.offset, plan.plane, g_currentPcs, point))
+        return GiveUp(plan, kTooClose);
+    plan.a = point;
+    return true;
+}
 
-    const int m = NormalOfLetter(plane);
+// Turns the reserved entry n, records the steps and, once the entry is complete,
+// establishes it; false (the table, the numbers and the serial as they were) when the
+// rows cannot be made or a step is refused.
+bool PcsCommands::MakeAlignment(int n, ent_tp& last, AlignmentPlan& plan)
+{
+    const int m = NormalOfLetter(plan.plane);
     const std::int16_t oldCurrent = g_currentPcs;
     const std::int16_t oldActive = g_activePcs;
     const std::int16_t oldMax = g_maxPcs;
     const view_tp copied = g_pcsTable[n];
-    if (AlignRows(g_pcsTable[n], g_pcsTable[g_currentPcs], b - a, m) < 0)
-        return refuse(kTooClose);
+    if (AlignRows(g_pcsTable[n], g_pcsTable[g_currentPcs], plan.b - plan.a, m) < 0)
+        return GiveUp(plan, kTooClose);
     g_formatFlags.SetBit(formatbit::kPcsPending);
     g_currentPcs = static_cast<std::int16_t>(n);
     auto undo = [&] {
@@ -699,47 +777,39 @@ bool PcsCommands::OnPcsAlign(unsigned id)
         g_currentPcs = oldCurrent;
         g_activePcs = oldActive;
         g_maxPcs = oldMax;
-        return refuse(0);
+        return GiveUp(plan, 0);
     };
-    ent_tp* step = nullptr;
-    if (!pivot) {
-        step = offsetAlign ? AddShownStep(cmd::kOffsetAlign, offset) : AddShownStep(1117, m);
-        if (!step)
-            return undo();
-        step->m_directionCode = choice;
-        step->m_stepParameter = count;
-        RecordDatumFeatures(*step, last, count == 2 ? before : nullptr);
-        if (offsetAlign)
-            SetStepDouble(*step, kOffsetByte, offset);
-    }
+    if (!plan.pivot && !RecordAlignmentStep(last, plan, m))
+        return undo();
     view_tp& made = g_pcsTable[n];
     if (made.IsComplete()) {
         const std::int16_t oldSerial = g_pcsSerial;
         MakeEstablished(n);
-        ent_tp* done = pivot ? AddShownStep(cmd::kPivotAlign, pivotAxis) : AddShownStep(1115, n);
-        if (!done && pivot) {
+        ent_tp* done = plan.pivot ? AddShownStep(cmd::kPivotAlign, plan.pivotAxis) : AddShownStep(1115, n);
+        if (!done && plan.pivot) {
             made.m_serial = copied.m_serial;
             g_pcsSerial = oldSerial;
             return undo();
         }
-        if (done && pivot) {
-            done->m_directionCode = choice;
-            done->m_stepParameter = pivotAxis;
-            std::int32_t word = pivotAxis;
-            std::memcpy(done->m_geometry.bytes + kPivotAxisByte, &word, sizeof word);
-            done->m_geometry.step.value = static_cast<std::int16_t>(lastId & 0xFFFF);
-        }
+        if (done && plan.pivot)
+            RecordPivot(*done, plan, last.GetId());
     } else if (made.m_axisFlags[0] && made.m_axisFlags[1] && made.m_axisFlags[2]) {
         g_maxPcs = g_activePcs = g_currentPcs = static_cast<std::int16_t>(n);
     }
-    m_host.RedrawAndZoom();
-    last->AddReference();
-    if (count == 2 && before)
-        before->AddReference();
-    m_document.SaveRecoveryCopy();
-    if (macro == 510)
-        m_window.PostCommand(513);
-    m_measured.SetCommand(0);
+    return true;
+}
+
+// Align's or Offset Align's step, with the features it took; false when refused.
+bool PcsCommands::RecordAlignmentStep(const ent_tp& last, const AlignmentPlan& plan, int normal)
+{
+    ent_tp* step = plan.offsetAlign ? AddShownStep(cmd::kOffsetAlign, plan.offset) : AddShownStep(1117, normal);
+    if (!step)
+        return false;
+    step->m_directionCode = plan.choice;
+    step->m_stepParameter = plan.count;
+    RecordDatumFeatures(*step, &last, plan.count == 2 ? plan.before : nullptr);
+    if (plan.offsetAlign)
+        SetStepDouble(*step, kOffsetByte, plan.offset);
     return true;
 }
 
