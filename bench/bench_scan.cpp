@@ -15,6 +15,7 @@
 #include "machine/probing/probing_globals.h"
 #include "machine/measure/measure_commands.h"
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/services/run_progress.h"
 #include "model/services/status_line.h"
 #include "model/globals.h"
@@ -60,9 +61,9 @@ public:
     ScanBench()
     {
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
-        g_dccOverTravel = 0.1;
-        g_dccStandOff = 0.2;
-        g_probingSpeed = 1.0;
+        g_globalData.Motion().SetOverTravel(0.1);
+        g_globalData.Motion().SetStandOff(0.2);
+        g_globalData.Motion().SetProbingSpeed(1.0);
         SSimulatedMachineSettings s;
         s.partFile = "example:block_with_bore";
         s.tipRadius = kTipRadius;

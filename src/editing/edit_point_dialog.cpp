@@ -451,8 +451,9 @@ void CEditPointDialog::OnDelete()
 
 void CEditPointDialog::OnReCalcStandOffs()
 {
-    double distance = g_dccStandOff;
-    if (!m_dialogs.AskValue(0.01, g_dccStandOff, 1.0, 3, kNewStandOffHint, kEnterNewValue, distance))
+    const double current = g_globalData.Motion().StandOff();
+    double distance = current;
+    if (!m_dialogs.AskValue(0.01, current, 1.0, 3, kNewStandOffHint, kEnterNewValue, distance))
         return;
     m_path.RecalcStandOffs(distance);
     FillList();
@@ -473,11 +474,7 @@ void CEditPointDialog::OnAttribute()
     if (editSelected) {
         attribute = *static_cast<const CPmacAttrib*>(m_path.GetAt(found));
     } else {
-        attribute.m_traverseSpeed = g_traverseSpeed;
-        attribute.m_probeSpeed = g_probingSpeed;
-        attribute.m_standOff = g_dccStandOff;
-        attribute.m_overTravel = g_dccOverTravel;
-        attribute.m_blend = g_blending;
+        g_globalData.Motion().FillAttributes(attribute);
     }
     CMotionAttribDialog dialog(attribute, this);
     if (dialog.DoModal() != IDOK)
@@ -658,7 +655,7 @@ void CEditPointDialog::TeachPoint(double x, double y, double z, double angle, sh
         settings.pcs = m_featurePcs;
         settings.probe = g_stylusDb.GetCurrentTipNumber();
         settings.rotary = g_wcs.IsActive();
-        settings.standOff = g_dccStandOff;
+        settings.standOff = g_globalData.Motion().StandOff();
         const int first = m_path.GetSize();
         if (AppendTaughtHit(m_path, pcs, angle, code, settings) > 0 && m_rows.GetSafeHwnd()) {
             for (int row = first; row < m_path.GetSize(); ++row) {

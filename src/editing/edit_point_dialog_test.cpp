@@ -40,7 +40,7 @@ protected:
     EditPointDialogTest()
     {
         g_displayPrecision = 3;
-        g_dccStandOff = 0.2;
+        g_globalData.Motion().SetStandOff(0.2);
         m_motion.dccMachine = 1;
         m_store.ReplaceProgram(new MainObject);
         ent_tp* first = Append(m_store, Kind::Point, "first");

@@ -170,8 +170,7 @@ void RunPathFrom(const CPmacArray& path, int start, IMotionService& motion, bool
                 lastAngle = point->m_rotaryAngle;
             }
         } else if (const auto* attribute = dynamic_cast<const CPmacAttrib*>(item)) {
-            g_dccOverTravel = attribute->m_overTravel;
-            g_blending = attribute->m_blend;
+            g_globalData.Motion().FollowAttributes(*attribute);
             if (dccMode) {
                 motion.SetTraverseSpeed(attribute->m_traverseSpeed);
                 motion.SetProbeSpeed(attribute->m_probeSpeed);

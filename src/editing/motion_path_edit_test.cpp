@@ -158,8 +158,8 @@ TEST(BeginReTeachTest, TakesEntryAndExitAndCutsThePathFromTheSelection)
 
 TEST(RunPathFromTest, DrivesProbesAndTurnsAsThePathSays)
 {
-    g_dccOverTravel = 0.0;
-    g_blending = 0;
+    g_globalData.Motion().SetOverTravel(0.0);
+    g_globalData.Motion().SetBlending(false);
     Path p{MotionPoint(CPmacPt::typeMeasured, 0, 0, 0, 0.004), MotionPoint(CPmacPt::typeStandOff, 0, 0, 1, 0.004),
            Attribute(8, 0.3, 0.05, 1), MotionPoint(CPmacPt::typeMeasured, 0, 0, 2, 10), MotionPoint(CPmacPt::typeInterim, 0, 0, 3, 10.004)};
     testsupport::FakeMotionService motion;
@@ -173,8 +173,8 @@ TEST(RunPathFromTest, DrivesProbesAndTurnsAsThePathSays)
     EXPECT_EQ(motion.calls[3].point[0], 10.0);
     EXPECT_EQ(motion.traverseSpeed, 8.0);
     EXPECT_EQ(motion.probeSpeed, 0.3);
-    EXPECT_EQ(g_dccOverTravel, 0.05);
-    EXPECT_EQ(g_blending, 1);
+    EXPECT_EQ(g_globalData.Motion().OverTravel(), 0.05);
+    EXPECT_TRUE(g_globalData.Motion().Blending());
     EXPECT_EQ(motion.motionMode, 0) << "joystick motion again";
 
     testsupport::FakeMotionService manual;

@@ -15,11 +15,10 @@ void CGlobalData::Reset()
     m_kindMask = CKindMask();
     m_hitDirections = CAxisMask();
     m_reportFilter = ReportFlags();
-    m_blending = 0;
     m_toleranceGroup = 0;
-    for (bool* b : {&m_beeperOn, &m_displayHits, &m_toleranceMode,
+    for (bool* b : {&m_displayHits, &m_toleranceMode,
                     &m_resultsFullScreen, &m_droOn, &m_printOutOfTolOnly,
-                    &m_printTaggedOnly, &m_printSpcTaggedOnly, &m_nonLinearComp, &m_cmmHealthy,
+                    &m_printTaggedOnly, &m_printSpcTaggedOnly, &m_cmmHealthy,
                     &m_insertingLibrary, &m_linkedInsert, &m_headStatusC, &m_headStatusE,
                     &m_headStatusM, &m_hardProbeSupport, &m_motorisedHead})
         *b = false;
@@ -30,4 +29,5 @@ void CGlobalData::Reset()
         s->clear();
     m_laser.Reset();
     m_rackTip.Reset();
+    m_motion.Reset();
 }

@@ -7,6 +7,7 @@
 #include "model/comp_table.h"
 #include "model/flag_words.h"
 #include "model/laser_settings.h"
+#include "model/motion_settings.h"
 #include "model/rack_tip_state.h"
 #include "model/stylus_db.h"
 #include "platform/date_time.h"
@@ -37,9 +38,7 @@ public:
     CAxisMask m_hitDirections; ///< approach directions of the current feature's hits
     ReportFlags m_reportFilter; ///< feature classes shown in the report
 
-    std::int32_t m_blending = 0;
     std::int32_t m_toleranceGroup = 0; ///< copied into every newly stored feature
-    bool m_beeperOn = false;
     bool m_displayHits = false;
     bool m_toleranceMode = false;
     bool m_resultsFullScreen = false;
@@ -47,7 +46,6 @@ public:
     bool m_printOutOfTolOnly = false;
     bool m_printTaggedOnly = false;
     bool m_printSpcTaggedOnly = false;
-    bool m_nonLinearComp = false;
     bool m_cmmHealthy = false;
     bool m_insertingLibrary = false;
     bool m_linkedInsert = false;
@@ -76,11 +74,15 @@ public:
 
     /// The laser scanner's settings, changed only through their methods.
     [[nodiscard]] LaserSettings& Laser() { return m_laser; }
+    /// The motion settings (DCC distances and speeds, blending, beeper, non-linear
+    /// compensation), changed only through their methods.
+    [[nodiscard]] MotionSettings& Motion() { return m_motion; }
     /// The stylus rack's loaded and requested bays, kept with the option word's tip-loaded bit.
     [[nodiscard]] RackTipState& RackTip() { return m_rackTip; }
 
 private:
     LaserSettings m_laser;
+    MotionSettings m_motion;
     RackTipState m_rackTip{m_optionFlags};
 };
 
@@ -95,9 +97,7 @@ extern CMMflags& g_optionFlags;
 extern SCRflags& g_scrFlagsWord;
 extern CAxisMask& g_hitDirectionMask;
 extern ReportFlags& g_reportFilter;
-extern std::int32_t& g_blending;
 extern std::int32_t& g_toleranceGroup;
-extern bool& g_beeperOn;
 extern bool& g_displayHits;
 extern bool& g_toleranceMode;
 extern bool& g_resultsFullScreen;
@@ -105,7 +105,6 @@ extern bool& g_droOn;
 extern bool& g_printOutOfTolOnly;
 extern bool& g_printTaggedOnly;
 extern bool& g_printSpcTaggedOnly;
-extern bool& g_nonLinearComp;
 extern bool& g_cmmHealthy;
 extern bool& g_insertingLibrary;
 extern bool& g_linkedInsert;

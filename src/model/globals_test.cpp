@@ -35,9 +35,9 @@ TEST_F(GlobalsTest, SettingsObjectHoldsItsStartValues)
     EXPECT_EQ(g_globalData.m_kindMask.m_mask, 0u);
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
     EXPECT_EQ(g_reportFilter.GetWord(), 0xFFFFu);
-    EXPECT_EQ(g_blending, 0);
+    EXPECT_FALSE(g_globalData.Motion().Blending());
     EXPECT_EQ(g_toleranceGroup, 0);
-    EXPECT_FALSE(g_beeperOn);
+    EXPECT_FALSE(g_globalData.Motion().BeeperOn());
     EXPECT_FALSE(g_hardProbeSupport);
     EXPECT_EQ(g_planeCode, 0);
     EXPECT_EQ(g_probeDirection, 0);

@@ -2,7 +2,6 @@
 
 #include "model/globals.h"
 #include "model/pcs_transform.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/global_data.h"
 #include "model/vector_math.h"
@@ -158,7 +157,7 @@ void CPmacPt::GetMachinePosition(const CPmacPt* previous, double& x, double& y, 
         VecSub(d, m_position, previous->m_position, 3);
         const double length = std::max(VecNorm(d, 3), kMinApproach);
         VecNormalize(unit, d, 3);
-        const double reach = g_stylusDb.GetCurrentTipRadius() + g_dccOverTravel + length;
+        const double reach = g_stylusDb.GetCurrentTipRadius() + g_globalData.Motion().OverTravel() + length;
         VecLinComb(target, 1.0, previous->m_position, reach, unit, 3);
     }
     double machine[3];

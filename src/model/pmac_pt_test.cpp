@@ -3,7 +3,6 @@
 
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/wcs_tp.h"
@@ -190,7 +189,7 @@ protected:
         g_stylusDb.ReplaceTip(MakeTip(2, 1.5, 2, 2, 0.25));
         g_stylusDb.m_masterTip = g_stylusDb.FindTip(1);
         g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-        g_dccOverTravel = 0.1;
+        g_globalData.Motion().SetOverTravel(0.1);
     }
     void TearDown() override { ResetProgramGlobals(); }
 

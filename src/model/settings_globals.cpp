@@ -34,12 +34,6 @@ double g_axisScaleY;
 double g_axisScaleZ;
 double g_axisScaleA;
 
-double g_dccStandOff;
-double g_vecPointStandOff;
-double g_dccOverTravel;
-double g_traverseSpeed;
-double g_probingSpeed;
-
 std::int16_t g_graphicDisplayMode;
 
 void ResetSettingsGlobals()
@@ -55,7 +49,6 @@ void ResetSettingsGlobals()
         std::fill(table, table + kTolerancePresets, 0);
     g_tolColumn = 0;
     g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 0.0;
-    g_dccStandOff = g_vecPointStandOff = g_dccOverTravel = g_traverseSpeed = g_probingSpeed = 0.0;
     g_graphicDisplayMode = 0;
 }
 

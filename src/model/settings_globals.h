@@ -1,6 +1,6 @@
 // The program-wide run-time settings that the settings loader fills from the application
 // profile and that live outside the settings object: tolerance presets and precisions,
-// DCC speeds and distances, axis scale factors and a few limits.
+// axis scale factors and a few limits.
 // Lengths in inches; preset angles in degrees.
 #pragma once
 #include <cstdint>
@@ -37,12 +37,6 @@ extern double g_axisScaleX;              ///< linear error factors of the axes
 extern double g_axisScaleY;
 extern double g_axisScaleZ;
 extern double g_axisScaleA;
-
-extern double g_dccStandOff;
-extern double g_vecPointStandOff;
-extern double g_dccOverTravel;
-extern double g_traverseSpeed;
-extern double g_probingSpeed;
 
 /// The graphic window's display mode; stored with every new feature's view and
 /// restored from the coordinate-system steps of older programs.

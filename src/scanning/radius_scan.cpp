@@ -89,7 +89,7 @@ BOOL CRadiusScan::OnInitDialog()
     m_directionIndex = std::clamp(GetProfileInt("SYSTEM SETTINGS", "Radius Scan pdir", 0), 0, 5);
     m_method = m_previousMethod = GetProfileInt("SYSTEM SETTINGS", "Radius Scan Method", 0) == 1 ? 1 : 0;
     m_rotation = GetProfileInt("SYSTEM SETTINGS", "Radius Scan Dir", 0) == 1 ? 1 : 0;
-    m_standOff = GetProfileDouble("SYSTEM SETTINGS", "Radius Scan StandOff", g_dccStandOff);
+    m_standOff = GetProfileDouble("SYSTEM SETTINGS", "Radius Scan StandOff", g_globalData.Motion().StandOff());
     m_standOffText = Format("%.*lf", g_displayPrecision, m_standOff * UnitFactor());
     m_hitDistance = GetProfileDouble("SYSTEM SETTINGS", "Radius Scan Dist", 0.04);
     m_hitCount = GetProfileInt("SYSTEM SETTINGS", "Radius Scan Pts", 10);

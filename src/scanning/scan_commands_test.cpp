@@ -48,8 +48,8 @@ protected:
         m_motion.canDrive = true;
         m_motion.dccMachine = true;
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
-        g_dccStandOff = 0.1;
-        g_dccOverTravel = 0.1;
+        g_globalData.Motion().SetStandOff(0.1);
+        g_globalData.Motion().SetOverTravel(0.1);
         SetProfileFolder(testsupport::MakeTempDir("scan_commands"));
     }
     ~ScanCommandsTest() override { SetProfileFolder(""); }

@@ -8,7 +8,7 @@
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
 #include "model/services/status_line.h"
-#include "model/settings_globals.h"
+#include "model/global_data.h"
 #include "platform/string_table.h"
 #include "scanning/scan_context.h"
 
@@ -91,7 +91,7 @@ StepReplay ScanReplay::Start(const ent_tp& entry)
     m_session.SetHitsToGo(m_touches);
     m_status.SetStatusText(LoadString(kPerformScan));
     m_motion.BeginProgramMotion();
-    m_motion.SetProbeSpeed(g_probingSpeed);
+    m_motion.SetProbeSpeed(g_globalData.Motion().ProbingSpeed());
     m_motion.SetPointCount(m_touches);
     SendUpToNextTouch();
     return StepReplay::kWaiting;
@@ -145,7 +145,7 @@ bool ScanReplay::ResumeAfterError(bool pointMissed)
     }
     const int taken = m_session.HitCount();
     m_session.SetHitsToGo(m_touches - taken);
-    m_motion.SetProbeSpeed(g_probingSpeed);
+    m_motion.SetProbeSpeed(g_globalData.Motion().ProbingSpeed());
     m_motion.SetPointCount(m_touches - taken);
     if (taken >= m_touches) {
         OnTouch(); // the passed-over touch was the last one

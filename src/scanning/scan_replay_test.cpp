@@ -11,6 +11,7 @@
 #include "machine/controller/jostrel_event_sink.h"
 #include "machine/machine_test_support.h"
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/globals.h"
 #include "model/pmac_array.h"
 #include "model/pmac_attrib.h"
@@ -48,7 +49,7 @@ CPmacPt* Point(int type, Vec3 p)
 
 TEST(BuildScanReplayMovesTest, TakesMovesAndTouchesInTheirOrder)
 {
-    g_dccOverTravel = 0.1;
+    g_globalData.Motion().SetOverTravel(0.1);
     struct Case {
         const char* name;
         std::vector<std::pair<int, Vec3>> records; ///< type -9 is an attribute record
@@ -107,9 +108,9 @@ protected:
     void Connect(bool ready)
     {
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
-        g_dccOverTravel = 0.1;
-        g_dccStandOff = 0.2;
-        g_probingSpeed = 0.5;
+        g_globalData.Motion().SetOverTravel(0.1);
+        g_globalData.Motion().SetStandOff(0.2);
+        g_globalData.Motion().SetProbingSpeed(0.5);
         SSimulatedMachineSettings s;
         s.partFile = "example:block_with_bore";
         s.tipRadius = kReplayTipRadius;

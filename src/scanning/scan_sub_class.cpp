@@ -11,7 +11,6 @@
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/unit_scale.h"
 #include "platform/number_text.h"
@@ -68,7 +67,7 @@ BOOL CScanSubClass::OnInitDialog()
 {
     CDialogDefault::OnInitDialog();
     m_gridDistance = GetProfileDouble("Scan", "Grid Dist", 0.1);
-    m_standOffText = Format("%.*lf", 4, g_dccStandOff * UnitFactor());
+    m_standOffText = Format("%.*lf", 4, g_globalData.Motion().StandOff() * UnitFactor());
     if (GetSafeHwnd()) {
         SetDlgItemText(kStandOffText, m_standOffText);
         SetDlgItemText(kEstimateText, std::string());
@@ -115,7 +114,7 @@ double CScanSubClass::UnitFactor() const
 
 Vec3 CScanSubClass::StandOffOffset() const
 {
-    return {0.0, 0.0, g_stylusDb.GetCurrentTipRadius() + g_dccStandOff};
+    return {0.0, 0.0, g_stylusDb.GetCurrentTipRadius() + g_globalData.Motion().StandOff()};
 }
 
 void CScanSubClass::ShowCloudSize(int count)
@@ -221,7 +220,7 @@ int CScanSubClass::BuildLinearPath(LinearDirection direction)
     }
     m_linearDirection = direction;
     m_path = ::BuildLinearPath(m_ends[0], m_ends[1], m_gridDistance, CurrentFrame());
-    m_offset = LinearScanOffset(direction, g_stylusDb.GetCurrentTipRadius() + g_dccStandOff);
+    m_offset = LinearScanOffset(direction, g_stylusDb.GetCurrentTipRadius() + g_globalData.Motion().StandOff());
     return static_cast<int>(m_path.size());
 }
 
@@ -320,10 +319,11 @@ void CScanSubClass::OnTeachTouch(int command)
 
 void CScanSubClass::OnStandoffDistance()
 {
-    double value = g_dccStandOff;
-    if (!m_ctx.dialogs.AskValue(0.005, g_dccStandOff, 10.0, 4, kStandOffMessage, kEnterNewValue, value))
+    const double current = g_globalData.Motion().StandOff();
+    double value = current;
+    if (!m_ctx.dialogs.AskValue(0.005, current, 10.0, 4, kStandOffMessage, kEnterNewValue, value))
         return;
-    g_dccStandOff = value;
+    g_globalData.Motion().SetStandOff(value);
     m_standOffText = Format("%.*lf", 4, value * UnitFactor());
     if (GetSafeHwnd())
         SetDlgItemText(kStandOffText, m_standOffText);
@@ -332,9 +332,10 @@ void CScanSubClass::OnStandoffDistance()
 
 void CScanSubClass::OnOverTravelDistance()
 {
-    double value = g_dccOverTravel;
-    if (m_ctx.dialogs.AskValue(0.005, g_dccOverTravel, 10.0, 4, kOverTravelMessage, kEnterNewValue, value))
-        g_dccOverTravel = value;
+    const double current = g_globalData.Motion().OverTravel();
+    double value = current;
+    if (m_ctx.dialogs.AskValue(0.005, current, 10.0, 4, kOverTravelMessage, kEnterNewValue, value))
+        g_globalData.Motion().SetOverTravel(value);
 }
 
 std::optional<double> CScanSubClass::TypedGrid(UINT edit) const
@@ -364,8 +365,8 @@ void CScanSubClass::OnExecute()
     }
     ScanRunSettings settings;
     settings.grid = m_gridDistance;
-    settings.overTravel = g_dccOverTravel;
-    settings.probeSpeed = g_probingSpeed;
+    settings.overTravel = g_globalData.Motion().OverTravel();
+    settings.probeSpeed = g_globalData.Motion().ProbingSpeed();
     settings.offset = m_offset;
     settings.tipRadius = g_stylusDb.GetCurrentTipRadius();
     const bool linear = m_dialogCommand == kLinearCommand;

@@ -22,7 +22,6 @@
 #include "model/main_object.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
@@ -177,7 +176,7 @@ TEST_F(FeatureSelectionMainWindowTest, EditMotionPointsIsOfferedWhereItCanActAnd
 TEST_F(FeatureSelectionMainWindowTest, EditMotionPointsTeachesProbeHitsIntoThePath)
 {
     m_frame->m_machine->Motion().SetDccMachine(1);
-    g_dccStandOff = 0.2;
+    g_globalData.Motion().SetStandOff(0.2);
     MeasureCircle(350, 300, 5, 5, true);
     ent_tp* circle = const_cast<ent_tp*>(Features().at(0));
     // The path taught with the circle gives way to one of a single interim point.

@@ -229,7 +229,7 @@ void CMainFrame::OnUpdateToggleCheck(CCmdUI* ui)
     bool checked = false;
     bool enabled = HasCommandHandler(ui->m_nID);
     switch (ui->m_nID) {
-    case cmd::kToggleBeep: checked = g_beeperOn; break;
+    case cmd::kToggleBeep: checked = g_globalData.Motion().BeeperOn(); break;
     case cmd::kShowHits: checked = g_displayHits; break;
     case cmd::kOnScreenDro: checked = g_droOn; break;
     case cmd::kBrakeX: checked = m_machineCommands.m_brakeX; break;

@@ -137,10 +137,10 @@ TEST_F(CMainFrameCommandMapTest, CheckMarksFollowTheFrame)
     EXPECT_TRUE(menu->GetMenuState(855, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_TRUE(menu->GetMenuState(856, MF_BYCOMMAND) & MF_CHECKED);
 
-    g_beeperOn = true;
+    g_globalData.Motion().SetBeeperOn(true);
     CScriptedDriver::MenuItemEnabled(*m_frame, 10153);
     EXPECT_TRUE(menu->GetMenuState(10153, MF_BYCOMMAND) & MF_CHECKED);
-    g_beeperOn = false;
+    g_globalData.Motion().SetBeeperOn(false);
     CScriptedDriver::MenuItemEnabled(*m_frame, 10153);
     EXPECT_FALSE(menu->GetMenuState(10153, MF_BYCOMMAND) & MF_CHECKED);
 }

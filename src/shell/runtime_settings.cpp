@@ -116,7 +116,7 @@ void RuntimeSettings::LoadSystemSettings()
     m_run.Context().state = 0;
     g_resultValueLimit = 5000.0;
 
-    g_beeperOn = GetProfileBool(kSystem, "Beeper On", true);
+    g_globalData.Motion().SetBeeperOn(GetProfileBool(kSystem, "Beeper On", true));
     g_displayHits = GetProfileBool(kSystem, "Display Hits", true);
     g_formatFlags.SetWord(static_cast<std::uint32_t>(GetProfileInt(kSystem, "default settings", 8400)));
     g_dateFormat = GetProfileInt(kSystem, "date format", 0);
@@ -194,19 +194,14 @@ void RuntimeSettings::LoadCompSettings()
     g_axisScaleY = scale("Y Axis Liner Error Comp");
     g_axisScaleZ = scale("Z Axis Liner Error Comp");
     g_axisScaleA = GetProfileDouble(kComp, "A Axis Liner Error Comp", 1.0);
-    g_nonLinearComp = GetProfileBool(kComp, "NonLinear", false);
+    g_globalData.Motion().SetNonLinearCompensation(GetProfileBool(kComp, "NonLinear", false));
     LoadNonLinearComp();
 }
 
 void RuntimeSettings::LoadDccSettings()
 {
     m_motion.SetDccMachine(GetProfileInt(kDcc, "DCC", 0));
-    g_dccStandOff = GetProfileDouble(kDcc, "StandOff", 0.2);
-    g_vecPointStandOff = GetProfileDouble(kSystem, "Vec Point SO", 0.15);
-    g_dccOverTravel = GetProfileDouble(kDcc, "OverTravel", 0.1);
-    g_traverseSpeed = GetProfileDouble(kDcc, "Traverse Speed", 10.0);
-    g_probingSpeed = GetProfileDouble(kDcc, "Probing Speed", 0.2);
-    g_blending = GetProfileFlag(kDcc, "Blending", 0);
+    g_globalData.Motion().LoadDccFromProfile();
     m_host->SetMotionRibbon(m_motion.GetDccMachine() != 0 && GetProfileBool(kDcc, "Motion Ribbon", false));
 }
 
@@ -220,7 +215,7 @@ bool RuntimeSettings::SaveSystemSettings()
 {
     CProfileWriteBatch batch;
     (void)WriteProfileInt(kSystem, "Variable Precision", g_displayPrecision);
-    (void)WriteProfileBool(kSystem, "Beeper On", g_beeperOn);
+    (void)WriteProfileBool(kSystem, "Beeper On", g_globalData.Motion().BeeperOn());
     (void)WriteProfileBool(kSystem, "Display Hits", g_displayHits);
     (void)WriteProfileDouble(kSystem, "cflags", static_cast<double>(g_optionFlags.GetWord()), 1);
     (void)WriteProfileDouble(kSystem, "Multipoint Error Limit", g_multipointErrorLimit, 8);
@@ -255,7 +250,7 @@ bool RuntimeSettings::SaveCompSettings()
     (void)WriteProfileDouble(kComp, "Y Axis Liner Error Comp", g_axisScaleY, 8);
     (void)WriteProfileDouble(kComp, "Z Axis Liner Error Comp", g_axisScaleZ, 8);
     (void)WriteProfileDouble(kComp, "A Axis Liner Error Comp", g_axisScaleA, 8);
-    (void)WriteProfileBool(kComp, "NonLinear", g_nonLinearComp);
+    (void)WriteProfileBool(kComp, "NonLinear", g_globalData.Motion().NonLinearCompensation());
     return batch.Commit();
 }
 
@@ -263,11 +258,7 @@ bool RuntimeSettings::SaveDccSettings()
 {
     CProfileWriteBatch batch;
     (void)WriteProfileInt(kDcc, "DCC", m_motion.GetDccMachine());
-    (void)WriteProfileDouble(kDcc, "StandOff", g_dccStandOff, 8);
-    (void)WriteProfileDouble(kDcc, "OverTravel", g_dccOverTravel, 8);
-    (void)WriteProfileDouble(kDcc, "Traverse Speed", g_traverseSpeed, 8);
-    (void)WriteProfileDouble(kDcc, "Probing Speed", g_probingSpeed, 8);
-    (void)WriteProfileFlag(kDcc, "Blending", g_blending);
+    g_globalData.Motion().WriteDccToProfile();
     (void)WriteProfileBool(kDcc, "Motion Ribbon", m_host->GetMotionRibbon());
     return batch.Commit();
 }

@@ -71,7 +71,7 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
 {
     LoadAll();
 
-    EXPECT_TRUE(g_beeperOn);
+    EXPECT_TRUE(g_globalData.Motion().BeeperOn());
     EXPECT_TRUE(g_displayHits);
     EXPECT_EQ(g_formatFlags.GetWord(), 8400u);
     EXPECT_EQ(g_dateFormat, 0);
@@ -108,15 +108,15 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
     EXPECT_FALSE(g_motorisedHead);
     for (double scale : {g_axisScaleX, g_axisScaleY, g_axisScaleZ, g_axisScaleA})
         EXPECT_DOUBLE_EQ(scale, 1.0);
-    EXPECT_FALSE(g_nonLinearComp);
+    EXPECT_FALSE(g_globalData.Motion().NonLinearCompensation());
     EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 0);
     EXPECT_EQ(m_frame->m_machine->Motion().GetDccMachine(), 0);
-    EXPECT_DOUBLE_EQ(g_dccStandOff, 0.2);
-    EXPECT_DOUBLE_EQ(g_vecPointStandOff, 0.15);
-    EXPECT_DOUBLE_EQ(g_dccOverTravel, 0.1);
-    EXPECT_DOUBLE_EQ(g_traverseSpeed, 10.0);
-    EXPECT_DOUBLE_EQ(g_probingSpeed, 0.2);
-    EXPECT_EQ(g_blending, 0);
+    EXPECT_DOUBLE_EQ(g_globalData.Motion().StandOff(), 0.2);
+    EXPECT_DOUBLE_EQ(g_globalData.Motion().VectorPointStandOff(), 0.15);
+    EXPECT_DOUBLE_EQ(g_globalData.Motion().OverTravel(), 0.1);
+    EXPECT_DOUBLE_EQ(g_globalData.Motion().TraverseSpeed(), 10.0);
+    EXPECT_DOUBLE_EQ(g_globalData.Motion().ProbingSpeed(), 0.2);
+    EXPECT_FALSE(g_globalData.Motion().Blending());
     EXPECT_FALSE(m_frame->m_motionRibbon);
 
     // Loading an empty profile writes nothing.
@@ -351,7 +351,7 @@ TEST_F(RuntimeSettingsTest, AxisScaleOfZeroMeansNoScaling)
     EXPECT_DOUBLE_EQ(g_axisScaleY, 1.0001);
     EXPECT_DOUBLE_EQ(g_axisScaleZ, 1.0);
     EXPECT_DOUBLE_EQ(g_axisScaleA, 0.0);
-    EXPECT_TRUE(g_nonLinearComp);
+    EXPECT_TRUE(g_globalData.Motion().NonLinearCompensation());
 }
 
 TEST_F(RuntimeSettingsTest, MotionRibbonNeedsADccMachine)
@@ -375,15 +375,15 @@ TEST_F(RuntimeSettingsTest, SaversWriteTheirKeysInOrder)
     g_globalData.Laser().SetExposure(0.008333333333333);
     g_globalData.Laser().ChooseScanner(1, 240);
     m_frame->m_machine->Motion().SetDccMachine(1);
-    g_dccStandOff = 0.2;
-    g_dccOverTravel = 0.1;
-    g_traverseSpeed = 10.0;
-    g_probingSpeed = 0.2;
-    g_blending = 5;
+    g_globalData.Motion().SetStandOff(0.2);
+    g_globalData.Motion().SetOverTravel(0.1);
+    g_globalData.Motion().SetTraverseSpeed(10.0);
+    g_globalData.Motion().SetProbingSpeed(0.2);
+    g_globalData.Motion().SetBlending(true);
     m_frame->m_motionRibbon = true;
     g_axisScaleX = g_axisScaleY = g_axisScaleZ = 1.0;
     g_axisScaleA = 0.0;
-    g_nonLinearComp = true;
+    g_globalData.Motion().SetNonLinearCompensation(true);
     EXPECT_TRUE(m_frame->m_runtimeSettings->SaveProbeSystemSettings());
     EXPECT_TRUE(m_frame->m_runtimeSettings->SaveCompSettings());
     EXPECT_TRUE(m_frame->m_runtimeSettings->SaveDccSettings());
@@ -403,7 +403,7 @@ TEST_F(RuntimeSettingsTest, SystemSaverWritesTheGlobalsBack)
 {
     m_frame->m_runtimeSettings->LoadSystemSettings();
     g_displayPrecision = 3;
-    g_beeperOn = false;
+    g_globalData.Motion().SetBeeperOn(false);
     g_dateFormat = 1;
     g_tolPlusRadial[2] = 0.0075;
     g_inchPrecision[1] = 6;

@@ -19,7 +19,6 @@
 #include "model/main_object.h"
 #include "model/option_bits.h"
 #include "model/pmac_array.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
@@ -1029,7 +1028,7 @@ TEST_F(ScanEndToEndTest, LinearScansFollowACurvedSurfaceByPredictionAndRunAgain)
     SSimulatedMachineSettings coarse = machine->GetSettings();
     coarse.stepMs = 20;
     ASSERT_EQ(machine->ApplySettings(coarse), "");
-    const double overTravel = g_dccOverTravel;
+    const double overTravel = g_globalData.Motion().OverTravel();
     ASSERT_GT(overTravel, 0.0);
 
     struct Case {
@@ -1123,7 +1122,7 @@ TEST_F(ScanEndToEndTest, BoundaryScansPredictTheDepthLeaveTheirZonesOutAndRunAga
     SSimulatedMachineSettings coarse = machine->GetSettings();
     coarse.stepMs = 20;
     ASSERT_EQ(machine->ApplySettings(coarse), "");
-    const double overTravel = g_dccOverTravel;
+    const double overTravel = g_globalData.Motion().OverTravel();
     const double rt = kScanTipRadius;
     constexpr double kBallRadius = 0.75;
     const Vec3 ball{12.5, 12.0, 2.75};

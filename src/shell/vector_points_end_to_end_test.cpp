@@ -19,7 +19,6 @@
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
@@ -77,7 +76,7 @@ protected:
         ASSERT_TRUE(RunUntilIdle(*m_machine));
         m_frame->m_machine->Motion().SetDccMachine(1);
         g_optionFlags.SetBit(17); // automatic direction sensing
-        g_dccOverTravel = 0.1;
+        g_globalData.Motion().SetOverTravel(0.1);
         for (ICommandArea* area : m_frame->CommandAreas()) {
             if (auto* points = dynamic_cast<VectorPointCommands*>(area))
                 m_area = points;

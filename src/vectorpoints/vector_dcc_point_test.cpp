@@ -56,7 +56,7 @@ protected:
         g_optionFlags.SetBit(17);
         g_currentPcs = 0;
         g_displayPrecision = 4;
-        g_dccOverTravel = 0.1;
+        g_globalData.Motion().SetOverTravel(0.1);
         m_motion.canDrive = true;
         m_motion.dccMachine = true;
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);

@@ -92,7 +92,7 @@ bool VectorPointCommands::IsDcc() const
 
 double VectorPointCommands::Overtravel() const
 {
-    return g_dccOverTravel;
+    return g_globalData.Motion().OverTravel();
 }
 
 bool VectorPointCommands::OnUpdateCommand(unsigned id, bool& enabled) const

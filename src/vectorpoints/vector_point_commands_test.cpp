@@ -10,7 +10,6 @@
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/tolerance_table.h"
@@ -64,7 +63,7 @@ protected:
         SetProfileFolder(testsupport::MakeTempDir("vector_points"));
         m_motion.canDrive = true;
         m_motion.dccMachine = true;
-        g_dccOverTravel = 0.1;
+        g_globalData.Motion().SetOverTravel(0.1);
         g_currentPcs = 0;
         g_formatFlags.SetBit(0, false);
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
@@ -286,7 +285,7 @@ TEST_F(VectorPointCommandsTest, FileHeaderUnitAndBlocksDriveThePoints)
     ASSERT_TRUE(m_area.OpenFile(path));
     EXPECT_EQ(m_host.unitToggles, 1); // the display follows the millimetre file
     EXPECT_DOUBLE_EQ(m_area.FileUnit(), 25.4);
-    EXPECT_NEAR(g_dccOverTravel, 0.1, 1e-12);
+    EXPECT_NEAR(g_globalData.Motion().OverTravel(), 0.1, 1e-12);
     EXPECT_NEAR(m_area.Defaults().upper, 0.05 / 25.4, 1e-12);
     // First point: the comment step goes first, then the point in inches.
     ASSERT_TRUE(m_area.NextFilePoint());
@@ -322,7 +321,7 @@ TEST_F(VectorPointCommandsTest, MissingHeaderValuesAreAskedInTheFileUnit)
     EXPECT_DOUBLE_EQ(m_area.Defaults().upper, 0.003);
     EXPECT_DOUBLE_EQ(m_area.Defaults().lower, -0.002);
     EXPECT_DOUBLE_EQ(m_area.Defaults().probeDev, 0.0002); // cancelled: the default
-    EXPECT_DOUBLE_EQ(g_dccOverTravel, 0.1);
+    EXPECT_DOUBLE_EQ(g_globalData.Motion().OverTravel(), 0.1);
     EXPECT_EQ(m_dialogs.m_valueAsks[2].minimum, 0.0); // no negative probe deviation
 }
 

@@ -102,7 +102,7 @@ bool VectorPointCommands::OpenFile(const std::string& path)
     m_defaults.probeDev = value(file.header.probeDev, 0.0002, kAskProbeDev, 0.0);
     if (IsDcc()) {
         m_fileStandOff = value(file.header.standOff, 0.2, kAskStandOff, 0.0);
-        g_dccOverTravel = value(file.header.overtravel, 0.1, kAskOvertravel, 0.0);
+        g_globalData.Motion().SetOverTravel(value(file.header.overtravel, 0.1, kAskOvertravel, 0.0));
     }
     m_file = std::move(file);
     m_filePath = path;
@@ -192,7 +192,7 @@ bool VectorPointCommands::NextFilePoint()
             break;
         case VpEntryKind::kOvertravel:
             if (IsDcc())
-                g_dccOverTravel = e.value / u;
+                g_globalData.Motion().SetOverTravel(e.value / u);
             break;
         case VpEntryKind::kIntermediate:
             if (IsDcc())

@@ -12,7 +12,6 @@
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/services/status_line.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "platform/string_table.h"
 #include "platform/ui/message_box.h"
@@ -153,7 +152,7 @@ bool VectorPointCommands::RunSearchPattern(Vec3 captured)
     if (!m_ctx.motion.CanDrive() || !m_ctx.motion.CheckReady())
         return false;
     m_searchFrame = frame.frame;
-    g_vecPointStandOff = frame.frame->distance;
+    g_globalData.Motion().SetVectorPointStandOff(frame.frame->distance);
     if (m_driveDlg)
         m_driveDlg->SetApproachVector(ToPcs(frame.frame->direction, false));
     const int count = SearchHitCount(m_defaults.hitCount);
@@ -165,7 +164,7 @@ bool VectorPointCommands::RunSearchPattern(Vec3 captured)
     m_ctx.host.CompleteFeature();
     if (m_ctx.motion.GetMotionMode() != 1)
         m_ctx.motion.SetMotionMode(1);
-    m_ctx.motion.SetProbeSpeed(g_probingSpeed);
+    m_ctx.motion.SetProbeSpeed(g_globalData.Motion().ProbingSpeed());
     m_ctx.motion.SetPointCount(count);
     for (const SearchTouch& t : SearchTouches(*frame.frame, count, m_defaults.searchDiameter, Overtravel())) {
         double s[3], e[3];

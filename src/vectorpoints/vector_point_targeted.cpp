@@ -10,7 +10,6 @@
 #include "model/measure_globals.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/status_line.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/services/run_progress.h"
 #include "platform/string_table.h"
@@ -120,7 +119,7 @@ bool VectorPointCommands::RunTargetedProbe()
     double a[3], e[3];
     moves->standOff.ToArray(a);
     moves->end.ToArray(e);
-    m_ctx.motion.SetProbeSpeed(g_probingSpeed);
+    m_ctx.motion.SetProbeSpeed(g_globalData.Motion().ProbingSpeed());
     m_ctx.motion.SetPointCount(1);
     m_ctx.motion.MoveBlendedTagged(a, 0.0);
     m_ctx.motion.ProbeAt(e, 0.0);

@@ -16,7 +16,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_copy.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/number_text.h"
@@ -296,10 +295,10 @@ void LaserCommands::MoveToFirstCorner()
     if (!controller)
         return;
     const double* c = m_link.RefPoint1();
-    controller->SetTraverseSpeed(g_traverseSpeed);
+    controller->SetTraverseSpeed(g_globalData.Motion().TraverseSpeed());
     controller->ModeDCC();
     controller->MoveTo(c[0], c[1], c[2], kRasterTag);
-    controller->SetTraverseSpeed(g_probingSpeed);
+    controller->SetTraverseSpeed(g_globalData.Motion().ProbingSpeed());
     controller->MoveToWithCode(c[0], c[1], c[2], kRasterTag, kLaserLineReadyCode);
     m_busy = true;
 }
@@ -319,8 +318,8 @@ void LaserCommands::OnLaserRasterScan()
     }
     m_stepVector = Unit(along) * RasterStep();
     m_midZ = 0.0;
-    m_savedBlending = g_blending;
-    g_blending = 0;
+    m_savedBlending = g_globalData.Motion().Blending();
+    g_globalData.Motion().SetBlending(false);
     m_rasterPoint = first;
     m_rasterActive = true;
     MoveToFirstCorner();
@@ -347,7 +346,7 @@ void LaserCommands::StepLaserScan()
     CJostrel* controller = m_link.Motion().GetController();
     if (!controller) {
         m_rasterActive = false;
-        g_blending = m_savedBlending;
+        g_globalData.Motion().SetBlending(m_savedBlending);
         return;
     }
     if (m_rasterPoint.y <= m_link.RefPoint2()[1]) {
@@ -370,7 +369,7 @@ void LaserCommands::StepLaserScan()
         return;
     }
     controller->ModeJOY();
-    g_blending = m_savedBlending;
+    g_globalData.Motion().SetBlending(m_savedBlending);
     m_rasterActive = false;
 }
 

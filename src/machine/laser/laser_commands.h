@@ -82,7 +82,7 @@ private:
     CLaserZeroing m_zeroing;
     bool m_rasterActive = false;
     bool m_busy = false;
-    int m_savedBlending = 0;
+    bool m_savedBlending = false;
     double m_midZ = 0.0;
     Vec3 m_stepVector;
     Vec3 m_rasterPoint;

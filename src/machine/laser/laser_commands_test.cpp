@@ -48,8 +48,8 @@ protected:
         g_stylusDb.SetActiveTip(3, Stylus_tp::kLaser);
         g_globalData.Laser().ChooseScanner(0, 240);
         g_globalData.Laser().SetExposure(0.008333);
-        g_traverseSpeed = 10.0;
-        g_probingSpeed = 2.0;
+        g_globalData.Motion().SetTraverseSpeed(10.0);
+        g_globalData.Motion().SetProbingSpeed(2.0);
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
     }
     void TearDown() override
@@ -284,7 +284,7 @@ TEST_F(LaserCommandsTest, ARasterOverTheTopFaceGivesItsPointsWithinTheNoise)
             EXPECT_NEAR(hit->m_position[2], 2.0, 5 * kNoise);
         }
     }
-    EXPECT_EQ(g_blending, 0);
+    EXPECT_FALSE(g_globalData.Motion().Blending());
 }
 
 TEST_F(LaserCommandsTest, RasterStepIsAPositiveSettingWithADefault)

@@ -2,7 +2,7 @@
 
 #include "geometry/fit/hit_fits.h"
 #include "machine/motion_service.h"
-#include "model/settings_globals.h"
+#include "model/global_data.h"
 #include "platform/typed_profile.h"
 
 #include <cmath>
@@ -82,7 +82,8 @@ Vec3 CAutoSphereMoves::Direction(double polarDegrees, double azimuthDegrees)
 
 Vec3 CAutoSphereMoves::GetProbePoint(double polarDegrees, double azimuthDegrees) const
 {
-    return m_centre + (m_radius + m_radiusCorrection - g_dccOverTravel) * Direction(polarDegrees, azimuthDegrees);
+    const double overTravel = g_globalData.Motion().OverTravel();
+    return m_centre + (m_radius + m_radiusCorrection - overTravel) * Direction(polarDegrees, azimuthDegrees);
 }
 
 Vec3 CAutoSphereMoves::GetApproachPoint(double polarDegrees, double azimuthDegrees) const
@@ -123,8 +124,8 @@ bool CAutoSphereMoves::Run(IMotionService& motion) const
     const std::vector<SphereMove> moves = BuildMoves();
     if (!motion.BeginProgramMotion())
         return false;
-    if (g_probingSpeed > 0.0)
-        motion.SetProbeSpeed(g_probingSpeed);
+    if (const double speed = g_globalData.Motion().ProbingSpeed(); speed > 0.0)
+        motion.SetProbeSpeed(speed);
     motion.SetPointCount(GetTotalPoints());
     for (const SphereMove& move : moves) {
         double point[3];

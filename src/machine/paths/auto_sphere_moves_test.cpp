@@ -1,6 +1,6 @@
 #include "machine/paths/auto_sphere_moves.h"
 
-#include "model/settings_globals.h"
+#include "model/global_data.h"
 #include "platform/typed_profile.h"
 #include "support/fake_motion_service.h"
 
@@ -83,7 +83,7 @@ TEST(AutoSphereMovesTest, CentreFromTheStartPointAlongTheDominantAxis)
 TEST(AutoSphereMovesTest, PathIsThePoleThreeRingsAndTheRetreat)
 {
     ASSERT_TRUE(WriteProfileDouble("PROBE SYSTEM", "Standoff", 0.25, 4));
-    g_dccOverTravel = 0.1;
+    g_globalData.Motion().SetOverTravel(0.1);
     CAutoSphereMoves moves;
     ASSERT_TRUE(moves.SetParameters(0.5, {0, 0, -1}, {10, 10, 5.5}, 4));
     moves.OffsetStartPoint();
@@ -178,7 +178,7 @@ TEST(AutoSphereMovesTest, RunSendsNothingOnInvalidParametersOrWithoutDrives)
     EXPECT_TRUE(motion.calls.empty());
 
     motion.canDrive = true;
-    g_probingSpeed = 0.25;
+    g_globalData.Motion().SetProbingSpeed(0.25);
     ASSERT_TRUE(valid.Run(motion));
     EXPECT_EQ(motion.calls.size(), valid.BuildMoves().size());
     EXPECT_EQ(motion.pointCount, 13);

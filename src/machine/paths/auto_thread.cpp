@@ -208,8 +208,8 @@ bool CAutoThread::BuildPath(Vec3 centre)
     input.pitch = ParseNumber(m_pitchText) / UnitScale();
     input.plane = PlaneOf(m_plane);
     input.tipRadius = g_stylusDb.GetCurrentTipRadius();
-    input.standOff = g_dccStandOff;
-    input.overTravel = g_dccOverTravel;
+    input.standOff = g_globalData.Motion().StandOff();
+    input.overTravel = g_globalData.Motion().OverTravel();
     const ThreadPath path = BuildThreadPath(input);
     switch (path.refusal) {
     case ThreadPathRefusal::None: break;

@@ -148,7 +148,7 @@ void CCircleEdit::PrepareNew()
     m_plane = 0;
     m_side = 0;
     m_editing = false;
-    m_standOff = g_dccStandOff;
+    m_standOff = g_globalData.Motion().StandOff();
 }
 
 bool CCircleEdit::LoadFromFeature(ent_tp* feature)
@@ -261,9 +261,9 @@ BOOL CCircleEdit::OnInitDialog()
     m_autoRecalc = GetProfileInt(kSystem, "cerepaint", 0);
     m_drawBalls = GetProfileInt(kSystem, "ceprobe", 0);
     if (m_editing)
-        m_standOff = GetProfileDouble(kSystem, "ceso", g_dccStandOff);
+        m_standOff = GetProfileDouble(kSystem, "ceso", g_globalData.Motion().StandOff());
     else
-        m_standOff = g_dccStandOff;
+        m_standOff = g_globalData.Motion().StandOff();
     m_syncing = true;
     UpdateData(FALSE);
     for (UINT id : {kStartSlider, kStopSlider}) {
@@ -351,7 +351,7 @@ bool CCircleEdit::BuildPath()
     input.plane = PlaneOf(m_plane);
     input.tipRadius = TipRadius();
     input.standOff = m_standOff;
-    input.overTravel = g_dccOverTravel;
+    input.overTravel = g_globalData.Motion().OverTravel();
     const CirclePath path = BuildCirclePath(input);
     switch (path.refusal) {
     case CirclePathRefusal::None: break;
@@ -437,9 +437,9 @@ void CCircleEdit::OnStandOffEntry()
 void CCircleEdit::OnOverTravelEntry()
 {
     CDataEntry entry(this);
-    entry.Setup(0.005, g_dccOverTravel, 10.0, 4, 232, 624, false);
+    entry.Setup(0.005, g_globalData.Motion().OverTravel(), 10.0, 4, 232, 624, false);
     if (entry.DoModal() == IDOK)
-        g_dccOverTravel = entry.m_value;
+        g_globalData.Motion().SetOverTravel(entry.m_value);
 }
 
 void CCircleEdit::OnStartEdited()

@@ -53,8 +53,8 @@ protected:
         tip->m_diameter = 2 * kPathTip;
         g_stylusDb.ReplaceTip(tip);
         g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
-        g_dccStandOff = 0.2;
-        g_dccOverTravel = 0.1;
+        g_globalData.Motion().SetStandOff(0.2);
+        g_globalData.Motion().SetOverTravel(0.1);
         g_displayPrecision = 4;
     }
     ~MachinePathsTest() override

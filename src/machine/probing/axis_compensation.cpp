@@ -39,7 +39,7 @@ void ApplyNonLinearComp(double& x, double& y, double& z)
 
 void ApplyAxisCompensation(double point[3])
 {
-    if (g_nonLinearComp) {
+    if (g_globalData.Motion().NonLinearCompensation()) {
         ApplyNonLinearComp(point[0], point[1], point[2]);
         return;
     }

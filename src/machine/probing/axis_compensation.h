@@ -15,6 +15,6 @@ class CCompTable;
 /// each axis on its own.
 void ApplyNonLinearComp(double& x, double& y, double& z);
 
-/// The axis correction of a reading in force: the tables while `g_nonLinearComp` is on,
+/// The axis correction of a reading in force: the tables while non-linear compensation is on,
 /// else the X, Y and Z scale factors.
 void ApplyAxisCompensation(double point[3]);

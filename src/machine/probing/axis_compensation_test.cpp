@@ -97,14 +97,14 @@ TEST_F(AxisCompensationTest, UsesTheTablesOrTheScaleFactorsAsSwitched)
     g_axisScaleY = 0.5;
     g_axisScaleZ = 1.0;
 
-    g_nonLinearComp = false;
+    g_globalData.Motion().SetNonLinearCompensation(false);
     double scaled[3] = {1.0, 3.0, 7.0};
     ApplyAxisCompensation(scaled);
     EXPECT_EQ(scaled[0], 2.0);
     EXPECT_EQ(scaled[1], 1.5);
     EXPECT_EQ(scaled[2], 7.0);
 
-    g_nonLinearComp = true;
+    g_globalData.Motion().SetNonLinearCompensation(true);
     double mapped[3] = {1.0, 3.0, 7.0};
     ApplyAxisCompensation(mapped);
     EXPECT_NEAR(mapped[0], 1.001, 1e-12);

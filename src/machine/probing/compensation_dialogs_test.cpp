@@ -359,15 +359,15 @@ TEST_F(CompensationDialogTest, CancelAsksBeforeLosingChangesAndKeepsSwitchedAxes
 TEST_F(CompensationDialogTest, DisableCompSwitchesTheTablesOffAndOn)
 {
     WriteLerror(kTwoAxes);
-    g_nonLinearComp = true;
+    g_globalData.Motion().SetNonLinearCompensation(true);
     CScriptedDriver script;
     script.OnDialog(CLinearComp::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.GetCheck(CLinearComp::kDisableComp), 0);
         d.Click(CLinearComp::kDisableComp);
-        EXPECT_FALSE(g_nonLinearComp);
+        EXPECT_FALSE(g_globalData.Motion().NonLinearCompensation());
         EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 0);
         d.Click(CLinearComp::kDisableComp);
-        EXPECT_TRUE(g_nonLinearComp);
+        EXPECT_TRUE(g_globalData.Motion().NonLinearCompensation());
         EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 3);
         d.Click(IDCANCEL);
     });
@@ -388,7 +388,7 @@ TEST_F(CompensationDialogTest, JoggerMovesTheChosenAxisOnADccMachine)
     jostrel.Attach(&machine);
     m_machineHost.m_jostrel = &jostrel;
     m_link.Motion().SetDccMachine(1);
-    g_traverseSpeed = 4.0;
+    g_globalData.Motion().SetTraverseSpeed(4.0);
     m_link.OnJostrelPosition(10, 10, 5, 0.0);
     // A coordinate system in force does not move the target: it is the machine's read-out.
     g_pcsTable[1].m_origin[0] = 100.0;
@@ -426,9 +426,9 @@ TEST_F(CompensationDialogTest, SetupCommandOpensTheDialogOfTheCorrectionInForce)
     CScriptedDriver script;
     script.OnDialog(CScaleSetup::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
     script.OnDialog(CLinearComp::IDD, [](CDialogScript& d) { d.Click(IDCANCEL); });
-    g_nonLinearComp = false;
+    g_globalData.Motion().SetNonLinearCompensation(false);
     m_link.OnAxisCompensationSetup();
-    g_nonLinearComp = true;
+    g_globalData.Motion().SetNonLinearCompensation(true);
     m_link.OnAxisCompensationSetup();
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_EQ(script.Remaining(), 0u);

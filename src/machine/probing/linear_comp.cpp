@@ -5,7 +5,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/pmac_pt.h"
-#include "model/settings_globals.h"
 #include "model/unit_scale.h"
 #include "model/vector_math.h"
 #include "platform/number_text.h"
@@ -229,8 +228,8 @@ void CLinearComp::OnAxis(UINT id)
 void CLinearComp::OnDisableComp()
 {
     (void)WriteShownAxis();
-    g_nonLinearComp = IsDlgButtonChecked(static_cast<int>(kDisableComp)) == 0;
-    if (g_nonLinearComp)
+    g_globalData.Motion().SetNonLinearCompensation(IsDlgButtonChecked(static_cast<int>(kDisableComp)) == 0);
+    if (g_globalData.Motion().NonLinearCompensation())
         LoadNonLinearCompTables();
 }
 
@@ -276,7 +275,7 @@ void CLinearComp::Jog(bool relative)
     point.SetCurrentProbe();
     double x = 0.0, y = 0.0, z = 0.0, angle = 0.0;
     point.GetMachinePosition(nullptr, x, y, z, angle);
-    jostrel->SetTraverseSpeed(g_traverseSpeed);
+    jostrel->SetTraverseSpeed(g_globalData.Motion().TraverseSpeed());
     jostrel->MoveTo(x, y, z, 0.0);
     if (mode != 1)
         jostrel->ModeJOY();

@@ -11,7 +11,7 @@
 
 void MachineLink::OnAxisCompensationSetup()
 {
-    if (g_nonLinearComp) {
+    if (g_globalData.Motion().NonLinearCompensation()) {
         CLinearComp dialog(*this);
         dialog.DoModal();
     } else {

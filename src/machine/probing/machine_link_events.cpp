@@ -229,7 +229,7 @@ void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle)
     if (IsVectorPointCommand(command) || command == kInspectAgainstCad) {
         // Stand off along the surface normal; the measured point lies on the surface.
         double standOff[3], measured[3];
-        VecLinComb(standOff, 1.0, point, g_vecPointStandOff, m_approachVector, 3);
+        VecLinComb(standOff, 1.0, point, g_globalData.Motion().VectorPointStandOff(), m_approachVector, 3);
         ToPcs(standOff, standOff);
         if (command == kInspectAgainstCad) {
             VecCopy(measured, m_cadNominal, 3);
@@ -262,7 +262,7 @@ void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle)
         return;
     }
     double approach[3];
-    StandOffApproachPoint(last, hit, g_dccStandOff, approach);
+    StandOffApproachPoint(last, hit, g_globalData.Motion().StandOff(), approach);
     AppendTaughtPoint(path, 2, approach, rotaryAngle);
     AppendTaughtPoint(path, 1, hit, rotaryAngle);
     AppendTaughtPoint(path, 2, approach, rotaryAngle);

@@ -165,7 +165,7 @@ TEST_F(MachineLinkEventsTest, CorrectsEachHitInOrder)
         g_axisScaleX = c.factors[0];
         g_axisScaleY = c.factors[1];
         g_axisScaleZ = c.factors[2];
-        g_nonLinearComp = c.nonLinear;
+        g_globalData.Motion().SetNonLinearCompensation(c.nonLinear);
         auto* entry0 = new CLinErrorEntry;
         entry0->m_slope = 1.0;
         auto* entry1 = new CLinErrorEntry;
@@ -218,7 +218,7 @@ TEST_F(MachineLinkEventsTest, DccRunTakesTheStylusFromTheTag)
 
 TEST_F(MachineLinkEventsTest, HitSoundsTellWhetherMoreHitsAreNeeded)
 {
-    g_beeperOn = true;
+    g_globalData.Motion().SetBeeperOn(true);
     Measure(77, 4);
     for (int i = 0; i < 5; ++i)
         Hit({0, 0, static_cast<double>(i)});
@@ -228,7 +228,7 @@ TEST_F(MachineLinkEventsTest, HitSoundsTellWhetherMoreHitsAreNeeded)
     g_sounds.clear();
     const double p[3] = {1, 2, 3};
     m_link.AddHit(0, '2', p, false);
-    g_beeperOn = false;
+    g_globalData.Motion().SetBeeperOn(false);
     m_link.AddHit(0, '2', p, true);
     EXPECT_TRUE(g_sounds.empty());
     EXPECT_EQ(HitAt(5).m_approachCode, '2');
@@ -320,7 +320,7 @@ TEST_F(MachineLinkEventsTest, ReversedProbeVectorFlipsTheDirection)
 
 TEST_F(MachineLinkEventsTest, TeachingRecordsMeasuredAndStandOffPoints)
 {
-    g_dccStandOff = 0.2;
+    g_globalData.Motion().SetStandOff(0.2);
     Measure(10056);
     Hit({0, 0, 0});
     ASSERT_EQ(TaughtCount(), 1);
@@ -394,7 +394,7 @@ TEST_F(MachineLinkEventsTest, VectorPointTeachingStandsOffAlongTheNormal)
     tip->m_diameter = 0.25;
     g_stylusDb.ReplaceTip(tip);
     g_stylusDb.SetActiveTip(0, Stylus_tp::kBall);
-    g_vecPointStandOff = 0.15;
+    g_globalData.Motion().SetVectorPointStandOff(0.15);
     const double up[3] = {0, 0, 1};
     m_link.SetApproachVector(up);
     Measure(238);

@@ -35,7 +35,7 @@ void MachineLink::AddHit(std::int16_t id, char code, const double point[3], bool
     hit.m_approachCode = code;
     VecCopy(hit.m_position, point, 3);
     m_session.AddHit(hit);
-    if (g_beeperOn && sound)
+    if (g_globalData.Motion().BeeperOn() && sound)
         PlaySoundAlias(m_session.HitCount() < m_session.RequiredHits() ? "MPPoint" : "FeatureDone");
 }
 

@@ -144,7 +144,7 @@ void MeasureCommands::OnToggleProbeEnable()
 
 void MeasureCommands::OnToggleBeep()
 {
-    g_beeperOn = !g_beeperOn;
+    g_globalData.Motion().ToggleBeeper();
 }
 
 void MeasureCommands::OnReQualPositionZone()

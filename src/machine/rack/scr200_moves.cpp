@@ -7,7 +7,6 @@
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/services/run_progress.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/unit_scale.h"
@@ -90,7 +89,7 @@ bool CScr200Moves::PrepareFrame()
 void CScr200Moves::SetRackSpeed(CJostrel& control)
 {
     const int speed = GetProfileInt("PROBE SYSTEM", "SCR200 Speed", 2);
-    control.SetTraverseSpeed(speed >= 1 ? speed : g_traverseSpeed);
+    control.SetTraverseSpeed(speed >= 1 ? speed : g_globalData.Motion().TraverseSpeed());
 }
 
 void CScr200Moves::SendBayMove(CJostrel& control, const Vec3& rackPoint, bool blend, int code)
@@ -158,7 +157,7 @@ bool CScr200Moves::PickUpTip(int bay)
     SendBayMove(*control, b.nominal, blend, 0);
     SendBayMove(*control, b.loadStaging, blend, 0);
     MoveToStaging(-2);
-    control->SetTraverseSpeed(g_traverseSpeed);
+    control->SetTraverseSpeed(g_globalData.Motion().TraverseSpeed());
     if (!Running())
         control->ModeJOY();
     DebugTrace(Format("End Pick-up This Tip bay %d\n", bay));
@@ -182,7 +181,7 @@ bool CScr200Moves::ParkTip(int bay)
     SendBayMove(*control, b.nominal, blend, -3);
     SendBayMove(*control, b.pickUpPosition, blend, 0);
     SendBayMove(*control, b.pickUpStaging, blend, 0);
-    control->SetTraverseSpeed(g_traverseSpeed);
+    control->SetTraverseSpeed(g_globalData.Motion().TraverseSpeed());
     DebugTrace(Format("End Park This Tip bay %d\n", bay));
     return true;
 }
@@ -196,7 +195,7 @@ bool CScr200Moves::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, b
         return false;
     const bool mcr = g_optionFlags.IsBitSet(optionbit::kSecondRackType);
     const auto giveUp = [&] {
-        control->SetTraverseSpeed(g_traverseSpeed);
+        control->SetTraverseSpeed(g_globalData.Motion().TraverseSpeed());
         control->SetEnabled(true);
         return false;
     };
@@ -229,7 +228,7 @@ bool CScr200Moves::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, b
         AfxMessageBox("There already exists a tip pre-loaded at that Rack / Position.\nPress < OK > to replace it ( "
                       "make sure the position is empty before proceeding )",
                       MB_OKCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) == IDCANCEL) {
-        control->SetTraverseSpeed(g_traverseSpeed);
+        control->SetTraverseSpeed(g_globalData.Motion().TraverseSpeed());
         return false;
     }
     if (!keepOnProbe) {
@@ -238,7 +237,7 @@ bool CScr200Moves::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, b
         if (!mcr)
             MoveToStaging(-1);
         control->ModeJOY();
-        control->SetTraverseSpeed(g_traverseSpeed);
+        control->SetTraverseSpeed(g_globalData.Motion().TraverseSpeed());
     } else {
         if (stage) {
             if (control->GetMode() == 0)
@@ -246,7 +245,7 @@ bool CScr200Moves::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, b
             MoveToStaging(0);
             control->ModeJOY();
         }
-        control->SetTraverseSpeed(g_traverseSpeed);
+        control->SetTraverseSpeed(g_globalData.Motion().TraverseSpeed());
         g_globalData.RackTip().KeepTipOnProbe(bay);
     }
     SetBayOccupied(bay, true);

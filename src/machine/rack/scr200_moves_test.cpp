@@ -11,7 +11,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
-#include "model/settings_globals.h"
 #include "model/view_tp.h"
 #include "model/services/run_progress.h"
 #include "platform/profile.h"
@@ -68,7 +67,7 @@ protected:
     {
         SetProfileFolder(testsupport::MakeTempDir("rack"));
         g_optionFlags.SetBit(optionbit::kFirstRackType);
-        g_traverseSpeed = kTraverse;
+        g_globalData.Motion().SetTraverseSpeed(kTraverse);
         WriteFrame();
         ASSERT_TRUE(WriteProfileInt("SCR200", "Is Available", 1));
         ASSERT_TRUE(WriteProfileDouble("SCR200", "Rack 0 X Staging", kStaging.x, 8));

@@ -5,7 +5,6 @@
 #include "model/global_data.h"
 #include "model/pmac_array.h"
 #include "model/pmac_attrib.h"
-#include "model/settings_globals.h"
 #include "model/unit_scale.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -56,11 +55,12 @@ void CDccSettingsDlg::LoadFromGlobals(double unitFactor)
 {
     m_unitFactor = unitFactor;
     m_backOff = GetProfileDouble(kSection, "Back Off", kDefaultBackOff) * unitFactor;
-    m_traverseSpeed = g_traverseSpeed * unitFactor;
-    m_probingSpeed = g_probingSpeed * unitFactor;
-    m_overTravel = g_dccOverTravel * unitFactor;
-    m_standOff = g_dccStandOff * unitFactor;
-    m_blending = g_blending ? 1 : 0;
+    const MotionSettings& motion = g_globalData.Motion();
+    m_traverseSpeed = motion.TraverseSpeed() * unitFactor;
+    m_probingSpeed = motion.ProbingSpeed() * unitFactor;
+    m_overTravel = motion.OverTravel() * unitFactor;
+    m_standOff = motion.StandOff() * unitFactor;
+    m_blending = motion.Blending() ? 1 : 0;
 }
 
 void CDccSettingsDlg::DoDataExchange(CDataExchange* pDX)
@@ -147,30 +147,23 @@ bool RunDccSettings(CWnd* parent, CJostrel* controller, FeatureStore& store)
     dialog.LoadFromGlobals(unit);
     if (dialog.DoModal() != IDOK)
         return false;
-    g_dccStandOff = dialog.m_standOff / unit;
-    g_dccOverTravel = dialog.m_overTravel / unit;
-    g_traverseSpeed = dialog.m_traverseSpeed / unit;
-    g_probingSpeed = dialog.m_probingSpeed / unit;
-    g_blending = dialog.m_blending ? 1 : 0;
+    MotionSettings& motion = g_globalData.Motion();
+    motion.SetStandOff(dialog.m_standOff / unit);
+    motion.SetOverTravel(dialog.m_overTravel / unit);
+    motion.SetTraverseSpeed(dialog.m_traverseSpeed / unit);
+    motion.SetProbingSpeed(dialog.m_probingSpeed / unit);
+    motion.SetBlending(dialog.m_blending != 0);
     const double backOff = dialog.m_backOff / unit;
     {
         CProfileWriteBatch batch;
-        (void)WriteProfileDouble(kSection, "StandOff", g_dccStandOff, 8);
-        (void)WriteProfileDouble(kSection, "OverTravel", g_dccOverTravel, 8);
-        (void)WriteProfileDouble(kSection, "Traverse Speed", g_traverseSpeed, 8);
-        (void)WriteProfileDouble(kSection, "Probing Speed", g_probingSpeed, 8);
-        (void)WriteProfileInt(kSection, "Blending", g_blending);
+        motion.WriteDccToProfile();
         if (CDccSettingsDlg::HasBackOff(dialog.m_interfaceType))
             (void)WriteProfileDouble(kSection, "Back Off", backOff, 8);
     }
     if (CDccSettingsDlg::HasBackOff(dialog.m_interfaceType) && controller)
         controller->SetTraverseSpeed(-backOff); // the controller takes the back-off this way
     auto* attributes = new CPmacAttrib;
-    attributes->m_probeSpeed = g_probingSpeed;
-    attributes->m_traverseSpeed = g_traverseSpeed;
-    attributes->m_overTravel = g_dccOverTravel;
-    attributes->m_standOff = g_dccStandOff;
-    attributes->m_blend = g_blending;
+    motion.FillAttributes(*attributes);
     store.TaughtPath().Add(attributes);
     return true;
 }

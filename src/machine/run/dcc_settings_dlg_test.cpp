@@ -4,7 +4,6 @@
 #include "model/global_data.h"
 #include "model/pmac_array.h"
 #include "model/pmac_attrib.h"
-#include "model/settings_globals.h"
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/scripted_driver.h"
@@ -19,11 +18,11 @@ protected:
     CDccSettingsDlgTest()
     {
         SetProfileFolder(testsupport::MakeTempDir("dcc-settings"));
-        g_traverseSpeed = 10.0;
-        g_probingSpeed = 0.2;
-        g_dccOverTravel = 0.1;
-        g_dccStandOff = 0.2;
-        g_blending = 0;
+        g_globalData.Motion().SetTraverseSpeed(10.0);
+        g_globalData.Motion().SetProbingSpeed(0.2);
+        g_globalData.Motion().SetOverTravel(0.1);
+        g_globalData.Motion().SetStandOff(0.2);
+        g_globalData.Motion().SetBlending(false);
     }
     ~CDccSettingsDlgTest() override
     {
@@ -45,7 +44,7 @@ TEST_F(CDccSettingsDlgTest, MetricDisplayShowsAndTakesMillimetres)
         d.Click(IDOK);
     });
     ASSERT_TRUE(RunDccSettings(nullptr, nullptr, m_store));
-    EXPECT_DOUBLE_EQ(g_traverseSpeed, 5.0);
+    EXPECT_DOUBLE_EQ(g_globalData.Motion().TraverseSpeed(), 5.0);
     EXPECT_DOUBLE_EQ(GetProfileDouble("DCC Settings", "Traverse Speed", 0.0), 5.0);
     // The path being taught carries the new values from here on.
     ASSERT_NE(m_store.FindTaughtPath(), nullptr);
@@ -56,8 +55,8 @@ TEST_F(CDccSettingsDlgTest, MetricDisplayShowsAndTakesMillimetres)
 
 TEST_F(CDccSettingsDlgTest, ResetDefaultsChangesOnlyTheDialogUntilOk)
 {
-    g_traverseSpeed = 3.0;
-    g_dccStandOff = 0.5;
+    g_globalData.Motion().SetTraverseSpeed(3.0);
+    g_globalData.Motion().SetStandOff(0.5);
     struct Case {
         const char* name;
         UINT button;
@@ -70,12 +69,12 @@ TEST_F(CDccSettingsDlgTest, ResetDefaultsChangesOnlyTheDialogUntilOk)
         m_script.OnDialog(CDccSettingsDlg::IDD, [&c](CDialogScript& d) {
             d.Click(CDccSettingsDlg::kResetDefaults);
             EXPECT_EQ(d.Text(CDccSettingsDlg::kTraverseSpeed), "10");
-            EXPECT_DOUBLE_EQ(g_traverseSpeed, 3.0) << "not before OK";
+            EXPECT_DOUBLE_EQ(g_globalData.Motion().TraverseSpeed(), 3.0) << "not before OK";
             d.Click(c.button);
         });
         EXPECT_EQ(RunDccSettings(nullptr, nullptr, m_store), c.button == IDOK);
-        EXPECT_DOUBLE_EQ(g_traverseSpeed, c.traverse);
-        EXPECT_DOUBLE_EQ(g_dccStandOff, c.standOff);
+        EXPECT_DOUBLE_EQ(g_globalData.Motion().TraverseSpeed(), c.traverse);
+        EXPECT_DOUBLE_EQ(g_globalData.Motion().StandOff(), c.standOff);
     }
 }
 

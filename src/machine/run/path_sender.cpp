@@ -18,7 +18,6 @@
 #include "model/pmac_array.h"
 #include "model/pmac_attrib.h"
 #include "model/pmac_pt.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/profile.h"
@@ -71,7 +70,7 @@ void PathSender::SendMove(double x, double y, double z, double tag, int code)
     CJostrel* controller = m_motion.GetController();
     if (!m_motion.IsDccMachine() || !controller)
         return;
-    if (g_blending) {
+    if (g_globalData.Motion().Blending()) {
         if (code == PathCode::kNoAction)
             controller->MoveToBlended(x, y, z, tag);
         else
@@ -98,8 +97,7 @@ void PathSender::ApplyAttributes(const CObject* record)
     const auto* attributes = dynamic_cast<const CPmacAttrib*>(record);
     if (!attributes)
         return;
-    g_dccOverTravel = attributes->m_overTravel;
-    g_blending = attributes->m_blend != 0 ? 1 : 0;
+    g_globalData.Motion().FollowAttributes(*attributes);
     CJostrel* controller = m_motion.GetController();
     if (m_motion.IsDccMachine() && controller) {
         controller->SetTraverseSpeed(attributes->m_traverseSpeed);

@@ -9,7 +9,6 @@
 #include "model/pmac_array.h"
 #include "model/pmac_attrib.h"
 #include "model/pmac_pt.h"
-#include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/profile.h"
@@ -46,7 +45,7 @@ protected:
         m_host.m_motion.controller = &m_jostrel;
         m_host.m_motion.dccMachine = true;
         m_context.dccPhase = true;
-        g_blending = 0;
+        g_globalData.Motion().SetBlending(false);
     }
     ~PathSenderTest() override
     {

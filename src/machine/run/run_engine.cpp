@@ -29,7 +29,6 @@
 #include "model/pmac_attrib.h"
 #include "model/pmac_pt.h"
 #include "model/record_list.h"
-#include "model/settings_globals.h"
 #include "model/step_table.h"
 #include "model/wcs_tp.h"
 #include "model/services/run_progress.h"
@@ -231,8 +230,8 @@ void RunEngine::RestoreAutoDirection()
 void RunEngine::SetSpeeds()
 {
     if (CJostrel* controller = m_motion.GetController()) {
-        controller->SetTraverseSpeed(g_traverseSpeed);
-        controller->SetProbeSpeed(g_probingSpeed);
+        controller->SetTraverseSpeed(g_globalData.Motion().TraverseSpeed());
+        controller->SetProbeSpeed(g_globalData.Motion().ProbingSpeed());
     }
 }
 
@@ -367,8 +366,7 @@ bool RunEngine::CheckDccPhaseAtStart()
         for (int i = 0; i < entry->m_motionPath->GetSize(); ++i) {
             const CObject* record = entry->m_motionPath->GetAt(i);
             if (const auto* attributes = dynamic_cast<const CPmacAttrib*>(record)) {
-                g_dccOverTravel = attributes->m_overTravel;
-                g_blending = attributes->m_blend != 0 ? 1 : 0;
+                g_globalData.Motion().FollowAttributes(*attributes);
                 if (CJostrel* controller = m_motion.GetController()) {
                     controller->SetTraverseSpeed(attributes->m_traverseSpeed);
                     controller->SetProbeSpeed(attributes->m_probeSpeed);

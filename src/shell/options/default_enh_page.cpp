@@ -168,7 +168,7 @@ BOOL DefaultEnhPage::OnKillActive()
     SetOption(optionbit::kFastAccessMenus, m_fastAccess);
     SetOption(optionbit::kToolTips, m_toolTips);
     SetOption(optionbit::kNoRecoveryCopy, m_skipRecover);
-    g_nonLinearComp = m_nonLinear != 0;
+    g_globalData.Motion().SetNonLinearCompensation(m_nonLinear != 0);
 
     OnAutoSensing();
     SetOption(optionbit::kAutoDirectionDefault, m_autoSensing);
@@ -194,7 +194,7 @@ BOOL DefaultEnhPage::OnKillActive()
 
     StoreDefaultPage();
     (void)WriteProfileInt("DCC Settings", "DCC", m_ctx.motion.GetDccMachine());
-    (void)WriteProfileBool("COMP SETTINGS", "NonLinear", g_nonLinearComp);
+    (void)WriteProfileBool("COMP SETTINGS", "NonLinear", g_globalData.Motion().NonLinearCompensation());
     (void)WriteProfileBool(kSystemSettings, "PDISO-8", m_pdiso8 != 0);
     (void)WriteProfileBool(kSystemSettings, "NI PCI-DIO-96", m_niDio96 != 0);
     (void)WriteOptionWord();

@@ -175,7 +175,7 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
              EXPECT_EQ(GetProfileInt(kSystemSettings, "NI PCI-DIO-96", -1), 1);
              EXPECT_EQ(GetProfileInt(kSystemSettings, "PDISO-8", -1), 1);
              EXPECT_EQ(GetProfileInt("COMP SETTINGS", "NonLinear", -1), 1);
-             EXPECT_TRUE(g_nonLinearComp);
+             EXPECT_TRUE(g_globalData.Motion().NonLinearCompensation());
              EXPECT_EQ(GetProfileInt(kSystemSettings, "Fixture Reporting", -1), 1);
              EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kNoRecoveryCopy));
              EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kFastAccessMenus));
@@ -191,7 +191,7 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
         g_ipGeneration = 0.1;
         g_optionFlags.SetWord(1u << optionbit::kIpGeneration);
         g_droOn = true;
-        g_nonLinearComp = false;
+        g_globalData.Motion().SetNonLinearCompensation(false);
         m_host = ScriptedOptionsHost();
         m_window.m_barUpdates.clear();
         m_motion = testsupport::FakeMotionService();
