@@ -46,7 +46,7 @@ inline void FillProgram(MainObject& program, int count)
         tol->m_minus = -0.0005;
         tol->m_flag = 1;
         f->m_tolList->AddTail(tol);
-        f->AssignId();
+        f->SetId(static_cast<std::uint32_t>(i));
         program.m_featureList->AddTail(f);
     }
 }

@@ -100,7 +100,7 @@ BOOL CExportSelector::OnInitDialog()
         m_sort = 0;
     if (m_precision < 2 || m_precision > 8)
         m_precision = 5;
-    m_selection.assign(g_lastFeatureId > 0 ? g_lastFeatureId + 1 : 0, 0);
+    m_selection.assign(m_store.LastFeatureId() > 0 ? m_store.LastFeatureId() + 1 : 0, 0);
     SetDlgItemText(kPrecisionText, std::to_string(m_precision));
     const short pcs = g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_currentPcs : 0;
     SetDlgItemText(kPcs, std::to_string(g_pcsTable[pcs].m_serial));

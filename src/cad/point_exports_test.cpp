@@ -32,7 +32,7 @@ ent_tp* AddFeature(FeatureStore& store, std::int16_t kind, std::vector<IwVector3
     auto* f = new ent_tp;
     f->m_kind = kind;
     f->m_creationCode = creation;
-    f->AssignId();
+    store.AssignFeatureId(*f);
     f->m_featureNumber = store.TakeNextFeatureNumber();
     if (metric)
         f->m_formatFlags.SetBit(formatbit::kMetric);

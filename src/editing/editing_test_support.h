@@ -50,7 +50,7 @@ inline ent_tp* Append(FeatureStore& store, std::int16_t kind, const std::string&
     if (!companion) {
         f->m_featureNumber = store.TakeNextFeatureNumber();
     }
-    f->AssignId();
+    store.AssignFeatureId(*f);
     if (kind == Kind::ProgramStep)
         f->m_geometry.step.subId = static_cast<std::int16_t>(subId);
     store.Program()->m_featureList->AddTail(f);

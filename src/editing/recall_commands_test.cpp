@@ -85,7 +85,7 @@ public:
     ent_tp* Add(ent_tp* f)
     {
         f->m_featureNumber = m_store.TakeNextFeatureNumber();
-        f->AssignId();
+        m_store.AssignFeatureId(*f);
         f->m_creationCode = f->m_creationCode ? f->m_creationCode : 'M';
         m_store.Program()->m_featureList->AddTail(f);
         return f;
@@ -437,7 +437,7 @@ TEST_F(RecallCommandsTest, ThePreviewMakesWhatTheRecallWouldWithoutAskingOrStori
     AddCircle('2', 4.0, 5.0, 6.0, 0.5)->m_pcsNumber = 9;
     const auto lastNumber = m_store.LastFeatureNumber();
     const auto featureCount = m_store.FeatureCount();
-    const auto lastId = g_lastFeatureId;
+    const auto lastId = m_store.LastFeatureId();
     const auto format = g_formatFlags.GetWord();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -450,7 +450,7 @@ TEST_F(RecallCommandsTest, ThePreviewMakesWhatTheRecallWouldWithoutAskingOrStori
         EXPECT_EQ(Count(), 1);
         EXPECT_EQ(m_store.LastFeatureNumber(), lastNumber);
         EXPECT_EQ(m_store.FeatureCount(), featureCount);
-        EXPECT_EQ(g_lastFeatureId, lastId);
+        EXPECT_EQ(m_store.LastFeatureId(), lastId);
         EXPECT_EQ(g_formatFlags.GetWord(), format);
     }
     EXPECT_TRUE(m_dialogs.m_questions.empty());

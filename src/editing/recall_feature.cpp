@@ -115,12 +115,12 @@ ent_tp* RecallCommands::PreviewRecall(int number, int choice)
     // Making the record numbers it: the program's counters and the format are put back.
     FeatureStore& store = m_document.GetStore();
     const FeatureStore::Numbering numbering = store.SaveNumbering();
-    const auto lastId = g_lastFeatureId;
+    const std::uint32_t lastId = store.LastFeatureId();
     const Bitflags format = g_formatFlags;
     bool cancelled = false;
     ent_tp* created = MakeRecalled(*source, request, cancelled);
     store.RestoreNumbering(numbering);
-    g_lastFeatureId = lastId;
+    store.ContinueFeatureIdsAfter(lastId);
     g_formatFlags = format;
     return created;
 }

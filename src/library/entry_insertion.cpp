@@ -70,7 +70,7 @@ class InsertionSnapshot {
 public:
     explicit InsertionSnapshot(FeatureStore& store)
         : m_store(store), m_numbering(store.SaveNumbering()),
-          m_lastFeatureId(g_lastFeatureId), m_currentPcs(g_currentPcs), m_activePcs(g_activePcs), m_maxPcs(g_maxPcs),
+          m_lastFeatureId(store.LastFeatureId()), m_currentPcs(g_currentPcs), m_activePcs(g_activePcs), m_maxPcs(g_maxPcs),
           m_pcsSerial(g_pcsSerial), m_formatFlags(g_formatFlags.GetWord()), m_wcsActive(g_wcs.m_active)
     {
         std::copy(std::begin(g_pcsTable), std::end(g_pcsTable), m_pcsTable.begin());
@@ -96,7 +96,7 @@ public:
                 delete record;
             }
         m_store.RestoreNumbering(m_numbering);
-        g_lastFeatureId = m_lastFeatureId;
+        m_store.ContinueFeatureIdsAfter(m_lastFeatureId);
         g_currentPcs = m_currentPcs;
         g_activePcs = m_activePcs;
         g_maxPcs = m_maxPcs;
@@ -147,7 +147,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
         frame.nominals = true;
         for (int i = 0; i < 3; ++i)
             frame.shift[i] = frame.nominalShift[i] = request.offset[i] * (copyIndex + 1);
-        const std::uint32_t idBase = g_lastFeatureId;
+        const std::uint32_t idBase = store.LastFeatureId();
         std::vector<std::uint32_t> map(static_cast<std::size_t>(highest) + 1, 0);
 
         const int last = LastFeatureNumber(store);
@@ -199,7 +199,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
             }
             if (copy->m_uniqueId != 0) {
                 const std::uint32_t old = copy->m_uniqueId;
-                copy->m_uniqueId = ++g_lastFeatureId;
+                copy->m_uniqueId = store.NextFeatureId();
                 if (old < map.size())
                     map[old] = copy->m_uniqueId;
             }

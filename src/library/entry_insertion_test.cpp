@@ -89,7 +89,7 @@ protected:
     void SetUp() override
     {
         g_currentPcs = 0;
-        g_lastFeatureId = 50;
+        m_host.m_store.ContinueFeatureIdsAfter(50);
     }
     FakeInsertHost m_host;
 };
@@ -271,7 +271,7 @@ TEST_F(EntryInsertionTest, RefusedStepLeavesTheProgramAsItWas)
         own->AddReference();
         g_currentPcs = g_activePcs = 0;
         g_maxPcs = 1;
-        g_lastFeatureId = 50;
+        host.m_store.ContinueFeatureIdsAfter(50);
         g_pcsTable[2].m_origin[0] = 0.0;
         const std::int16_t count = host.m_store.FeatureCount(), last = host.m_store.LastFeatureNumber();
         host.m_refuseAt = c.refuseAt;
@@ -286,7 +286,7 @@ TEST_F(EntryInsertionTest, RefusedStepLeavesTheProgramAsItWas)
         EXPECT_EQ(own->m_referenceCount, 1);
         EXPECT_EQ(host.m_store.FeatureCount(), count);
         EXPECT_EQ(host.m_store.LastFeatureNumber(), last);
-        EXPECT_EQ(g_lastFeatureId, 50u);
+        EXPECT_EQ(host.m_store.LastFeatureId(), 50u);
         EXPECT_EQ(g_currentPcs, 0);
         EXPECT_EQ(g_maxPcs, 1);
         EXPECT_EQ(g_pcsTable[2].m_origin[0], 0.0) << "no coordinate system from half an entry";

@@ -65,7 +65,7 @@ protected:
             store.Program()->m_featureList->AddTail(p);
         }
         store.RenumberFeatures();
-        g_lastFeatureId = 4;
+        store.ContinueFeatureIdsAfter(4);
     }
 
     std::vector<ent_tp*> Records()

@@ -19,7 +19,6 @@ class IwContext;
 class IwVector3d;
 class CDataArray;
 class CPmacArray;
-struct RunContext;
 
 /// Record kinds. Most are bits; 65, 68, 83, 84, 494, 930 and 939 are plain values.
 namespace Kind {
@@ -82,11 +81,7 @@ public:
     // Identity and references (ent_tp_ops.cpp).
     [[nodiscard]] std::uint32_t GetId() const { return m_uniqueId; }
     void SetId(std::uint32_t id) { m_uniqueId = id; }
-    /// During a run the id of the stored feature being run (the run's feature), raising
-    /// `g_lastFeatureId` to it; otherwise a record without an id gets the next one. Returns the id.
-    std::uint32_t AssignId(const RunContext& run);
-    /// As outside a run.
-    std::uint32_t AssignId();
+    /// The id is handed out by the feature store (FeatureStore::AssignFeatureId).
     /// Another feature was built from this one, or no longer is.
     void AddReference() { ++m_referenceCount; }
     void ReleaseReference();

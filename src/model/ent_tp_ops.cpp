@@ -5,7 +5,6 @@
 
 #include "model/data_array.h"
 #include "model/globals.h"
-#include "model/services/run_context.h"
 #include "model/hit_copy.h"
 #include "model/hit_tp.h"
 #include "model/pcs_transform.h"
@@ -90,27 +89,6 @@ void ent_tp::CopyFrom(const ent_tp& source)
     std::memcpy(m_geometry.bytes, source.m_geometry.bytes, CopiedGeometryBytes(m_kind));
     m_referenceCount = source.m_referenceCount;
     m_uniqueId = source.m_uniqueId;
-}
-
-std::uint32_t ent_tp::AssignId()
-{
-    return AssignId(RunContext{});
-}
-
-std::uint32_t ent_tp::AssignId(const RunContext& run)
-{
-    const bool running = run.state > 0;
-    // A run always measures some stored feature; without one the record is numbered as
-    // outside a run.
-    KX_ASSERT(!running || run.feature != nullptr, (void)0);
-    if (running && run.feature) {
-        // A re-measured feature keeps the id of the stored feature it replaces.
-        m_uniqueId = run.feature->m_uniqueId;
-        g_lastFeatureId = std::max(g_lastFeatureId, m_uniqueId);
-    } else if (m_uniqueId == 0) {
-        m_uniqueId = ++g_lastFeatureId;
-    }
-    return m_uniqueId;
 }
 
 void ent_tp::ReleaseReference()

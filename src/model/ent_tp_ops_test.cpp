@@ -6,7 +6,6 @@
 #include "model/offset_tp.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
-#include "model/services/run_context.h"
 #include "model/spctag_tp.h"
 #include "model/tol_tp.h"
 #include "platform/ob_list.h"
@@ -162,39 +161,6 @@ TEST_F(EntTpOpsTest, AssignmentReplacesWhatTheTargetOwned)
     target = target;  // self-assignment keeps everything
     EXPECT_EQ(target.m_hitList->GetCount(), 2);
     delete source;
-}
-
-TEST_F(EntTpOpsTest, IdsOutsideARun)
-{
-    ent_tp a, b, c;
-    EXPECT_EQ(a.AssignId(), 1u);
-    EXPECT_EQ(b.AssignId(), 2u);
-    EXPECT_EQ(c.AssignId(), 3u);
-    EXPECT_EQ(a.AssignId(), 1u);
-    EXPECT_EQ(g_lastFeatureId, 3u);
-}
-
-TEST_F(EntTpOpsTest, IdsDuringARunFollowTheStoredFeature)
-{
-    ent_tp stored;
-    stored.m_uniqueId = 40;
-    g_lastFeatureId = 12;
-    RunContext run;
-    run.state = 3;
-    run.feature = &stored;
-    ent_tp measured;
-    EXPECT_EQ(measured.AssignId(run), 40u);
-    EXPECT_EQ(g_lastFeatureId, 40u);
-
-    stored.m_uniqueId = 5;  // an earlier feature: the counter stays
-    ent_tp again;
-    EXPECT_EQ(again.AssignId(run), 5u);
-    EXPECT_EQ(g_lastFeatureId, 40u);
-
-    // A run without a stored feature is a programmer error: numbered as outside a run.
-    run.feature = nullptr;
-    ent_tp orphan;
-    EXPECT_EQ(orphan.AssignId(run), 41u);
 }
 
 TEST_F(EntTpOpsTest, ReferencesAndDeletion)

@@ -17,7 +17,9 @@
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
+#include "platform/soft_assert.h"
 
+#include <algorithm>
 #include <cstring>
 
 FeatureStore::~FeatureStore()
@@ -181,12 +183,28 @@ ent_tp* FeatureStore::NewNumberedRecord(std::int16_t number, bool assignId, bool
 {
     auto* record = new ent_tp;
     if (assignId)
-        record->AssignId(Run());
+        AssignFeatureId(*record);
     ++m_featureCount;
     if (advanceNumber)
         ++m_lastFeatureNumber;
     record->m_featureNumber = number != 0 ? number : m_lastFeatureNumber;
     return record;
+}
+
+std::uint32_t FeatureStore::AssignFeatureId(ent_tp& record, const RunContext& run)
+{
+    const bool running = run.state > 0;
+    // A run always measures some stored feature; without one the record is numbered as
+    // outside a run.
+    KX_ASSERT(!running || run.feature != nullptr, (void)0);
+    if (running && run.feature) {
+        // A re-measured feature keeps the id of the stored feature it replaces.
+        record.m_uniqueId = run.feature->m_uniqueId;
+        m_lastFeatureId = std::max(m_lastFeatureId, record.m_uniqueId);
+    } else if (record.m_uniqueId == 0) {
+        record.m_uniqueId = NextFeatureId();
+    }
+    return record.m_uniqueId;
 }
 
 const RunContext& FeatureStore::Run() const
@@ -267,7 +285,7 @@ ent_tp* FeatureStore::CreateSpecialRecord(std::int16_t subId, const std::string&
     if (subId < 0) {
         // Unnumbered steps leave the counters alone.
         record = new ent_tp;
-        record->AssignId(Run());
+        AssignFeatureId(*record);
         record->m_featureNumber = 0;
     } else {
         record = NewNumberedRecord(0, true, true);
@@ -287,7 +305,7 @@ ent_tp* FeatureStore::CreateSpecialRecord(std::int16_t subId, const std::string&
 ent_tp* FeatureStore::CreateStylusRecord(std::int32_t subtype, const Stylus_tp& stylus)
 {
     auto* record = new ent_tp;
-    record->AssignId(Run());
+    AssignFeatureId(*record);
     ++m_featureCount;
     if (subtype == 1455) {
         record->m_featureNumber = 0;

@@ -139,6 +139,23 @@ public:
     [[nodiscard]] int ElementCount() const { return m_elementCount; }
     void CountElements();
 
+    // Unique feature ids: every record that needs one gets the next; none is handed out twice
+    // while a program is open.
+    /// The last id handed out (0: none yet).
+    [[nodiscard]] std::uint32_t LastFeatureId() const { return m_lastFeatureId; }
+    /// The next unique id.
+    std::uint32_t NextFeatureId() { return ++m_lastFeatureId; }
+    /// Later ids follow `id`: the largest id of results read back, or the last id as it was
+    /// before a change that is undone.
+    void ContinueFeatureIdsAfter(std::uint32_t id) { m_lastFeatureId = id; }
+    /// A new program or a run's result starts: ids begin again at 1.
+    void RestartFeatureIds() { m_lastFeatureId = 0; }
+    /// During the run the id of the stored feature being run (later ids follow it); otherwise a
+    /// record without an id gets the next one. Returns the record's id.
+    std::uint32_t AssignFeatureId(ent_tp& record, const RunContext& run);
+    /// As in the followed run.
+    std::uint32_t AssignFeatureId(ent_tp& record) { return AssignFeatureId(record, Run()); }
+
     // Where new features go.
     /// "Insert Feature # After #" is active: new features go after InsertAfterNumber().
     [[nodiscard]] bool IsInserting() const { return m_insertState.IsActive(); }
@@ -199,6 +216,7 @@ private:
     std::int16_t m_featureCount = 0;    ///< numbered features
     std::int16_t m_lastFeatureNumber = 0;
     int m_elementCount = 0;             ///< list elements as last counted
+    std::uint32_t m_lastFeatureId = 0;  ///< last unique id handed out
     std::int32_t m_insertAfterNumber = 0; ///< new features go after this feature number
     bool m_libraryInsert = false;       ///< a library entry is being inserted
     CInsertState m_insertState;

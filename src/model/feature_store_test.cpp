@@ -267,9 +267,50 @@ TEST_F(FeatureStoreTest, RefusesTooSmallFeatures)
         const std::unique_ptr<ent_tp> record = c.create(frame);
         EXPECT_EQ(record != nullptr, c.stored);
         EXPECT_EQ(frame.FeatureCount(), c.stored ? 1 : 0);
-        EXPECT_EQ(g_lastFeatureId, c.stored ? 1u : 0u);
+        EXPECT_EQ(frame.LastFeatureId(), c.stored ? 1u : 0u);
         ResetProgramGlobals();
     }
+}
+
+TEST_F(FeatureStoreTest, IdsOutsideARun)
+{
+    ent_tp a, b, c;
+    EXPECT_EQ(m_store.AssignFeatureId(a), 1u);
+    EXPECT_EQ(m_store.AssignFeatureId(b), 2u);
+    EXPECT_EQ(m_store.AssignFeatureId(c), 3u);
+    EXPECT_EQ(m_store.AssignFeatureId(a), 1u);
+    EXPECT_EQ(m_store.LastFeatureId(), 3u);
+    EXPECT_EQ(m_store.NextFeatureId(), 4u);
+
+    // Results read back: later ids follow the largest read; a new program starts again.
+    m_store.ContinueFeatureIdsAfter(20);
+    ent_tp d;
+    EXPECT_EQ(m_store.AssignFeatureId(d), 21u);
+    m_store.RestartFeatureIds();
+    EXPECT_EQ(m_store.NextFeatureId(), 1u);
+}
+
+TEST_F(FeatureStoreTest, IdsDuringARunFollowTheStoredFeature)
+{
+    ent_tp stored;
+    stored.m_uniqueId = 40;
+    m_store.ContinueFeatureIdsAfter(12);
+    RunContext run;
+    run.state = 3;
+    run.feature = &stored;
+    ent_tp measured;
+    EXPECT_EQ(m_store.AssignFeatureId(measured, run), 40u);
+    EXPECT_EQ(m_store.LastFeatureId(), 40u);
+
+    stored.m_uniqueId = 5;  // an earlier feature: the counter stays
+    ent_tp again;
+    EXPECT_EQ(m_store.AssignFeatureId(again, run), 5u);
+    EXPECT_EQ(m_store.LastFeatureId(), 40u);
+
+    // A run without a stored feature is a programmer error: numbered as outside a run.
+    run.feature = nullptr;
+    ent_tp orphan;
+    EXPECT_EQ(m_store.AssignFeatureId(orphan, run), 41u);
 }
 
 TEST_F(FeatureStoreTest, CircleBlock)
@@ -548,7 +589,7 @@ TEST_F(FeatureStoreTest, DuringARunTheStoredFeatureLendsIdFlagsAndPath)
     stored.m_spcFlags = 6u;
     stored.m_motionPath = new CPmacArray;
     stored.m_motionPath->Add(new CPmacPt(CPmacPt::typeMeasured));
-    g_lastFeatureId = 12;
+    m_store.ContinueFeatureIdsAfter(12);
     RunContext run;
     run.state = 1;
     run.feature = &stored;
@@ -556,7 +597,7 @@ TEST_F(FeatureStoreTest, DuringARunTheStoredFeatureLendsIdFlagsAndPath)
     const double centre[3] = {0, 0, 0};
     ent_tp* circle = m_store.AddFeature(m_store.CreateCircleFeature(CircleAt(centre, 1.0)));
     EXPECT_EQ(circle->m_uniqueId, 40u);
-    EXPECT_EQ(g_lastFeatureId, 40u);
+    EXPECT_EQ(m_store.LastFeatureId(), 40u);
     EXPECT_EQ(circle->m_printFlags.GetWord(), 5u);
     EXPECT_EQ(circle->m_spcFlags.GetWord(), 6u);
     ASSERT_NE(circle->m_motionPath, nullptr);

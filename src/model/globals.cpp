@@ -51,7 +51,6 @@ std::int16_t g_activePcs = 0;
 std::int16_t g_maxPcs = 1;
 std::int16_t g_pcsSerial = 0;
 std::int16_t g_insertSavedPcs = -1;
-std::uint32_t g_lastFeatureId = 0;
 double g_machinePosition[3] = {};
 
 std::int16_t RaiseMaxPcs()
@@ -73,7 +72,6 @@ void ResetModelGlobals()
     g_maxPcs = 1;
     g_pcsSerial = 0;
     g_insertSavedPcs = -1;
-    g_lastFeatureId = 0;
     for (double& v : g_machinePosition)
         v = 0.0;
 }

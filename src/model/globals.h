@@ -20,7 +20,6 @@ extern std::int16_t g_activePcs;      ///< PCS most recently created or recalled
 extern std::int16_t g_maxPcs;         ///< highest PCS number in use; 1 at start
 extern std::int16_t g_pcsSerial;      ///< PCS serial counter
 extern std::int16_t g_insertSavedPcs; ///< `g_currentPcs` saved by a feature insertion; -1 none
-extern std::uint32_t g_lastFeatureId; ///< last unique feature id handed out
 extern double g_machinePosition[3];       ///< probe position, machine coordinates, inches
 
 /// Raises `g_maxPcs` by one for a new PCS, holding it at 399; returns the new value.

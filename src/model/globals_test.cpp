@@ -23,7 +23,6 @@ TEST_F(GlobalsTest, ScalarsHoldTheirStartValues)
     EXPECT_EQ(g_currentPcs, 0);
     EXPECT_EQ(g_activePcs, 0);
     EXPECT_EQ(g_pcsSerial, 0);
-    EXPECT_EQ(g_lastFeatureId, 0u);
 }
 
 TEST_F(GlobalsTest, SettingsObjectHoldsItsStartValues)
@@ -96,7 +95,6 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     g_currentPcs = 5;
     g_maxPcs = 399;
     g_insertSavedPcs = 3;
-    g_lastFeatureId = 77;
 
     ResetProgramGlobals();
 
@@ -114,7 +112,6 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     EXPECT_EQ(g_currentPcs, 0);
     EXPECT_EQ(g_maxPcs, 1);
     EXPECT_EQ(g_insertSavedPcs, -1);
-    EXPECT_EQ(g_lastFeatureId, 0u);
 }
 
 } // namespace

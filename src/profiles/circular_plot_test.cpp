@@ -163,7 +163,7 @@ ent_tp* MakeCircle(FeatureStore& store, bool sizeTolerance = true)
     }
     if (sizeTolerance)
         (void)SetTolerance(f, 'R', 1.0, 0.004, -0.004);
-    f->AssignId();
+    store.AssignFeatureId(*f);
     f->m_featureNumber = store.TakeNextFeatureNumber();
     return store.AddFeature(f);
 }

@@ -393,7 +393,7 @@ void CCircularProfileDialog::OnAttachStep()
     FeatureStore& store = m_document.GetStore();
     auto* step = new ent_tp;
     WriteCircularStep(*step, m_options, *m_feature);
-    step->AssignId(store.Run());
+    store.AssignFeatureId(*step);
     step->m_featureNumber = store.TakeNextFeatureNumber();
     if (ent_tp* stored = store.AddFeature(step))
         m_window.ShowFeatureResult(stored);

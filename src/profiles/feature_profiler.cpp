@@ -762,7 +762,7 @@ void CFeatureProfiler::OnAttachPrintStep()
     FeatureStore& store = m_document.GetStore();
     auto* step = new ent_tp;
     WritePrintStep(*step, StepSettings(), *m_boundFeature);
-    step->AssignId(store.Run());
+    store.AssignFeatureId(*step);
     step->m_featureNumber = store.TakeNextFeatureNumber();
     if (ent_tp* stored = store.AddFeature(step)) {
         m_window.ShowFeatureResult(stored);

@@ -92,7 +92,7 @@ ent_tp* MakePlane(FeatureStore& store)
     plane->m_hitList = new CObList;
     for (const hit_tp& h : kPlaneHits)
         plane->m_hitList->AddTail(new hit_tp(h));
-    plane->AssignId();
+    store.AssignFeatureId(*plane);
     plane->m_featureNumber = store.TakeNextFeatureNumber();
     return store.AddFeature(plane);
 }

@@ -263,7 +263,7 @@ bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObj
 }
 
 bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, const ResultRebuildHooks& hooks,
-                        int& featureCount)
+                        int& featureCount, std::uint32_t& largestId)
 {
     // Every feature asks the same settings: the profile is looked at once for the rebuild.
     const CProfileReadScope settingsRead;
@@ -295,14 +295,14 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
         // The header lines are shown in every mode; only the features tell whether
         // anything was out of tolerance.
         b.SetOotOutput(false);
-        std::uint32_t largestId = 0;
+        std::uint32_t largest = 0;
         bool skip = !list.m_printSelectedMode;
         for (POSITION pos = features.GetHeadPosition(); pos;) {
             auto* f = dynamic_cast<ent_tp*>(features.GetNext(pos));
             if (!f)
                 continue;
             // Every record counts, shown or not, so no id is ever handed out twice.
-            largestId = std::max(largestId, f->GetId());
+            largest = std::max(largest, f->GetId());
             if (list.m_printSelectedMode) {
                 skip = false;
                 if (!list.IsSelectedForPrint(f->GetId()))
@@ -336,7 +336,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
             hooks.showFeature(*f);
         }
         if (completed) {
-            g_lastFeatureId = largestId;
+            largestId = largest;
             if (g_printOutOfTolOnly && !b.GetOotOutput())
                 AddNoOutOfToleranceMessage(b);
         }

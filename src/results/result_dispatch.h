@@ -44,11 +44,12 @@ struct ResultRebuildHooks {
 /// Empties the list and shows the report-header entries, then every record of the program
 /// in order (only the print-selected ones while the list prints a selection; the program's
 /// first record is not shown otherwise), and in out-of-tolerance-only mode with nothing
-/// out of tolerance a framed message. Sets `g_lastFeatureId` to the largest unique id of
-/// the program. The list's redrawing is on again whatever way the rebuild ends. False
-/// when a CAD model could not be read and the rebuild stopped there.
+/// out of tolerance a framed message. Once every record of a program was looked at,
+/// `largestId` is the largest unique id among them (header entries too), so that later ids
+/// follow it; otherwise it is left as it is. The list's redrawing is on again whatever way
+/// the rebuild ends. False when a CAD model could not be read and the rebuild stopped there.
 bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, const ResultRebuildHooks& hooks,
-                        int& featureCount);
+                        int& featureCount, std::uint32_t& largestId);
 
 /// The header entries' sub-ids in the order a rebuild shows them.
 inline constexpr int kReportHeaderSubIds[] = {1061, 1062, 1063, 1072, 1073, 1074, 1075, 2301, 2302, 2303, 1648};

@@ -216,13 +216,14 @@ protected:
     bool Rebuild(bool replayCad = false)
     {
         int count = 0;
-        const bool done = RebuildResultLines(m_list, &m_program, replayCad, m_hooks, count);
+        const bool done = RebuildResultLines(m_list, &m_program, replayCad, m_hooks, count, m_largestId);
         EXPECT_EQ(count, 5);
         return done;
     }
 
     MainObject m_program;
     ResultRebuildHooks m_hooks;
+    std::uint32_t m_largestId = 0;
     const std::vector<ListLine> m_header = {
         {Row({{0, "Drawing #"}, {16, "DWG-1"}}), 0},
         {" ", 0},
@@ -259,7 +260,7 @@ TEST_F(ResultRebuildTest, ShowsTheHeaderThenEveryFeatureOnce)
     EXPECT_EQ(Lines(), Join({m_header, m_point, m_circle}));
     EXPECT_TRUE(m_list.IsRedrawOn());
     // The id of a header entry counts too, so no id is handed out twice.
-    EXPECT_EQ(g_lastFeatureId, 12u);
+    EXPECT_EQ(m_largestId, 12u);
 }
 
 TEST_F(ResultRebuildTest, FramesTheMessageWhenNothingIsOutOfTolerance)
@@ -317,7 +318,9 @@ TEST_F(ResultRebuildTest, StopsAtAnUnreadableCadModelWithRedrawingOn)
     Add(std::move(import), 13);
     m_hooks.readCadModel = [](ent_tp&) { return false; };
     int count = 0;
-    EXPECT_FALSE(RebuildResultLines(m_list, &m_program, true, m_hooks, count));
+    m_largestId = 3;
+    EXPECT_FALSE(RebuildResultLines(m_list, &m_program, true, m_hooks, count, m_largestId));
+    EXPECT_EQ(m_largestId, 3u) << "not every id was seen: later ids go on from the last";
     EXPECT_EQ(Lines(), Join({m_header, m_point, m_circle}));
     EXPECT_TRUE(m_list.IsRedrawOn());
 }
@@ -332,11 +335,11 @@ TEST_F(ResultRebuildTest, CountsEveryRecordOfAProgramPastSixteenBits)
     int shown = 0;
     m_hooks.showFeature = [&shown](ent_tp&) { ++shown; };
     int count = 0;
-    EXPECT_TRUE(RebuildResultLines(m_list, &m_program, false, m_hooks, count));
+    EXPECT_TRUE(RebuildResultLines(m_list, &m_program, false, m_hooks, count, m_largestId));
     EXPECT_EQ(count, 5 + kAdded);
     // The two header entries first; then every record but the first and those two.
     EXPECT_EQ(shown, 2 + 2 + kAdded);
-    EXPECT_EQ(g_lastFeatureId, 100u + kAdded - 1);
+    EXPECT_EQ(m_largestId, 100u + kAdded - 1);
 
     FeatureStore store;
     store.ReplaceProgram(&m_program); // the fixture's: released below
@@ -350,6 +353,7 @@ TEST_F(ResultRebuildTest, CountsEveryRecordOfAProgramPastSixteenBits)
     view.AttachResultList(&m_list);
     view.RebuildResultList(false, false);
     EXPECT_EQ(store.ElementCount(), 5 + kAdded);
+    EXPECT_EQ(store.LastFeatureId(), 100u + kAdded - 1) << "the store's next id follows the program's";
     view.AttachResultList(nullptr);
     (void)store.ReleaseProgram();
 }
@@ -358,7 +362,9 @@ TEST_F(ResultRebuildTest, EmptiesTheListWithoutAProgram)
 {
     m_list.AddLine("stale", 0, 0);
     int count = 3;
-    EXPECT_TRUE(RebuildResultLines(m_list, nullptr, false, m_hooks, count));
+    m_largestId = 7;
+    EXPECT_TRUE(RebuildResultLines(m_list, nullptr, false, m_hooks, count, m_largestId));
+    EXPECT_EQ(m_largestId, 7u);
     EXPECT_EQ(m_list.GetCount(), 0);
     EXPECT_TRUE(m_list.IsRedrawOn());
 }

@@ -190,7 +190,9 @@ void ResultsView::RebuildResultList(bool onlyWhenVisible, bool replayCad)
     hooks.replayCadAlignment = m_cadReplay.replayCadAlignment;
     m_resultWin->SetZoneCounters(m_zoneCounters);
     int shown = 0;
-    RebuildResultLines(*m_resultWin, m_store.Program(), replayCad, hooks, shown);
+    std::uint32_t lastId = m_store.LastFeatureId();
+    RebuildResultLines(*m_resultWin, m_store.Program(), replayCad, hooks, shown, lastId);
+    m_store.ContinueFeatureIdsAfter(lastId);
     m_store.CountElements();
     if (insertion) {
         // The command in progress passes on.

@@ -173,7 +173,7 @@ TEST_F(CadMainWindowTest, ExportOpensTheSelectorWhichReportsAFailedExport)
 {
     ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kExport));
     // Ids have been handed out: the selector keeps ticks.
-    g_lastFeatureId = std::max<std::uint32_t>(g_lastFeatureId, 2);
+    m_frame->m_store.ContinueFeatureIdsAfter(std::max<std::uint32_t>(m_frame->m_store.LastFeatureId(), 2));
     EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kExportDxfPoints));
     m_script.OnDialog(CExportSelector::IDD, [this](CDialogScript& d) {
         d.Click(CExportSelector::kSelectAll);

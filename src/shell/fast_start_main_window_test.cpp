@@ -74,7 +74,7 @@ protected:
         p->m_creationCode = 'M';
         p->m_planeCode = '5';
         p->m_featureNumber = store.TakeNextFeatureNumber();
-        p->AssignId();
+        store.AssignFeatureId(*p);
         p->m_label = partName + " pin";
         store.AddFeature(p);
         EXPECT_TRUE(m_frame->m_files->SaveProgram(false));

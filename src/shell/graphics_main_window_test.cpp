@@ -41,7 +41,7 @@ protected:
         f->m_creationCode = 'M';
         f->m_planeCode = '2';
         f->m_featureNumber = ++m_count;
-        f->AssignId();
+        m_frame->m_store.AssignFeatureId(*f);
         f->m_geometry.circle.centre[0] = x;
         f->m_geometry.circle.centre[1] = y;
         f->m_geometry.circle.normal[2] = 1.0;

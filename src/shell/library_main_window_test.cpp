@@ -39,7 +39,7 @@ protected:
             p->m_creationCode = 'M';
             p->m_planeCode = '5';
             p->m_featureNumber = store.TakeNextFeatureNumber();
-            p->AssignId();
+            store.AssignFeatureId(*p);
             p->m_geometry.point.position[0] = n;
             p->m_location[0] = n;
             store.AddFeature(p);

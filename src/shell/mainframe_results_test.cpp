@@ -54,7 +54,7 @@ protected:
         f->m_planeCode = '6';
         f->m_location[0] = x;
         f->m_featureNumber = m_frame->m_store.TakeNextFeatureNumber();
-        f->AssignId();
+        m_frame->m_store.AssignFeatureId(*f);
         return m_frame->m_store.AddFeature(f);
     }
 

@@ -526,7 +526,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
     g_optionFlags.ClearBit(optionbit::kIpCapture);
 
-    g_lastFeatureId = 0;
+    m_store.RestartFeatureIds();
     m_run.Context().fileName.clear();
     m_run.Context().state = 0;
     g_insertingLibrary = false;

@@ -135,7 +135,7 @@ protected:
     ent_tp* Store(ent_tp* record)
     {
         record->m_featureNumber = m_frame->m_store.TakeNextFeatureNumber();
-        record->m_uniqueId = ++g_lastFeatureId;
+        record->m_uniqueId = m_frame->m_store.NextFeatureId();
         m_frame->m_store.Program()->m_featureList->AddTail(record);
         m_frame->m_store.Program()->m_modified = 1;
         return record;

@@ -60,7 +60,7 @@ protected:
         hole->m_location[0] = hole->m_geometry.circle.centre[0] = 1.003;
         hole->m_location[1] = hole->m_geometry.circle.centre[1] = 0.996;
         hole->m_featureNumber = m_frame->m_store.TakeNextFeatureNumber();
-        hole->AssignId();
+        m_frame->m_store.AssignFeatureId(*hole);
         EXPECT_NE(m_frame->m_store.AddFeature(hole), nullptr);
         m_frame->m_resultsView->ShowFeatureResult(hole);
         return hole;

@@ -42,7 +42,7 @@ protected:
         point->m_probeNumber = 1;
         point->m_location[0] = point->m_geometry.point.position[0] = point->m_geometry.point.position2[0] = x;
         point->m_featureNumber = m_frame->m_store.TakeNextFeatureNumber();
-        point->AssignId();
+        m_frame->m_store.AssignFeatureId(*point);
         EXPECT_NE(m_frame->m_store.AddFeature(point), nullptr);
         m_frame->m_resultsView->ShowFeatureResult(point);
         return point;

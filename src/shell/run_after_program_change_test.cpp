@@ -65,7 +65,7 @@ protected:
             p->m_planeCode = '5';
             p->m_formatFlags.SetBit(formatbit::kFromHits); // measured by touches: a run measures it again
             p->m_featureNumber = store.TakeNextFeatureNumber();
-            p->AssignId();
+            store.AssignFeatureId(*p);
             p->m_label = label;
             store.AddFeature(p);
         }

@@ -63,7 +63,7 @@ TEST_F(ToleranceEndToEndTest, EditingAHolesPositionShowsItsLinesAndTheOutOfToler
     hole->m_location[1] = hole->m_geometry.circle.centre[1] = 0.996;
     hole->m_formatFlags.SetWord(Bitflags::kMmc); // the position page first
     hole->m_featureNumber = 1;
-    hole->AssignId();
+    m_frame->m_store.AssignFeatureId(*hole);
     ASSERT_NE(m_frame->m_store.AddFeature(hole), nullptr);
     m_frame->m_resultsView->ShowFeatureResult(hole);
     const std::vector<std::string> before = Lines();

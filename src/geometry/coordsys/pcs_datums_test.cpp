@@ -421,7 +421,7 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
     ent_tp* ball = Sphere(m_store, {5, 6, 7});
     Point(m_store, {9, 9, 9}, '6'); // measured last, selected never
     for (ent_tp* f : {plane, line, ball})
-        f->AssignId();
+        m_store.AssignFeatureId(*f);
 
     EXPECT_FALSE(m_commands.CanAlign()) << "the last point and the ball before it make no pair";
     m_host.selected = {line};
@@ -477,10 +477,10 @@ TEST_F(PcsDatumTest, ReplayedDatumStepsTakeTheFeaturesTheyWereTaughtOn)
     const Case cases[] = {
         {"origin X and Y on the bore",
          [](Bench& b, CScriptedDriver&) {
-             Circle(b.store, {9.5, 12, 1}, '2')->AssignId();
+             b.store.AssignFeatureId(*Circle(b.store, {9.5, 12, 1}, '2'));
              b.commands.OnCommand(cmd::kOrigin); // a circle in XY sets X and Y
          },
-         [](FeatureStore& s) { Circle(s, {11, 11, 1}, '2', 0.25)->AssignId(); },
+         [](FeatureStore& s) { s.AssignFeatureId(*Circle(s, {11, 11, 1}, '2', 0.25)); },
          [] {
              const Vec3 origin = Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin);
              EXPECT_NEAR(origin.x, 9.5, kDatumTol);
@@ -488,19 +488,19 @@ TEST_F(PcsDatumTest, ReplayedDatumStepsTakeTheFeaturesTheyWereTaughtOn)
          }},
         {"orient on the top face",
          [](Bench& b, CScriptedDriver&) {
-             Plane(b.store, {0, 0, 2}, {0, -s30, c30})->AssignId();
+             b.store.AssignFeatureId(*Plane(b.store, {0, 0, 2}, {0, -s30, c30}));
              b.commands.OnCommand(cmd::kOrient);
          },
-         [](FeatureStore& s) { Plane(s, {0, 0, 0}, {0, 0, 1})->AssignId(); },
+         [](FeatureStore& s) { s.AssignFeatureId(*Plane(s, {0, 0, 0}, {0, 0, 1})); },
          [] { ExpectNear(Row(g_currentPcs, 2), {0, -s30, c30}, kDatumTol, "Z along the face's normal"); }},
         {"align on the edge",
          [](Bench& b, CScriptedDriver&) {
-             Plane(b.store, {0, 0, 2}, {0, 0, 1})->AssignId();
+             b.store.AssignFeatureId(*Plane(b.store, {0, 0, 2}, {0, 0, 1}));
              b.commands.OnCommand(cmd::kOrient);
-             Line(b.store, {1, 1, 0}, {1 + 4 * c30, 1 + 4 * s30, 0}, 'A')->AssignId();
+             b.store.AssignFeatureId(*Line(b.store, {1, 1, 0}, {1 + 4 * c30, 1 + 4 * s30, 0}, 'A'));
              b.commands.OnCommand(cmd::kAlign);
          },
-         [](FeatureStore& s) { Line(s, {0, 0, 0}, {4, 0, 0}, 'A')->AssignId(); },
+         [](FeatureStore& s) { s.AssignFeatureId(*Line(s, {0, 0, 0}, {4, 0, 0}, 'A')); },
          [] { ExpectNear(Row(g_currentPcs, 0), {c30, s30, 0}, kDatumTol, "X along the edge"); }},
     };
     for (const Case& c : cases) {

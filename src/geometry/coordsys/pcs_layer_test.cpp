@@ -59,7 +59,7 @@ protected:
     ent_tp* Feature(ent_tp* f, int entry)
     {
         f->m_pcsNumber = entry;
-        f->AssignId();
+        m_store.AssignFeatureId(*f);
         return f;
     }
     ent_tp* Cloud(int entry, int hits)

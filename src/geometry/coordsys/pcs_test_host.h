@@ -81,7 +81,7 @@ public:
         cloud->m_creationCode = 'S';
         cloud->m_pcsNumber = g_currentPcs;
         cloud->m_featureNumber = m_store.TakeNextFeatureNumber();
-        cloud->AssignId();
+        m_store.AssignFeatureId(*cloud);
         ++cloudsMade;
         return m_store.AddFeature(cloud);
     }

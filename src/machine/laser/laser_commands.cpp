@@ -222,7 +222,7 @@ ent_tp* LaserCommands::StoreLine()
     record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
     TakeHits(record, &m_link.Session());
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
-    record->AssignId(m_link.Run().Context());
+    store.AssignFeatureId(*record, m_link.Run().Context());
     store.AddFeature(record);
     if (CComputeHooks* hooks = m_link.Host().GetComputations().Hooks()) {
         hooks->FeatureStored(record);

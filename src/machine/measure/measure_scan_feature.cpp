@@ -125,7 +125,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     if (clip)
         bag().SetScalar(attr::kScanClipZ, zLimit);
 
-    record->AssignId(run);
+    m_link.Document().GetStore().AssignFeatureId(*record, run);
     m_link.Document().GetStore().AddFeature(record);
     CopyRunFeatureSettings(run, record);
     if (m_host.GetComputations().Hooks()) {

@@ -83,7 +83,7 @@ void StoreSlotFeature(MachineLink& link, ent_tp* record)
         record->m_motionPath = new CPmacArray;
         *record->m_motionPath = *run.feature->m_motionPath;
     }
-    record->AssignId(run);
+    link.Document().GetStore().AssignFeatureId(*record, run);
     record->m_featureNumber = link.Document().GetStore().TakeNextFeatureNumber();
     if (link.Host().GetComputations().Hooks())
         record = link.Host().GetComputations().Hooks()->EditFeatureTolerance(record);

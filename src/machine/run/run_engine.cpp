@@ -286,7 +286,7 @@ void RunEngine::OnRunPartProgram()
     m_state.runList = TakeRunList(m_state.runList);
     CObList* runList = m_state.runList;
     g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
-    g_lastFeatureId = 0;
+    m_document.GetStore().RestartFeatureIds();
     m_context.feature = nullptr;
     m_session.SetCommand(0);
     g_pcsSerial = 0;

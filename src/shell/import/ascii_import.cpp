@@ -74,7 +74,7 @@ ent_tp* AddPolylineFeature(FeatureStore& store, IHitSource& hits)
         return nullptr;
     g_formatFlags.SetBit(formatbit::kFromHits);
     auto* record = new ent_tp;
-    record->AssignId(store.Run());
+    store.AssignFeatureId(*record);
     record->m_featureNumber = store.TakeNextFeatureNumber();
     record->m_kind = Kind::Line;
     record->m_subtype = kPolyLine;
