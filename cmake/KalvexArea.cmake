@@ -1,10 +1,18 @@
 # kalvex_test_target(<target>): what every test program shares. The test code itself runs
 # little and is compiled without optimisation (about half the compile time of a test file);
 # the libraries under test keep theirs. The test framework's headers, parsed by every test
-# file, are precompiled once per program.
+# file, are precompiled once for all programs (kx_test_pch, tests/support): a copy is about
+# 85 MB, and twenty copies filled a small CI disk. A program compiled as position-independent
+# code (the platform's, which links Qt directly) cannot use that one, since the compiler
+# refuses a header precompiled without -fPIE: OWN_PCH gives it its own.
 function(kalvex_test_target target)
+  cmake_parse_arguments(T "OWN_PCH" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
+  if(T_OWN_PCH)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM kx_test_pch)
+  endif()
 endfunction()
 
 # kalvex_batch_sources(<target> <files per unit> <files>...)
@@ -64,13 +72,13 @@ endfunction()
 # Library files per translation unit (1: each file alone); an area may set its own with BATCH.
 set(KALVEX_LIBRARY_BATCH 8 CACHE STRING "Library files per translation unit of an area (1: each file alone)")
 
-# kalvex_area(<name> [BATCH n] [ALONE files...] [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
+# kalvex_area(<name> [OWN_TEST_PCH] [BATCH n] [ALONE files...] [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
 # One static library kx_<name> from every .cpp of the folder (subfolders included),
 # and one test program <name>_tests from the *_test.cpp files beside them. The library's
 # files are compiled in batches of BATCH (default KALVEX_LIBRARY_BATCH), except the ALONE
 # files (paths relative to the folder), compiled one by one.
 function(kalvex_area name)
-  cmake_parse_arguments(A "" "BATCH" "ALONE;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(A "OWN_TEST_PCH" "BATCH" "ALONE;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(tests ${sources})
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
@@ -103,7 +111,11 @@ function(kalvex_area name)
     add_executable(${name}_tests)
     kalvex_test_sources(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE kx_${name} kx_testsupport ${A_TEST_DEPS} GTest::gtest GTest::gmock)
-    kalvex_test_target(${name}_tests)
+    if(A_OWN_TEST_PCH)
+      kalvex_test_target(${name}_tests OWN_PCH)
+    else()
+      kalvex_test_target(${name}_tests)
+    endif()
     kalvex_test_suites(${name}_tests LABELS ${name})
   endif()
 endfunction()
