@@ -8,6 +8,7 @@
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
+#include "model/feature_subtypes.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/line_plane.h"
@@ -204,7 +205,7 @@ ent_tp* RecallCommands::RecallPoint(const ent_tp& source, const RecallRequest& r
     for (int i = 0; i < 3; ++i)
         p[i] = source.m_geometry.point.position2[i];
     const CreationCode creation = CreationOf(source);
-    const bool radial = source.m_subtype == 211 || source.m_subtype == 212;
+    const bool radial = subtype::IsRadialPoint(source.m_subtype);
     if (creation == CreationCode::kVectorPoint)
         PcsToMachine(p, source.m_location, static_cast<short>(source.m_pcsNumber), true);
     else if (creation != CreationCode::kConstructed)

@@ -2,6 +2,7 @@
 
 #include "library/library_file.h"
 #include "model/ent_tp.h"
+#include "model/feature_subtypes.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
@@ -78,7 +79,7 @@ bool HasRow(const ent_tp& r, bool& checkable)
     case Kind::Distance:
         return true;
     case Kind::StylusChange:
-        return r.m_subtype != 1455;
+        return r.m_subtype != subtype::kDefaultStylusList;
     default:
         return false;
     }

@@ -7,6 +7,7 @@
 #include "model/data_array.h"
 #include "model/direction_codes.h"
 #include "model/feature_lookup.h"
+#include "model/feature_subtypes.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
@@ -155,7 +156,9 @@ std::string PointText(const ent_tp& f, Extras& extras)
 {
     if (CreationOf(f) == CreationCode::kVectorPoint)
         return LoadResString(55);
-    const unsigned nameId = f.m_subtype == 211 ? 1616 : f.m_subtype == 212 ? 1617 : 1076;
+    const unsigned nameId = f.m_subtype == subtype::kInnerRadiusPoint   ? 1616
+                            : f.m_subtype == subtype::kOuterRadiusPoint ? 1617
+                                                                        : 1076;
     std::string text = f.GetPlaneDirectionText() + " " + LoadResString(nameId) + " ";
     switch (CreationOf(f)) {
     case CreationCode::kAverage:
@@ -183,7 +186,7 @@ std::string PointText(const ent_tp& f, Extras& extras)
 std::string LineText(const ent_tp& f, Extras& extras)
 {
     const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
-    if (f.m_subtype == 521) {
+    if (f.m_subtype == subtype::kScannedPolyline) {
         if (bag.HasId(attr::kBuildVectors)) {
             double band[3];
             bag.GetTriple(attr::kProfileZone, attr::kProfileZone, band);
@@ -229,7 +232,9 @@ std::string LineText(const ent_tp& f, Extras& extras)
 
 std::string PlaneText(const ent_tp& f, Extras& extras)
 {
-    const unsigned nameId = f.m_subtype == 515 ? 515 : f.m_subtype == 516 ? 516 : 1083;
+    const unsigned nameId = f.m_subtype == subtype::kUpperBoundaryPlane   ? 515
+                            : f.m_subtype == subtype::kLowerBoundaryPlane ? 516
+                                                                          : 1083;
     std::string text = f.GetPlaneDirectionText() + LoadResStringLead(nameId);
     if (CreationOf(f) == CreationCode::kConstructed && f.m_constructionCode == 'B') {
         extras.labelId = 1445;
@@ -384,11 +389,11 @@ std::string KindText(const ent_tp& f, Extras& extras)
     case Kind::ProgramStep:
         return ProgramStepText(f, extras);
     case Kind::StylusChange:
-        if (f.m_subtype == 1120)
+        if (f.m_subtype == subtype::kStylusesCleared)
             return "All Styli cleared";
-        if (f.m_subtype == 1410)
+        if (f.m_subtype == subtype::kStylusesReset)
             return "All Styli have been reset to previous values.";
-        if (f.m_subtype == 1121) {
+        if (f.m_subtype == subtype::kTipChange) {
             const Stylus_tp* tip = g_stylusDb.FindTip(f.m_probeNumber);
             std::string text = Format(LoadResString(1121).c_str(), TipLabelText(tip).c_str(), TipTypeText(tip).c_str(),
                                       TipDiameterText(tip).c_str());

@@ -4,6 +4,7 @@
 #include "model/creation_code.h"
 
 #include "model/data_array.h"
+#include "model/feature_subtypes.h"
 #include "model/globals.h"
 #include "model/hit_copy.h"
 #include "model/hit_tp.h"
@@ -110,7 +111,7 @@ bool ent_tp::IsMeasured() const
     case Kind::Intersect4:
         return CreationOf(*this) == CreationCode::kMeasured || CreationOf(*this) == CreationCode::kMeasuredOther;
     case Kind::Line:
-        return m_subtype == 521 || CreationOf(*this) == CreationCode::kMeasured;
+        return m_subtype == subtype::kScannedPolyline || CreationOf(*this) == CreationCode::kMeasured;
     default:
         return false;
     }

@@ -10,6 +10,7 @@
 #include "model/attribute_ids.h"
 #include "model/cad_model.h"
 #include "model/data_array.h"
+#include "model/feature_subtypes.h"
 #include "model/global_data.h"
 #include "model/hit_tp.h"
 #include "model/option_bits.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int kPrintCommand = 57607;
-constexpr int kCloudSubtype = 521;
 
 // The point solve the profile evaluations make for every hit.
 std::vector<IwSolution> SolveAgainstModel(const IwBrep& model, const double* point)
@@ -196,7 +196,7 @@ bool ent_tp::ComputeCloudCadDeviations(CadDeviationRecord* records, int count, d
 {
     const IwBrep* model = GetCadModel();
     const bool reported = m_attributes && m_attributes->HasId(attr::kReportVectorPoints);
-    if (m_kind != Kind::Line || m_subtype != kCloudSubtype || !reported || !model)
+    if (m_kind != Kind::Line || m_subtype != subtype::kScannedPolyline || !reported || !model)
         return false;
     for (int i = 0; i < count; ++i)
         records[i] = CadDeviationRecord{};

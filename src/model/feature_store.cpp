@@ -7,6 +7,7 @@
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_store_internal.h"
+#include "model/feature_subtypes.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
@@ -307,7 +308,7 @@ ent_tp* FeatureStore::CreateStylusRecord(std::int32_t subtype, const Stylus_tp& 
     auto* record = new ent_tp;
     AssignFeatureId(*record);
     ++m_featureCount;
-    if (subtype == 1455) {
+    if (subtype == subtype::kDefaultStylusList) {
         record->m_featureNumber = 0;
     } else {
         ++m_lastFeatureNumber;

@@ -5,11 +5,11 @@
 #include "model/creation_code.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_subtypes.h"
 #include "model/step_table.h"
 
 namespace {
 
-constexpr int kCloudSubtype = 521;
 constexpr int kHistogramLines = 18; // title line and histogram block
 
 struct LineFlags {
@@ -86,7 +86,7 @@ int LineReportLines(const ent_tp& f, bool printed)
 {
     const LineFlags l = FlagsOf(f);
     // A profile line prints its title and the 17 lines of its histogram block in both reports.
-    if (f.m_subtype == kCloudSubtype)
+    if (f.m_subtype == subtype::kScannedPolyline)
         return HasHistogram(f) ? kHistogramLines : (printed ? 2 : 0);
     // A line with three axis angles puts two of them on a second concise line.
     if (printed)

@@ -7,6 +7,7 @@
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_subtypes.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
@@ -128,7 +129,7 @@ bool WidenByFeature(double box[6], const ent_tp& f)
         Widen(box, g.point.position[0], g.point.position[1], g.point.position[2]);
         return true;
     case Kind::Line:
-        if (f.m_subtype == 521) {
+        if (f.m_subtype == subtype::kScannedPolyline) {
             if (!f.m_hitList || f.m_hitList->GetCount() <= 1)
                 return false;
             for (POSITION pos = f.m_hitList->GetHeadPosition(); pos;) {
@@ -378,7 +379,7 @@ int MainObject::CountExportItems() const
         case Kind::Cylinder:
         case Kind::Sphere:
         case Kind::Intersect4: count += 1; break;
-        case Kind::Line: count += f->m_subtype == 521 ? hits : 1; break;
+        case Kind::Line: count += f->m_subtype == subtype::kScannedPolyline ? hits : 1; break;
         case Kind::PointCloud: count += hits; break;
         case Kind::Cone: count += f->m_geometry.cone.formCode > 0 ? 2 : 1; break;
         default: break;

@@ -5,6 +5,7 @@
 #include "model/creation_code.h"
 
 #include "model/direction_codes.h"
+#include "model/feature_subtypes.h"
 #include "model/option_bits.h"
 #include "results/result_format_internal.h"
 
@@ -42,7 +43,7 @@ void PlanePointRows(FeatureFormat& ff, char plane)
     const PlaneRows rows = RowsOfPlane(plane);
     const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
     const bool bilateral = f.m_formatFlags.IsBitSet(formatbit::kBilateral);
-    const bool radial = f.m_subtype == 211 || f.m_subtype == 212;
+    const bool radial = subtype::IsRadialPoint(f.m_subtype);
     const char code = f.m_creationCode;
 
     if (polar) {

@@ -1,6 +1,7 @@
 #include "results/result_dispatch.h"
 
 #include "model/creation_code.h"
+#include "model/feature_subtypes.h"
 #include "model/report_bits.h"
 
 #include "model/ent_tp.h"
@@ -185,7 +186,7 @@ void Dispatch(ResultLineBuilder& b, ent_tp& f, const MainObject* program, const 
         break;
     case Kind::StylusChange:
         // The record that adds the default list to the file shows nothing.
-        if (FilterBit(filterbit::kProbes) && f.m_subtype != 1455)
+        if (FilterBit(filterbit::kProbes) && f.m_subtype != subtype::kDefaultStylusList)
             FormatStylusChangeResult(b, f);
         break;
     case Kind::Intersect4:

@@ -7,6 +7,7 @@
 #include "model/data_array.h"
 #include "model/direction_codes.h"
 #include "model/ent_tp.h"
+#include "model/feature_subtypes.h"
 #include "model/option_bits.h"
 #include "model/step_table.h"
 #include "model/text_format.h"
@@ -134,7 +135,7 @@ ResultMenuFlags ComputeResultMenuFlags(const ent_tp& f, int pickCount, bool dcc)
     case Kind::Line:
         m.closesProfiler = true;
         m.changeHits = true;
-        if (f.m_subtype == 521) {
+        if (f.m_subtype == subtype::kScannedPolyline) {
             m.convertToFeature = true;
             m.buildVectors = true;
             // The scan that made the polyline: a radial surface scan can become a plane.
@@ -248,9 +249,9 @@ void BuildResultFeatureMenu(CMenu& menu, const ent_tp& f, const ResultMenuFlags&
         Append(menu, cmd::kFeatureProfiler);
         if (f.CanDelete()) {
             Append(menu, cmd::kUpperBoundaryPlane);
-            Check(menu, cmd::kUpperBoundaryPlane, f.m_subtype == 515);
+            Check(menu, cmd::kUpperBoundaryPlane, f.m_subtype == subtype::kUpperBoundaryPlane);
             Append(menu, cmd::kLowerBoundaryPlane);
-            Check(menu, cmd::kLowerBoundaryPlane, f.m_subtype == 516);
+            Check(menu, cmd::kLowerBoundaryPlane, f.m_subtype == subtype::kLowerBoundaryPlane);
         }
     }
     if (m.switchPierceAxis)

@@ -10,6 +10,7 @@
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_subtypes.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
@@ -450,10 +451,10 @@ void CResultWin::OnConvertToPlane()
     if (IsEditingLocked())
         return;
     ent_tp* f = m_chosenFeature;
-    if (!f || f->m_kind != Kind::Line || f->m_subtype != 521)
+    if (!f || f->m_kind != Kind::Line || f->m_subtype != subtype::kScannedPolyline)
         return;
     f->m_creationCode = 'M';
-    f->m_subtype = kConvertToPlane;
+    f->m_subtype = subtype::kConvertToPlane;
     f->m_kind = Kind::Plane;
     (void)FitScanPlane(*f);
     f->m_subtype = 0;

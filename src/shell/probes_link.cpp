@@ -9,6 +9,7 @@
 #include "machine/compute/feature_computations.h"
 #include "machine/measure/measure_commands.h"
 #include "model/feature_store.h"
+#include "model/feature_subtypes.h"
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/stylus_db.h"
@@ -80,7 +81,7 @@ int CProbesHost::GetFeatureCounter()
 
 bool CProbesHost::AddStylusChangeStep(const Stylus_tp& tip)
 {
-    ent_tp* record = m_frame.m_store.CreateStylusRecord(1121, tip);
+    ent_tp* record = m_frame.m_store.CreateStylusRecord(subtype::kTipChange, tip);
     ent_tp* added = record ? m_frame.m_store.AddFeature(record) : nullptr;
     if (!added)
         return false;

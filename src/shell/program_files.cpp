@@ -7,6 +7,7 @@
 #include "model/command_ids.h"
 #include "model/feature_references.h"
 #include "model/feature_store.h"
+#include "model/feature_subtypes.h"
 #include "results/results_view.h"
 
 #include "shell/crash_recovery.h"
@@ -442,7 +443,7 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
         if (IsNumberedKind(f->m_kind)) {
             m_store.CountReadFeature(f->m_featureNumber);
         } else if (f->m_kind == Kind::StylusChange) {
-            if (f->m_subtype != 1455)
+            if (f->m_subtype != subtype::kDefaultStylusList)
                 m_store.RaiseLastFeatureNumber(f->m_featureNumber);
         } else if (f->m_kind == Kind::PcsState) {
             // The reader has checked that both name entries of the table.

@@ -3,6 +3,7 @@
 #include "model/creation_code.h"
 
 #include "model/ent_tp.h"
+#include "model/feature_subtypes.h"
 #include "model/option_bits.h"
 
 namespace {
@@ -74,7 +75,7 @@ std::vector<TolerancePageKind> ChooseTolerancePages(const ent_tp& f)
     case Kind::Distance:
         return PointOrDistancePages(f);
     case Kind::Line:
-        if (f.m_subtype == 521)
+        if (f.m_subtype == subtype::kScannedPolyline)
             return {ProfileBand};
         if (IsOneOf(f.m_directionCode, "ABC"))
             return {Line3D};

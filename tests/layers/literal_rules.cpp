@@ -54,6 +54,8 @@ void ScanLines(std::string_view text, std::vector<Literal>& out)
     static const std::regex number(std::string("^-?") + kNumber + "$");
     static const std::regex command(std::string(R"(\b\w*[cC]ommand(?:\s*\(\s*\))?\s*[!=]=\s*(-?)") + kNumber +
                                     R"()\b|\b()" + kNumber + R"()\s*[!=]=\s*\w*[cC]ommand\b)");
+    static const std::regex subtype(std::string(R"(\b\w*[sS]ubtype\s*[!=]=\s*(-?)") + kNumber +
+                                    R"()\b|\b()" + kNumber + R"()\s*[!=]=\s*\w*[sS]ubtype\b)");
     std::istringstream lines{std::string(text)};
     std::string line;
     for (int n = 1; std::getline(lines, line); ++n) {
@@ -67,17 +69,19 @@ void ScanLines(std::string_view text, std::vector<Literal>& out)
                     break;
                 }
         }
-        for (std::sregex_iterator it(line.begin(), line.end(), command), end; it != end; ++it) {
-            const std::string value = it->str(1).empty() ? it->str(2) : it->str(1);
-            if (value != "0" && value != "-1")
-                out.push_back({n, Kind::CommandComparison, it->str()});
-        }
+        for (const auto& [comparison, kind] :
+             {std::pair{&command, Kind::CommandComparison}, std::pair{&subtype, Kind::SubtypeComparison}})
+            for (std::sregex_iterator it(line.begin(), line.end(), *comparison), end; it != end; ++it) {
+                const std::string value = it->str(1).empty() ? it->str(2) : it->str(1);
+                if (value != "0" && value != "-1")
+                    out.push_back({n, kind, it->str()});
+            }
     }
 }
 
 void ScanSwitches(std::string_view text, std::vector<Literal>& out)
 {
-    static const std::regex subjectNames(R"(subId|SubId|StepId|[sS]tep\b|[cC]haracteristic|[cC]ommand)");
+    static const std::regex subjectNames(R"(subId|SubId|StepId|[sS]tep\b|[cC]haracteristic|[cC]ommand|[sS]ubtype)");
     static const std::regex caseLabel(std::string(R"(\bcase\s+-?)") + kNumber + R"(\s*:(?!:))");
     struct Body {
         size_t begin = 0, end = 0;
@@ -133,6 +137,8 @@ std::string_view KindWord(Kind kind)
         return "command";
     case Kind::SwitchCase:
         return "case";
+    case Kind::SubtypeComparison:
+        return "subtype";
     }
     return "?";
 }
@@ -207,8 +213,9 @@ Allowance ParseAllowance(std::string_view text)
         std::string path, kind, rest;
         int count = 0;
         if (!(words >> path >> kind >> count) || (words >> rest) || count <= 0 ||
-            (kind != "bit" && kind != "message-map" && kind != "command" && kind != "case")) {
-            a.errors.push_back("line " + std::to_string(n) + ": expected \"<path> bit|message-map|command|case <count>\"");
+            (kind != "bit" && kind != "message-map" && kind != "command" && kind != "case" && kind != "subtype")) {
+            a.errors.push_back("line " + std::to_string(n) +
+                               ": expected \"<path> bit|message-map|command|case|subtype <count>\"");
             continue;
         }
         a.counts[{path, kind}] += count;

@@ -1,5 +1,6 @@
-// The named-numbers rule of src/: option and format bits, message-map ids, command
-// comparisons and the cases of a switch over a step, a command or a characteristic are
+// The named-numbers rule of src/: option and format bits, message-map ids, command and
+// feature-subtype comparisons and the cases of a switch over a step, a command, a subtype or
+// a characteristic are
 // written with their names, never as bare numbers. Pure functions on texts, so the check's
 // own tests need no source tree.
 #pragma once
@@ -10,9 +11,9 @@
 
 namespace literals {
 
-enum class Kind { BitRead, MessageMap, CommandComparison, SwitchCase };
+enum class Kind { BitRead, MessageMap, CommandComparison, SwitchCase, SubtypeComparison };
 
-/// "bit", "message-map", "command", "case": the words of the allowance list.
+/// "bit", "message-map", "command", "case", "subtype": the words of the allowance list.
 std::string_view KindWord(Kind kind);
 
 /// One bare number where a name belongs.
@@ -27,8 +28,9 @@ std::string BlankCommentsAndStrings(std::string_view text);
 
 /// The bare numbers of one source text: `IsBitSet(17)` and the other bit calls, an `ON_...`
 /// message-map entry with a numeric id, `command == 149` (any name ending in "command" or
-/// "Command()"), and `case 12:` in a switch whose subject names a step, a sub-id, a command
-/// or a characteristic. 0 and -1 pass as "none" only in command comparisons.
+/// "Command()"), `m_subtype != 1455` (any name ending in "subtype"), and `case 12:` in a
+/// switch whose subject names a step, a sub-id, a command, a subtype or a characteristic. 0
+/// and -1 pass as "none" only in command and subtype comparisons.
 std::vector<Literal> ScanLiterals(std::string_view text);
 
 /// Known bare numbers still to be named, "path kind count" per line, '#' starts a comment.

@@ -35,6 +35,9 @@ TEST(LiteralRulesTest, RefusesBareNumbersWhereANameBelongs)
         {"characteristic case", "switch (characteristic) { case 4: case 5: return true; }",
          {Kind::SwitchCase, Kind::SwitchCase}},
         {"command case", "switch (command) {\ncase cmd::kLine:\ncase 149:\n    break;\n}", {Kind::SwitchCase}},
+        {"subtype compared", "if (f.m_subtype == 211 || last->m_subtype != 1455 || 1121 == subtype)",
+         {Kind::SubtypeComparison, Kind::SubtypeComparison, Kind::SubtypeComparison}},
+        {"subtype case", "switch (f.m_subtype) { case subtype::kTipChange: case 1410: break; }", {Kind::SwitchCase}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,6 +51,7 @@ TEST(LiteralRulesTest, PassesNamesAndNumbersOutsideTheRules)
         "if (g_optionFlags.IsBitSet(optionbit::kAutoDirection))",
         "ON_COMMAND(cmd::kOrient, OnOrient)\nON_WM_TIMER()\nON_MESSAGE(WM_USER + 1, OnDone)",
         "if (command == cmd::kDigitizedSurfacePoints || command == 0 || m_command != -1)",
+        "if (f.m_subtype == subtype::kTipChange || m_subtype != 0) f.m_subtype = 1455;",
         "if (count == 3 || id == 40)",
         "switch (index) { case 4: break; }",
         "switch (kind) { case 2: break; }",

@@ -8,6 +8,7 @@
 #include "geometry/construct/axis_select.h"
 #include "geometry/coordsys/pcs_frames.h"
 #include "geometry/coordsys/pcs_host.h"
+#include "model/feature_subtypes.h"
 #include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
@@ -841,7 +842,7 @@ void PcsCommands::EstablishOrigin(int mask)
     case Kind::Point:
         if (!IsVectorPoint(*last)) {
             VecCopy(w, last->m_geometry.point.position2, 3);
-            const bool innerOuter = last->m_subtype == 211 || last->m_subtype == 212;
+            const bool innerOuter = subtype::IsRadialPoint(last->m_subtype);
             if (innerOuter && CreationOf(*last) != CreationCode::kConstructed)
                 g_stylusDb.CompensateTipRadius(w, g_currentPcs, last->m_probeNumber, last->m_planeCode, last->m_subtype);
             else if (!innerOuter && !IsPointStatistic(CreationOf(*last)) && last->m_constructionCode != 'B' &&

@@ -55,9 +55,9 @@ int FitHitPlane(std::span<const hit_tp> hits, double normal[3], double point[3],
     if (FitPlanePoints(HitPoints(hits), fit) != FitStatus::Fitted)
         return 0;
     double shift = 0.0;
-    if (subtype == kUpperBoundaryPlane)
+    if (subtype == subtype::kUpperBoundaryPlane)
         shift = fit.highest;
-    else if (subtype == kLowerBoundaryPlane)
+    else if (subtype == subtype::kLowerBoundaryPlane)
         shift = fit.lowest;
     for (size_t i = 0; i < 3; ++i) {
         normal[i] = fit.normal[i];

@@ -11,7 +11,7 @@
 FitStatus FitScanPlane(ent_tp& feature)
 {
     const int subtype = feature.m_subtype;
-    if (subtype != kUpperBoundaryPlane && subtype != kLowerBoundaryPlane && subtype != kConvertToPlane)
+    if (subtype != subtype::kUpperBoundaryPlane && subtype != subtype::kLowerBoundaryPlane && subtype != subtype::kConvertToPlane)
         return FitStatus::Fitted;
     if (!feature.m_hitList || feature.m_hitList->IsEmpty())
         return FitStatus::TooFewPoints;
@@ -19,14 +19,14 @@ FitStatus FitScanPlane(ent_tp& feature)
     if (const FitStatus status = FitPlanePoints(HitPoints(feature.m_hitList), fit); status != FitStatus::Fitted)
         return status;
     double offset = 0.0;
-    if (subtype == kUpperBoundaryPlane)
+    if (subtype == subtype::kUpperBoundaryPlane)
         offset = fit.highest;
-    else if (subtype == kLowerBoundaryPlane)
+    else if (subtype == subtype::kLowerBoundaryPlane)
         offset = fit.lowest;
     PlaneGeometry& plane = feature.m_geometry.plane;
     // A scanned polyline turned into a plane has no plane of its own to keep: its geometry
     // still holds the line's, so it takes the fitted plane whatever its creation code.
-    if (CreationOf(feature) == CreationCode::kFitted || subtype == kConvertToPlane) {
+    if (CreationOf(feature) == CreationCode::kFitted || subtype == subtype::kConvertToPlane) {
         (fit.point + offset * fit.normal).ToArray(plane.point);
         fit.normal.ToArray(plane.normal);
     } else {

@@ -2,13 +2,9 @@
 // ("Upper Boundary Plane" 515, "Lower Boundary Plane" 516) and "Convert to Plane" (588).
 #pragma once
 #include "geometry/fit/fit_status.h"
+#include "model/feature_subtypes.h"
 
 class ent_tp;
-
-/// Subtypes the scan-plane fit acts on.
-inline constexpr int kUpperBoundaryPlane = 515;
-inline constexpr int kLowerBoundaryPlane = 516;
-inline constexpr int kConvertToPlane = 588;
 
 /// For subtypes 515, 516 and 588: fits a plane to the feature's hits (machine coordinates)
 /// and moves it to the highest hit (515), the lowest (516) or leaves it (588). A feature

@@ -37,13 +37,13 @@ TEST(FitScanPlaneTest, MovesBoundaryPlanesToTheHighestOrLowestHit)
     // The fitted plane lies at z = 0.002 (the mean height); the stored point of a measured
     // feature starts at z = 0.5 and moves by the offset only.
     const Case cases[] = {
-        {"upper boundary, fitted through features", kUpperBoundaryPlane, 'F', 0.01, true},
-        {"lower boundary, fitted through features", kLowerBoundaryPlane, 'F', 0.0, true},
-        {"convert to plane, fitted through features", kConvertToPlane, 'F', 0.002, true},
-        {"upper boundary, measured", kUpperBoundaryPlane, 'M', 0.5 + 0.008, false},
-        {"lower boundary, measured", kLowerBoundaryPlane, 'M', 0.5 - 0.002, false},
+        {"upper boundary, fitted through features", subtype::kUpperBoundaryPlane, 'F', 0.01, true},
+        {"lower boundary, fitted through features", subtype::kLowerBoundaryPlane, 'F', 0.0, true},
+        {"convert to plane, fitted through features", subtype::kConvertToPlane, 'F', 0.002, true},
+        {"upper boundary, measured", subtype::kUpperBoundaryPlane, 'M', 0.5 + 0.008, false},
+        {"lower boundary, measured", subtype::kLowerBoundaryPlane, 'M', 0.5 - 0.002, false},
         // A scanned polyline made a plane: the line's geometry is no plane to keep.
-        {"convert to plane, a measured polyline", kConvertToPlane, 'M', 0.002, true},
+        {"convert to plane, a measured polyline", subtype::kConvertToPlane, 'M', 0.002, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +73,6 @@ TEST(FitScanPlaneTest, OtherSubtypesAreDoneAndMissingHitsFail)
     EXPECT_EQ(FitScanPlane(other), FitStatus::Fitted);
     EXPECT_EQ(other.m_geometry.plane.point[2], 3.0);
     ent_tp noHits;
-    noHits.m_subtype = kConvertToPlane;
+    noHits.m_subtype = subtype::kConvertToPlane;
     EXPECT_EQ(FitScanPlane(noHits), FitStatus::TooFewPoints);
 }

@@ -1,5 +1,6 @@
 #include "machine/run/path_sender.h"
 
+#include "model/feature_subtypes.h"
 #include "model/services/run_context.h"
 #include "model/services/status_line.h"
 
@@ -249,7 +250,7 @@ ent_tp* PathSender::SendNextFeaturePath(ent_tp* entry, int firstElement, bool se
             continue;
         }
         if (candidate->m_kind == Kind::StylusChange) {
-            if (candidate->m_subtype != 1121) {
+            if (candidate->m_subtype != subtype::kTipChange) {
                 previous = candidate;
                 continue;
             }

@@ -15,6 +15,7 @@
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_kinds.h"
+#include "model/feature_subtypes.h"
 #include "model/size_mode.h"
 #include "model/feature_fields.h"
 #include "model/feature_store.h"
@@ -391,7 +392,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
         ShowNoHitsToGo();
         break;
     case KindRun::kStylusChange:
-        if (entry.m_subtype == 1121) {
+        if (entry.m_subtype == subtype::kTipChange) {
             // The probes area activates the tip: the rack picks it up, the head turns.
             const StepReplay replay = m_replayers.Replay(area, entry);
             if (replay == StepReplay::kFailed || replay == StepReplay::kNotBuilt) {
@@ -451,7 +452,7 @@ void RunEngine::LookAhead(ent_tp& entry)
             return;
         default: break;
         }
-    } else if (entry.m_kind == Kind::StylusChange && entry.m_subtype == 1121) {
+    } else if (entry.m_kind == Kind::StylusChange && entry.m_subtype == subtype::kTipChange) {
         if (horizon && entry.m_featureNumber > horizon->m_featureNumber)
             horizon = m_paths.SendNextFeaturePath(&entry, 0, true);
         return;
@@ -1011,7 +1012,7 @@ void RunEngine::OnPathCode(int code)
         RecordRackTipLoaded();
         // A run waiting for the rack to load the tip goes on.
         if (m_context.state > 0 && m_context.feature && m_context.feature->m_kind == Kind::StylusChange &&
-            m_context.feature->m_subtype == 1121 && m_tipChangeWait) {
+            m_context.feature->m_subtype == subtype::kTipChange && m_tipChangeWait) {
             m_tipChangeWait = false;
             AdvanceAfterFeature();
         }

@@ -8,6 +8,7 @@
 #include "model/cone_services.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_subtypes.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/unit_scale.h"
@@ -314,7 +315,7 @@ int ReportRenderer::PrintLineBlock(const ent_tp& f, double y)
 {
     if (CreationOf(f) == CreationCode::kPcsOrigin)
         return 0;
-    if (f.m_subtype == 521)
+    if (f.m_subtype == subtype::kScannedPolyline)
         return PrintHistogramBlock(f, y);
     BlockRow rowData[6];
     const auto filter = [&](int tag, int index) { return TaggedRowColumn(tag, index, f.m_featureNumber); };
