@@ -261,9 +261,9 @@ TEST_F(LaserCommandsTest, ARasterOverTheTopFaceGivesItsPointsWithinTheNoise)
     WriteProfileString("PROBE SETTINGS", "Raster Step", "0.2");
     Connect({10.0, 13.0, 2.3});
     // The two corners, taught as the reference points 1 (1009) and 2 (1010) are.
-    m_link.Session().SetCommand(1009);
+    m_link.Session().SetCommand(cmd::kReferencePointFirst);
     m_link.OnJostrelProbeHit(10.0, 13.0, 2.3, 0.0, 1, 0.0, 0.0, 0.0, -1.0);
-    m_link.Session().SetCommand(1010);
+    m_link.Session().SetCommand(cmd::kReferencePointSecond);
     m_link.OnJostrelProbeHit(10.0, 13.6, 2.3, 0.0, 1, 0.0, 0.0, 0.0, -1.0);
     ASSERT_EQ(m_link.RefPointState(), 1);
     m_laser.OnLaserRasterScan();

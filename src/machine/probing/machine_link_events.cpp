@@ -35,24 +35,7 @@
 
 namespace {
 
-// Commands of the hit dispatch and the teaching tables.
-constexpr int kRadialContourScan = 77;
-constexpr int kScanWaitForIp = 110;
-constexpr int kScanDataCloud = 111;
-constexpr int kExcludeBoundary = 115;
-constexpr int kClipPlaneLowerZ = 147;
-constexpr int kSelvaneGauge = 193;
-constexpr int kRequalify = 278;
-constexpr int kFourPointIntersect = 342;
-constexpr int kSlotWeb = 436;
-constexpr int kOvalSlot = 441;
-constexpr int kQuickPcsPlane = 505;
-constexpr int kSurfaceTracing = 711;
-constexpr int kScanningProbe2D = 825;
-constexpr int kInspectAgainstCad = cmd::kInspectAgainstCad;
-constexpr int kReferencePoint1 = 1009;
-constexpr int kReferencePoint2 = 1010;
-constexpr int kReferenceSphereRecovery = 1483;
+// Codes of the controller's hit and position events.
 
 constexpr short kTrigger = 1;
 constexpr short kStopRun = 98;
@@ -122,8 +105,8 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     }
     if (code == kFinishFeature) {
         // A scanning controller sends it when its scan is over: the points are all in.
-        if (m_session.Command() == kScanningProbe2D)
-            Measure().CreateScanFeature(kScanningProbe2D);
+        if (m_session.Command() == cmd::kSp600ScanComplete)
+            Measure().CreateScanFeature(cmd::kSp600ScanComplete);
         else
             OnEndMeasurement();
         return true;
@@ -141,7 +124,7 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     if (g_pcsSerial == 0 && m_session.Command() == 0 && m_session.HitCount() == 0 && code == kTrigger && !runActive &&
         AutoDirection()) {
         m_session.SetRequiredHits(GetProfileInt("SYSTEM SETTINGS", "Min. Pts Plane", 4));
-        m_session.SetCommand(kQuickPcsPlane);
+        m_session.SetCommand(cmd::kQuickPcsPlane);
     }
     if (g_formErrorDialogOpen)
         return true;
@@ -162,33 +145,33 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
         g_rackSetupPage->StoreStagingPoint(point[0], point[1], point[2]);
         return true;
     }
-    if (code == kTrigger && m_session.Command() == kSelvaneGauge)
+    if (code == kTrigger && m_session.Command() == cmd::kSelvane)
         return true;
-    if (m_session.Command() == kReferencePoint1) {
+    if (m_session.Command() == cmd::kReferencePointFirst) {
         VecCopy(m_refPoint1, point, 3);
         m_refPointState = 2;
         if (m_scanEvents)
-            m_scanEvents->OnScanTouch(kReferencePoint1, point);
+            m_scanEvents->OnScanTouch(cmd::kReferencePointFirst, point);
         return true;
     }
-    if (m_session.Command() == kReferencePoint2) {
+    if (m_session.Command() == cmd::kReferencePointSecond) {
         VecCopy(m_refPoint2, point, 3);
         m_refPointState = 1;
         if (m_scanEvents)
-            m_scanEvents->OnScanTouch(kReferencePoint2, point);
+            m_scanEvents->OnScanTouch(cmd::kReferencePointSecond, point);
         return true;
     }
 
     const int command = m_session.Command();
     if (!runActive && m_scanEvents &&
-        (command == kClipPlaneLowerZ || (command == kScanWaitForIp && code != kTrigger)) &&
+        (command == cmd::kClipPlaneLowerZ || (command == cmd::kScanIpWait && code != kTrigger)) &&
         m_scanEvents->OnScanSignal(command, point))
         return true;
     if (!runActive && m_vectorPointEvents && m_vectorPointEvents->OnVectorPointSignal(command, code, point))
         return true;
     if (!runActive) {
         m_document.GetStore().TaughtPath(); // any touch outside a run begins the taught path
-        if (m_session.Command() == kClipPlaneLowerZ) {
+        if (m_session.Command() == cmd::kClipPlaneLowerZ) {
             m_session.SetCommand(0);
             SetHitsToGo(-1);
             m_status.SetStatusText("");
@@ -226,12 +209,12 @@ void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle)
         return;
     double hit[3];
     ToPcs(point, hit);
-    if (IsVectorPointCommand(command) || command == kInspectAgainstCad) {
+    if (IsVectorPointCommand(command) || command == cmd::kInspectAgainstCad) {
         // Stand off along the surface normal; the measured point lies on the surface.
         double standOff[3], measured[3];
         VecLinComb(standOff, 1.0, point, g_globalData.Motion().VectorPointStandOff(), m_approachVector, 3);
         ToPcs(standOff, standOff);
-        if (command == kInspectAgainstCad) {
+        if (command == cmd::kInspectAgainstCad) {
             VecCopy(measured, m_cadNominal, 3);
         } else {
             VecLinComb(measured, 1.0, point, -g_stylusDb.GetCurrentTipRadius(), m_approachVector, 3);
@@ -257,7 +240,7 @@ void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle)
     if (command == cmd::kVectorPointCaptureTarget)
         return;  // the vector-point positioning dialog teaches these
     double last[3];
-    if (command == kScanningProbe2D || !LastTaughtPosition(path, last)) {
+    if (command == cmd::kSp600ScanComplete || !LastTaughtPosition(path, last)) {
         AppendTaughtPoint(path, 1, hit, rotaryAngle);
         return;
     }
@@ -271,9 +254,9 @@ void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle)
 void MachineLink::RecordTaughtOther(const double point[3], double rotaryAngle)
 {
     const int command = Session().Command();
-    if (command == cmd::kCaptureAlongNormal || command == kReferenceSphereRecovery || InRange(command, cmd::kQualifyBallFirst, cmd::kQualifyBallLast))
+    if (command == cmd::kCaptureAlongNormal || command == cmd::kRecoverRefSphere || InRange(command, cmd::kQualifyBallFirst, cmd::kQualifyBallLast))
         return;
-    if (command == kScanWaitForIp || command == cmd::kVectorPointIpWait)
+    if (command == cmd::kScanIpWait || command == cmd::kVectorPointIpWait)
         return;  // the scan and vector-point dialogs take these points
     VecCopy(m_ipPrevious, m_ipLatest, 3);
     VecCopy(m_ipLatest, point, 3);
@@ -314,26 +297,26 @@ bool MachineLink::DispatchHit(const double point[3])
     const bool missing = Session().HitCount() < Session().RequiredHits();
     const int command = Session().Command();
     switch (command) {
-    case kRadialContourScan:
-    case kScanDataCloud:
-    case kExcludeBoundary:
+    case cmd::kRadialContourScan:
+    case cmd::kAnalogueScanning:
+    case cmd::kTeachExcludeBoundary:
         SetHitsToGo(Session().HitCount());
         Status().SetStatusText(LoadResString(static_cast<unsigned>(command)));
         if (m_scanEvents)
             m_scanEvents->OnScanTouch(command, point);
         return true;
-    case kRequalify:
+    case cmd::kFinishReQualify:
         if (missing) {
             SetHitsToGo(Session().RequiredHits() - Session().HitCount());
         } else {
             // The frame's command 278 fits the sphere, updates the tip and records the step.
-            Window().SendCommand(static_cast<unsigned>(kRequalify));
+            Window().SendCommand(cmd::kFinishReQualify);
         }
         return true;
     case cmd::kVectorPointCaptureTarget:
     case cmd::kVectorPointIpWait:
         return true;
-    case kFourPointIntersect:
+    case cmd::kFourPointIntersect:
         if (missing) {
             SetHitsToGo(Session().RequiredHits() - Session().HitCount());
             char& direction = Session().HitCount() < 2 ? g_probeDirection : g_secondProbeDirection;
@@ -347,7 +330,7 @@ bool MachineLink::DispatchHit(const double point[3])
             Measure().CompleteFourPointIntersect();
         }
         return true;
-    case kSlotWeb:
+    case cmd::kSlotWeb:
         if (missing) {
             SetHitsToGo(Session().RequiredHits() - Session().HitCount());
             char shown = g_probeDirection;
@@ -366,7 +349,7 @@ bool MachineLink::DispatchHit(const double point[3])
             Measure().CompleteSlotWeb();
         }
         return true;
-    case kOvalSlot:
+    case cmd::kOvalSlot:
         if (missing)
             ShowOvalSlotPrompt();
         else
@@ -393,22 +376,22 @@ bool MachineLink::DispatchHit(const double point[3])
         return true;
     case cmd::kAutoRadiusScan:
     case cmd::kRadialSurfaceScan:
-    case kReferenceSphereRecovery:
+    case cmd::kRecoverRefSphere:
         if (missing) {
             SetHitsToGo(Session().RequiredHits() - Session().HitCount());
-            Status().SetStatusText(LoadResString(Session().Command() == kReferenceSphereRecovery ? 1035u
+            Status().SetStatusText(LoadResString(Session().Command() == cmd::kRecoverRefSphere ? 1035u
                                                                                       : static_cast<unsigned>(Session().Command())));
-        } else if (command != kReferenceSphereRecovery && m_scanEvents) {
+        } else if (command != cmd::kRecoverRefSphere && m_scanEvents) {
             m_scanEvents->OnScanTouch(command, point);
         }
         return true;
-    case kScanningProbe2D:
+    case cmd::kSp600ScanComplete:
         SetHitsToGo(Session().HitCount());
         Status().SetStatusText(LoadResString(711));
         // The scan closes by itself once its points are in (a run knows how many); the
         // feature takes the hits, and a run goes on with its next step.
         if (Session().HitCount() >= m_analogueScan.pointLimit) {
-            Measure().CreateScanFeature(kScanningProbe2D);
+            Measure().CreateScanFeature(cmd::kSp600ScanComplete);
             return false;
         }
         return true;
@@ -472,11 +455,11 @@ bool MachineLink::OnJostrelPosition(double x, double y, double z, double rotaryA
         AppendTaughtPoint(m_document.GetStore().TaughtPath(), 0, pcs, rotaryAngle);
     }
 
-    if (m_session.Command() == kSurfaceTracing && !m_probeDisabled &&
+    if (m_session.Command() == cmd::kPerformSurfaceTracing && !m_probeDisabled &&
         PointDistance(m_refPoint1, point, 3) >= m_tracingSpacing) {
         AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), '5', point, true);
         SetHitsToGo(m_session.HitCount());
-        m_status.SetStatusText(LoadResString(kSurfaceTracing));
+        m_status.SetStatusText(LoadResString(711));
         VecCopy(m_refPoint1, point, 3);
         // At the hit limit the tracing feature is made (CreateScanFeature) and tracing restarts.
     }
