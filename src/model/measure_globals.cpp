@@ -9,13 +9,11 @@ char& g_lineAxisCode = g_globalData.m_secondPlaneCode;
 bool& g_tolerancingOn = g_globalData.m_toleranceMode;
 
 char g_secondProbeDirection = '5';
-double g_lastFormError = 0.0;
 int g_formErrorDialogOpen = 0;
 
 void ResetMeasureGlobals()
 {
     g_secondProbeDirection = '5';
-    g_lastFormError = 0.0;
     g_formErrorDialogOpen = 0;
     g_tolerancingOn = false;
 }

@@ -14,8 +14,6 @@ extern char& g_lineAxisCode;
 
 /// Direction code of the second line of the two-line commands; '5' at start.
 extern char g_secondProbeDirection;
-/// Form error of the last feature that exceeded the limit, display units.
-extern double g_lastFormError;
 /// Non-zero while the "Out of Form Error" dialog is up.
 extern int g_formErrorDialogOpen;
 /// Tolerancing switched on (the Tolerance on/off command, "SYSTEM SETTINGS"/"Tol"); a run

@@ -21,9 +21,7 @@ TEST(MeasureGlobalsTest, NamesAreTheSettingsObjectsCodes)
 TEST(MeasureGlobalsTest, ResetRestoresTheStartValues)
 {
     g_planeCode = '2';
-    g_lastFormError = 0.5;
     ResetProgramGlobals();
     EXPECT_EQ(g_planeCode, g_globalData.m_workPlaneCode);
     EXPECT_EQ(g_globalData.m_workPlaneCode, CGlobalData().m_workPlaneCode);
-    EXPECT_EQ(g_lastFormError, 0.0);
 }

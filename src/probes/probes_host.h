@@ -20,8 +20,6 @@ public:
     [[nodiscard]] virtual double RadialFormError(const double centre[3], char planeCode) = 0;
     /// Form error above the limit: true when the operator measures again.
     [[nodiscard]] virtual bool AskFormLimitExceeded(double formError) = 0;
-    /// The last accepted form error, display units.
-    virtual void SetLastFormError(double formError) = 0;
     /// The F5, Space and Insert keys of the capture page (F2 is the session's).
     virtual void EndMeasurement() = 0;
     virtual void ToggleProbeEnable() = 0;

@@ -15,7 +15,6 @@ public:
         askedFormError = formError;
         return measureAgain;
     }
-    void SetLastFormError(double formError) override { lastFormError = formError; }
     void EndMeasurement() override { keys.push_back("F5"); }
     void ToggleProbeEnable() override { keys.push_back("Space"); }
     void CollectScanLine() override { keys.push_back("Insert"); }
@@ -46,7 +45,6 @@ public:
     bool dccAligned = false;
     bool measureAgain = false;
     double askedFormError = -1.0;
-    double lastFormError = 0.0;
     std::vector<std::string> keys;
     int featureCounter = 0;
     int stylusSteps = 0;

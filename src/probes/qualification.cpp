@@ -13,7 +13,6 @@
 #include "model/option_bits.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
-#include "model/unit_scale.h"
 #include "model/vector_math.h"
 #include "platform/profile.h"
 #include "platform/ui/message_box.h"
@@ -97,7 +96,6 @@ bool CompleteQualification(ProbesContext& ctx, int command, bool storeResult)
     if (formError > g_multipointErrorLimit && !g_formatFlags.IsBitSet(formatbit::kSkipMultiPointCheck)) {
         if (host.AskFormLimitExceeded(formError))
             return false;
-        host.SetLastFormError(formError * UnitScale());
     }
     if (!(fit.radius > 0.0))
         return false;

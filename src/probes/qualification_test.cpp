@@ -185,7 +185,6 @@ TEST_F(QualificationTest, FormErrorAboveTheLimitAsksAndMeasuringAgainStoresNothi
     EXPECT_NE(m_db.m_qualifyTip, nullptr);
     m_host.measureAgain = false;
     EXPECT_TRUE(CompleteQualification(m_ctx, 10017, true));
-    EXPECT_EQ(m_host.lastFormError, 0.01);
     EXPECT_TRUE(m_db.HasTip(1));
 }
 

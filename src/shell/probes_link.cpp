@@ -11,7 +11,6 @@
 #include "model/feature_store.h"
 #include "model/feature_subtypes.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/global_data.h"
@@ -51,11 +50,6 @@ double CProbesHost::RadialFormError(const double centre[3], char planeCode)
 bool CProbesHost::AskFormLimitExceeded(double formError)
 {
     return m_frame.m_computeHooks && m_frame.m_computeHooks->AskFormLimitExceeded(formError);
-}
-
-void CProbesHost::SetLastFormError(double formError)
-{
-    g_lastFormError = formError;
 }
 
 void CProbesHost::EndMeasurement()

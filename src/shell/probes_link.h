@@ -16,7 +16,6 @@ public:
     bool IsDccAligned() override;
     double RadialFormError(const double centre[3], char planeCode) override;
     bool AskFormLimitExceeded(double formError) override;
-    void SetLastFormError(double formError) override;
     void EndMeasurement() override;
     void ToggleProbeEnable() override;
     void CollectScanLine() override;

@@ -16,12 +16,10 @@
 #include "model/hit_tp.h"
 #include "model/line_plane.h"
 #include "model/main_object.h"
-#include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "model/services/run_progress.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
-#include "model/unit_scale.h"
 #include "model/vector_math.h"
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
@@ -46,7 +44,6 @@ bool RemeasureForForm(IComputeHost& host, IRunProgress& run, IMotionService& mot
 {
     if (!(formError > g_multipointErrorLimit) || g_formatFlags.IsBitSet(kFormTestOffBit))
         return false;
-    g_lastFormError = formError * UnitScale();
     if (!host.GetHooks() || !host.GetHooks()->AskFormLimitExceeded(formError))
         return false;
     if (run.Context().state > 0 && !motion.IsDccMachine())
