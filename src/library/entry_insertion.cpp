@@ -186,7 +186,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
             break;
         }
 
-        g_insertingLibrary = true;
+        store.BeginEntryCopy();
         bool afterPcsStep = false;
         for (const auto& r : entry) {
             const int step = LibraryStepId(*r);
@@ -248,7 +248,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
             store.AddFeature(copy.release());
             ++added;
         }
-        g_insertingLibrary = false;
+        store.EndEntryCopy();
         if (!result.reason.empty()) {
             g_linkedInsert = false;
             break;

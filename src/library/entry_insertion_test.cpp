@@ -290,7 +290,7 @@ TEST_F(EntryInsertionTest, RefusedStepLeavesTheProgramAsItWas)
         EXPECT_EQ(g_currentPcs, 0);
         EXPECT_EQ(g_maxPcs, 1);
         EXPECT_EQ(g_pcsTable[2].m_origin[0], 0.0) << "no coordinate system from half an entry";
-        EXPECT_FALSE(g_insertingLibrary);
+        EXPECT_FALSE(host.m_store.IsCopyingEntry());
         EXPECT_FALSE(host.m_store.IsLibraryInsert());
         EXPECT_EQ(host.m_finished, 1) << "the views show the program again";
     }

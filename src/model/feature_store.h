@@ -172,6 +172,11 @@ public:
     void BeginLibraryInsert(std::int32_t afterNumber, bool atPoint);
     void EndLibraryInsert() { m_libraryInsert = false; }
     [[nodiscard]] bool IsLibraryInsert() const { return m_libraryInsert; }
+    /// A library entry's records are being copied into the program, wherever they go: the
+    /// coordinate-system steps met on the way are replayed without prompting.
+    void BeginEntryCopy() { m_copyingEntry = true; }
+    void EndEntryCopy() { m_copyingEntry = false; }
+    [[nodiscard]] bool IsCopyingEntry() const { return m_copyingEntry; }
     /// The graphic window's current view (three unit vectors), recorded with each feature.
     void SetViewVectors(const double vectors[3][3]);
 
@@ -219,6 +224,7 @@ private:
     std::uint32_t m_lastFeatureId = 0;  ///< last unique id handed out
     std::int32_t m_insertAfterNumber = 0; ///< new features go after this feature number
     bool m_libraryInsert = false;       ///< a library entry is being inserted
+    bool m_copyingEntry = false;        ///< a library entry's records are being copied
     CInsertState m_insertState;
     double m_viewVectors[3][3] = {};    ///< the graphic window's current view, recorded with each feature
     MainObject* m_program = nullptr;    ///< the current part program (owned), none before the first

@@ -19,7 +19,7 @@ void CGlobalData::Reset()
     for (bool* b : {&m_displayHits, &m_toleranceMode,
                     &m_resultsFullScreen, &m_droOn, &m_printOutOfTolOnly,
                     &m_printTaggedOnly, &m_printSpcTaggedOnly, &m_cmmHealthy,
-                    &m_insertingLibrary, &m_linkedInsert, &m_headStatusC, &m_headStatusE,
+                    &m_linkedInsert, &m_headStatusC, &m_headStatusE,
                     &m_headStatusM, &m_hardProbeSupport, &m_motorisedHead})
         *b = false;
     m_workPlaneCode = m_secondPlaneCode = m_directionCode = m_hitSideCode = 0;

@@ -47,7 +47,6 @@ public:
     bool m_printTaggedOnly = false;
     bool m_printSpcTaggedOnly = false;
     bool m_cmmHealthy = false;
-    bool m_insertingLibrary = false;
     bool m_linkedInsert = false;
     bool m_headStatusC = false;
     bool m_headStatusE = false;
@@ -106,7 +105,6 @@ extern bool& g_printOutOfTolOnly;
 extern bool& g_printTaggedOnly;
 extern bool& g_printSpcTaggedOnly;
 extern bool& g_cmmHealthy;
-extern bool& g_insertingLibrary;
 extern bool& g_linkedInsert;
 extern bool& g_headStatusC;
 extern bool& g_headStatusE;

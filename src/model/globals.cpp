@@ -26,7 +26,6 @@ bool& g_printOutOfTolOnly = g_globalData.m_printOutOfTolOnly;
 bool& g_printTaggedOnly = g_globalData.m_printTaggedOnly;
 bool& g_printSpcTaggedOnly = g_globalData.m_printSpcTaggedOnly;
 bool& g_cmmHealthy = g_globalData.m_cmmHealthy;
-bool& g_insertingLibrary = g_globalData.m_insertingLibrary;
 bool& g_linkedInsert = g_globalData.m_linkedInsert;
 bool& g_headStatusC = g_globalData.m_headStatusC;
 bool& g_headStatusE = g_globalData.m_headStatusE;

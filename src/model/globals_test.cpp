@@ -53,8 +53,8 @@ TEST_F(GlobalsTest, ProgramWideNamesAreTheSettingsMembers)
     EXPECT_EQ(&g_reportFilter, &g_globalData.m_reportFilter);
     EXPECT_EQ(&g_motorisedHead, &g_globalData.m_motorisedHead);
     EXPECT_EQ(&g_hitSideCode, &g_globalData.m_hitSideCode);
-    g_insertingLibrary = true;
-    EXPECT_TRUE(g_globalData.m_insertingLibrary);
+    g_linkedInsert = true;
+    EXPECT_TRUE(g_globalData.m_linkedInsert);
 }
 
 TEST_F(GlobalsTest, EveryPcsEntryStartsAsTheDefaultEntry)

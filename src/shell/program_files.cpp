@@ -530,7 +530,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_store.RestartFeatureIds();
     m_run.Context().fileName.clear();
     m_run.Context().state = 0;
-    g_insertingLibrary = false;
+    m_store.EndEntryCopy();
     g_hardProbeSupport = GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
     g_headerText7.clear();
     g_headerText8.clear();

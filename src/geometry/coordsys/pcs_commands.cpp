@@ -128,7 +128,7 @@ bool PcsCommands::OnCommand(unsigned id)
 
 bool PcsCommands::Prompting() const
 {
-    return m_run.Context().state == 0 && !m_store.IsLibraryInsert() && !g_insertingLibrary && m_replayStep == nullptr;
+    return m_run.Context().state == 0 && !m_store.IsLibraryInsert() && !m_store.IsCopyingEntry() && m_replayStep == nullptr;
 }
 
 const ent_tp* PcsCommands::StoredStep() const
