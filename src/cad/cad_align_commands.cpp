@@ -69,7 +69,7 @@ bool CadCommands::OnCadAlignOrient(unsigned id)
         return true;
     if (face.kind != IwSurfaceKind::Plane && face.kind != IwSurfaceKind::Cylinder && face.kind != IwSurfaceKind::Cone)
         return true;
-    (void)m_store.Transform(OrientPlacement(face.placement.GetZAxis(), PcsFrameOf(g_currentPcs)));
+    (void)m_store.Transform(OrientPlacement(face.placement.GetZAxis(), PcsFrameOf(Pcs().Current())));
     FinishAlignment(repeat, attr::kCadPrimaryDatum, pickId, 971, {});
     return true;
 }
@@ -90,7 +90,7 @@ bool CadCommands::OnCadAlignAlign(unsigned id)
         direction = curve.vector;
     else
         return true;
-    const CadPcsFrame pcs = PcsFrameOf(g_currentPcs);
+    const CadPcsFrame pcs = PcsFrameOf(Pcs().Current());
     double angles[3];
     AlignAngles(direction, pcs, angles);
 
@@ -129,7 +129,7 @@ bool CadCommands::OnCadAlignOrigin(unsigned id)
     std::uint32_t pickId = 0;
     if (!m_store.HasModel() || !GetAlignmentDatum(attr::kCadTertiaryDatum, repeat, pickId))
         return true;
-    const CadPcsFrame pcs = PcsFrameOf(g_currentPcs);
+    const CadPcsFrame pcs = PcsFrameOf(Pcs().Current());
     IwCanonicalSurface face;
     IwCanonicalCurve curve;
     CadOriginDatum datum;

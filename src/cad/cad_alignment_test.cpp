@@ -103,7 +103,7 @@ protected:
         }
         m_origin = IwVector3d(10, 5, -2);
         m_origin.CopyTo(g_pcsTable[1].m_origin);
-        g_currentPcs = 1;
+        Pcs().Select(1);
     }
 
     // The plane face whose outward normal lies nearest the direction.

@@ -60,7 +60,7 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
     if ((faceCommand && !IsFacePick(pickId)) || (curveCommand && !IsCurvePick(pickId)))
         return true;
 
-    const short pcsNumber = g_currentPcs;
+    const short pcsNumber = Pcs().Current();
     const CadPcsFrame pcs = PcsFrameOf(pcsNumber);
     FeatureStore& store = m_document.GetStore();
     IwCanonicalSurface face;

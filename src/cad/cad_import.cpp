@@ -321,7 +321,7 @@ long CadCommands::OnTransformCadModel(unsigned id, bool recording)
         m_host.CadModelChanged(true);
         return status;
     }
-    const CadPcsFrame pcs = PcsFrameOf(g_currentPcs);
+    const CadPcsFrame pcs = PcsFrameOf(Pcs().Current());
     const IwVector3d origin(0, 0, 0);
     IwAxis2Placement placement;
     long status = IW_SUCCESS;

@@ -161,9 +161,7 @@ void EditCommands::OnInsertFeature()
         return;
     }
 
-    if (g_insertSavedPcs == -1)
-        g_insertSavedPcs = g_currentPcs;
-    g_currentPcs = static_cast<std::int16_t>(after->m_pcsNumber);
+    Pcs().FollowInsertion(after->m_pcsNumber);
     std::uint32_t format = after->m_formatFlags.GetWord();
     g_formatFlags.SetWord(format & ~Bitflags::kDeleted);
     m_host.ShowInsertionMode();
@@ -200,10 +198,7 @@ bool EditCommands::EndInsertion()
         return false;
     store.EndInsertion();
     store.SetTaughtPathTarget(nullptr);
-    if (g_insertSavedPcs != -1) {
-        g_currentPcs = g_insertSavedPcs;
-        g_insertSavedPcs = -1;
-    }
+    Pcs().EndInsertion();
     m_host.EndInsertionMode();
     return true;
 }

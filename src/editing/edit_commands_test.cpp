@@ -128,7 +128,9 @@ TEST_F(EditCommandsTest, UndoRemovesRecordsAndGivesBackCountersAndReferences)
         m_store.Program()->DeleteAllFeatures();
         m_store.Program()->m_featureList = new CObList;
         m_store.ResetNumbering();
-        g_pcsSerial = 1;
+        PcsNumbers numbers = Pcs().Numbers();
+        numbers.serial = 1;
+        Pcs().RestoreNumbers(numbers);
         c.build(*this);
         const int before = Count();
         const int counterBefore = m_store.LastFeatureNumber();
@@ -172,8 +174,8 @@ TEST_F(EditCommandsTest, UndoRestoresWhatTheRemovedStepSwitched)
          [] { return GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", -1) == 0; }},
         {"auto cycle off writes it on", 912, [] { (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0); },
          [] { return GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", -1) == 1; }},
-        {"use PCS goes back to the system before it", 140, [] { g_currentPcs = g_activePcs = 9; },
-         [] { return g_currentPcs == 8 && g_activePcs == 8; }},
+        {"use PCS goes back to the system before it", 140, [] { Pcs().Use(9); },
+         [] { return Pcs().Current() == 8 && Pcs().Active() == 8; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,19 +193,17 @@ TEST_F(EditCommandsTest, UndoRestoresWhatTheRemovedStepSwitched)
 TEST_F(EditCommandsTest, UndoOfAPcsStepResetsTheSystemItBuilt)
 {
     Add(Kind::Plane, "datum")->m_pcsNumber = 0;
-    g_maxPcs = 10;
-    g_pcsSerial = 2;
-    g_currentPcs = g_activePcs = 9;
+    Pcs().RestoreNumbers({.current = 9, .active = 9, .max = 10, .serial = 2});
     g_pcsTable[9].m_origin[0] = 5.0;
     Add(kStep, "aligned", 'M', 101)->m_pcsNumber = 9;
     (void)m_commands.OnUndoLastAction(cmd::kUndo);
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(g_pcsTable[9].m_origin[0], 0.0);
     EXPECT_EQ(g_pcsTable[9].m_serial, -1);
-    EXPECT_EQ(g_currentPcs, 0);
-    EXPECT_EQ(g_activePcs, 0);
-    EXPECT_EQ(g_maxPcs, 9);
-    EXPECT_EQ(g_pcsSerial, 1);
+    EXPECT_EQ(Pcs().Current(), 0);
+    EXPECT_EQ(Pcs().Active(), 0);
+    EXPECT_EQ(Pcs().Max(), 9);
+    EXPECT_EQ(Pcs().Serial(), 1);
 }
 
 TEST_F(EditCommandsTest, UndoWhoseStateCannotBeRestoredRemovesNothing)
@@ -223,8 +223,7 @@ TEST_F(EditCommandsTest, UndoWhoseStateCannotBeRestoredRemovesNothing)
         SCOPED_TRACE(c.name);
         m_store.Program()->DeleteAllFeatures();
         m_store.Program()->m_featureList = new CObList;
-        g_pcsSerial = 0;
-        g_maxPcs = 9;
+        Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = 9, .serial = 0});
         Add(Kind::Plane, "a");
         Add(c.kind, "last", 'M', c.subId);
         const int copies = m_document.m_recoveryCopies;
@@ -232,7 +231,7 @@ TEST_F(EditCommandsTest, UndoWhoseStateCannotBeRestoredRemovesNothing)
         EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kUndo));
         EXPECT_EQ(Count(), 2) << "nothing removed";
         EXPECT_EQ(m_document.m_recoveryCopies, copies);
-        EXPECT_EQ(g_maxPcs, 9);
+        EXPECT_EQ(Pcs().Max(), 9);
         EXPECT_EQ(m_dialogs.m_messages, std::vector<unsigned>{c.message});
         EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kDeleteFeaturesAfter)) << "the loop stops on it";
     }
@@ -374,21 +373,21 @@ TEST_F(EditCommandsTest, InsertSetsTheInsertionStateAndEscEndsIt)
     b->m_formatFlags.SetBit(formatbit::kMetric);
     b->m_formatFlags.SetBit(formatbit::kDeleted);
     ent_tp* c = Add(Kind::Plane, "c");
-    g_currentPcs = 8;
+    Pcs().Select(8);
     m_dialogs.m_values = {2};
     m_commands.OnInsertFeature();
     EXPECT_TRUE(m_store.IsInserting());
     EXPECT_EQ(m_store.Insertion().GetAfterFeature(), b);
     EXPECT_EQ(m_store.Insertion().GetNextFeature(), c);
     EXPECT_EQ(m_store.InsertAfterNumber(), 2);
-    EXPECT_EQ(g_currentPcs, 9) << "the insert-after feature's system";
+    EXPECT_EQ(Pcs().Current(), 9) << "the insert-after feature's system";
     EXPECT_TRUE(g_formatFlags.IsBitSet(formatbit::kMetric));
     EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kDeleted));
     EXPECT_TRUE(m_host.m_insertionShown);
 
     EXPECT_TRUE(m_commands.EndInsertion());
     EXPECT_FALSE(m_store.IsInserting());
-    EXPECT_EQ(g_currentPcs, 8) << "the system before the insertion";
+    EXPECT_EQ(Pcs().Current(), 8) << "the system before the insertion";
     EXPECT_FALSE(m_host.m_insertionShown);
     EXPECT_FALSE(m_commands.EndInsertion());
 }

@@ -200,9 +200,9 @@ bool MoveKeepsReferences(const CObList& list, const ent_tp* source, const ent_tp
 
 void ResetCurrentPcsEntry()
 {
-    if (g_currentPcs < 0 || g_currentPcs >= kPcsTableSize)
+    if (Pcs().Current() < 0 || Pcs().Current() >= kPcsTableSize)
         return;
-    view_tp& entry = g_pcsTable[g_currentPcs];
+    view_tp& entry = g_pcsTable[Pcs().Current()];
     entry.m_serial = -1;
     for (int i = 0; i < 3; ++i) {
         entry.m_origin[i] = 0.0;

@@ -183,7 +183,7 @@ TEST(MoveRecordAfterTest, LinkedBlocksRefuseSourceAndTargetButNotTheirEnd)
 
 TEST(ResetCurrentPcsEntryTest, LeavesAnUnusedSystem)
 {
-    g_currentPcs = 9;
+    Pcs().Select(9);
     view_tp& entry = g_pcsTable[9];
     entry.m_serial = 3;
     entry.m_origin[1] = 4.0;

@@ -40,7 +40,7 @@ public:
     static constexpr UINT kMathFunctions = 802;
 
     /// The program, the host and the document (whose selection OK fills) outlive the
-    /// dialog. pcsCount: the PCSs the filter offers (`g_pcsSerial`); currentPcs: the serial
+    /// dialog. pcsCount: the PCSs the filter offers (`Pcs().Serial()`); currentPcs: the serial
     /// of the current PCS.
     CFeatureSelection(IFeatureSelectionHost& host, IProgramDocument& document, IMainWindowService& window,
                       const MainObject* program, int pcsCount, int currentPcs, bool jumpMode, CWnd* parent = nullptr);

@@ -22,7 +22,7 @@ constexpr unsigned kRestartFromFeature = 423;
 
 int CurrentPcsSerial()
 {
-    return g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_pcsTable[g_currentPcs].m_serial : 0;
+    return Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? g_pcsTable[Pcs().Current()].m_serial : 0;
 }
 
 // The number of the last numbered record; 0 when there is none.
@@ -66,7 +66,7 @@ bool FeatureSelectionCommands::OnCommand(unsigned id)
 
 void FeatureSelectionCommands::OnViewFeatureSelection()
 {
-    CFeatureSelection dialog(m_host, m_document, m_window, m_document.GetProgram(), g_pcsSerial, CurrentPcsSerial(),
+    CFeatureSelection dialog(m_host, m_document, m_window, m_document.GetProgram(), Pcs().Serial(), CurrentPcsSerial(),
                              false, m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
@@ -91,7 +91,7 @@ void FeatureSelectionCommands::OnRestartRunFromFeature()
     if (m_run.Context().state <= 0 || !program || !program->m_featureList)
         return;
     m_host.ClearGraphicPicks();
-    CFeatureSelection dialog(m_host, m_document, m_window, program, g_pcsSerial, CurrentPcsSerial(), true,
+    CFeatureSelection dialog(m_host, m_document, m_window, program, Pcs().Serial(), CurrentPcsSerial(), true,
                              m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;

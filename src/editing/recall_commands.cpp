@@ -112,15 +112,15 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
                 index = 0;
         } else {
             serial = 1;
-            if (g_pcsSerial != 1) {
+            if (Pcs().Serial() != 1) {
                 double value = 1.0;
-                if (!m_dialogs.AskValue(1.0, 1.0, g_pcsSerial > 1 ? g_pcsSerial : 1, 0, kPcsNumberMessage, kPcsNumberPrompt,
+                if (!m_dialogs.AskValue(1.0, 1.0, Pcs().Serial() > 1 ? Pcs().Serial() : 1, 0, kPcsNumberMessage, kPcsNumberPrompt,
                                         value))
                     return;
                 serial = static_cast<int>(value);
             }
             index = 0;
-            for (int i = 0; i <= g_maxPcs && i < kPcsTableSize; ++i)
+            for (int i = 0; i <= Pcs().Max() && i < kPcsTableSize; ++i)
                 if (g_pcsTable[i].m_serial == serial) {
                     index = i;
                     break;
@@ -141,7 +141,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
         // the current one.
         double p[3] = {pcs.m_origin[0], pcs.m_origin[1], pcs.m_origin[2]};
         double q[3];
-        MachineToPcs(q, p, g_currentPcs, true);
+        MachineToPcs(q, p, Pcs().Current(), true);
         g_formatFlags.ClearBit(formatbit::kFromHits);
         const double up[3] = {0, 0, 1};
         PointFields f;
@@ -171,7 +171,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
     const int axis = planeCode == '2' ? 2 : planeCode == '6' ? 0 : 1;
     double point[3] = {0, 0, 0};
     double normal[3] = {0, 0, 0};
-    if (g_currentPcs == 0) {
+    if (Pcs().Current() == 0) {
         normal[axis] = 1.0;
     } else {
         for (int i = 0; i < 3; ++i) {
@@ -185,7 +185,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
     f.first = point;
     f.second = normal;
     f.location = origin;
-    f.pcs = g_currentPcs;
+    f.pcs = Pcs().Current();
     f.creationCode = ToByte(CreationCode::kConstructed);
     f.planeCode = planeCode == '2' ? 'A' : planeCode == '6' ? 'B' : 'C';
     f.format = g_formatFlags;

@@ -363,11 +363,9 @@ TEST_F(RecallCommandsTest, TheResultsMenuRecallsItsFeatureWithoutTheDialog)
 
 TEST_F(RecallCommandsTest, BaseComponentsOfTheOnlySystem)
 {
-    g_pcsSerial = 1;
-    g_maxPcs = 9;
+    Pcs().RestoreNumbers({.current = 0, .active = Pcs().Active(), .max = 9, .serial = 1});
     g_pcsTable[8].m_serial = 1;
     g_pcsTable[8].m_origin[0] = 10.0;
-    g_currentPcs = 0;
     m_host.m_keys = {'2', '9'};
     m_recall.OnRecallPcsBaseComponents();
     m_recall.OnRecallPcsBaseComponents();

@@ -46,7 +46,7 @@ void SetReference(ent_tp& record, const ent_tp& source)
 FeatureFields Common(const ent_tp&, const double* location, char planeCode)
 {
     FeatureFields f;
-    f.pcs = g_currentPcs;
+    f.pcs = Pcs().Current();
     f.creationCode = ToByte(CreationCode::kRecalled);
     f.planeCode = planeCode;
     f.format = g_formatFlags;
@@ -188,7 +188,7 @@ ent_tp* RecallCommands::Finish(ent_tp* created, const ent_tp& source, const Reca
 
 bool RecallCommands::AskRecallAs3d(const ent_tp& source, const RecallRequest& request)
 {
-    if (request.runStep || request.preview || source.m_pcsNumber == g_currentPcs)
+    if (request.runStep || request.preview || source.m_pcsNumber == Pcs().Current())
         return false;
     return m_dialogs.AskYesNoCancel(kRecallAs3dQuestion) == IDYES;
 }
@@ -209,10 +209,10 @@ ent_tp* RecallCommands::RecallPoint(const ent_tp& source, const RecallRequest& r
     if (creation == CreationCode::kVectorPoint)
         PcsToMachine(p, source.m_location, static_cast<short>(source.m_pcsNumber), true);
     else if (creation != CreationCode::kConstructed)
-        g_stylusDb.CompensateTipRadius(p, g_currentPcs, source.m_probeNumber, source.m_planeCode,
+        g_stylusDb.CompensateTipRadius(p, Pcs().Current(), source.m_probeNumber, source.m_planeCode,
                                        radial ? source.m_subtype : request.mode);
     double q[3];
-    MachineToPcs(q, p, g_currentPcs, true);
+    MachineToPcs(q, p, Pcs().Current(), true);
 
     char planeCode = request.mode == kAs3dPoint ? '5' : source.m_planeCode;
     const bool spatial = source.m_planeCode == '5' || source.m_planeCode == 'D';
@@ -242,8 +242,8 @@ ent_tp* RecallCommands::RecallLine(const ent_tp& source, const RecallRequest& re
 {
     const bool as3d = AskRecallAs3d(source, request) || source.GetProjectionPlane() == '5';
     double a[3], b[3];
-    MachineToPcs(a, source.m_geometry.line.start, g_currentPcs, true);
-    MachineToPcs(b, source.m_geometry.line.end, g_currentPcs, true);
+    MachineToPcs(a, source.m_geometry.line.start, Pcs().Current(), true);
+    MachineToPcs(b, source.m_geometry.line.end, Pcs().Current(), true);
     LineFields f;
     f.kind = Kind::Line;
     f.first = source.m_geometry.line.start;
@@ -288,8 +288,8 @@ ent_tp* RecallCommands::RecallLine(const ent_tp& source, const RecallRequest& re
 ent_tp* RecallCommands::RecallPlane(const ent_tp& source, const RecallRequest& request)
 {
     double p[3], n[3];
-    MachineToPcs(p, source.m_geometry.plane.point, g_currentPcs, true);
-    MachineToPcsVector(n, source.m_geometry.plane.normal, g_currentPcs);
+    MachineToPcs(p, source.m_geometry.plane.point, Pcs().Current(), true);
+    MachineToPcsVector(n, source.m_geometry.plane.normal, Pcs().Current());
     const double d = p[0] * n[0] + p[1] * n[1] + p[2] * n[2];
     double intercepts[3], flags[3];
     for (int i = 0; i < 3; ++i) {
@@ -362,7 +362,7 @@ ent_tp* RecallCommands::RecallCircle(const ent_tp& source, const RecallRequest& 
     }
 
     double c2[3];
-    MachineToPcs(c2, source.m_geometry.circle.centre, g_currentPcs, true);
+    MachineToPcs(c2, source.m_geometry.circle.centre, Pcs().Current(), true);
     if (tangent) {
         // Tangent points T1..T4 of the plane's axes (u, v): v + R, u + R, v - R, u - R; the
         // third coordinate stays the centre's.
@@ -385,7 +385,7 @@ ent_tp* RecallCommands::RecallCircle(const ent_tp& source, const RecallRequest& 
             c2[1] = 0.0;
     }
     double m[3];
-    PcsToMachine(m, c2, g_currentPcs, true);
+    PcsToMachine(m, c2, Pcs().Current(), true);
 
     ent_tp* created = nullptr;
     if (spatial || tangent) {
@@ -430,12 +430,12 @@ ent_tp* RecallCommands::RecallAxisFeature(const ent_tp& source, const RecallRequ
         for (double& c : d)
             c /= length;
     double dp[3];
-    MachineToPcsVector(dp, d, g_currentPcs);
+    MachineToPcsVector(dp, d, Pcs().Current());
     int k = 0;
     for (int i = 1; i < 3; ++i)
         if (std::fabs(dp[i]) > std::fabs(dp[k]))
             k = i;
-    const view_tp& pcs = g_pcsTable[g_currentPcs];
+    const view_tp& pcs = g_pcsTable[Pcs().Current()];
     const double* n = pcs.m_axes[k];
     const double denominator = d[0] * n[0] + d[1] * n[1] + d[2] * n[2];
     double t = 0.0;
@@ -444,7 +444,7 @@ ent_tp* RecallCommands::RecallAxisFeature(const ent_tp& source, const RecallRequ
             denominator;
     const double pierce[3] = {p1[0] + t * d[0], p1[1] + t * d[1], p1[2] + t * d[2]};
     double location[3];
-    MachineToPcs(location, pierce, g_currentPcs, true);
+    MachineToPcs(location, pierce, Pcs().Current(), true);
 
     char plane = k == 0 ? '6' : k == 1 ? '4' : '2';
     int mode = cone ? source.m_geometry.cone.formCode : 0;
@@ -493,7 +493,7 @@ ent_tp* RecallCommands::RecallAxisFeature(const ent_tp& source, const RecallRequ
 ent_tp* RecallCommands::RecallSphere(const ent_tp& source)
 {
     double location[3];
-    MachineToPcs(location, source.m_geometry.sphere.centre, g_currentPcs, true);
+    MachineToPcs(location, source.m_geometry.sphere.centre, Pcs().Current(), true);
     SphereFields f;
     static_cast<FeatureFields&>(f) = Common(source, location, '5');
     f.centre = source.m_geometry.sphere.centre;
@@ -536,7 +536,7 @@ ent_tp* RecallCommands::RecallSlotPoint(const ent_tp& source)
     if (creation != CreationCode::kIntersect4 && creation != CreationCode::kOvalSlot)
         return nullptr; // slots and webs are not recalled
     double location[3];
-    MachineToPcs(location, source.m_geometry.slot.point, g_currentPcs, true);
+    MachineToPcs(location, source.m_geometry.slot.point, Pcs().Current(), true);
     const double zero[3] = {0, 0, 0};
     PointFields f;
     static_cast<FeatureFields&>(f) = Common(source, location, source.GetProjectionPlane());

@@ -60,14 +60,6 @@ std::int16_t PcsOfLast(const CObList& list)
     return last ? static_cast<std::int16_t>(last->m_pcsNumber) : 0;
 }
 
-void ClampActivePcs()
-{
-    if (g_activePcs > g_maxPcs - 1)
-        g_activePcs = static_cast<std::int16_t>(g_maxPcs - 1);
-    if (g_activePcs < 0)
-        g_activePcs = 0;
-}
-
 } // namespace
 
 bool EditCommands::IsUndoEnabled() const
@@ -109,7 +101,7 @@ bool EditCommands::OnUndoLastAction(unsigned id)
             m_dialogs.ShowMessage(kNoActiveStylus);
         return false;
     }
-    if (plan.lastKind == Kind::ProgramStep && IsPcsBuildingStep(plan.lastSubId) && g_pcsSerial == 0) {
+    if (plan.lastKind == Kind::ProgramStep && IsPcsBuildingStep(plan.lastSubId) && Pcs().Serial() == 0) {
         if (!quiet)
             m_dialogs.ShowMessage(kNoPcsToUndo);
         return false;
@@ -216,21 +208,16 @@ void EditCommands::RestoreStepState(int subId)
     const std::int16_t pcsOfLast = list ? PcsOfLast(*list) : 0;
     if (IsPcsBuildingStep(subId)) {
         ResetCurrentPcsEntry();
-        g_currentPcs = g_activePcs = pcsOfLast;
-        --g_maxPcs;
-        --g_pcsSerial;
-        ClampActivePcs();
+        Pcs().UndoSystem(pcsOfLast, true);
         return;
     }
     if (IsPcsAdjustingStep(subId)) {
         ResetCurrentPcsEntry();
-        g_currentPcs = g_activePcs = pcsOfLast;
-        --g_maxPcs;
-        ClampActivePcs();
+        Pcs().UndoSystem(pcsOfLast, false);
         return;
     }
     switch (static_cast<StepId>(subId)) {
-    case StepId::kUsePcs: g_currentPcs = g_activePcs = pcsOfLast; break;
+    case StepId::kUsePcs: Pcs().Use(pcsOfLast); break;
     case StepId::kWobbleOn: g_wcs.m_active = 0; break;
     case StepId::kWobbleOff: g_wcs.LoadFromProfile(); g_wcs.m_active = 1; break;
     case StepId::kTolerancingOn: g_tolerancingOn = false; break;

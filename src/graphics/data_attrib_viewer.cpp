@@ -124,7 +124,7 @@ std::vector<ViewerLine> AnalyzeLines(const std::vector<CadEntityInfo>& entities,
             if (e.isCircle) {
                 double in[3], c[3];
                 e.centre.ToArray(in);
-                MachineToPcs(c, in, g_currentPcs, true);
+                MachineToPcs(c, in, Pcs().Current(), true);
                 out.push_back({"\tRadius :" + Number(e.radius) + "\tX :" + Number(c[0], 4) + "  Y :" + Number(c[1], 4) +
                                    "  Z:" + Number(c[2], 4),
                                e.pick.name, e.pick});

@@ -348,7 +348,7 @@ void GraphicsManager::DrawScene(Pass pass, std::vector<PickName>* pickTable)
     if (!pick && m_showMachine)
         DrawMachine();
     if (!pick && m_settings.viewAxis) {
-        ApplyPcsFrame(g_currentPcs);
+        ApplyPcsFrame(Pcs().Current());
         if (m_view.glyphSize <= 0)
             m_view.glyphSize = 1.0;
         glScaled(m_view.glyphSize, m_view.glyphSize, m_view.glyphSize);

@@ -51,7 +51,7 @@ bool KeepPcsStep(ent_tp& copy)
 {
     switch (LibraryStepId(copy)) {
     case 140:
-        g_currentPcs = copy.m_geometry.step.value;
+        Pcs().Select(copy.m_geometry.step.value);
         return true;
     case 141:
         g_wcs.LoadFromProfile();
@@ -70,8 +70,8 @@ class InsertionSnapshot {
 public:
     explicit InsertionSnapshot(FeatureStore& store)
         : m_store(store), m_numbering(store.SaveNumbering()),
-          m_lastFeatureId(store.LastFeatureId()), m_currentPcs(g_currentPcs), m_activePcs(g_activePcs), m_maxPcs(g_maxPcs),
-          m_pcsSerial(g_pcsSerial), m_formatFlags(g_formatFlags.GetWord()), m_wcsActive(g_wcs.m_active)
+          m_lastFeatureId(store.LastFeatureId()), m_pcsNumbers(Pcs().Numbers()), m_formatFlags(g_formatFlags.GetWord()),
+          m_wcsActive(g_wcs.m_active)
     {
         std::copy(std::begin(g_pcsTable), std::end(g_pcsTable), m_pcsTable.begin());
         if (const CObList* list = Features())
@@ -97,10 +97,7 @@ public:
             }
         m_store.RestoreNumbering(m_numbering);
         m_store.ContinueFeatureIdsAfter(m_lastFeatureId);
-        g_currentPcs = m_currentPcs;
-        g_activePcs = m_activePcs;
-        g_maxPcs = m_maxPcs;
-        g_pcsSerial = m_pcsSerial;
+        Pcs().RestoreNumbers(m_pcsNumbers);
         g_formatFlags.SetWord(m_formatFlags);
         g_wcs.m_active = m_wcsActive;
         std::copy(m_pcsTable.begin(), m_pcsTable.end(), std::begin(g_pcsTable));
@@ -112,10 +109,7 @@ private:
     FeatureStore& m_store;
     FeatureStore::Numbering m_numbering;
     std::uint32_t m_lastFeatureId;
-    std::int16_t m_currentPcs;
-    std::int16_t m_activePcs;
-    std::int16_t m_maxPcs;
-    std::int16_t m_pcsSerial;
+    PcsNumbers m_pcsNumbers;
     std::uint32_t m_formatFlags;
     std::int32_t m_wcsActive;
     std::array<view_tp, kPcsTableSize> m_pcsTable;
@@ -143,7 +137,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
 
     for (int copyIndex = 0; copyIndex < count; ++copyIndex) {
         TransformFrame frame;
-        frame.pcs = g_currentPcs;
+        frame.pcs = Pcs().Current();
         frame.nominals = true;
         for (int i = 0; i < 3; ++i)
             frame.shift[i] = frame.nominalShift[i] = request.offset[i] * (copyIndex + 1);
@@ -193,7 +187,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
             if (step == kTabStartStep || step == kEntryHeaderStep)
                 continue;
             auto copy = std::make_unique<ent_tp>(*r);
-            copy->m_pcsNumber = g_currentPcs;
+            copy->m_pcsNumber = Pcs().Current();
             if (copy->m_featureNumber != 0) {
                 copy->m_featureNumber = store.TakeNextFeatureNumber();
             }

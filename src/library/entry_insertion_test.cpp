@@ -34,8 +34,8 @@ public:
         m_datumIds.push_back({ids[0], ids[1]});
         if (static_cast<int>(m_replayed.size()) == m_refuseAt)
             return "Warning! There are no features compatible with your request!";
-        g_currentPcs = ++g_maxPcs;
-        g_pcsTable[g_currentPcs].m_origin[0] = 7.0;
+        Pcs().Select(Pcs().RaiseMax());
+        g_pcsTable[Pcs().Current()].m_origin[0] = 7.0;
         if (m_recordsSteps)
             m_store.AddFeature(m_store.CreateSpecialRecord(LibraryStepId(step), "made", 0, 'C', g_formatFlags));
         return {};
@@ -88,7 +88,7 @@ class EntryInsertionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_currentPcs = 0;
+        Pcs().Select(0);
         m_host.m_store.ContinueFeatureIdsAfter(50);
     }
     FakeInsertHost m_host;
@@ -269,8 +269,7 @@ TEST_F(EntryInsertionTest, RefusedStepLeavesTheProgramAsItWas)
         host.m_store.AddFeature(EntryPoint(0, 0, '5').release()); // the program's own feature
         ent_tp* own = Records(host.m_store)[0];
         own->AddReference();
-        g_currentPcs = g_activePcs = 0;
-        g_maxPcs = 1;
+        Pcs().RestoreNumbers({.current = 0, .active = 0, .max = 1, .serial = Pcs().Serial()});
         host.m_store.ContinueFeatureIdsAfter(50);
         g_pcsTable[2].m_origin[0] = 0.0;
         const std::int16_t count = host.m_store.FeatureCount(), last = host.m_store.LastFeatureNumber();
@@ -287,8 +286,8 @@ TEST_F(EntryInsertionTest, RefusedStepLeavesTheProgramAsItWas)
         EXPECT_EQ(host.m_store.FeatureCount(), count);
         EXPECT_EQ(host.m_store.LastFeatureNumber(), last);
         EXPECT_EQ(host.m_store.LastFeatureId(), 50u);
-        EXPECT_EQ(g_currentPcs, 0);
-        EXPECT_EQ(g_maxPcs, 1);
+        EXPECT_EQ(Pcs().Current(), 0);
+        EXPECT_EQ(Pcs().Max(), 1);
         EXPECT_EQ(g_pcsTable[2].m_origin[0], 0.0) << "no coordinate system from half an entry";
         EXPECT_FALSE(host.m_store.IsCopyingEntry());
         EXPECT_FALSE(host.m_store.IsLibraryInsert());

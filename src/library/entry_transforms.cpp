@@ -220,7 +220,7 @@ void TransformRecord(TransformDirection d, ent_tp& r, const TransformFrame& f)
     case Kind::Circle: case Kind::ThreadLocation:
         Position(d, g.circle.centre, f);
         if (absolute)
-            ToPcs(r.m_location, g.circle.centre, g_currentPcs);
+            ToPcs(r.m_location, g.circle.centre, Pcs().Current());
         PlanarOrPolar(items, r.m_planeCode, IsPolar(r));
         break;
     case Kind::Plane: {
@@ -321,7 +321,7 @@ void TransformMotionPath(TransformDirection d, bool stop, ent_tp& record, const 
         if (!item || !item->IsKindOf(RUNTIME_CLASS(CPmacPt)))
             continue;
         auto* pt = static_cast<CPmacPt*>(item);
-        pt->m_pcs = g_currentPcs;
+        pt->m_pcs = Pcs().Current();
         if (!stop)
             for (int k = 0; k < 3; ++k)
                 pt->m_position[k] += sign * shift[k];

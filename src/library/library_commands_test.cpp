@@ -49,7 +49,7 @@ class LibraryCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_currentPcs = 0;
+        Pcs().Select(0);
         // A program of four 3-D points at x = 1, 2, 3, 4.
         FeatureStore& store = m_document.GetStore();
         store.ReplaceProgram(new MainObject);

@@ -28,7 +28,7 @@ std::string DigitizedPointsText(const CObList* hits, short pcs)
 bool WriteDigitizedPointsFile(const std::string& path, const CObList* hits, std::string& error)
 {
     try {
-        WriteFileAtomically(path, DigitizedPointsText(hits, g_currentPcs));
+        WriteFileAtomically(path, DigitizedPointsText(hits, Pcs().Current()));
     } catch (const CFileException& e) {
         error = e.what();
         return false;

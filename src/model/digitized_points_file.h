@@ -8,6 +8,6 @@ class CObList;
 /// The file's text for the hits (hit_tp) of the list, converted into the PCS.
 [[nodiscard]] std::string DigitizedPointsText(const CObList* hits, short pcs);
 
-/// Writes DigitizedPointsText(hits, g_currentPcs) to path through a temporary file, so an
+/// Writes DigitizedPointsText(hits, Pcs().Current()) to path through a temporary file, so an
 /// existing file survives a failure. False, with the reason in error, when it cannot.
 [[nodiscard]] bool WriteDigitizedPointsFile(const std::string& path, const CObList* hits, std::string& error);

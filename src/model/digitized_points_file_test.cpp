@@ -59,7 +59,7 @@ TEST_F(DigitizedPointsFileTest, OneLinePerHitInTheCurrentPcs)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             pcs.m_axes[r][c] = axes[r][c];
-    g_currentPcs = 3;
+    Pcs().Select(3);
     const std::string path = testsupport::MakeTempDir("digitized") + "/cloud.txt";
     std::string error;
     ASSERT_TRUE(WriteDigitizedPointsFile(path, m_hits, error)) << error;

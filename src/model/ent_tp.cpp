@@ -59,7 +59,7 @@ bool IsGeometricKind(int kind)
     }
 }
 
-ent_tp::ent_tp() : m_pcsNumber(g_currentPcs)
+ent_tp::ent_tp() : m_pcsNumber(Pcs().Current())
 {
     // A record's format word starts clear, not at the flag word's bilateral default.
     m_formatFlags = 0u;

@@ -130,7 +130,7 @@ char ent_tp::GetApproachCode(double* approachVector) const
     if (m_kind == Kind::Point && CreationOf(*this) == CreationCode::kVectorPoint) {
         // A vector point: its approach direction, from the current PCS into machine axes.
         if (approachVector)
-            PcsToMachine(approachVector, m_geometry.point.direction, g_currentPcs, false);
+            PcsToMachine(approachVector, m_geometry.point.direction, Pcs().Current(), false);
         return '5';
     }
     if (m_hitList->IsEmpty())

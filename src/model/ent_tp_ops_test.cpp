@@ -235,7 +235,7 @@ TEST_F(EntTpOpsTest, ApproachCode)
     view_tp& pcs = g_pcsTable[2];
     const double axes[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
     std::memcpy(pcs.m_axes, axes, sizeof axes);
-    g_currentPcs = 2;
+    Pcs().Select(2);
     ent_tp vectorPoint;
     vectorPoint.m_kind = Kind::Point;
     vectorPoint.m_creationCode = 'E';

@@ -55,7 +55,7 @@ short PcsOf(const ent_tp& feature)
 // PCS. The slot and web command is no radial point command, so no point kind is passed.
 void CompensateHit(double* point, char approachCode)
 {
-    g_stylusDb.CompensateTipRadius(point, g_currentPcs, g_stylusDb.GetCurrentTipNumber(), approachCode, 0);
+    g_stylusDb.CompensateTipRadius(point, Pcs().Current(), g_stylusDb.GetCurrentTipNumber(), approachCode, 0);
 }
 
 } // namespace

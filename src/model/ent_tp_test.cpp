@@ -185,7 +185,7 @@ protected:
 
 TEST_F(EntTpTest, NewRecordTakesCurrentPcsAndNoProbe)
 {
-    g_currentPcs = 5;
+    Pcs().Select(5);
     ent_tp e;
     EXPECT_EQ(e.m_pcsNumber, 5);
     EXPECT_EQ(e.m_probeNumber, -1);

@@ -7,6 +7,9 @@
 #include "platform/global_resets.h"
 
 view_tp g_pcsTable[kPcsTableSize];
+namespace {
+CoordinateSystems s_coordinateSystems;
+} // namespace
 CGlobalData g_globalData;
 
 StylusDb& g_stylusDb = g_globalData.m_stylusDb;
@@ -45,17 +48,11 @@ std::string& g_headerText9 = g_globalData.m_headerText9;
 std::string& g_reportCompanyName = g_globalData.m_reportCompanyName;
 std::string& g_inspectionDir = g_globalData.m_inspectionDir;
 
-std::int16_t g_currentPcs = 0;
-std::int16_t g_activePcs = 0;
-std::int16_t g_maxPcs = 1;
-std::int16_t g_pcsSerial = 0;
-std::int16_t g_insertSavedPcs = -1;
 double g_machinePosition[3] = {};
 
-std::int16_t RaiseMaxPcs()
+CoordinateSystems& Pcs()
 {
-    g_maxPcs = g_maxPcs >= kMaxPcsNumber ? kMaxPcsNumber : static_cast<std::int16_t>(g_maxPcs + 1);
-    return g_maxPcs;
+    return s_coordinateSystems;
 }
 
 namespace {
@@ -66,11 +63,7 @@ void ResetModelGlobals()
     for (view_tp& entry : g_pcsTable)
         entry = view_tp();
     g_globalData.Reset();
-    g_currentPcs = 0;
-    g_activePcs = 0;
-    g_maxPcs = 1;
-    g_pcsSerial = 0;
-    g_insertSavedPcs = -1;
+    Pcs().Reset();
     for (double& v : g_machinePosition)
         v = 0.0;
 }

@@ -18,11 +18,11 @@ protected:
 
 TEST_F(GlobalsTest, ScalarsHoldTheirStartValues)
 {
-    EXPECT_EQ(g_maxPcs, 1);
-    EXPECT_EQ(g_insertSavedPcs, -1);
-    EXPECT_EQ(g_currentPcs, 0);
-    EXPECT_EQ(g_activePcs, 0);
-    EXPECT_EQ(g_pcsSerial, 0);
+    EXPECT_EQ(Pcs().Max(), 1);
+    EXPECT_EQ(Pcs().KeptForInsertion(), -1);
+    EXPECT_EQ(Pcs().Current(), 0);
+    EXPECT_EQ(Pcs().Active(), 0);
+    EXPECT_EQ(Pcs().Serial(), 0);
 }
 
 TEST_F(GlobalsTest, SettingsObjectHoldsItsStartValues)
@@ -72,11 +72,11 @@ TEST_F(GlobalsTest, EveryPcsEntryStartsAsTheDefaultEntry)
 TEST_F(GlobalsTest, MaxPcsStopsAt399)
 {
     for (int i = 0; i < 397; ++i)
-        RaiseMaxPcs();
-    EXPECT_EQ(g_maxPcs, 398);
-    EXPECT_EQ(RaiseMaxPcs(), 399);
-    EXPECT_EQ(RaiseMaxPcs(), 399);
-    EXPECT_EQ(g_maxPcs, 399);
+        Pcs().RaiseMax();
+    EXPECT_EQ(Pcs().Max(), 398);
+    EXPECT_EQ(Pcs().RaiseMax(), 399);
+    EXPECT_EQ(Pcs().RaiseMax(), 399);
+    EXPECT_EQ(Pcs().Max(), 399);
 }
 
 TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
@@ -92,9 +92,8 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     g_globalData.m_compTableY.Add(new CLinErrorEntry);
     g_pcsTable[404].m_serial = 12;
     g_pcsTable[0].m_axes[1][1] = 1.0;
-    g_currentPcs = 5;
-    g_maxPcs = 399;
-    g_insertSavedPcs = 3;
+    Pcs().RestoreNumbers({.current = 3, .active = 2, .max = 399, .serial = 4});
+    Pcs().FollowInsertion(5);
 
     ResetProgramGlobals();
 
@@ -109,9 +108,11 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     EXPECT_EQ(g_globalData.m_compTableY.GetSize(), 0);
     EXPECT_EQ(g_pcsTable[404].m_serial, -1);
     EXPECT_EQ(g_pcsTable[0].m_axes[1][1], 0.0);
-    EXPECT_EQ(g_currentPcs, 0);
-    EXPECT_EQ(g_maxPcs, 1);
-    EXPECT_EQ(g_insertSavedPcs, -1);
+    EXPECT_EQ(Pcs().Current(), 0);
+    EXPECT_EQ(Pcs().Max(), 1);
+    EXPECT_EQ(Pcs().Active(), 0);
+    EXPECT_EQ(Pcs().Serial(), 0);
+    EXPECT_EQ(Pcs().KeptForInsertion(), -1);
 }
 
 } // namespace

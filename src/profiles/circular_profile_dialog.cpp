@@ -81,7 +81,7 @@ void WriteCircularStep(ent_tp& step, const CircularPlotOptions& o, const ent_tp&
 {
     step.m_kind = Kind::CircleProfileStep;
     step.m_formatFlags = g_formatFlags;
-    step.m_pcsNumber = g_currentPcs;
+    step.m_pcsNumber = Pcs().Current();
     step.m_referenceNumber = static_cast<std::int32_t>(feature.GetId());
     std::uint32_t word = step.m_offsetFlags.GetWord() & ~0x1Fu;
     word |= (o.centered ? 1u : 0u) | (o.connect ? 2u : 0u) | (o.tails ? 4u : 0u) | (o.endPoints ? 8u : 0u) |

@@ -363,7 +363,7 @@ void CFeatureProfiler::BuildProfileData()
         s.live = !m_bound;
         s.nominalSet = m_nominalSet;
         s.nominalValue = m_nominalValue;
-        s.currentPcs = g_currentPcs;
+        s.currentPcs = Pcs().Current();
         m_planarResult = ComputePlanarProfile(known, n, p, points, s);
         m_planar = m_planarResult.planar;
         if (m_planar) {
@@ -396,7 +396,7 @@ void CFeatureProfiler::BuildProfileData()
     ProfileSetup setup;
     setup.planar = m_planar;
     setup.tipOffset = m_planarResult.tipOffset;
-    setup.currentPcs = g_currentPcs;
+    setup.currentPcs = Pcs().Current();
     setup.normalView = m_mainView == 0;
     setup.viewCode = m_viewCode;
     setup.deviationAxis = m_deviationAxis;

@@ -143,7 +143,7 @@ struct ProfilerTest : ::testing::Test {
     void SetUp() override
     {
         g_displayPrecision = 4;
-        g_currentPcs = 0;
+        Pcs().Select(0);
         g_planeCode = '2';
         plane = MakePlane(store);
     }

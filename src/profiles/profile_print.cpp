@@ -30,7 +30,7 @@ void WritePrintStep(ent_tp& step, const PrintStepSettings& s, const ent_tp& feat
 {
     step.m_kind = Kind::PlanarProfileStep;
     step.m_formatFlags = g_formatFlags;
-    step.m_pcsNumber = g_currentPcs;
+    step.m_pcsNumber = Pcs().Current();
     step.m_referenceNumber = static_cast<std::int32_t>(feature.GetId());
     for (int i = 0; i < 3; ++i)
         step.m_location[i] = s.tailLength[i];

@@ -31,7 +31,7 @@ bool PcsNumberOf(double value, int& number)
 
 int CurrentPcsNumber()
 {
-    return g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_pcsTable[g_currentPcs].m_serial : 0;
+    return Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? g_pcsTable[Pcs().Current()].m_serial : 0;
 }
 
 std::string AxisName(double value)

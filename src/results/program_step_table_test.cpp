@@ -23,7 +23,7 @@ protected:
         g_pcsTable[1].m_serial = 1;
         g_pcsTable[2].m_serial = 2;
         g_pcsTable[3].m_serial = 3;
-        g_currentPcs = 2;
+        Pcs().Select(2);
     }
     void TearDown() override { ResetProgramGlobals(); }
 };

@@ -85,7 +85,7 @@ TEST_F(ResultDispatchTest, NamesTheMachineSystemOnceAPartSystemExists)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_pcsSerial = c.pcsSerial;
+        Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = c.pcsSerial});
         auto f = c.kind == Kind::ProgramStep ? Step(7, 950) // a CAD import step
                                              : MakeFeature(c.kind, 7, c.kind == Kind::Circle ? '2' : '6', 1.0);
         f->m_pcsNumber = c.featurePcs;

@@ -167,7 +167,7 @@ std::string MachineSystemNote(const ent_tp& feature)
 {
     // Features measured before the alignment, and what is built from them, keep machine
     // coordinates; beside part values they need saying so.
-    if (!feature.IsGeometryFeature() || feature.m_pcsNumber != 0 || g_pcsSerial <= 0)
+    if (!feature.IsGeometryFeature() || feature.m_pcsNumber != 0 || Pcs().Serial() <= 0)
         return {};
     return " (" + LoadResString(kMachineSystemLabel) + ")";
 }

@@ -120,8 +120,7 @@ bool ResultsView::OnCommand(unsigned id)
 void ResultsView::EndInsertion()
 {
     m_store.EndInsertion();
-    if (g_insertSavedPcs != -1)
-        g_currentPcs = g_insertSavedPcs;
+    Pcs().EndInsertion();
 }
 
 void ResultsView::ShowInList(ent_tp& feature, const ResultListSettings& settings)
@@ -222,7 +221,7 @@ ent_tp* ResultsView::AddProgramStep(int code, double value, const std::string& t
         for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
             auto* f = dynamic_cast<ent_tp*>(program->m_featureList->GetNext(pos));
             if (f && f->m_motionPath)
-                f->m_motionPath->ConvertToPcs(g_currentPcs);
+                f->m_motionPath->ConvertToPcs(Pcs().Current());
         }
     }
     return record;

@@ -167,7 +167,7 @@ TEST_F(FormatStepResultTest, NamesThePivotFeatureAndAxis)
     auto* target = MakeFeature(Kind::Line, 12, 'A').release();
     target->SetId(77);
     program.m_featureList->AddTail(target);
-    g_currentPcs = 2;
+    Pcs().Select(2);
     g_pcsTable[2].m_serial = 2;
     auto pivot = MakeStep(14, 103);
     pivot->m_geometry.step.value = 77;

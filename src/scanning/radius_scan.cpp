@@ -209,7 +209,7 @@ void CRadiusScan::SetupScanPcs(Vec3 point, Vec3 normal)
 {
     // The scan's frame: one axis along the plane normal, the others square to it, each
     // turned to point along the positive side of its nearest current-PCS axis.
-    const ScanFrame current = ScanFrame::FromPcs(g_currentPcs);
+    const ScanFrame current = ScanFrame::FromPcs(Pcs().Current());
     Vec3 d = Unit(normal);
     const Vec3 inPcs{Dot(current.axes[0], d), Dot(current.axes[1], d), Dot(current.axes[2], d)};
     int k = 0;
@@ -252,7 +252,7 @@ bool CRadiusScan::OnTeachCaptured()
     double sumSquares = 0.0;
     double approach[3];
     StylusDb::GetApproachVector(approach, g_probeDirection);
-    const short entryPcs = g_currentPcs;
+    const short entryPcs = Pcs().Current();
     if (hits.size() < 3 || FitHitPlane(hits, normal, point, sumSquares, 'E', 0) == 0) {
         AfxMessageBox(kNoSolution, MB_ICONEXCLAMATION);
         m_ctx.session.Abort();
@@ -267,11 +267,11 @@ bool CRadiusScan::OnTeachCaptured()
     const Vec3 surfacePoint = Vec3::FromArray(point) - n * tip;
     SetupScanPcs(surfacePoint, n);
 
-    g_currentPcs = kScanPcs;
+    Pcs().Select(kScanPcs);
     double radius = 0.0;
     double centre[3] = {0, 0, 0};
     const int fitted = FitCircle(hits, radius, centre);
-    g_currentPcs = entryPcs;
+    Pcs().Select(entryPcs);
     if (fitted != 1 || radius <= 2e-7) {
         AfxMessageBox(kNoSolution, MB_ICONEXCLAMATION);
         m_ctx.session.Abort();
@@ -375,7 +375,7 @@ void CRadiusScan::OnOK()
     const ArcAxes axes = ArcAxesOf(g_probeDirection);
     const double reach = g_stylusDb.GetCurrentTipRadius() + m_standOff;
     const int tip = g_stylusDb.GetCurrentTipNumber();
-    const ScanFrame current = ScanFrame::FromPcs(g_currentPcs);
+    const ScanFrame current = ScanFrame::FromPcs(Pcs().Current());
     Vec3 centre;
     centre[static_cast<std::size_t>(axes.fixed)] = m_surfaceLevel;
     for (int i = 0; i < plan.points; ++i) {

@@ -293,7 +293,7 @@ TEST_F(ScanCommandsTest, ConstantClearanceRunsAtTheScanLevelInMachineCoordinates
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             pcs.m_axes[r][c] = r == c ? 1.0 : 0.0;
-    g_currentPcs = 1;
+    Pcs().Select(1);
 
     C4PtScan& dialog = m_area.Boundary();
     m_area.SetActiveDialog(&dialog);
@@ -315,7 +315,7 @@ TEST_F(ScanCommandsTest, ConstantClearanceRunsAtTheScanLevelInMachineCoordinates
         if (call.kind == testsupport::FakeMotionService::Call::kMove) {
             EXPECT_DOUBLE_EQ(call.point[2], clearance);
         }
-    g_currentPcs = 0;
+    Pcs().Select(0);
 }
 
 TEST_F(ScanCommandsTest, CancelledReadinessSendsNoMoveAndPauses)

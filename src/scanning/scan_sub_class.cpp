@@ -44,7 +44,7 @@ constexpr double kClipCleared = -100000.0;
 
 ScanFrame CurrentFrame()
 {
-    return ScanFrame::FromPcs(g_currentPcs);
+    return ScanFrame::FromPcs(Pcs().Current());
 }
 
 std::vector<Vec3> HitPoints(const IMeasuringSession& session)

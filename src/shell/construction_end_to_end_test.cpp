@@ -173,9 +173,9 @@ TEST_F(ConstructionEndToEndTest, IntersectionAndDistanceFromTheMenuSurviveSaveAn
         EXPECT_NEAR(rebuilt[5]->m_geometry.distance.vector[i], stored.m_geometry.distance.vector[i], 1e-12);
 
     // Once another part system is current, Distance is greyed and the status line says why.
-    g_currentPcs = 1;
+    Pcs().Select(1);
     EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kDistance));
     const std::string why = CommandStatusText(cmd::kDistance, "&Distance");
     EXPECT_NE(why.find("not measured in the current part system"), std::string::npos) << why;
-    g_currentPcs = 0;
+    Pcs().Select(0);
 }

@@ -106,7 +106,7 @@ void CDro::DoDataExchange(CDataExchange* pDX)
 void CDro::UpdateReadout()
 {
     const int angleDecimals = g_anglePrecision[g_tolColumn >= 0 && g_tolColumn < kTolerancePresets ? g_tolColumn : 0];
-    const SDroTexts t = BuildDroTexts(g_machinePosition, g_currentPcs, m_useMcs, m_zero, m_decimals,
+    const SDroTexts t = BuildDroTexts(g_machinePosition, Pcs().Current(), m_useMcs, m_zero, m_decimals,
                                       g_formatFlags.GetWord(), CurrentViewCode(m_parent), angleDecimals);
     m_modeText = t.mode;
     for (int i = 0; i < 3; ++i) {
@@ -158,7 +158,7 @@ void CDro::ToggleZero(int axis)
 {
     if (g_formatFlags.HasAny(Bitflags::kPolar))
         return;
-    m_zero[axis] = ToggleDroZero(m_zero[axis], axis, g_machinePosition, g_currentPcs);
+    m_zero[axis] = ToggleDroZero(m_zero[axis], axis, g_machinePosition, Pcs().Current());
     UpdateReadout();
     if (m_parent)
         m_parent->SetFocus();

@@ -292,7 +292,7 @@ void CMainFrame::OnUpdateVordelFormTolerance(CCmdUI* ui)
     const ent_tp* feature = m_store.IsInserting() ? m_store.Program()->FindByNumber(m_store.InsertAfterNumber())
                                                      : m_store.GetNthFeature(-1, false);
     bool rule = false;
-    if (feature && feature->m_pcsNumber == g_currentPcs) {
+    if (feature && feature->m_pcsNumber == Pcs().Current()) {
         switch (feature->m_kind) {
         case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
             rule = true;

@@ -117,14 +117,14 @@ void CMainFrame::OnConstructOffsetPlane()
     for (int i = 0; i < 3; ++i)
         point[i] = base->m_geometry.plane.point[i] + offset[i];
     double location[3];
-    MachineToPcs(location, point, g_currentPcs, true);
+    MachineToPcs(location, point, Pcs().Current(), true);
 
     g_formatFlags.ClearBit(formatbit::kFromHits);
     PlaneFields fields;
     fields.point = point;
     fields.normal = n;
     fields.location = location;
-    fields.pcs = g_currentPcs;
+    fields.pcs = Pcs().Current();
     fields.creationCode = 'C';
     fields.format = g_formatFlags;
     fields.planeCode = base->m_planeCode;

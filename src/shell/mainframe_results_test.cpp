@@ -96,12 +96,14 @@ TEST_F(MainFrameResultsTest, EndsAnInsertionByRebuildingOnce)
     StorePoint(1.0);
     ent_tp* second = StorePoint(2.0);
     m_frame->m_store.BeginInsertion(1, nullptr, nullptr, nullptr, nullptr);
-    g_insertSavedPcs = 3;
+    Pcs().Select(3);
+    Pcs().FollowInsertion(0); // PCS 3 is kept while the insertion measures in the machine's
     m_frame->m_machine->Session().SetCommand(10051);
     m_frame->m_resultsView->ShowFeatureResult(second);
     EXPECT_FALSE(m_frame->m_store.IsInserting());
     EXPECT_EQ(m_frame->m_store.InsertAfterNumber(), 0);
-    EXPECT_EQ(g_currentPcs, 3);
+    EXPECT_EQ(Pcs().Current(), 3);
+    EXPECT_EQ(Pcs().KeptForInsertion(), -1) << "the next insertion keeps the PCS current then";
     EXPECT_EQ(m_frame->m_machine->Session().Command(), 0);
     EXPECT_EQ(m_frame->m_resultsView->m_lastCommand, 10051);
     // Both points once each, as a rebuild shows them.
@@ -178,7 +180,7 @@ TEST_F(MainFrameResultsTest, EstablishingPcs1MovesStoredPathsIntoIt)
     g_pcsTable[1].m_origin[0] = 2.0;
     for (int i = 0; i < 3; ++i)
         g_pcsTable[1].m_axes[i][i] = 1.0;
-    g_currentPcs = 1;
+    Pcs().Select(1);
     ASSERT_NE(m_frame->m_resultsView->AddProgramStep(1115, 1.0, std::string()), nullptr);
     EXPECT_EQ(motion->m_pcs, 1);
     EXPECT_DOUBLE_EQ(motion->m_position[0], 3.0);

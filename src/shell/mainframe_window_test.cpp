@@ -508,7 +508,7 @@ TEST_F(CStatusWinTest, SummaryLine)
     CStatusWin win;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_currentPcs = c.pcs;
+        Pcs().Select(c.pcs);
         g_pcsTable[c.pcs].m_type = c.type;
         g_pcsTable[c.pcs].m_serial = c.serial;
         g_formatFlags.SetWord(c.format);
@@ -542,7 +542,7 @@ TEST_F(CStatusWinTest, PcsSetupCaptionStandsRightOfTheOriginColumn)
     ASSERT_TRUE(parent.Create(nullptr, "Frame", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0));
     CStatusWin win;
     ASSERT_TRUE(win.Create(nullptr, "Status Window", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &parent, 1));
-    g_currentPcs = 0; // every set-up flag of the machine system is clear: the panel shows
+    Pcs().Select(0); // every set-up flag of the machine system is clear: the panel shows
     CBitmap shot;
     ASSERT_TRUE(win.PrintWindow(shot));
 
@@ -584,7 +584,7 @@ TEST_F(CStatusWinTest, TheDialLeavesTheSetupHeaderInView)
     ASSERT_TRUE(panelFont.CreateFont(18, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
     measure.SelectObject(&panelFont);
     const int headerWidth = measure.GetTextExtent("AXIS  ORIGIN").cx;
-    g_currentPcs = 0;
+    Pcs().Select(0);
     for (const int width : {1000, 1400}) {
         SCOPED_TRACE(width);
         const int height = 130;

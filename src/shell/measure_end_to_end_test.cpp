@@ -71,7 +71,7 @@ protected:
         g_planeCode = '3';
         m_frame.m_machine->Session().Measuring().inside = true;
         g_multipointErrorLimit = 0.001;
-        g_pcsSerial = 1;
+        Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 1});
 
         // The one qualified tip is the simulated probe's ball.
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);

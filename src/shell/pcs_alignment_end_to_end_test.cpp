@@ -40,8 +40,8 @@ TEST_F(PcsAlignmentEndToEndTest, ThreeTwoOneRecoversTheBlocksPlacement)
     EXPECT_TRUE(m_script.Errors().empty());
     EXPECT_EQ(m_script.Remaining(), 0u);
     EXPECT_TRUE(m_script.MessageBoxes().empty()) << m_script.LastMessage();
-    ASSERT_EQ(g_pcsSerial, 1);
-    const view_tp& pcs = g_pcsTable[g_currentPcs];
+    ASSERT_EQ(Pcs().Serial(), 1);
+    const view_tp& pcs = g_pcsTable[Pcs().Current()];
     EXPECT_TRUE(pcs.IsComplete());
     EXPECT_EQ(pcs.m_serial, 1);
 

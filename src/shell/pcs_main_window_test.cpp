@@ -84,12 +84,12 @@ TEST_F(PcsMainWindowTest, KeysMakeSystemsThatASavedProgramBringsBack)
 {
     ASSERT_NE(FindPcsCommands(*m_frame), nullptr);
     // A new program starts at the machine system; the next entry is 9.
-    EXPECT_EQ(g_maxPcs, 8);
+    EXPECT_EQ(Pcs().Max(), 8);
     ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kIcsToPcs));
     CScriptedDriver::TypeCharIn(*m_frame, '"');
     AfxPumpMessages();
-    EXPECT_EQ(g_currentPcs, 9);
-    EXPECT_EQ(g_pcsSerial, 1);
+    EXPECT_EQ(Pcs().Current(), 9);
+    EXPECT_EQ(Pcs().Serial(), 1);
     EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kIcsToPcs));
 
     m_script.OnDialog(CRotateBox::IDD, [](CDialogScript& d) {
@@ -107,8 +107,8 @@ TEST_F(PcsMainWindowTest, KeysMakeSystemsThatASavedProgramBringsBack)
     CScriptedDriver::TypeCharIn(*m_frame, ';');
     AfxPumpMessages();
     EXPECT_EQ(m_script.Remaining(), 0u);
-    ASSERT_EQ(g_maxPcs, 11);
-    EXPECT_EQ(g_pcsSerial, 3);
+    ASSERT_EQ(Pcs().Max(), 11);
+    EXPECT_EQ(Pcs().Serial(), 3);
     const std::vector<std::string> expected = {"Set ICS to PCS", "PCS 1 Established", "PCS 2 Established",
                                                "PCS 3 Established"};
     EXPECT_EQ(StepTexts(), expected);
@@ -120,9 +120,9 @@ TEST_F(PcsMainWindowTest, KeysMakeSystemsThatASavedProgramBringsBack)
     ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     PcsCommands::ResetCoordinateSystems(false);
     ASSERT_TRUE(m_frame->m_files->LoadProgram(m_dir + "/parts/systems.PDX", true));
-    EXPECT_EQ(g_maxPcs, 11);
-    EXPECT_EQ(g_pcsSerial, 3);
-    EXPECT_EQ(g_currentPcs, 11);
+    EXPECT_EQ(Pcs().Max(), 11);
+    EXPECT_EQ(Pcs().Serial(), 3);
+    EXPECT_EQ(Pcs().Current(), 11);
     for (int e = 9; e <= 11; ++e) {
         SCOPED_TRACE(e);
         EXPECT_EQ(g_pcsTable[e].m_serial, saved[e].m_serial);
@@ -191,7 +191,7 @@ TEST_F(PcsMainWindowTest, ReadOutsFollowTheCurrentSystemAndEachPointKeepsItsOwn)
     });
     CScriptedDriver::TypeCharIn(*m_frame, ':');
     AfxPumpMessages();
-    ASSERT_EQ(g_pcsSerial, 1);
+    ASSERT_EQ(Pcs().Serial(), 1);
     expectNear({dro()}, {{my, -mx}}, readoutStep);
     measurePoint();
     expectNear(PointReadings(), {{12, 11}, {11, -12}}, 1e-4);
@@ -203,7 +203,7 @@ TEST_F(PcsMainWindowTest, ReadOutsFollowTheCurrentSystemAndEachPointKeepsItsOwn)
     });
     CScriptedDriver::TypeCharIn(*m_frame, '\'');
     AfxPumpMessages();
-    ASSERT_EQ(g_currentPcs, 0);
+    ASSERT_EQ(Pcs().Current(), 0);
     const double nx = g_machinePosition[0], ny = g_machinePosition[1];
     expectNear({dro()}, {{nx, ny}}, readoutStep);
     measurePoint();
@@ -217,7 +217,7 @@ TEST_F(PcsMainWindowTest, ReadOutsFollowTheCurrentSystemAndEachPointKeepsItsOwn)
     });
     CScriptedDriver::TypeCharIn(*m_frame, '\'');
     AfxPumpMessages();
-    EXPECT_EQ(g_pcsTable[g_currentPcs].m_serial, 1);
+    EXPECT_EQ(g_pcsTable[Pcs().Current()].m_serial, 1);
     expectNear({dro()}, {{g_machinePosition[1], -g_machinePosition[0]}}, readoutStep);
     expectNear(PointReadings(), {{12, 11}, {11, -12}, {12, 11}}, 1e-4);
     EXPECT_EQ(m_script.Remaining(), 0u);

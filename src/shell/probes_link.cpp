@@ -44,7 +44,7 @@ bool CProbesHost::IsDccAligned()
 double CProbesHost::RadialFormError(const double centre[3], char planeCode)
 {
     return FeatureComputations::RadialFormError(centre, m_frame.m_machine->Session().Hits(), planeCode,
-                                                static_cast<short>(g_currentPcs));
+                                                static_cast<short>(Pcs().Current()));
 }
 
 bool CProbesHost::AskFormLimitExceeded(double formError)

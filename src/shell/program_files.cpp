@@ -217,10 +217,7 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
     DeleteProgram();
     // A repeated run would replay the program this one replaces.
     m_host->DeleteRunList();
-    g_activePcs = file.header.activePcs;
-    g_maxPcs = file.header.maxPcs;
-    g_currentPcs = file.header.currentPcs;
-    g_pcsSerial = file.header.pcsSerial;
+    Pcs().RestoreNumbers({file.header.currentPcs, file.header.activePcs, file.header.maxPcs, file.header.pcsSerial});
     for (std::size_t i = 0; i < file.pcsTable.size(); ++i)
         g_pcsTable[i] = file.pcsTable[i];
     m_store.ReplaceProgram(file.program.release());
@@ -245,11 +242,11 @@ bool ProgramFiles::SaveProgram(bool askForName)
         return false;
     const bool isRecoveryCopy = path == GetRecoveryPath();
 
-    KX_ASSERT(g_maxPcs >= 0 && g_maxPcs < kPcsTableSize, g_maxPcs = kPcsTableSize - 1);
-    const InspectionFileHeader header{g_activePcs, g_maxPcs, g_currentPcs, g_pcsSerial};
+    KX_ASSERT(Pcs().Max() >= 0 && Pcs().Max() < kPcsTableSize, Pcs().HoldMaxWithinTable());
+    const InspectionFileHeader header{Pcs().Active(), Pcs().Max(), Pcs().Current(), Pcs().Serial()};
     std::string reason;
     try {
-        SaveInspectionFile(path, header, std::span<const view_tp>(g_pcsTable, static_cast<std::size_t>(g_maxPcs) + 1),
+        SaveInspectionFile(path, header, std::span<const view_tp>(g_pcsTable, static_cast<std::size_t>(Pcs().Max()) + 1),
                            m_store.Program());
     } catch (const CFileException& e) {
         DebugTrace(e.what());
@@ -447,17 +444,13 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
                 m_store.RaiseLastFeatureNumber(f->m_featureNumber);
         } else if (f->m_kind == Kind::PcsState) {
             // The reader has checked that both name entries of the table.
-            g_activePcs = f->m_geometry.pcsState.activePcs;
-            g_currentPcs = f->m_geometry.pcsState.currentPcs;
+            Pcs().ResumeAt(f->m_geometry.pcsState.currentPcs, f->m_geometry.pcsState.activePcs);
             g_graphicDisplayMode = f->m_geometry.pcsState.displayMode;
             DeleteFeatureRecord(list, &f, here);
         }
     }
     if (takeFlags) {
-        if (g_maxPcs < 1)
-            g_maxPcs = 1;
-        if (g_pcsSerial < 0)
-            g_pcsSerial = 0;
+        Pcs().MendCounts();
         if (const ent_tp* last = m_store.GetNthFeature(-1, true))
             g_formatFlags.SetWord(last->m_formatFlags.GetWord());
     }

@@ -286,10 +286,7 @@ TEST_F(ProgramFilesTest, StartUpGivesAnEmptyUntitledProgram)
 TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
 {
     StoreSampleFeatures();
-    g_maxPcs = 3;
-    g_activePcs = 2;
-    g_currentPcs = 1;
-    g_pcsSerial = 5;
+    Pcs().RestoreNumbers({.current = 1, .active = 2, .max = 3, .serial = 5});
     g_pcsTable[1].m_serial = 1;
     g_pcsTable[1].m_origin[0] = 4.5;
     g_pcsTable[1].m_axisFlags[0] = 1;
@@ -317,7 +314,7 @@ TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
 
     m_frame->m_files->OnFileNew(); // saved: no question
     EXPECT_EQ(NumberedFeatures(m_frame->m_store.Program()), 0);
-    EXPECT_EQ(g_currentPcs, 0);
+    EXPECT_EQ(Pcs().Current(), 0);
     EXPECT_TRUE(m_frame->m_files->m_untitled);
     EXPECT_TRUE(m_frame->m_files->m_titlePath.empty());
 
@@ -328,10 +325,10 @@ TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(m_operator.m_dialogs[1].title, "Enter the name of the Inspection File to Open.");
     ASSERT_TRUE(m_frame->m_store.Program());
     ExpectSameProgram(*m_frame->m_store.Program(), expected);
-    EXPECT_EQ(g_maxPcs, 3);
-    EXPECT_EQ(g_activePcs, 2);
-    EXPECT_EQ(g_currentPcs, 1);
-    EXPECT_EQ(g_pcsSerial, 5);
+    EXPECT_EQ(Pcs().Max(), 3);
+    EXPECT_EQ(Pcs().Active(), 2);
+    EXPECT_EQ(Pcs().Current(), 1);
+    EXPECT_EQ(Pcs().Serial(), 5);
     EXPECT_EQ(g_pcsTable[1].m_origin[0], savedEntry1.m_origin[0]);
     EXPECT_EQ(g_pcsTable[1].m_axisFlags[0], 1);
     EXPECT_EQ(g_pcsTable[3].m_type, 'F');
@@ -360,7 +357,9 @@ TEST_F(ProgramFilesTest, HeaderSizeFollowsTheHighestPcs)
     StoreSampleFeatures();
     for (int maxPcs : {0, 3}) {
         SCOPED_TRACE(maxPcs);
-        g_maxPcs = static_cast<std::int16_t>(maxPcs);
+        PcsNumbers numbers = Pcs().Numbers();
+        numbers.max = static_cast<std::int16_t>(maxPcs);
+        Pcs().RestoreNumbers(numbers);
         m_frame->m_files->m_programPath = Part("size.PDX");
         ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
         const std::vector<std::uint8_t> bytes = FileBytes(Part("size.PDX"));
@@ -373,11 +372,13 @@ TEST_F(ProgramFilesTest, HeaderSizeFollowsTheHighestPcs)
     }
     // A stored highest PCS of 0 reads back as 1.
     ASSERT_TRUE(m_frame->m_files->LoadProgram(Part("size.PDX"), true));
-    EXPECT_EQ(g_maxPcs, 3);
-    g_maxPcs = 0;
+    EXPECT_EQ(Pcs().Max(), 3);
+    PcsNumbers numbers = Pcs().Numbers();
+    numbers.max = 0;
+    Pcs().RestoreNumbers(numbers);
     ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     ASSERT_TRUE(m_frame->m_files->LoadProgram(Part("size.PDX"), true));
-    EXPECT_EQ(g_maxPcs, 1);
+    EXPECT_EQ(Pcs().Max(), 1);
 }
 
 TEST_F(ProgramFilesTest, TitleRules)
@@ -438,7 +439,7 @@ TEST_F(ProgramFilesTest, DamagedFileLeavesProgramAndFileUntouched)
         const std::string titleBefore = m_frame->m_files->GetTitle();
         const std::string recentBefore = GetProfileString("Recent File List", "File1");
         g_pcsTable[0].m_origin[0] = 7.0;
-        const std::int16_t maxPcsBefore = g_maxPcs;
+        const std::int16_t maxPcsBefore = Pcs().Max();
         m_operator.Forget();
         m_operator.m_files = {path};
         m_operator.m_answers = {IDNO, IDOK}; // do not save; acknowledge the error
@@ -451,7 +452,7 @@ TEST_F(ProgramFilesTest, DamagedFileLeavesProgramAndFileUntouched)
         EXPECT_EQ(m_frame->m_store.Program()->m_modified, 1);
         EXPECT_EQ(m_frame->m_files->m_titlePath, good);
         EXPECT_EQ(m_frame->m_files->GetTitle(), titleBefore);
-        EXPECT_EQ(g_maxPcs, maxPcsBefore);
+        EXPECT_EQ(Pcs().Max(), maxPcsBefore);
         EXPECT_EQ(g_pcsTable[0].m_origin[0], 7.0);
         EXPECT_EQ(GetProfileString("Recent File List", "File1"), recentBefore);
         EXPECT_EQ(FileBytes(path), c.bytes);
@@ -747,14 +748,15 @@ TEST_F(ProgramFilesTest, StateStepSetsCoordinateSystemsAndGoes)
     step->m_geometry.pcsState = {3, 2, 5};
     m_frame->m_store.Program()->m_featureList->AddTail(step);
     StoreSampleFeatures();
-    g_maxPcs = 3;
+    PcsNumbers numbers = Pcs().Numbers();
+    numbers.max = 3;
+    Pcs().RestoreNumbers(numbers);
     m_frame->m_files->m_programPath = Part("state.PDX");
     ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
-    g_activePcs = 0;
-    g_currentPcs = 0;
+    Pcs().Use(0);
     ASSERT_TRUE(m_frame->m_files->LoadProgram(Part("state.PDX"), true));
-    EXPECT_EQ(g_activePcs, 3);
-    EXPECT_EQ(g_currentPcs, 2);
+    EXPECT_EQ(Pcs().Active(), 3);
+    EXPECT_EQ(Pcs().Current(), 2);
     EXPECT_EQ(g_graphicDisplayMode, 5);
     for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;)
         EXPECT_NE(static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos))->m_kind, Kind::PcsState);

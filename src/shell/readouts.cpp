@@ -167,11 +167,11 @@ void Readouts::ShowPosition(const double* rotaryAngle)
 {
     CFullDro* bar = m_host->GetFullDro();
     if (g_optionFlags.IsBitSet(optionbit::kLargeReadout) && bar && bar->GetSafeHwnd()) {
-        if (g_currentPcs == 0 || bar->m_useMcs) {
+        if (Pcs().Current() == 0 || bar->m_useMcs) {
             for (int i = 0; i < 3; ++i)
                 bar->m_position[i] = g_machinePosition[i];
         } else {
-            MachineToPcs(bar->m_position, g_machinePosition, g_currentPcs, true);
+            MachineToPcs(bar->m_position, g_machinePosition, Pcs().Current(), true);
         }
         if (rotaryAngle)
             bar->m_angle = *rotaryAngle;

@@ -133,10 +133,10 @@ std::string CStatusWin::BuildStatusSummary() const
         return LoadString(689);
     const std::uint32_t format = g_formatFlags.GetWord();
     std::string pcs;
-    if (g_currentPcs == 0) {
+    if (Pcs().Current() == 0) {
         pcs = LoadString(1225);
     } else {
-        const view_tp& entry = g_pcsTable[g_currentPcs];
+        const view_tp& entry = g_pcsTable[Pcs().Current()];
         if (entry.m_type == 'P')
             pcs = entry.m_serial == -1 ? LoadString(59183) : Format(LoadString(1224).c_str(), entry.m_serial);
         else
@@ -212,7 +212,7 @@ void CStatusWin::OnPaint()
 
 void CStatusWin::PaintSetupPanel(CDC& dc, int width)
 {
-    const view_tp& entry = g_pcsTable[g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_currentPcs : 0];
+    const view_tp& entry = g_pcsTable[Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? Pcs().Current() : 0];
     bool complete = true;
     for (int i = 0; i < 3; ++i)
         complete = complete && entry.m_axisFlags[i] != 0 && entry.m_originFlags[i] != 0;
@@ -224,7 +224,7 @@ void CStatusWin::PaintSetupPanel(CDC& dc, int width)
         dc.TextOut(x - dc.GetTextExtent(text).cx / 2, y, text);
     };
     topCentre(x0, 5, kSetupHeader);
-    const std::string rowText = g_currentPcs == 0 ? LoadString(1225) : Format(LoadString(1224).c_str(), entry.m_serial);
+    const std::string rowText = Pcs().Current() == 0 ? LoadString(1225) : Format(LoadString(1224).c_str(), entry.m_serial);
     const int rowHeight = dc.GetTextExtent(rowText).cy;
     static const char* const kAxes[3] = {"X", "Y", "Z"};
     int y = 5;

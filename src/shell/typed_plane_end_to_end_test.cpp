@@ -104,7 +104,7 @@ TEST_F(TypedPlaneEndToEndTest, TypedPlaneUnderARotatedPcsMatchesTheMeasuredFace)
             g_pcsTable[1].m_axes[i][j] = rows[i][j];
     g_pcsTable[1].m_origin[0] = 10;
     g_pcsTable[1].m_origin[1] = 10;
-    g_currentPcs = 1;
+    Pcs().Select(1);
 
     // The top face measured from above (pad key 2: -Z).
     m_script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(CNumberPad::kKeyIds[1]); });

@@ -193,7 +193,7 @@ void PositionPage::SetSizeCode(char code)
 double PositionPage::DatumBonus() const
 {
     const ent_tp& f = *m_ctx.feature;
-    const int pcs = m_kind == SizePosition ? f.m_pcsNumber : g_currentPcs;
+    const int pcs = m_kind == SizePosition ? f.m_pcsNumber : Pcs().Current();
     return (pcs >= 0 && pcs < kPcsTableSize) ? g_pcsTable[pcs].m_datumValues[2] : 0.0;
 }
 
@@ -234,7 +234,7 @@ void PositionPage::ShowRows()
         m_applyDbt = fSlot.flag != 0.0 && f.m_toleranceGroup != 0 ? 1 : 0;
 
     // The datum bonus is offered when the feature lies in the datum's plane.
-    const int pcs = m_kind == SizePosition ? f.m_pcsNumber : g_currentPcs;
+    const int pcs = m_kind == SizePosition ? f.m_pcsNumber : Pcs().Current();
     const char datumPlane = (pcs >= 0 && pcs < kPcsTableSize) ? g_pcsTable[pcs].m_datumPlaneCode : 0;
     const char plane = m_kind == SizePosition ? f.m_planeCode : NormalisedPlane(f.m_planeCode);
     m_datumAvailable = datumPlane != 0 && datumPlane == plane;

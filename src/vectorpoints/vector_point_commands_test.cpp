@@ -64,7 +64,7 @@ protected:
         m_motion.canDrive = true;
         m_motion.dccMachine = true;
         g_globalData.Motion().SetOverTravel(0.1);
-        g_currentPcs = 0;
+        Pcs().Select(0);
         g_formatFlags.SetBit(0, false);
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
         tip->m_diameter = 2 * kTipRadius;

@@ -12,7 +12,7 @@ inline Vec3 ToMachine(Vec3 pcs, bool point)
 {
     double in[3], out[3];
     pcs.ToArray(in);
-    PcsToMachine(out, in, g_currentPcs, point);
+    PcsToMachine(out, in, Pcs().Current(), point);
     return Vec3::FromArray(out);
 }
 
@@ -20,7 +20,7 @@ inline Vec3 ToPcs(Vec3 machine, bool point)
 {
     double in[3], out[3];
     machine.ToArray(in);
-    MachineToPcs(out, in, g_currentPcs, point);
+    MachineToPcs(out, in, Pcs().Current(), point);
     return Vec3::FromArray(out);
 }
 

@@ -395,7 +395,7 @@ void ConstructionCommands::CreateReportCone(int mode, double parameter)
     f.radius2 = g.radius2;
     f.sizeCode = g.sizeMode;
     f.planeCode = cone->m_axisCode;
-    f.pcs = g_currentPcs;
+    f.pcs = Pcs().Current();
     f.creationCode = 'R';
     f.referenceNumber = static_cast<std::int16_t>(cone->GetId());
     f.format = g_formatFlags;
@@ -529,7 +529,7 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
         double machine[3];
         double inPcs[3];
         PcsToMachine(machine, f->m_location, static_cast<short>(f->m_pcsNumber), true);
-        MachineToPcs(inPcs, machine, g_currentPcs, true);
+        MachineToPcs(inPcs, machine, Pcs().Current(), true);
         const Vec3 p = Vec3::FromArray(inPcs);
         for (std::size_t i = 0; i < 3; ++i) {
             minimum[i] = std::min(minimum[i], p[i]);
@@ -548,7 +548,7 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
         DistanceFields f;
         f.distance = spread;
         f.planeCode = code;
-        f.pcs = g_currentPcs;
+        f.pcs = Pcs().Current();
         f.creationCode = 's';
         f.format = g_formatFlags;
         feature = Store(store.CreateDistanceFeature(f));
@@ -567,14 +567,14 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
         double location[3];
         double machine[3];
         p.ToArray(location);
-        PcsToMachine(machine, location, g_currentPcs, true);
+        PcsToMachine(machine, location, Pcs().Current(), true);
         const double up[3] = {0.0, 0.0, 1.0};
         PointFields f;
         f.location = location;
         f.first = machine;
         f.second = machine;
         f.direction = up;
-        f.pcs = g_currentPcs;
+        f.pcs = Pcs().Current();
         f.creationCode = creation;
         f.planeCode = code;
         f.format = g_formatFlags;

@@ -94,7 +94,7 @@ void ConstructionCommands::OnConstructDistance(unsigned commandId)
     m_measured.SetCommand(static_cast<int>(commandId));
     const Operands ops = ChooseOperands();
     if (!ops.Usable() || !IsShapeFeature(*ops.a) || !IsShapeFeature(*ops.b)
-        || !CanConstructDistance(ops.a, ops.b, g_currentPcs) || ops.a->m_pcsNumber != ops.b->m_pcsNumber) {
+        || !CanConstructDistance(ops.a, ops.b, Pcs().Current()) || ops.a->m_pcsNumber != ops.b->m_pcsNumber) {
         Refuse();
         return;
     }
@@ -170,8 +170,8 @@ void ConstructionCommands::OnConstructDistance(unsigned commandId)
         if (line && (otherKind == Kind::Point || otherKind == Kind::Circle || otherKind == Kind::Cylinder
                      || otherKind == Kind::Cone || otherKind == Kind::Sphere)) {
             Vec3 p = other == &a ? la : lb;
-            ConstructLine l{ToPcs(Vec3::FromArray(line->m_geometry.line.start), g_currentPcs, true),
-                            ToPcs(Vec3::FromArray(line->m_geometry.line.end), g_currentPcs, true)};
+            ConstructLine l{ToPcs(Vec3::FromArray(line->m_geometry.line.start), Pcs().Current(), true),
+                            ToPcs(Vec3::FromArray(line->m_geometry.line.end), Pcs().Current(), true)};
             // The distance in the line's projection plane: the point and the line both lose
             // the out-of-plane coordinate.
             if (const int out = OutOfPlaneIndex(line->GetProjectionPlane()); out >= 0) {
@@ -201,7 +201,7 @@ void ConstructionCommands::OnConstructDistance(unsigned commandId)
     DistanceFields f;
     f.distance = vector;
     f.planeCode = code;
-    f.pcs = g_currentPcs;
+    f.pcs = Pcs().Current();
     f.creationCode = creation;
     f.format = g_formatFlags;
     ent_tp* feature = Store(m_document.GetStore().CreateDistanceFeature(f));
@@ -244,8 +244,8 @@ void ConstructionCommands::OnConstructAngle()
         const ConstructLine axis = AxisOf(f);
         return Unit(axis.p1 - axis.p0);
     };
-    const Vec3 ua = ToPcs(direction(*ops.a), g_currentPcs, false);
-    const Vec3 ub = ToPcs(direction(*ops.b), g_currentPcs, false);
+    const Vec3 ua = ToPcs(direction(*ops.a), Pcs().Current(), false);
+    const Vec3 ub = ToPcs(direction(*ops.b), Pcs().Current(), false);
     double va[3];
     double vb[3];
     ua.ToArray(va);
@@ -262,7 +262,7 @@ void ConstructionCommands::OnConstructAngle()
     f.angle = AngleBetween(ua, ub) * kDegreesPerRadian;
     f.location = projected;
     f.planeCode = code;
-    f.pcs = g_currentPcs;
+    f.pcs = Pcs().Current();
     f.format = g_formatFlags;
     ent_tp* feature = Store(m_document.GetStore().CreateAngleFeature(f));
     if (feature)
@@ -485,7 +485,7 @@ void ConstructionCommands::OnConstructIntersect()
             for (int i = 0; i < 5; ++i) {
                 if (!c.enabled[i])
                     continue;
-                const Vec3 p = ToPcs(c.point[i], g_currentPcs, true) * scale;
+                const Vec3 p = ToPcs(c.point[i], Pcs().Current(), true) * scale;
                 if (g_formatFlags.IsBitSet(formatbit::kPolar)) {
                     double angle = std::atan2(p.y, p.x) * kDegreesPerRadian;
                     texts[i] = "R=" + FormatLength(Norm(p), decimals) + " A=" + FormatLength(angle, g_anglePrecision[g_tolColumn]);

@@ -105,7 +105,7 @@ bool ConstructionCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kDistance:
     case cmd::kExtendedDistances:
         enabled = CanStart() && !pcsPending && lastTwo([](const ent_tp* a, const ent_tp* b) {
-            return CanConstructDistance(a, b, g_currentPcs);
+            return CanConstructDistance(a, b, Pcs().Current());
         });
         return true;
     case cmd::kIntersect:
@@ -209,7 +209,7 @@ std::string ConstructionCommands::WhyDisabled(unsigned id) const
     if (!ops.a || !ops.b)
         return name + ": it takes two features; measure another or select two in the results list.";
     const bool distance = id == cmd::kDistance || id == cmd::kExtendedDistances;
-    if (distance && (ops.a->m_pcsNumber != g_currentPcs || ops.b->m_pcsNumber != g_currentPcs))
+    if (distance && (ops.a->m_pcsNumber != Pcs().Current() || ops.b->m_pcsNumber != Pcs().Current()))
         return name + ": " + which + " were not measured in the current part system (they keep the values of "
              + "the system they were measured in). Bring them into it with Construct > Recall Feat, or measure "
              + "them again.";

@@ -213,7 +213,7 @@ TEST_F(ConstructionCommandsTest, GreyedTwoFeatureConstructionsSayWhy)
     says(cmd::kAngle, "Angle: the last two features are not a pair");
     says(cmd::kOrient, "");
     // Both circles measured before the part system 1 became current: machine values.
-    g_currentPcs = 1;
+    Pcs().Select(1);
     says(cmd::kDistance, "were not measured in the current part system");
     says(cmd::kExtendedDistances, "Construct > Recall Feat");
     SelectAll({a, b});

@@ -110,7 +110,7 @@ bool CExtendedDistances::ComputeNodes()
     PlaneAxes(m_first->m_planeCode, q, r);
     const auto centreOf = [](const ent_tp& f) {
         double c[3];
-        MachineToPcs(c, f.m_geometry.circle.centre, g_currentPcs, true);
+        MachineToPcs(c, f.m_geometry.circle.centre, Pcs().Current(), true);
         return Vec3::FromArray(c);
     };
     const Vec3 c1 = centreOf(*m_first);

@@ -27,14 +27,14 @@ protected:
         PcsCommands::ResetCoordinateSystems(false);
         g_displayPrecision = 4;
         // Entry 9, serial 1: turned a quarter about Z, origin (1.5, -2, 0.25).
-        g_maxPcs = 9;
         view_tp& e = g_pcsTable[9];
         const double rows[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 e.m_axes[i][j] = rows[i][j];
         e.m_origin[0] = 1.5, e.m_origin[1] = -2, e.m_origin[2] = 0.25;
-        e.m_serial = g_pcsSerial = 1;
+        Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = 9, .serial = 1});
+        e.m_serial = 1;
         const std::string label = "Vise";
         WriteFcs(1, e, &label, 1);
     }

@@ -136,7 +136,7 @@ bool CFcs::SaveFromPcs(int slot)
 {
     const int serial = std::atoi(m_pcsNumberText.c_str());
     int entry = -1;
-    for (int e = 0; e <= g_maxPcs && e < kPcsTableSize; ++e)
+    for (int e = 0; e <= Pcs().Max() && e < kPcsTableSize; ++e)
         if (g_pcsTable[e].m_serial == serial) {
             entry = e;
             break;
@@ -219,7 +219,7 @@ void CFcs::OnAttachStep()
         return;
     UpdateData(TRUE);
     const int serial = std::atoi(m_pcsNumberText.c_str());
-    if (serial > 0 && serial <= g_pcsSerial)
+    if (serial > 0 && serial <= Pcs().Serial())
         m_commands.UpdateFcsEntry(serial, fcs, Format(LoadResString(59205).c_str(), fcs, label.c_str(), serial));
     ShowEditButtons(true);
 }

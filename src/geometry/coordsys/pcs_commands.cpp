@@ -46,7 +46,7 @@ bool PcsCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kRotatePcs:
     case cmd::kTranslatePcs: enabled = HasFeatures() && EditAllowed(); return true;
     case cmd::kIcsToPcs: {
-        const bool complete = g_currentPcs >= 0 && g_currentPcs < kPcsTableSize && g_pcsTable[g_currentPcs].IsComplete();
+        const bool complete = Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize && g_pcsTable[Pcs().Current()].IsComplete();
         enabled = !complete && EditAllowed();
         return true;
     }
@@ -58,7 +58,7 @@ bool PcsCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     default: break;
     }
     if (id >= cmd::kQuickPcsFirst && id <= cmd::kQuickPcsLast) {
-        enabled = !m_store.IsInserting() && g_pcsSerial == 0 && EditAllowed();
+        enabled = !m_store.IsInserting() && Pcs().Serial() == 0 && EditAllowed();
         return true;
     }
     return false;
@@ -154,20 +154,19 @@ bool PcsCommands::HasFeatures() const
 
 int PcsCommands::ReserveCopy()
 {
-    if (g_maxPcs >= kMaxPcsNumber) {
+    if (Pcs().Max() >= kMaxPcsNumber) {
         Refuse(kTableFull);
         return -1;
     }
-    const int entry = RaiseMaxPcs();
-    g_pcsTable[entry] = g_pcsTable[g_currentPcs];
+    const int entry = Pcs().RaiseMax();
+    g_pcsTable[entry] = g_pcsTable[Pcs().Current()];
     return entry;
 }
 
 void PcsCommands::Release(unsigned messageId)
 {
     Refuse(messageId);
-    if (g_maxPcs > 0)
-        --g_maxPcs;
+    Pcs().GiveBackMax();
 }
 
 void PcsCommands::Refuse(unsigned messageId)
@@ -188,15 +187,11 @@ void PcsCommands::Refuse(const std::string& message)
 
 void PcsCommands::MakeEstablished(int entry)
 {
-    g_maxPcs = static_cast<std::int16_t>(entry);
-    g_activePcs = static_cast<std::int16_t>(entry);
-    g_currentPcs = static_cast<std::int16_t>(entry);
-    ++g_pcsSerial;
-    g_pcsTable[entry].m_serial = g_pcsSerial;
+    Pcs().Establish(entry);
     g_formatFlags.ClearBit(formatbit::kPcsPending);
     // From the first part system on, the features measured before it are labelled as machine
     // values: their lines are written again, in a run as well.
-    if (g_pcsSerial == 1)
+    if (Pcs().Serial() == 1)
         m_window.RebuildResultList(true);
 }
 
@@ -212,7 +207,7 @@ ent_tp* PcsCommands::AddShownStep(int code, double value, const std::string& tex
 
 void PcsCommands::OnPcsLayers()
 {
-    const int current = g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_pcsTable[g_currentPcs].m_serial : 0;
+    const int current = Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? g_pcsTable[Pcs().Current()].m_serial : 0;
     CPcsLayer dialog(m_host, m_document, m_window, m_status, m_measured, m_host.GetPcsLayerFilter(), current,
                      m_dialogs.GetMainWindow());
     if (dialog.DoModal() == IDOK)
@@ -221,10 +216,10 @@ void PcsCommands::OnPcsLayers()
 
 void PcsCommands::OnJoystickPcsVectoring()
 {
-    int current = g_currentPcs >= 0 && g_currentPcs < kPcsTableSize ? g_pcsTable[g_currentPcs].m_serial : 0;
+    int current = Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? g_pcsTable[Pcs().Current()].m_serial : 0;
     if (current < 0)
         current = 0;
-    CPcsVectorDlg dialog(current, g_pcsSerial, m_dialogs.GetMainWindow());
+    CPcsVectorDlg dialog(current, Pcs().Serial(), m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
     double rows[9];

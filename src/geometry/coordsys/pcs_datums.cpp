@@ -100,14 +100,14 @@ Vec3 AlignPointOf(const ent_tp& f)
 // Zeroes the component of plane letter c ('A' z, 'B' x, 'C' y) in the current PCS.
 Vec3 Project(Vec3 p, char letter)
 {
-    Vec3 q = ToPcs(p, g_currentPcs);
+    Vec3 q = ToPcs(p, Pcs().Current());
     if (letter == 'A')
         q.z = 0.0;
     else if (letter == 'B')
         q.x = 0.0;
     else if (letter == 'C')
         q.y = 0.0;
-    return ToMachine(q, g_currentPcs);
+    return ToMachine(q, Pcs().Current());
 }
 
 char LetterOfChoice(char choice)
@@ -228,7 +228,7 @@ bool PcsCommands::CanAlign() const
     if (!IsOneOf(c1, "124689") || c2 != c1)
         return false;
     // A point pair probed along the primary axis gives no line in the plane across it.
-    switch (AxisOfStateWord(g_pcsTable[g_currentPcs].m_primaryAxis)) {
+    switch (AxisOfStateWord(g_pcsTable[Pcs().Current()].m_primaryAxis)) {
     case 0: return !IsOneOf(c1, "64");
     case 1: return !IsOneOf(c1, "91");
     case 2: return !IsOneOf(c1, "82");
@@ -238,7 +238,7 @@ bool PcsCommands::CanAlign() const
 
 bool PcsCommands::CanPivotAlign() const
 {
-    if (!EditAllowed() || g_pcsSerial == 0 || g_pcsTable[g_currentPcs].m_serial == -1)
+    if (!EditAllowed() || Pcs().Serial() == 0 || g_pcsTable[Pcs().Current()].m_serial == -1)
         return false;
     const ent_tp* last = DatumFeature(-1);
     if (!last)
@@ -311,11 +311,11 @@ ent_tp* PcsCommands::BeginDatum(unsigned commandId, unsigned keep1, unsigned kee
         Refuse(kNoFeatures);
         return nullptr;
     }
-    if (g_maxPcs >= kMaxPcsNumber) {
+    if (Pcs().Max() >= kMaxPcsNumber) {
         entry = ReserveCopy();  // shows why nothing is made
         return nullptr;
     }
-    entry = RaiseMaxPcs();
+    entry = Pcs().RaiseMax();
     return last;
 }
 
@@ -354,7 +354,7 @@ void PcsCommands::OnPcsOrient()
                 break;
             a = last->m_kind == Kind::Point ? V(last->m_geometry.point.position) : V(last->m_geometry.sphere.centre);
             double ref[3] = {};
-            before->GetMachineReferencePoint(ref, g_currentPcs);
+            before->GetMachineReferencePoint(ref, Pcs().Current());
             b = V(ref);
             count = 2;
             break;
@@ -378,22 +378,20 @@ void PcsCommands::OnPcsOrient()
         m_measured.SetCommand(0);
         return;
     }
-    const std::int16_t oldCurrent = g_currentPcs;
-    const std::int16_t oldActive = g_activePcs;
+    const PcsNumbers numbersBefore = Pcs().Numbers();
     const view_tp previous = g_pcsTable[n];
-    const int k = OrientRows(g_pcsTable[n], g_pcsTable[g_currentPcs], b - a);
+    const int k = OrientRows(g_pcsTable[n], g_pcsTable[Pcs().Current()], b - a);
     if (k < 0) {
         Release(kNoFeatures);
         m_measured.SetCommand(0);
         return;
     }
     g_formatFlags.SetBit(formatbit::kPcsPending);
-    g_activePcs = g_currentPcs = static_cast<std::int16_t>(n);
+    Pcs().Use(n);
     ent_tp* step = AddShownStep(1116, k);
     if (!step) {
         g_pcsTable[n] = previous;
-        g_currentPcs = oldCurrent;
-        g_activePcs = oldActive;
+        Pcs().RestoreNumbers(numbersBefore);
         Release(0);
         m_measured.SetCommand(0);
         return;
@@ -472,7 +470,7 @@ bool PlaneCutInputs(const ent_tp& last, const view_tp& current, AlignmentPlan& i
     const char letter = axis == 0 ? 'B' : axis == 1 ? 'C' : 'A';
     Vec3 axisDir{};
     Vec3 origin{};
-    if (g_currentPcs == 0) {
+    if (Pcs().Current() == 0) {
         axisDir[static_cast<std::size_t>(axis)] = 1.0;
     } else {
         axisDir = V(current.m_axes[axis]);
@@ -600,7 +598,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     plan.pivot = id == cmd::kPivotAlign;
     plan.offsetAlign = id == cmd::kOffsetAlign;
     m_measured.SetHitsToGo(-1);
-    if (plan.pivot && !g_pcsTable[g_currentPcs].IsComplete()) {
+    if (plan.pivot && !g_pcsTable[Pcs().Current()].IsComplete()) {
         Refuse(kNeedCompletePcs);
         return true;
     }
@@ -609,8 +607,8 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     if (!last)
         return true;
     const unsigned macro = static_cast<unsigned>(m_measured.Command());
-    g_pcsTable[n] = g_pcsTable[g_currentPcs];
-    const view_tp& current = g_pcsTable[g_currentPcs];
+    g_pcsTable[n] = g_pcsTable[Pcs().Current()];
+    const view_tp& current = g_pcsTable[Pcs().Current()];
     plan.before = DatumFeature(-2);
     if (!AlignmentInputsOf(*last, current, plan))
         return RefuseAlignment(kNoFeatures);
@@ -661,7 +659,7 @@ bool PcsCommands::AimPivot(AlignmentPlan& plan, const view_tp& current)
     if (!plan.pivotTarget)
         return GiveUp(plan, kNoFeatures);
     plan.b = V(current.m_origin);
-    Vec3 local = ToPcs(plan.a, g_currentPcs);
+    Vec3 local = ToPcs(plan.a, Pcs().Current());
     const char c1 = plan.c1;
     if (IsOneOf(c1, "2A")) {
         plan.pivotAxis = 2;
@@ -678,7 +676,7 @@ bool PcsCommands::AimPivot(AlignmentPlan& plan, const view_tp& current)
         return GiveUp(plan, kNoFeatures);
     }
     local[static_cast<std::size_t>(plan.pivotAxis)] = 0.0;
-    plan.a = ToMachine(local, g_currentPcs);
+    plan.a = ToMachine(local, Pcs().Current());
     plan.c2 = plan.c1;
     plan.secondNeeded = false;
     return true;
@@ -753,7 +751,7 @@ bool PcsCommands::TakeAlignmentOffset(AlignmentPlan& plan)
         plan.choice = StoredChoice();
     }
     Vec3 point{};
-    if (!ComputeOffsetAlignPoint(plan.a, plan.b, plan.offset, plan.plane, g_currentPcs, point))
+    if (!ComputeOffsetAlignPoint(plan.a, plan.b, plan.offset, plan.plane, Pcs().Current(), point))
         return GiveUp(plan, kTooClose);
     plan.a = point;
     return true;
@@ -765,37 +763,29 @@ bool PcsCommands::TakeAlignmentOffset(AlignmentPlan& plan)
 bool PcsCommands::MakeAlignment(int n, ent_tp& last, AlignmentPlan& plan)
 {
     const int m = NormalOfLetter(plan.plane);
-    const std::int16_t oldCurrent = g_currentPcs;
-    const std::int16_t oldActive = g_activePcs;
-    const std::int16_t oldMax = g_maxPcs;
+    const PcsNumbers before = Pcs().Numbers();
     const view_tp copied = g_pcsTable[n];
-    if (AlignRows(g_pcsTable[n], g_pcsTable[g_currentPcs], plan.b - plan.a, m) < 0)
+    if (AlignRows(g_pcsTable[n], g_pcsTable[Pcs().Current()], plan.b - plan.a, m) < 0)
         return GiveUp(plan, kTooClose);
     g_formatFlags.SetBit(formatbit::kPcsPending);
-    g_currentPcs = static_cast<std::int16_t>(n);
+    Pcs().Select(n);
     auto undo = [&] {
         g_pcsTable[n] = copied;
-        g_currentPcs = oldCurrent;
-        g_activePcs = oldActive;
-        g_maxPcs = oldMax;
+        Pcs().RestoreNumbers(before);
         return GiveUp(plan, 0);
     };
     if (!plan.pivot && !RecordAlignmentStep(last, plan, m))
         return undo();
     view_tp& made = g_pcsTable[n];
     if (made.IsComplete()) {
-        const std::int16_t oldSerial = g_pcsSerial;
         MakeEstablished(n);
         ent_tp* done = plan.pivot ? AddShownStep(cmd::kPivotAlign, plan.pivotAxis) : AddShownStep(1115, n);
-        if (!done && plan.pivot) {
-            made.m_serial = copied.m_serial;
-            g_pcsSerial = oldSerial;
+        if (!done && plan.pivot)
             return undo();
-        }
         if (done && plan.pivot)
             RecordPivot(*done, plan, last.GetId());
     } else if (made.m_axisFlags[0] && made.m_axisFlags[1] && made.m_axisFlags[2]) {
-        g_maxPcs = g_activePcs = g_currentPcs = static_cast<std::int16_t>(n);
+        Pcs().UseUnestablished(n);
     }
     return true;
 }
@@ -824,7 +814,7 @@ void PcsCommands::EstablishOrigin(int mask)
     if (!last)
         return;
     const unsigned macro = static_cast<unsigned>(m_measured.Command());
-    g_pcsTable[n] = g_pcsTable[g_currentPcs];
+    g_pcsTable[n] = g_pcsTable[Pcs().Current()];
     const short entry = static_cast<short>(n);
     double w[3] = {};
     last->GetMachineReferencePoint(w, entry);
@@ -844,17 +834,17 @@ void PcsCommands::EstablishOrigin(int mask)
             VecCopy(w, last->m_geometry.point.position2, 3);
             const bool innerOuter = subtype::IsRadialPoint(last->m_subtype);
             if (innerOuter && CreationOf(*last) != CreationCode::kConstructed)
-                g_stylusDb.CompensateTipRadius(w, g_currentPcs, last->m_probeNumber, last->m_planeCode, last->m_subtype);
+                g_stylusDb.CompensateTipRadius(w, Pcs().Current(), last->m_probeNumber, last->m_planeCode, last->m_subtype);
             else if (!innerOuter && !IsPointStatistic(CreationOf(*last)) && last->m_constructionCode != 'B' &&
                      last->m_constructionCode != 'W')
-                g_stylusDb.CompensateTipRadius(w, g_currentPcs, last->m_probeNumber, last->m_planeCode, 0);
+                g_stylusDb.CompensateTipRadius(w, Pcs().Current(), last->m_probeNumber, last->m_planeCode, 0);
         }
         break;
     case Kind::Line: {
         double p1[3];
         double p2[3];
-        MachineToPcs(p1, last->m_geometry.line.start, g_currentPcs, true);
-        MachineToPcs(p2, last->m_geometry.line.end, g_currentPcs, true);
+        MachineToPcs(p1, last->m_geometry.line.start, Pcs().Current(), true);
+        MachineToPcs(p2, last->m_geometry.line.end, Pcs().Current(), true);
         double intercept[3] = {0.0, 0.0, 0.0};
         double zero[3] = {};
         double nearAxis[3] = {};
@@ -862,7 +852,7 @@ void PcsCommands::EstablishOrigin(int mask)
         if (CreationOf(*last) == CreationCode::kPcsOrigin)
             VecCopy(w, intercept, 3);
         else
-            PcsToMachine(w, intercept, g_currentPcs, true);
+            PcsToMachine(w, intercept, Pcs().Current(), true);
         break;
     }
     case Kind::Intersect4:
@@ -907,15 +897,13 @@ void PcsCommands::EstablishOrigin(int mask)
         o[i] = target[i];
     }
     MatTransVecMul(made.m_origin, o, &made.m_axes[0][0], 3, 3);
-    const std::int16_t oldCurrent = g_currentPcs;
-    const std::int16_t oldActive = g_activePcs;
-    g_currentPcs = static_cast<std::int16_t>(n);
+    const PcsNumbers before = Pcs().Numbers();
+    Pcs().Select(n);
     SetCircleDatumShift(*last, x, y, z);
     ent_tp* step = AddShownStep(1118, stepMask);
     if (!step) {
         made = copied;
-        g_currentPcs = oldCurrent;
-        g_activePcs = oldActive;
+        Pcs().RestoreNumbers(before);
         Release(0);
         m_measured.SetCommand(0);
         return;
@@ -935,5 +923,5 @@ void PcsCommands::SetCircleDatumShift(const ent_tp& feature, bool x, bool y, boo
 {
     // Nothing is recorded for another kind, a circle without a size tolerance or a size
     // outside its limits.
-    (void)RecordDatumBonus(g_pcsTable[g_currentPcs], feature, x, y, z);
+    (void)RecordDatumBonus(g_pcsTable[Pcs().Current()], feature, x, y, z);
 }

@@ -145,16 +145,16 @@ TEST_F(PcsDatumTest, DatumSequencesOnSyntheticFeatures)
         SetUp();
         m_host.steps.clear();
         m_host.previousCommand = 0;
-        const std::int16_t serialBefore = g_pcsSerial;
+        const std::int16_t serialBefore = Pcs().Serial();
         c.run(*this, m_store, m_script);
-        ASSERT_EQ(g_currentPcs, c.entry);
+        ASSERT_EQ(Pcs().Current(), c.entry);
         ExpectNear(Row(c.entry, 0), c.x, kDatumTol, "X");
         ExpectNear(Row(c.entry, 1), c.y, kDatumTol, "Y");
         ExpectNear(Row(c.entry, 2), c.z, kDatumTol, "Z");
         ExpectNear(Vec3::FromArray(g_pcsTable[c.entry].m_origin), c.origin, kDatumTol, "origin");
         EXPECT_EQ(g_pcsTable[c.entry].m_serial, c.serial);
         if (c.serial > 0) {
-            EXPECT_EQ(g_pcsSerial, serialBefore + 1);
+            EXPECT_EQ(Pcs().Serial(), serialBefore + 1);
             EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kPcsPending));
             EXPECT_EQ(m_host.status.m_text, "PCS 1 Established");
         }
@@ -192,7 +192,7 @@ TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
             m_script.AnswerMessageBox(IDYES).AnswerMessageBox(IDYES).AnswerMessageBox(IDYES);
             Run(cmd::kOrigin);
         }
-        EXPECT_EQ(g_pcsSerial, c.systems);
+        EXPECT_EQ(Pcs().Serial(), c.systems);
         EXPECT_EQ(m_host.window.m_rebuilds.size(), static_cast<std::size_t>(c.rebuilds));
         m_host.run.context.state = 0;
     }
@@ -222,11 +222,10 @@ TEST_F(PcsDatumTest, RightHandedWhateverTheCurrentSystem)
             for (int j = 0; j < 3; ++j)
                 g_pcsTable[9].m_axes[i][j] = k.rows[i][j];
         g_pcsTable[9].m_primaryAxis = 2;
-        g_maxPcs = 9;
-        g_currentPcs = 9;
+        Pcs().RestoreNumbers({.current = 9, .active = Pcs().Active(), .max = 9, .serial = Pcs().Serial()});
         Plane(m_store, {0, 0, 0}, k.normal);
         Run(cmd::kOrient);
-        ASSERT_EQ(g_currentPcs, 10);
+        ASSERT_EQ(Pcs().Current(), 10);
         EXPECT_NEAR(Determinant(10), 1.0, 1e-12);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
@@ -241,7 +240,7 @@ TEST_F(PcsDatumTest, RightHandedWhateverTheCurrentSystem)
         Point(m_store, {-2, 0.5, 0.3}, '5');
         m_script.OnDialog(kAxisDialogTemplate, [](CDialogScript& d) { d.Click(kAxisButtonZ); });
         Run(cmd::kAlign);
-        ASSERT_EQ(g_currentPcs, 11);
+        ASSERT_EQ(Pcs().Current(), 11);
         EXPECT_NEAR(Determinant(11), 1.0, 1e-12);
     }
 }
@@ -259,8 +258,7 @@ TEST_F(PcsDatumTest, RefusalsLeaveTheTableAsItWas)
              Plane(s, {0, 0, 0}, {0, 0, 1});
              t.Run(cmd::kOrient);
              t.m_host.steps.clear();
-             g_maxPcs = 8;
-             g_currentPcs = 0;
+             Pcs().RestoreNumbers({.current = 0, .active = Pcs().Active(), .max = 8, .serial = Pcs().Serial()});
              t.m_host.measured.command = cmd::kOrient;
              script.AnswerMessageBox(IDOK);
              t.Run(cmd::kOrient);
@@ -333,7 +331,8 @@ TEST_F(PcsDatumTest, RefusalsLeaveTheTableAsItWas)
         {"a full table refuses instead of overwriting entry 399",
          [](PcsDatumTest& t, FeatureStore& s, CScriptedDriver& script) {
              Plane(s, {0, 0, 0}, {0, 0, 1});
-             g_maxPcs = kMaxPcsNumber;
+             while (Pcs().Max() < kMaxPcsNumber)
+                 (void)Pcs().RaiseMax();
              g_pcsTable[kMaxPcsNumber].m_serial = 77;
              script.AnswerMessageBox(IDOK);
              t.Run(cmd::kOrient);
@@ -350,8 +349,8 @@ TEST_F(PcsDatumTest, RefusalsLeaveTheTableAsItWas)
         const size_t shownBefore = m_script.MessageBoxes().size();
         c.run(*this, m_store, m_script);
         const std::int16_t maxBefore = c.name[0] == 'a' && c.name[2] == 'f' ? kMaxPcsNumber : 8;
-        EXPECT_EQ(g_maxPcs, maxBefore);
-        EXPECT_EQ(g_currentPcs, 0);
+        EXPECT_EQ(Pcs().Max(), maxBefore);
+        EXPECT_EQ(Pcs().Current(), 0);
         EXPECT_TRUE(m_host.steps.empty());
         EXPECT_EQ(m_script.MessageBoxes().size() > shownBefore ? m_script.LastMessage() : std::string(), c.message);
         for (int i = 0; i < 3; ++i)
@@ -372,7 +371,7 @@ TEST_F(PcsDatumTest, OffsetAlignLaysTheLineAtTheOffsetFromTheLastFeature)
         d.Click(IDOK);
     });
     Run(cmd::kOffsetAlign);
-    ASSERT_EQ(g_currentPcs, 9);
+    ASSERT_EQ(Pcs().Current(), 9);
     // The new X axis runs through the first circle's centre and passes 1 inch from the second's.
     const Vec3 x = Row(9, 0);
     const Vec3 toLast = Vec3{4, 0, 0} - Vec3{0, 0, 0};
@@ -388,7 +387,7 @@ TEST_F(PcsDatumTest, ReplayedOriginUsesTheStoredMaskWithoutAsking)
     step.m_kind = Kind::ProgramStep;
     step.m_geometry.step.subId = 135;
     EXPECT_TRUE(m_commands.ReplayProgramStep(step));
-    ASSERT_EQ(g_currentPcs, 9);
+    ASSERT_EQ(Pcs().Current(), 9);
     ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), {1, 0, 3}, kDatumTol, "origin");
     EXPECT_EQ(g_pcsTable[9].m_originFlags[1], 0);
     ASSERT_EQ(StepCodes(), (std::vector<int>{1118}));
@@ -429,14 +428,14 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
     m_host.selected = {plane};
     ASSERT_TRUE(m_commands.CanOrient());
     Run(cmd::kOrient);
-    ExpectNear(Row(g_currentPcs, 2), {0, 0, 1}, kDatumTol, "Z from the selected plane");
+    ExpectNear(Row(Pcs().Current(), 2), {0, 0, 1}, kDatumTol, "Z from the selected plane");
     m_host.selected = {line};
     Run(cmd::kAlign);
-    ExpectNear(Row(g_currentPcs, 0), {c30, s30, 0}, kDatumTol, "X along the selected line");
+    ExpectNear(Row(Pcs().Current(), 0), {c30, s30, 0}, kDatumTol, "X along the selected line");
     m_host.selected = {ball};
     m_script.AnswerMessageBox(IDYES).AnswerMessageBox(IDYES).AnswerMessageBox(IDYES);
     Run(cmd::kOrigin);
-    ExpectNear(Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin), {5, 6, 7}, kDatumTol, "origin on the selected ball");
+    ExpectNear(Vec3::FromArray(g_pcsTable[Pcs().Current()].m_origin), {5, 6, 7}, kDatumTol, "origin on the selected ball");
     ASSERT_EQ(StepCodes(), (std::vector<int>{1116, 1117, 1118, 1115}));
 
     // The recorded steps, replayed with nothing selected, take the same features.
@@ -451,9 +450,9 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
     PcsCommands::ResetCoordinateSystems(false);
     for (const ent_tp& step : steps)
         EXPECT_TRUE(m_commands.ReplayProgramStep(step));
-    ExpectNear(Row(g_currentPcs, 0), {c30, s30, 0}, kDatumTol, "replayed X");
-    ExpectNear(Row(g_currentPcs, 2), {0, 0, 1}, kDatumTol, "replayed Z");
-    ExpectNear(Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin), {5, 6, 7}, kDatumTol, "replayed origin");
+    ExpectNear(Row(Pcs().Current(), 0), {c30, s30, 0}, kDatumTol, "replayed X");
+    ExpectNear(Row(Pcs().Current(), 2), {0, 0, 1}, kDatumTol, "replayed Z");
+    ExpectNear(Vec3::FromArray(g_pcsTable[Pcs().Current()].m_origin), {5, 6, 7}, kDatumTol, "replayed origin");
 }
 
 // A datum step taught on the program's last features names them, so that a feature inserted
@@ -482,7 +481,7 @@ TEST_F(PcsDatumTest, ReplayedDatumStepsTakeTheFeaturesTheyWereTaughtOn)
          },
          [](FeatureStore& s) { s.AssignFeatureId(*Circle(s, {11, 11, 1}, '2', 0.25)); },
          [] {
-             const Vec3 origin = Vec3::FromArray(g_pcsTable[g_currentPcs].m_origin);
+             const Vec3 origin = Vec3::FromArray(g_pcsTable[Pcs().Current()].m_origin);
              EXPECT_NEAR(origin.x, 9.5, kDatumTol);
              EXPECT_NEAR(origin.y, 12.0, kDatumTol);
          }},
@@ -492,7 +491,7 @@ TEST_F(PcsDatumTest, ReplayedDatumStepsTakeTheFeaturesTheyWereTaughtOn)
              b.commands.OnCommand(cmd::kOrient);
          },
          [](FeatureStore& s) { s.AssignFeatureId(*Plane(s, {0, 0, 0}, {0, 0, 1})); },
-         [] { ExpectNear(Row(g_currentPcs, 2), {0, -s30, c30}, kDatumTol, "Z along the face's normal"); }},
+         [] { ExpectNear(Row(Pcs().Current(), 2), {0, -s30, c30}, kDatumTol, "Z along the face's normal"); }},
         {"align on the edge",
          [](Bench& b, CScriptedDriver&) {
              b.store.AssignFeatureId(*Plane(b.store, {0, 0, 2}, {0, 0, 1}));
@@ -501,7 +500,7 @@ TEST_F(PcsDatumTest, ReplayedDatumStepsTakeTheFeaturesTheyWereTaughtOn)
              b.commands.OnCommand(cmd::kAlign);
          },
          [](FeatureStore& s) { s.AssignFeatureId(*Line(s, {0, 0, 0}, {4, 0, 0}, 'A')); },
-         [] { ExpectNear(Row(g_currentPcs, 0), {c30, s30, 0}, kDatumTol, "X along the edge"); }},
+         [] { ExpectNear(Row(Pcs().Current(), 0), {c30, s30, 0}, kDatumTol, "X along the edge"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -569,11 +568,11 @@ TEST_F(PcsDatumTest, InsertedStepRefusesWithoutAMessageAndSaysWhy)
         ent_tp step;
         step.m_kind = Kind::ProgramStep;
         step.m_geometry.step.subId = static_cast<std::int16_t>(c.subId);
-        const std::int16_t maxPcs = g_maxPcs;
+        const std::int16_t maxPcs = Pcs().Max();
         EXPECT_EQ(commands.ReplayInsertedStep(step), c.reason);
         EXPECT_TRUE(m_script.MessageBoxes().empty());
         EXPECT_TRUE(host.steps.empty());
-        EXPECT_EQ(g_maxPcs, maxPcs) << "the reserved entry is given back";
+        EXPECT_EQ(Pcs().Max(), maxPcs) << "the reserved entry is given back";
     }
     // Made: nothing to say.
     Sphere(m_store, {1, 2, 3});
@@ -628,23 +627,23 @@ TEST_F(PcsDatumTest, PivotAlignTurnsTheCompleteSystemAboutTheFeaturesAxis)
         TearDown();
         SetUp();
         m_commands.OnIcsToPcs();
-        ASSERT_EQ(g_currentPcs, 9);
+        ASSERT_EQ(Pcs().Current(), 9);
         m_host.steps.clear();
         m_host.previousCommand = 0;
         c.feature(m_store, m_script);
         EXPECT_TRUE(m_commands.OnPcsAlign(cmd::kPivotAlign));
         EXPECT_EQ(m_host.measured.command, 0);
         if (c.pivotAxis < 0) {
-            EXPECT_EQ(g_currentPcs, 9);
-            EXPECT_EQ(g_maxPcs, 9);
-            EXPECT_EQ(g_pcsSerial, 1);
+            EXPECT_EQ(Pcs().Current(), 9);
+            EXPECT_EQ(Pcs().Max(), 9);
+            EXPECT_EQ(Pcs().Serial(), 1);
             EXPECT_TRUE(m_host.steps.empty());
             continue;
         }
-        ASSERT_EQ(g_currentPcs, 10);
-        EXPECT_EQ(g_activePcs, 10);
-        EXPECT_EQ(g_maxPcs, 10);
-        EXPECT_EQ(g_pcsSerial, 2);
+        ASSERT_EQ(Pcs().Current(), 10);
+        EXPECT_EQ(Pcs().Active(), 10);
+        EXPECT_EQ(Pcs().Max(), 10);
+        EXPECT_EQ(Pcs().Serial(), 2);
         EXPECT_EQ(g_pcsTable[10].m_serial, 2);
         EXPECT_TRUE(g_pcsTable[10].IsComplete());
         ASSERT_EQ(StepCodes(), (std::vector<int>{cmd::kPivotAlign}));
@@ -697,15 +696,15 @@ TEST_F(PcsDatumTest, AnAlignmentWithoutItsStepLeavesTheSystemsAsTheyWere)
         m_host.steps.clear();
         m_host.previousCommand = 0;
         m_host.measured.clears = 0;
-        const std::int16_t current = g_currentPcs;
-        const std::int16_t serial = g_pcsSerial;
-        const std::int16_t maxPcs = g_maxPcs;
+        const std::int16_t current = Pcs().Current();
+        const std::int16_t serial = Pcs().Serial();
+        const std::int16_t maxPcs = Pcs().Max();
         c.run(*this, m_store, m_script);
         m_host.refuseSteps = false;
-        EXPECT_EQ(g_currentPcs, current);
-        EXPECT_EQ(g_activePcs, current);
-        EXPECT_EQ(g_pcsSerial, serial);
-        EXPECT_EQ(g_maxPcs, maxPcs);
+        EXPECT_EQ(Pcs().Current(), current);
+        EXPECT_EQ(Pcs().Active(), current);
+        EXPECT_EQ(Pcs().Serial(), serial);
+        EXPECT_EQ(Pcs().Max(), maxPcs);
         EXPECT_EQ(m_host.measured.command, 0);
         EXPECT_TRUE(m_host.steps.empty());
         EXPECT_TRUE(m_script.MessageBoxes().empty());

@@ -227,8 +227,5 @@ void ResetPcsTable(bool keepEntries)
     machine.m_primaryAxis = 2;
     machine.m_thirdAxis = 2;
     machine.m_secondaryAxis = 1;
-    g_maxPcs = 8;
-    g_pcsSerial = 0;
-    g_currentPcs = 0;
-    g_activePcs = 0;
+    Pcs().BeginNewProgram();
 }

@@ -37,7 +37,7 @@ void RotateRows(double out[3][3], const double current[3][3], int axis, double a
 
 /// Every table entry cleared (serial -1, identity rows, zero origin) unless keepEntries,
 /// then entry 0 the machine (serial 0, state 7 and 9 = 2, 8 = 1), entries 1-7 the
-/// standard views unless cleared; `g_maxPcs` 8, `g_pcsSerial` 0, `g_currentPcs` 0.
+/// standard views unless cleared; `Pcs().Max()` 8, `Pcs().Serial()` 0, `Pcs().Current()` 0.
 void ResetPcsTable(bool keepEntries);
 
 /// The axis index a state word names: 0, '4', '6' X; 1, '1', '9' Y; 2, '2', '8' Z; -1 else.

@@ -69,7 +69,7 @@ const CDialogTemplateRegistration kVectorTemplate(CPcsVectorDlg::IDD, [] {
 // The first entry that carries the serial; -1 for none.
 int EntryOfSerial(int serial)
 {
-    for (int e = 0; e <= g_maxPcs && e < kPcsTableSize; ++e)
+    for (int e = 0; e <= Pcs().Max() && e < kPcsTableSize; ++e)
         if (g_pcsTable[e].m_serial == serial)
             return e;
     return -1;
@@ -126,7 +126,7 @@ BOOL CPcsLayer::OnInitDialog()
     if (auto* layers = dynamic_cast<CComboBox*>(GetDlgItem(kLayers))) {
         layers->ResetContent();
         layers->SetItemData(layers->AddString("< All >"), static_cast<DWORD_PTR>(-1));
-        for (int i = 0; i <= g_pcsSerial; ++i)
+        for (int i = 0; i <= Pcs().Serial(); ++i)
             layers->SetItemData(layers->AddString(i == 0 ? std::string("MCS") : Format("%d", i)),
                                 static_cast<DWORD_PTR>(i));
         layers->SetCurSel(m_viewFilter + 1);
@@ -159,7 +159,7 @@ void CPcsLayer::FillTree()
     const MainObject* program = m_document.GetProgram();
     if (!program || !program->m_featureList)
         return;
-    for (int i = 0; i <= g_maxPcs && i < kPcsTableSize; ++i) {
+    for (int i = 0; i <= Pcs().Max() && i < kPcsTableSize; ++i) {
         const int serial = g_pcsTable[i].m_serial;
         if (serial == -1 || (serial == 0 && i != 0))
             continue;
@@ -218,8 +218,7 @@ void CPcsLayer::OnSetMaster()
     if (entry < 0)
         return;
     m_master = serial;
-    g_currentPcs = static_cast<std::int16_t>(entry);
-    g_activePcs = static_cast<std::int16_t>(entry);
+    Pcs().Use(entry);
     m_measured.SetCommand(kPcsNowUsed);
     ent_tp* step = m_document.AddProgramStep(kPcsNowUsed, entry, Format(LoadString(kPcsNowUsed).c_str(), serial));
     m_host.ShowStep(step);
@@ -264,7 +263,7 @@ void CPcsLayer::OnMerge()
         if (!target)
             return;
     }
-    CopyHitsToPcs(target, source->m_hitList, static_cast<short>(source->m_pcsNumber), g_currentPcs);
+    CopyHitsToPcs(target, source->m_hitList, static_cast<short>(source->m_pcsNumber), Pcs().Current());
     target->m_hitCount = static_cast<std::int16_t>(target->m_hitList ? target->m_hitList->GetCount() : 0);
     if (!target->m_attributes)
         target->m_attributes = new CDataArray;

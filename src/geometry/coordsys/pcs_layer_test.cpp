@@ -35,7 +35,7 @@ protected:
         PcsCommands::ResetCoordinateSystems(false);
         g_displayPrecision = 4;
         // PCS 1 is a system shifted 1 inch in X from the machine's.
-        m_entry = RaiseMaxPcs();
+        m_entry = Pcs().RaiseMax();
         view_tp& e = g_pcsTable[m_entry];
         e = view_tp();
         const double rows[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
@@ -43,8 +43,10 @@ protected:
             for (int j = 0; j < 3; ++j)
                 e.m_axes[i][j] = rows[i][j];
         e.m_origin[0] = 1.0;
-        e.m_serial = ++g_pcsSerial;
-        g_currentPcs = static_cast<std::int16_t>(m_entry);
+        PcsNumbers numbers = Pcs().Numbers();
+        numbers.current = static_cast<std::int16_t>(m_entry);
+        e.m_serial = ++numbers.serial;
+        Pcs().RestoreNumbers(numbers);
         m_point = Feature(pcstest::Point(m_store, {0, 0, 0}, '5'), 0);
         m_cloud = Cloud(m_entry, 3);
     }
@@ -139,7 +141,7 @@ TEST_F(PcsLayerTest, TreeGroupsFeaturesByPcsAndOkShowsTheChosenLayer)
 
 TEST_F(PcsLayerTest, SetMasterMakesTheChosenPcsCurrentWithAStep)
 {
-    g_currentPcs = 0;
+    Pcs().Select(0);
     RunLayers([&](CPcsLayer& dialog, CDialogScript& d) {
         EXPECT_EQ(d.Text(CPcsLayer::kMaster), "0");
         dialog.m_tree.SelectItem(Root(dialog, 1));
@@ -148,8 +150,8 @@ TEST_F(PcsLayerTest, SetMasterMakesTheChosenPcsCurrentWithAStep)
         d.Click(CPcsLayer::kSetMaster); // unchanged: no second step
         d.Click(IDCANCEL);
     });
-    EXPECT_EQ(g_currentPcs, m_entry);
-    EXPECT_EQ(g_activePcs, m_entry);
+    EXPECT_EQ(Pcs().Current(), m_entry);
+    EXPECT_EQ(Pcs().Active(), m_entry);
     ASSERT_EQ(m_host.steps.size(), 1u);
     EXPECT_EQ(m_host.steps[0].code, 1213);
     EXPECT_EQ(m_host.steps[0].value, m_entry);
@@ -159,7 +161,7 @@ TEST_F(PcsLayerTest, SetMasterMakesTheChosenPcsCurrentWithAStep)
 
 TEST_F(PcsLayerTest, MergeCopiesACloudIntoANewOrTheLastCloud)
 {
-    g_currentPcs = 0;
+    Pcs().Select(0);
     const std::uint32_t sourceId = m_cloud->GetId();
     RunLayers([&](CPcsLayer& dialog, CDialogScript& d) {
         // A PCS is no feature to merge.

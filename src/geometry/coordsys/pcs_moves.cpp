@@ -69,9 +69,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
     int stepId = 0;
     std::uint32_t mask = 0;
     view_tp& entry = g_pcsTable[n];
-    const std::int16_t oldCurrent = g_currentPcs;
-    const std::int16_t oldActive = g_activePcs;
-    const std::int16_t oldSerial = g_pcsSerial;
+    const PcsNumbers before = Pcs().Numbers();
     if (id == cmd::kRotatePcs) {
         CRotateBox dialog(m_dialogs.GetMainWindow());
         if (dialog.DoModal() != IDOK) {
@@ -87,7 +85,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
             return;
         }
         const double angle = degrees * kDegreesToRadians;
-        RotateRows(entry.m_axes, g_pcsTable[g_currentPcs].m_axes, axis, angle);
+        RotateRows(entry.m_axes, g_pcsTable[Pcs().Current()].m_axes, axis, angle);
         v[axis] = angle;
         stepId = cmd::kRotatePcs;
     } else {
@@ -101,19 +99,17 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
             return;
         }
         double shift[3];
-        PcsToMachine(shift, v, g_currentPcs, false);
+        PcsToMachine(shift, v, Pcs().Current(), false);
         for (int i = 0; i < 3; ++i)
-            entry.m_origin[i] = g_pcsTable[g_currentPcs].m_origin[i] + shift[i];
+            entry.m_origin[i] = g_pcsTable[Pcs().Current()].m_origin[i] + shift[i];
     }
     // A turned or shifted system counts as complete.
     SetAllFixed(entry);
     MakeEstablished(n);
     ent_tp* step = m_document.AddProgramStep(stepId, n, std::string());
     if (!step) {
-        g_pcsTable[n] = g_pcsTable[oldCurrent];
-        g_currentPcs = oldCurrent;
-        g_activePcs = oldActive;
-        g_pcsSerial = oldSerial;
+        g_pcsTable[n] = g_pcsTable[before.current];
+        Pcs().RestoreNumbers(before);
         Release(0);
         return;
     }
@@ -132,11 +128,11 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
     if (n < 0)
         return;
     view_tp& entry = g_pcsTable[n];
-    const view_tp& current = g_pcsTable[g_currentPcs];
+    const view_tp& current = g_pcsTable[Pcs().Current()];
     int stepId = cmd::kRotatePcs;
     if (id == cmd::kTranslatePcs) {
         double shift[3];
-        PcsToMachine(shift, v, g_currentPcs, false);
+        PcsToMachine(shift, v, Pcs().Current(), false);
         for (int i = 0; i < 3; ++i)
             entry.m_origin[i] = current.m_origin[i] + shift[i];
         stepId = 1360;
@@ -144,15 +140,12 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
         const int axis = v[0] != 0.0 ? 0 : v[1] != 0.0 ? 1 : 2;
         RotateRows(entry.m_axes, current.m_axes, axis, v[axis]);
     }
-    const std::int16_t oldCurrent = g_currentPcs;
-    const std::int16_t oldActive = g_activePcs;
+    const PcsNumbers before = Pcs().Numbers();
     SetAllFixed(entry);
     MakeEstablished(n);
     ent_tp* step = m_document.AddProgramStep(stepId, n, std::string());
     if (!step) {
-        g_currentPcs = oldCurrent;
-        g_activePcs = oldActive;
-        --g_pcsSerial;
+        Pcs().RestoreNumbers(before);
         Release(0);
         return;
     }
@@ -163,7 +156,7 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
 
 void PcsCommands::OnIcsToPcs()
 {
-    if (g_pcsTable[g_currentPcs].IsComplete() && g_pcsSerial != 0)
+    if (g_pcsTable[Pcs().Current()].IsComplete() && Pcs().Serial() != 0)
         return;
     m_measured.SetCommand(cmd::kIcsToPcs);
     if (Prompting() && m_host.GetPreviousCommand() == cmd::kIcsToPcs) {
@@ -228,11 +221,11 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
             AfxMessageBox(1242, MB_ICONEXCLAMATION);
             return false;
         }
-        if (g_maxPcs >= kMaxPcsNumber) {
+        if (Pcs().Max() >= kMaxPcsNumber) {
             (void)ReserveCopy();
             return false;
         }
-        const int n = RaiseMaxPcs();
+        const int n = Pcs().RaiseMax();
         view_tp& entry = g_pcsTable[n];
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
@@ -255,9 +248,7 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
         if (n < 0)
             return false;
         p1.ToArray(g_pcsTable[n].m_origin);
-        ++g_pcsSerial;
-        g_pcsTable[n].m_serial = g_pcsSerial;
-        g_activePcs = g_currentPcs = static_cast<std::int16_t>(n);
+        Pcs().Establish(n);
         ent_tp* step = m_document.AddProgramStep(978, n, std::string());
         if (step) {
             if (!step->m_attributes)

@@ -83,7 +83,7 @@ protected:
 TEST_F(PcsMovesTest, RotateAboutZThenTranslateInTheTurnedSystem)
 {
     Rotate(CRotateBox::kAngleZ, "90");
-    ASSERT_EQ(g_currentPcs, 9);
+    ASSERT_EQ(Pcs().Current(), 9);
     ExpectNear(MoveRow(9, 0), {0, 1, 0}, "X");
     ExpectNear(MoveRow(9, 1), {-1, 0, 0}, "Y");
     ExpectNear(MoveRow(9, 2), {0, 0, 1}, "Z");
@@ -94,12 +94,12 @@ TEST_F(PcsMovesTest, RotateAboutZThenTranslateInTheTurnedSystem)
     EXPECT_EQ(m_host.steps[0].code, 10044);
 
     Translate("1", "", "");
-    ASSERT_EQ(g_currentPcs, 10);
+    ASSERT_EQ(Pcs().Current(), 10);
     ExpectNear(Vec3::FromArray(g_pcsTable[10].m_origin), {0, 1, 0}, "origin moved along the turned X");
     ExpectNear(MoveRow(10, 0), {0, 1, 0}, "rows kept");
     EXPECT_EQ(g_pcsTable[10].m_serial, 2);
-    EXPECT_EQ(g_maxPcs, 10);
-    EXPECT_EQ(g_activePcs, 10);
+    EXPECT_EQ(Pcs().Max(), 10);
+    EXPECT_EQ(Pcs().Active(), 10);
     ASSERT_EQ(m_host.steps.size(), 2u);
     EXPECT_EQ(m_host.steps[1].code, 1360);
 }
@@ -113,8 +113,8 @@ TEST_F(PcsMovesTest, RotateRefusesAZeroAngleAndABadEntry)
     m_script.AnswerMessageBox(IDOK);
     m_commands.OnCommand(cmd::kRotatePcs);
     EXPECT_EQ(m_script.LastMessage(), "No Rotation Value was entered. \nThis operation is cancelled.");
-    EXPECT_EQ(g_maxPcs, 8);
-    EXPECT_EQ(g_pcsSerial, 0);
+    EXPECT_EQ(Pcs().Max(), 8);
+    EXPECT_EQ(Pcs().Serial(), 0);
 
     m_script.OnDialog(CRotateBox::IDD, [](CDialogScript& d) {
         d.Type(CRotateBox::kAngleY, "1e3");
@@ -124,7 +124,7 @@ TEST_F(PcsMovesTest, RotateRefusesAZeroAngleAndABadEntry)
         d.Click(IDCANCEL);
     });
     m_commands.OnCommand(cmd::kRotatePcs);
-    EXPECT_EQ(g_maxPcs, 8);
+    EXPECT_EQ(Pcs().Max(), 8);
     EXPECT_TRUE(m_host.steps.empty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(PcsMovesTest, RotateBoxTakesOneAxisAndReversesY)
 TEST_F(PcsMovesTest, IcsToPcsOnANewProgramMakesEntryNineOnce)
 {
     m_commands.OnCommand(cmd::kIcsToPcs);
-    EXPECT_EQ(g_currentPcs, 9);
+    EXPECT_EQ(Pcs().Current(), 9);
     EXPECT_EQ(g_pcsTable[9].m_serial, 1);
     EXPECT_TRUE(g_pcsTable[9].IsComplete());
     EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kPcsPending));
@@ -163,8 +163,8 @@ TEST_F(PcsMovesTest, IcsToPcsOnANewProgramMakesEntryNineOnce)
     EXPECT_FALSE(enabled);
 
     m_commands.OnIcsToPcs();
-    EXPECT_EQ(g_maxPcs, 9);
-    EXPECT_EQ(g_pcsSerial, 1);
+    EXPECT_EQ(Pcs().Max(), 9);
+    EXPECT_EQ(Pcs().Serial(), 1);
     EXPECT_EQ(m_host.steps.size(), 2u);
 }
 
@@ -185,13 +185,13 @@ TEST_F(PcsMovesTest, ReplayedStepsRepeatTheStoredMoves)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PcsCommands::ResetCoordinateSystems(false);
-        const std::int16_t serial = g_pcsSerial;
+        const std::int16_t serial = Pcs().Serial();
         ent_tp step;
         step.m_kind = Kind::ProgramStep;
         step.m_geometry.step.subId = c.subId;
         c.location.ToArray(step.m_location);
         EXPECT_TRUE(m_commands.ReplayProgramStep(step));
-        ASSERT_EQ(g_currentPcs, 9);
+        ASSERT_EQ(Pcs().Current(), 9);
         EXPECT_EQ(g_pcsTable[9].m_serial, serial + 1);
         ExpectNear(MoveRow(9, 0), c.x, "X");
         ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), c.origin, "origin");
@@ -203,7 +203,7 @@ TEST_F(PcsMovesTest, CadPicksMakeASystemOrRefuseCollinearPoints)
     const double points[3][3] = {{1, 1, 1}, {3, 1, 1}, {2, 5, 1}};
     const double window[3][2] = {{10, 20}, {30, 40}, {50, 60}};
     ASSERT_TRUE(m_commands.CreatePcsFromCadPick(972, points, window));
-    ASSERT_EQ(g_currentPcs, 9);
+    ASSERT_EQ(Pcs().Current(), 9);
     ExpectNear(MoveRow(9, 0), {1, 0, 0}, "X");
     ExpectNear(MoveRow(9, 1), {0, 1, 0}, "Y");
     ExpectNear(MoveRow(9, 2), {0, 0, 1}, "Z");
@@ -213,10 +213,10 @@ TEST_F(PcsMovesTest, CadPicksMakeASystemOrRefuseCollinearPoints)
     const double collinear[3][3] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
     m_script.AnswerMessageBox(IDOK);
     EXPECT_FALSE(m_commands.CreatePcsFromCadPick(972, collinear, window));
-    EXPECT_EQ(g_maxPcs, 9);
+    EXPECT_EQ(Pcs().Max(), 9);
 
     ASSERT_TRUE(m_commands.CreatePcsFromCadPick(978, collinear, window));
-    EXPECT_EQ(g_currentPcs, 10);
+    EXPECT_EQ(Pcs().Current(), 10);
     ExpectNear(Vec3::FromArray(g_pcsTable[10].m_origin), {0, 0, 0}, "origin to the pick");
     EXPECT_EQ(g_pcsTable[10].m_serial, 2);
 }
@@ -255,13 +255,13 @@ TEST_F(PcsMovesTest, CadPickStepsAreMadeAgainFromTheirStoredPicks)
             step.m_attributes->SetTripleById(id++, pick[0], pick[1], 0.0);
         if (!c.made)
             m_script.AnswerMessageBox(IDOK);
-        const int before = g_maxPcs;
+        const int before = Pcs().Max();
         EXPECT_EQ(m_commands.ReplayStep(step), c.made ? StepReplay::kDone : StepReplay::kFailed);
         if (!c.made) {
-            EXPECT_EQ(g_maxPcs, before) << "no system made";
+            EXPECT_EQ(Pcs().Max(), before) << "no system made";
             continue;
         }
-        ASSERT_EQ(g_currentPcs, 9);
+        ASSERT_EQ(Pcs().Current(), 9);
         ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), c.origin, "origin");
         ExpectNear(MoveRow(9, 0), c.x, "X");
         ASSERT_FALSE(m_host.steps.empty());
@@ -299,11 +299,11 @@ TEST(PcsFramesTest, ResetGivesTheMachineAndNextEntryNine)
 {
     ResetProgramGlobals();
     g_pcsTable[12].m_serial = 5;
-    g_pcsSerial = 5;
+    Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 5});
     PcsCommands::ResetCoordinateSystems(false);
-    EXPECT_EQ(g_maxPcs, 8);
-    EXPECT_EQ(g_pcsSerial, 0);
-    EXPECT_EQ(g_currentPcs, 0);
+    EXPECT_EQ(Pcs().Max(), 8);
+    EXPECT_EQ(Pcs().Serial(), 0);
+    EXPECT_EQ(Pcs().Current(), 0);
     EXPECT_EQ(g_pcsTable[0].m_serial, 0);
     EXPECT_EQ(g_pcsTable[12].m_serial, -1);
     EXPECT_EQ(g_pcsTable[0].m_primaryAxis, 2);
@@ -343,7 +343,8 @@ TEST_F(PcsMovesTest, EveryNewSystemRefusesAFullTable)
         SCOPED_TRACE(c.name);
         PcsCommands::ResetCoordinateSystems(false);
         m_host.steps.clear();
-        g_maxPcs = kMaxPcsNumber;
+        while (Pcs().Max() < kMaxPcsNumber)
+            (void)Pcs().RaiseMax();
         g_pcsTable[kMaxPcsNumber] = g_pcsTable[0];
         g_pcsTable[kMaxPcsNumber].m_serial = 77;
         g_pcsTable[kMaxPcsNumber].m_origin[0] = 5;
@@ -352,9 +353,9 @@ TEST_F(PcsMovesTest, EveryNewSystemRefusesAFullTable)
         c.make(m_commands);
         EXPECT_EQ(m_script.LastMessage(),
                   "The coordinate system table is full.\nNo further coordinate system can be made in this program.");
-        EXPECT_EQ(g_maxPcs, kMaxPcsNumber);
-        EXPECT_EQ(g_currentPcs, 0);
-        EXPECT_EQ(g_pcsSerial, 0);
+        EXPECT_EQ(Pcs().Max(), kMaxPcsNumber);
+        EXPECT_EQ(Pcs().Current(), 0);
+        EXPECT_EQ(Pcs().Serial(), 0);
         EXPECT_TRUE(m_host.steps.empty());
         // The last entry, which features may refer to, is left as it was.
         EXPECT_EQ(g_pcsTable[kMaxPcsNumber].m_serial, before.m_serial);

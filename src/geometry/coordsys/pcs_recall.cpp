@@ -66,21 +66,21 @@ void CPcsRecall::Prepare()
     m_information = LoadResString(g_wcs.IsActive() ? 1575 : 1576);
     m_fcsCount = FcsSlotCount();
     m_fcsAllowed = m_fcsCount > 0;
-    if (g_pcsSerial == 1 && g_currentPcs != 0) {
+    if (Pcs().Serial() == 1 && Pcs().Current() != 0) {
         m_number = 0, m_type = kTypeMcs, m_prompt = LoadResString(1243);
         SetRange(0, 0);
-    } else if (g_pcsSerial == 1) {
+    } else if (Pcs().Serial() == 1) {
         m_number = 1, m_type = kTypePcs, m_prompt = LoadResString(1244);
         SetRange(1, 1);
-    } else if (g_pcsSerial == 0) {
+    } else if (Pcs().Serial() == 0) {
         m_number = 0, m_type = kTypeMcs, m_prompt.clear();
         SetRange(0, 0);
         m_information += LoadResString(1577);
     } else {
-        m_number = g_pcsSerial, m_type = kTypePcs, m_prompt = LoadResString(1407);
-        SetRange(1, g_pcsSerial);
+        m_number = Pcs().Serial(), m_type = kTypePcs, m_prompt = LoadResString(1407);
+        SetRange(1, Pcs().Serial());
     }
-    const int serial = g_pcsTable[g_currentPcs].m_serial;
+    const int serial = g_pcsTable[Pcs().Current()].m_serial;
     m_initialNumber = m_vectorNumber = serial < 0 ? 0 : serial;
 }
 
@@ -168,8 +168,8 @@ void CPcsRecall::OnSelectPcs()
 {
     UpdateData(TRUE);
     m_prompt = LoadResString(1407);
-    m_number = g_pcsSerial;
-    SetRange(1, g_pcsSerial);
+    m_number = Pcs().Serial();
+    SetRange(1, Pcs().Serial());
     m_information.clear();
     m_invalid = false;
     UpdateData(FALSE);
@@ -184,7 +184,7 @@ void CPcsRecall::OnSelectVector()
 {
     OnSelectPcs();
     m_prompt = LoadResString(29);
-    SetRange(0, g_pcsSerial);
+    SetRange(0, Pcs().Serial());
     UpdateData(FALSE);
 }
 
@@ -223,7 +223,7 @@ void CPcsRecall::OnToggleWcs()
     UpdateData(TRUE);
     m_information = LoadResString(m_wcs ? 1575 : 1576);
     UpdateData(FALSE);
-    if (g_pcsSerial == 0) {
+    if (Pcs().Serial() == 0) {
         m_commands.ApplyWcsState(m_wcs != 0);
         m_invalid = false;
         EndDialog(IDOK);
@@ -244,7 +244,7 @@ void CPcsRecall::OnOK()
         }
     } else {
         const bool special = m_number == 404 || m_number == 401;
-        if (!special && (m_number > g_pcsSerial || m_number < 0)) {
+        if (!special && (m_number > Pcs().Serial() || m_number < 0)) {
             AfxMessageBox(kNoSuchPcs, m_type == kTypeVector ? MB_OK : MB_ICONEXCLAMATION);
             return;
         }

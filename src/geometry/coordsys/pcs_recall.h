@@ -29,7 +29,7 @@ public:
 
     CPcsRecall(PcsCommands& commands, CWnd* parent = nullptr);
 
-    /// Sets the proposal from `g_pcsSerial` and `g_currentPcs`, the FCS count and the WCS.
+    /// Sets the proposal from `Pcs().Serial()` and `Pcs().Current()`, the FCS count and the WCS.
     void Prepare();
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

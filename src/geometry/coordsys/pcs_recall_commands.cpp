@@ -32,7 +32,7 @@ constexpr int kRadiusScanPcs = 404;
 int FindEntryBySerial(int serial, bool last)
 {
     int found = -1;
-    for (int e = 0; e <= g_maxPcs && e < kPcsTableSize; ++e) {
+    for (int e = 0; e <= Pcs().Max() && e < kPcsTableSize; ++e) {
         if (g_pcsTable[e].m_serial != serial)
             continue;
         found = e;
@@ -72,11 +72,7 @@ bool PcsCommands::RecallPcsEntry(int entry)
     }
     if (entry < 0 || entry >= kPcsTableSize)
         return false;
-    g_currentPcs = static_cast<std::int16_t>(entry);
-    int active = entry;
-    if (active > g_maxPcs - 1)
-        active = g_maxPcs - 1;
-    g_activePcs = static_cast<std::int16_t>(active < 0 ? 0 : active);
+    Pcs().Recall(entry);
     view_tp& recalled = g_pcsTable[entry];
     for (int i = 0; i < 3; ++i) {
         recalled.m_axisFlags[i] = 1;
@@ -115,11 +111,11 @@ bool PcsCommands::RecallFcs(int fcsNumber)
     // A deleted slot keeps its old values, which no longer describe any fixture.
     if (slot == 0 || FcsLabel(slot) == kFcsNotAssigned)
         return false;
-    if (g_maxPcs >= kMaxPcsNumber) {
+    if (Pcs().Max() >= kMaxPcsNumber) {
         (void)ReserveCopy();
         return false;
     }
-    const int n = RaiseMaxPcs();
+    const int n = Pcs().RaiseMax();
     view_tp& entry = g_pcsTable[n];
     ReadFcs(slot, entry.m_origin, entry.m_axes);
     for (int i = 0; i < 3; ++i) {
@@ -127,16 +123,11 @@ bool PcsCommands::RecallFcs(int fcsNumber)
         entry.m_originFlags[i] = 1;
     }
     entry.m_type = 'F';
-    const std::int16_t oldCurrent = g_currentPcs;
-    const std::int16_t oldActive = g_activePcs;
-    g_activePcs = g_currentPcs = static_cast<std::int16_t>(n);
-    ++g_pcsSerial;
-    entry.m_serial = g_pcsSerial;
+    const PcsNumbers before = Pcs().Numbers();
+    Pcs().Establish(n);
     ent_tp* step = m_document.AddProgramStep(1597, fcsNumber, std::string());
     if (!step) {
-        --g_pcsSerial;
-        g_currentPcs = oldCurrent;
-        g_activePcs = oldActive;
+        Pcs().RestoreNumbers(before);
         Release(0);
         return false;
     }
@@ -192,7 +183,7 @@ void PcsCommands::OnFcsManager()
 {
     m_window.UpdateToolBarImages(cmd::kToolBarMeasure);
     CFcs dialog(*this, m_dialogs.GetMainWindow());
-    const int serial = g_pcsTable[g_currentPcs].m_serial;
+    const int serial = g_pcsTable[Pcs().Current()].m_serial;
     dialog.m_pcsNumberText = Format("%d", serial < 0 ? 0 : serial);
     dialog.DoModal();
 }
@@ -201,7 +192,7 @@ void PcsCommands::OnEstablishWcs()
 {
     if (m_run.Context().state != 0)
         return;
-    if (!g_pcsTable[g_currentPcs].IsComplete()) {
+    if (!g_pcsTable[Pcs().Current()].IsComplete()) {
         AfxMessageBox("You must have a complete PCS before you can establish a WCS!", MB_ICONINFORMATION);
         return;
     }

@@ -44,7 +44,7 @@ protected:
     /// A complete system turned about Z, moved to origin, with the next serial.
     int MakeSystem(double angle, Vec3 origin)
     {
-        const int n = RaiseMaxPcs();
+        const int n = Pcs().RaiseMax();
         view_tp& e = g_pcsTable[n];
         e = view_tp();
         const double c = std::cos(angle), s = std::sin(angle);
@@ -56,8 +56,10 @@ protected:
         }
         origin.ToArray(e.m_origin);
         e.m_primaryAxis = 2;
-        e.m_serial = ++g_pcsSerial;
-        g_currentPcs = static_cast<std::int16_t>(n);
+        PcsNumbers numbers = Pcs().Numbers();
+        numbers.current = static_cast<std::int16_t>(n);
+        e.m_serial = ++numbers.serial;
+        Pcs().RestoreNumbers(numbers);
         return n;
     }
 
@@ -81,7 +83,7 @@ TEST_F(PcsRecallTest, FixtureStoreAndRecallRoundTripThroughTheProfile)
 
     PcsCommands::ResetCoordinateSystems(false);
     ASSERT_TRUE(m_commands.RecallFcs(1));
-    ASSERT_EQ(g_currentPcs, 9);
+    ASSERT_EQ(Pcs().Current(), 9);
     const view_tp& recalled = g_pcsTable[9];
     for (int i = 0; i < 3; ++i) {
         // Ten decimals in the profile.
@@ -102,10 +104,10 @@ TEST_F(PcsRecallTest, UnassignedOrMissingFixtureIsNotFound)
     const std::string label = "Plate";
     WriteFcs(1, g_pcsTable[source], &label, 1);
     MarkFcsUnassigned(1);
-    const std::int16_t maxBefore = g_maxPcs;
+    const std::int16_t maxBefore = Pcs().Max();
     EXPECT_FALSE(m_commands.RecallFcs(1));
     EXPECT_FALSE(m_commands.RecallFcs(2));
-    EXPECT_EQ(g_maxPcs, maxBefore);
+    EXPECT_EQ(Pcs().Max(), maxBefore);
     EXPECT_TRUE(m_host.steps.empty());
 
     ent_tp step;
@@ -154,14 +156,14 @@ TEST_F(PcsRecallTest, AttachStepValueMustFitItsWord)
 TEST_F(PcsRecallTest, ManagerProposesPcsOneAndRecallsIt)
 {
     MakeSystem(0.2, {1, 1, 1});
-    g_currentPcs = 0;
+    Pcs().Select(0);
     m_script.OnDialog(CPcsRecall::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.Text(CPcsRecall::kPrompt), "Press < OK > to recall PCS1.");
         EXPECT_EQ(d.Text(CPcsRecall::kNumber), "1");
         d.Click(IDOK);
     });
     m_commands.OnCommand(cmd::kPcsManager);
-    EXPECT_EQ(g_currentPcs, 9);
+    EXPECT_EQ(Pcs().Current(), 9);
     ASSERT_EQ(m_host.steps.size(), 1u);
     EXPECT_EQ(m_host.steps[0].code, 1213);
     EXPECT_EQ(m_host.window.m_rebuilds, std::vector<bool>{true});
@@ -182,7 +184,7 @@ TEST_F(PcsRecallTest, ANumberThatIsNoWholeNumberRecallsNothing)
     MakeSystem(0.2, {1, 1, 1});
     for (const char* text : {"1x", "abc", "1,0", "0.5"}) {
         SCOPED_TRACE(text);
-        g_currentPcs = 0;
+        Pcs().Select(0);
         m_script.OnDialog(CPcsRecall::IDD, [&](CDialogScript& d) {
             d.Type(CPcsRecall::kNumber, text);
             d.Click(IDOK);
@@ -191,7 +193,7 @@ TEST_F(PcsRecallTest, ANumberThatIsNoWholeNumberRecallsNothing)
         });
         m_commands.OnCommand(cmd::kPcsManager);
         EXPECT_EQ(m_script.LastMessage(), "Please enter an integer.");
-        EXPECT_EQ(g_currentPcs, 0);
+        EXPECT_EQ(Pcs().Current(), 0);
         EXPECT_TRUE(m_host.steps.empty());
     }
 }
@@ -325,15 +327,16 @@ TEST_F(PcsRecallTest, FixtureRecallRefusesAFullTable)
     const int source = MakeSystem(0.0, {1, 2, 3});
     const std::string label = "Plate";
     WriteFcs(1, g_pcsTable[source], &label, 1);
-    g_maxPcs = kMaxPcsNumber;
+    while (Pcs().Max() < kMaxPcsNumber)
+        (void)Pcs().RaiseMax();
     g_pcsTable[kMaxPcsNumber].m_serial = 55;
-    const std::int16_t serial = g_pcsSerial;
+    const std::int16_t serial = Pcs().Serial();
     m_script.AnswerMessageBox(IDOK);
     EXPECT_FALSE(m_commands.RecallFcs(1));
     EXPECT_EQ(m_script.LastMessage(),
               "The coordinate system table is full.\nNo further coordinate system can be made in this program.");
-    EXPECT_EQ(g_maxPcs, kMaxPcsNumber);
+    EXPECT_EQ(Pcs().Max(), kMaxPcsNumber);
     EXPECT_EQ(g_pcsTable[kMaxPcsNumber].m_serial, 55);
-    EXPECT_EQ(g_pcsSerial, serial);
+    EXPECT_EQ(Pcs().Serial(), serial);
     EXPECT_TRUE(m_host.steps.empty());
 }

@@ -79,7 +79,7 @@ public:
         cloud->m_kind = Kind::Line;
         cloud->m_subtype = 521;
         cloud->m_creationCode = 'S';
-        cloud->m_pcsNumber = g_currentPcs;
+        cloud->m_pcsNumber = Pcs().Current();
         cloud->m_featureNumber = m_store.TakeNextFeatureNumber();
         m_store.AssignFeatureId(*cloud);
         ++cloudsMade;

@@ -61,7 +61,7 @@ END_MESSAGE_MAP()
 BOOL CPcsTranslate::OnInitDialog()
 {
     m_units = LoadResString(g_formatFlags.IsBitSet(formatbit::kMetric) ? 1361 : 1362);
-    m_currentPcs = g_currentPcs;
+    m_currentPcs = Pcs().Current();
     m_prompt = LoadResString(10045);
     const BOOL result = CDialogDefault::OnInitDialog();
     EnableDirectionChecks(0);

@@ -87,7 +87,7 @@ void CPickWCSDlg::OnPcsNumberChange()
         return;
     m_pcsNumber = std::atoi(edit->GetWindowText().c_str());
     int found = -1;
-    for (int e = 0; e <= g_maxPcs && e < kPcsTableSize; ++e)
+    for (int e = 0; e <= Pcs().Max() && e < kPcsTableSize; ++e)
         if (g_pcsTable[e].m_serial == m_pcsNumber) {
             found = e;
             break;

@@ -25,25 +25,25 @@ int DominantHitNormalAxis(std::span<const hit_tp> hits)
 {
     if (hits.size() < 2)
         return 2;
-    std::vector<Vec3> points = HitPoints(hits, g_currentPcs);
+    std::vector<Vec3> points = HitPoints(hits, Pcs().Current());
     return DominantNormalAxis(points);
 }
 
 FitStatus FitQualifyHits(std::span<const hit_tp> hits, double centre[3], double& radius, short& pcs)
 {
-    pcs = g_currentPcs;
+    pcs = Pcs().Current();
     if (hits.size() < 4)
         return FitStatus::TooFewPoints;
     const int axis = DominantHitNormalAxis(hits);
     g_planeCode = ToChar(PlaneCodeNormalTo(axis));
-    const std::vector<Vec3> points = HitPoints(hits, g_currentPcs);
+    const std::vector<Vec3> points = HitPoints(hits, Pcs().Current());
     Vec3 c;
     double r = 0.0;
     if (const FitStatus status = FitQualifyCirclePoints(points, axis, c, r); status != FitStatus::Fitted)
         return status;
     double inPcs[3];
     c.ToArray(inPcs);
-    PcsToMachine(centre, inPcs, g_currentPcs, true);
+    PcsToMachine(centre, inPcs, Pcs().Current(), true);
     radius = r;
     return FitStatus::Fitted;
 }

@@ -15,7 +15,7 @@ void FitSphere(std::span<const hit_tp> hits, double centre[3], double& radius);
 /// current PCS; 2 with fewer than 2 hits.
 [[nodiscard]] int DominantHitNormalAxis(std::span<const hit_tp> hits);
 
-/// Qualification circle of the hits: pcs receives `g_currentPcs` always; with 4 hits or
+/// Qualification circle of the hits: pcs receives `Pcs().Current()` always; with 4 hits or
 /// more `g_planeCode` names the plane ('6' YZ, '4' ZX, '2' XY) and, when a circle is found,
 /// the centre (machine coordinates) and radius are written and Fitted returned.
 [[nodiscard]] FitStatus FitQualifyHits(std::span<const hit_tp> hits, double centre[3], double& radius, short& pcs);

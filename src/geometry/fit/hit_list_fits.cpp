@@ -18,14 +18,14 @@ int FitCircle(std::span<const hit_tp> hits, double& radius, double centre[3])
 {
     if (hits.size() <= 2)
         return -1;
-    const std::vector<Vec3> points = HitPoints(hits, g_currentPcs);
+    const std::vector<Vec3> points = HitPoints(hits, Pcs().Current());
     CircleFitResult fit;
     if (FitCirclePoints(points, fit) != FitStatus::Fitted)
         return 0;
     radius = fit.radius;
     double inPcs[3];
     fit.centre.ToArray(inPcs);
-    PcsToMachine(centre, inPcs, g_currentPcs, true);
+    PcsToMachine(centre, inPcs, Pcs().Current(), true);
     g_planeCode = ToChar(fit.planeCode);
     return 1;
 }
@@ -34,7 +34,7 @@ double FitLine2D(std::span<const hit_tp> hits, double start[3], double end[3], c
 {
     if (hits.size() < 2 || planeCode == 0)
         return kNoLine;
-    const std::vector<Vec3> points = HitPoints(hits, g_currentPcs);
+    const std::vector<Vec3> points = HitPoints(hits, Pcs().Current());
     Vec3 s{};
     Vec3 e{};
     double spread = 0.0;

@@ -6,7 +6,7 @@
 
 #include <span>
 
-/// Circle in the PCS plane of least spread of the hits (g_currentPcs); centre in machine
+/// Circle in the PCS plane of least spread of the hits (Pcs().Current()); centre in machine
 /// coordinates. 1 with `g_planeCode` set to the plane ('2', '4', '6'); -1 for 2 hits or
 /// fewer; 0 when the fit finds no circle. Outputs change only on 1.
 [[nodiscard]] int FitCircle(std::span<const hit_tp> hits, double& radius, double centre[3]);

@@ -44,7 +44,7 @@ protected:
             entry.m_axes[1][i] = frame.v[i];
             entry.m_axes[2][i] = frame.w[i];
         }
-        g_currentPcs = 1;
+        Pcs().Select(1);
     }
 };
 

@@ -271,11 +271,11 @@ bool CCreateGeometry::SetRelativeReference()
     double machine[3];
     double pcs[3];
     if (last->m_kind == Kind::Line) {
-        MachineToPcs(pcs, last->m_geometry.line.end, g_currentPcs, true);
+        MachineToPcs(pcs, last->m_geometry.line.end, Pcs().Current(), true);
     } else {
-        const short own = last->m_pcsNumber != 0 ? static_cast<short>(last->m_pcsNumber) : g_currentPcs;
+        const short own = last->m_pcsNumber != 0 ? static_cast<short>(last->m_pcsNumber) : Pcs().Current();
         PcsToMachine(machine, last->m_location, own, true);
-        MachineToPcs(pcs, machine, g_currentPcs, true);
+        MachineToPcs(pcs, machine, Pcs().Current(), true);
     }
     m_referenceOrigin = Vec3::FromArray(pcs);
     Text(kReferenceText) = FormatValueTrimmed(last->m_featureNumber, 0);

@@ -35,7 +35,7 @@ Vec3 ToMachine(Vec3 p)
     double in[3];
     double out[3];
     p.ToArray(in);
-    PcsToMachine(out, in, g_currentPcs, true);
+    PcsToMachine(out, in, Pcs().Current(), true);
     return Vec3::FromArray(out);
 }
 
@@ -44,7 +44,7 @@ Vec3 ToPcs(Vec3 p)
     double in[3];
     double out[3];
     p.ToArray(in);
-    MachineToPcs(out, in, g_currentPcs, true);
+    MachineToPcs(out, in, Pcs().Current(), true);
     return Vec3::FromArray(out);
 }
 
@@ -176,7 +176,7 @@ private:
             f.first = mArray;
             f.second = mArray;
             f.direction = up;
-            f.pcs = g_currentPcs;
+            f.pcs = Pcs().Current();
             f.creationCode = 'M';
             f.planeCode = m_e.mcs ? '5' : code;
             f.format = g_formatFlags;
@@ -226,7 +226,7 @@ private:
         double direction[3];
         double turned[3];
         (p2 - p1).ToArray(direction);
-        MachineToPcsVector(turned, direction, g_currentPcs);
+        MachineToPcsVector(turned, direction, Pcs().Current());
         switch (VecMaxAbsIndex(turned, 3)) {
         case 0: if (code == 'A') g_probeDirection = '9'; else if (code == 'C') g_probeDirection = '8'; break;
         case 1: if (code == 'A') g_probeDirection = '6'; else if (code == 'B') g_probeDirection = '8'; break;
@@ -252,7 +252,7 @@ private:
             f.first = a;
             f.second = b;
             f.location = la;
-            f.pcs = g_currentPcs;
+            f.pcs = Pcs().Current();
             f.creationCode = 'M';
             f.workingPlane = true;
             f.format = g_formatFlags;
@@ -303,7 +303,7 @@ private:
             f.startAngle = 0.0;
             f.secondAngle = 6.283185307179585;
             f.location = location;
-            f.pcs = g_currentPcs;
+            f.pcs = Pcs().Current();
             f.sizeCode = '2';
             f.creationCode = 'C';
             f.planeCode = code;
@@ -357,7 +357,7 @@ private:
         double direction[3];
         double turned[3];
         (p1 - p2).ToArray(direction);
-        MachineToPcsVector(turned, direction, g_currentPcs);
+        MachineToPcsVector(turned, direction, Pcs().Current());
         const char code = "642"[VecMaxAbsIndex(turned, 3)];
         const auto location = [](Vec3 a, Vec3 b) {
             double d[3];
@@ -388,7 +388,7 @@ private:
             f.axisPoint2 = b;
             f.location = la;
             f.radius = r;
-            f.pcs = g_currentPcs;
+            f.pcs = Pcs().Current();
             f.creationCode = 'C';
             f.sizeCode = '2';
             f.planeCode = code;
@@ -436,7 +436,7 @@ private:
             f.centre = centre;
             f.location = location;
             f.radius = r;
-            f.pcs = g_currentPcs;
+            f.pcs = Pcs().Current();
             f.sizeCode = '2';
             f.creationCode = 'C';
             f.planeCode = '5';

@@ -47,7 +47,7 @@ protected:
         e.m_origin[0] = 10;
         e.m_origin[1] = 20;
         e.m_origin[2] = 30;
-        g_currentPcs = 1;
+        Pcs().Select(1);
     }
 
     ScriptedConstructionHost host;

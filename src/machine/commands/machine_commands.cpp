@@ -270,7 +270,7 @@ void MachineCommands::OnFinishReQualify()
     double radius = 0.0;
     const std::span<const hit_tp> hits = m_link.Session().Hits();
     FitSphere(hits, centre, radius);
-    const double formError = FeatureComputations::RadialFormError(centre, hits, '9', static_cast<short>(g_currentPcs));
+    const double formError = FeatureComputations::RadialFormError(centre, hits, '9', static_cast<short>(Pcs().Current()));
     if (formError > g_multipointErrorLimit && !g_formatFlags.IsBitSet(formatbit::kSkipMultiPointCheck)) {
         CComputeHooks* hooks = m_host.GetComputations().Hooks();
         const bool measureAgain = hooks && hooks->AskFormLimitExceeded(formError);

@@ -32,7 +32,7 @@ namespace computestep {
 void SetMeasuredFields(IHitSource& hits, const MeasuringContext& measuring, FeatureFields& fields, FitMode mode,
                        const double location[3])
 {
-    fields.pcs = g_currentPcs;
+    fields.pcs = Pcs().Current();
     fields.creationCode = ToByte(mode);
     fields.format = g_formatFlags;
     fields.hits = &hits;

@@ -78,7 +78,7 @@ public:
     {
         const double direction[3] = {i, j, k};
         double pcs[3];
-        MachineToPcsVector(pcs, direction, g_currentPcs);
+        MachineToPcsVector(pcs, direction, Pcs().Current());
         if (reset)
             std::fill(std::begin(directionSum), std::end(directionSum), 0.0);
         return DirectionCode(pcs);

@@ -96,7 +96,7 @@ double FeatureComputations::RadialFormError(const double centre[3], std::span<co
 void FeatureComputations::OrientPlaneNormal(double normal[3])
 {
     double n[3];
-    MachineToPcsVector(n, normal, g_currentPcs);
+    MachineToPcsVector(n, normal, Pcs().Current());
     const short axis = VecMaxAbsIndex(n, 3);
     // Per axis: the plus and minus probing codes, and the default for other codes.
     struct AxisCodes {
@@ -148,9 +148,9 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
     double parallel[3] = {0.0, 0.0, 0.0};
     double report[3] = {0.0, 0.0, 0.0};
     LineAxisIntercept(start, end, intercepts, g_planeCode, parallel, report);
-    const double form = computestep::LineStraightness(m_hits.Hits(), start, end, g_currentPcs, g_planeCode);
-    PcsToMachine(start, start, g_currentPcs, true);
-    PcsToMachine(end, end, g_currentPcs, true);
+    const double form = computestep::LineStraightness(m_hits.Hits(), start, end, Pcs().Current(), g_planeCode);
+    PcsToMachine(start, start, Pcs().Current(), true);
+    PcsToMachine(end, end, Pcs().Current(), true);
     if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_run, m_motion, form))
         return;
 
@@ -180,7 +180,7 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
     fields.first = start;
     fields.second = end;
     fields.location = intercepts;
-    fields.pcs = g_currentPcs;
+    fields.pcs = Pcs().Current();
     fields.creationCode = ToByte(mode);
     fields.format = g_formatFlags;
     fields.hits = &m_hits;
@@ -220,7 +220,7 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     fields.point = point;
     fields.normal = normal;
     fields.location = point;
-    fields.pcs = g_currentPcs;
+    fields.pcs = Pcs().Current();
     fields.creationCode = ToByte(mode);
     fields.format = g_formatFlags;
     fields.hits = &m_hits;

@@ -79,15 +79,15 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
             m_host.GetHooks()->ShowMessage(kNotConverged);
         return;
     }
-    const short fitPcs = g_currentPcs;
+    const short fitPcs = Pcs().Current();
     int u = 0, v = 1, n = 2;
     CircleAxes(g_planeCode, u, v, n);
 
     double centrePcs[3];
-    MachineToPcs(centrePcs, centre, g_currentPcs, true);
+    MachineToPcs(centrePcs, centre, Pcs().Current(), true);
     if (mode == FitMode::kMeasured || mode == FitMode::kAutoMeasured) {
         if (AutoDirection()) {
-            MachineToPcs(m_host.GetOffsetHit(), m_host.GetOffsetHit(), g_currentPcs, true);
+            MachineToPcs(m_host.GetOffsetHit(), m_host.GetOffsetHit(), Pcs().Current(), true);
             m_measuring.inside = IsInsideCircle(m_host.GetOffsetHit(), centrePcs, g_planeCode, radius);
         }
         radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), m_measuring.inside);
@@ -98,7 +98,7 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
         return;
     }
     if (mode != FitMode::kFitted) {
-        const double form = RadialFormError(centre, m_hits.Hits(), g_planeCode, g_currentPcs);
+        const double form = RadialFormError(centre, m_hits.Hits(), g_planeCode, Pcs().Current());
         if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
             return;
     }
@@ -108,8 +108,8 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
     // The arc runs from the first hit to the last, as angles about the centre in the plane.
     double first[3];
     double last[3];
-    HitInPcs(&m_hits.Hits().front(), g_currentPcs, first);
-    HitInPcs(&m_hits.Hits().back(), g_currentPcs, last);
+    HitInPcs(&m_hits.Hits().front(), Pcs().Current(), first);
+    HitInPcs(&m_hits.Hits().back(), Pcs().Current(), last);
     VecSub(first, first, centrePcs, 3);
     VecSub(last, last, centrePcs, 3);
     const double startAngle = std::atan2(first[v], first[u]);
@@ -120,7 +120,7 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
         double axial = 0.0;
         for (const hit_tp& hit : m_hits.Hits()) {
             double p[3];
-            HitInPcs(&hit, g_currentPcs, p);
+            HitInPcs(&hit, Pcs().Current(), p);
             axial += p[n];
         }
         taughtCentre[static_cast<std::size_t>(n)] = axial / static_cast<double>(m_hits.Hits().size());
@@ -167,13 +167,13 @@ void FeatureComputations::ComputeSphere(FitMode mode)
         radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), m_measuring.inside);
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     }
-    const double form = RadialFormError(centre, m_hits.Hits(), '9', g_currentPcs);
+    const double form = RadialFormError(centre, m_hits.Hits(), '9', Pcs().Current());
     if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
         return;
     if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
         return;
     double centrePcs[3];
-    MachineToPcs(centrePcs, centre, g_currentPcs, true);
+    MachineToPcs(centrePcs, centre, Pcs().Current(), true);
     g_planeCode = g_lineAxisCode;
     SphereFields fields;
     computestep::SetMeasuredFields(m_hits, m_measuring, fields, mode, centrePcs);
@@ -215,9 +215,9 @@ void FeatureComputations::ComputeCylinder(FitMode mode)
         return;
     double axis[3];
     VecSub(axis, e1, e2, 3);
-    const char axisPlane = computestep::AxisPlaneCode(axis, g_currentPcs);
+    const char axisPlane = computestep::AxisPlaneCode(axis, Pcs().Current());
     double pierce[3];
-    computestep::AxisPiercePoint(e1, axis, g_currentPcs, axisPlane, pierce);
+    computestep::AxisPiercePoint(e1, axis, Pcs().Current(), axisPlane, pierce);
     g_planeCode = g_lineAxisCode;
     CylinderFields fields;
     computestep::SetMeasuredFields(m_hits, m_measuring, fields, mode, pierce);
@@ -246,9 +246,9 @@ void FeatureComputations::ComputeCone(FitMode mode)
     }
     if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
         return;
-    const char axisPlane = computestep::AxisPlaneCode(direction, g_currentPcs);
+    const char axisPlane = computestep::AxisPlaneCode(direction, Pcs().Current());
     double pierce[3];
-    computestep::AxisPiercePoint(apex, direction, g_currentPcs, axisPlane, pierce);
+    computestep::AxisPiercePoint(apex, direction, Pcs().Current(), axisPlane, pierce);
     g_planeCode = g_lineAxisCode;
 
     ConeEnds ends = ConeEndsFromFit(apex, lowest, highest, angle);

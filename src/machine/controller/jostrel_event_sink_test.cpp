@@ -95,7 +95,7 @@ TEST_F(CJostrelEventSinkTest, ProbingThePlaneOfThePartLandsACorrectedHit)
 {
     Make();
     g_optionFlags.SetBit(17);
-    g_pcsSerial = 1;
+    Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 1});
     g_axisScaleZ = 1.001;
     m_machine->SetPointCount(1);
     m_machine->ProbeAt(11, 13, 1.5, EncodeTag(0, 0, 0));

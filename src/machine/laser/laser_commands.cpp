@@ -218,7 +218,7 @@ ent_tp* LaserCommands::StoreLine()
     record->m_featureNumber = store.TakeNextFeatureNumber();
     g_formatFlags.SetBit(formatbit::kFromHits);
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
-    record->m_pcsNumber = g_currentPcs;
+    record->m_pcsNumber = Pcs().Current();
     record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
     TakeHits(record, &m_link.Session());
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);

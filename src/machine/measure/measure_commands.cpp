@@ -57,7 +57,7 @@ PointFields PointAt(IMeasuringSession& hits, const double surface[3], const doub
     fields.location = pcsPoint;
     fields.first = compensated;
     fields.direction = approach;
-    fields.pcs = g_currentPcs;
+    fields.pcs = Pcs().Current();
     fields.axisCode = code;
     fields.planeCode = code;
     fields.creationCode = creationCode;
@@ -355,10 +355,10 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
         hit.m_approachCode = '5';
         VecLinComb(compensated, 1.0, hit.m_position, -g_stylusDb.GetCurrentTipRadius(), m_link.m_approachVector, 3);
     } else {
-        g_stylusDb.CompensateTipRadius(compensated, g_currentPcs, tip, hit.m_approachCode, m_link.Session().Command());
+        g_stylusDb.CompensateTipRadius(compensated, Pcs().Current(), tip, hit.m_approachCode, m_link.Session().Command());
     }
     double pcsPoint[3];
-    MachineToPcs(pcsPoint, compensated, g_currentPcs, true);
+    MachineToPcs(pcsPoint, compensated, Pcs().Current(), true);
     const char code = hit.m_approachCode;
     session.MarkLastHit(hit.m_tag, code);
 
@@ -385,7 +385,7 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
     } else {
         g_formatFlags.SetBit(kCompensatedBit);
         double approach[3];
-        MachineToPcsVector(approach, m_link.m_approachVector, g_currentPcs);
+        MachineToPcsVector(approach, m_link.m_approachVector, Pcs().Current());
         record = m_link.Document().GetStore().CreatePointFeature(PointAt(session, surface, pcsPoint, compensated, approach, '5', 'E', m_link.Session().Command()));
         record = m_link.Document().GetStore().AddFeature(record);
     }

@@ -49,7 +49,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->m_directionCode = g_planeCode;
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
     record->m_linked = g_linkedInsert ? 1 : 0;
-    record->m_pcsNumber = g_currentPcs;
+    record->m_pcsNumber = Pcs().Current();
     TakeHits(record, &m_link.Session());
     // A scan taught with a clipping plane drops the same hits when a run measures it again.
     if (!clip && run.state != 0 && run.feature && run.feature->m_attributes &&

@@ -65,7 +65,7 @@ ent_tp* NewSlotFeature(MachineLink& link, char creationCode)
     record->m_creationCode = creationCode;
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
     record->m_linked = g_linkedInsert ? 1 : 0;
-    record->m_pcsNumber = g_currentPcs;
+    record->m_pcsNumber = Pcs().Current();
     record->m_planeCode = g_planeCode;
     TakeHits(record, &link.Session());
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
@@ -168,7 +168,7 @@ void MeasureCommands::CompleteFourPointIntersect()
     double normal[3], point[3], sum = 0.0;
     if (FitHitPlane(hits, normal, point, sum, 'E', 0) != 0) {
         double pcs[3];
-        MachineToPcsVector(pcs, normal, g_currentPcs);
+        MachineToPcsVector(pcs, normal, Pcs().Current());
         const short axis = VecMaxAbsIndex(pcs, 3);
         g_planeCode = axis == 2 ? '2' : (axis == 1 ? '4' : '6');
     }
@@ -268,10 +268,10 @@ void MeasureCommands::CompleteOvalSlot()
         r1 += inside ? tip : -tip;
         r2 += inside ? tip : -tip;
         double p1[3], p2[3], mid[3], midMachine[3];
-        MachineToPcs(p1, c1, g_currentPcs, true);
-        MachineToPcs(p2, c2, g_currentPcs, true);
+        MachineToPcs(p1, c1, Pcs().Current(), true);
+        MachineToPcs(p2, c2, Pcs().Current(), true);
         VecLinComb(mid, 0.5, p1, 0.5, p2, 3);
-        PcsToMachine(midMachine, mid, g_currentPcs, true);
+        PcsToMachine(midMachine, mid, Pcs().Current(), true);
 
         ent_tp* record = NewSlotFeature(m_link, 'O');
         VecCopy(record->m_location, mid, 3);

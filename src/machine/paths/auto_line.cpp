@@ -189,7 +189,7 @@ void CAutoLine::OnLineTaught(Vec3 end1, Vec3 end2)
         double machine[3];
         double pcs[3];
         ends[e].ToArray(machine);
-        MachineToPcs(pcs, machine, g_currentPcs, true);
+        MachineToPcs(pcs, machine, Pcs().Current(), true);
         for (int i = 0; i < 3; ++i)
             m_endText[e * 3 + i] = Format("%.*lf", g_displayPrecision, pcs[i] * scale);
     }
@@ -241,7 +241,7 @@ bool CAutoLine::CreateLine()
         double machine[3];
         for (int i = 0; i < 3; ++i)
             pcs[i] = ParseNumber(m_endText[e * 3 + i]) / scale;
-        PcsToMachine(machine, pcs, g_currentPcs, true);
+        PcsToMachine(machine, pcs, Pcs().Current(), true);
         ends[e] = Vec3::FromArray(machine);
     }
     m_end1 = ends[0];
@@ -282,7 +282,7 @@ bool CAutoLine::CreateLine()
     for (int e = 0; e < 2; ++e) {
         double machine[3];
         ends[e].ToArray(machine);
-        MachineToPcs(pcsEnds[e], machine, g_currentPcs, true);
+        MachineToPcs(pcsEnds[e], machine, Pcs().Current(), true);
     }
     double pierce[3] = {0.0, 0.0, 0.0};
     double parallel[3] = {0.0, 0.0, 0.0};
@@ -299,7 +299,7 @@ bool CAutoLine::CreateLine()
     fields.first = first;
     fields.second = second;
     fields.location = pierce;
-    fields.pcs = g_currentPcs;
+    fields.pcs = Pcs().Current();
     fields.creationCode = 'M';
     fields.format = g_formatFlags;
     fields.hits = &m_link.Session();

@@ -230,7 +230,7 @@ void CAutoThread::OnOK()
     for (int i = 0; i < 3; ++i)
         centrePcs[i] = ParseNumber(m_centreText[i]) / scale;
     double centreMachine[3];
-    PcsToMachine(centreMachine, centrePcs, g_currentPcs, true);
+    PcsToMachine(centreMachine, centrePcs, Pcs().Current(), true);
     m_centre = Vec3::FromArray(centrePcs);
 
     g_planeCode = CirclePlaneCode(PlaneOf(m_plane));
@@ -258,8 +258,8 @@ void CAutoThread::OnOK()
     fields.radius = m_radius;
     fields.startAngle = start * std::numbers::pi / 180.0;
     fields.secondAngle = stop * std::numbers::pi / 180.0;
-    fields.count = g_currentPcs;
-    fields.pcs = g_currentPcs;
+    fields.count = Pcs().Current();
+    fields.pcs = Pcs().Current();
     fields.sizeCode = GetCircleSizeMode(m_link.Session().Measuring());
     fields.creationCode = 'M';
     fields.planeCode = g_planeCode;

@@ -322,7 +322,7 @@ bool CCircleEdit::ReadInput()
         centre[i] = ParseNumber(m_centreText[i]) / scale;
     m_centre = Vec3::FromArray(centre);
     double machine[3];
-    PcsToMachine(machine, centre, g_currentPcs, true);
+    PcsToMachine(machine, centre, Pcs().Current(), true);
     m_machineCentre = Vec3::FromArray(machine);
     g_planeCode = CirclePlaneCode(PlaneOf(m_plane));
     m_rotationCode = m_rotation == 1 ? 'W' : 'C';
@@ -528,8 +528,8 @@ void CCircleEdit::OnOK()
         fields.radius = m_size;
         fields.startAngle = startRadians;
         fields.secondAngle = stopRadians;
-        fields.count = g_currentPcs;
-        fields.pcs = g_currentPcs;
+        fields.count = Pcs().Current();
+        fields.pcs = Pcs().Current();
         fields.sizeCode = GetCircleSizeMode(m_link.Session().Measuring());
         fields.creationCode = 'M';
         fields.planeCode = g_planeCode;

@@ -19,9 +19,9 @@ void AppendPathPoints(CPmacArray& path, const PathPoints& points, double rotaryA
         if (inMachineCoordinates) {
             double machine[3];
             p.position.ToArray(machine);
-            MachineToPcs(point->m_position, machine, g_currentPcs, true);
+            MachineToPcs(point->m_position, machine, Pcs().Current(), true);
         }
-        point->m_pcs = g_currentPcs;
+        point->m_pcs = Pcs().Current();
         point->m_rotaryAngle = rotaryAngle;
         point->SetCurrentProbe();
         path.Add(point);

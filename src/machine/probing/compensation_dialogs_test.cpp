@@ -394,7 +394,7 @@ TEST_F(CompensationDialogTest, JoggerMovesTheChosenAxisOnADccMachine)
     g_pcsTable[1].m_origin[0] = 100.0;
     for (int r = 0; r < 3; ++r)
         g_pcsTable[1].m_axes[r][r] = 1.0;
-    g_currentPcs = 1;
+    Pcs().Select(1);
 
     CScriptedDriver script;
     script.OnDialog(CLinearComp::IDD, [&](CDialogScript& d) {

@@ -90,7 +90,7 @@ double DistanceFromLine(const double p[3], const double a[3], const double b[3])
 
 void ToPcs(const double machine[3], double pcs[3])
 {
-    MachineToPcs(pcs, machine, g_currentPcs, true);
+    MachineToPcs(pcs, machine, Pcs().Current(), true);
 }
 
 } // namespace
@@ -121,7 +121,7 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
 
     // On a fresh program with automatic direction, the first touch starts the plane of a
     // quick coordinate system.
-    if (g_pcsSerial == 0 && m_session.Command() == 0 && m_session.HitCount() == 0 && code == kTrigger && !runActive &&
+    if (Pcs().Serial() == 0 && m_session.Command() == 0 && m_session.HitCount() == 0 && code == kTrigger && !runActive &&
         AutoDirection()) {
         m_session.SetRequiredHits(GetProfileInt("SYSTEM SETTINGS", "Min. Pts Plane", 4));
         m_session.SetCommand(cmd::kQuickPcsPlane);

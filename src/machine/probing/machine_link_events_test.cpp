@@ -303,7 +303,7 @@ TEST_F(MachineLinkEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
     ResetAll();
     m_link.Session().SetCommand(0);
     g_optionFlags.SetBit(17);
-    g_pcsSerial = 1;
+    Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 1});
     Hit({1, 1, 1});
     EXPECT_EQ(m_link.Session().Command(), 0);
 }
@@ -344,7 +344,7 @@ TEST_F(MachineLinkEventsTest, TeachingRecordsMeasuredAndStandOffPoints)
 TEST_F(MachineLinkEventsTest, TaughtPointsAreInTheCurrentPcs)
 {
     ShiftedPcs(1, {10, 0, 0});
-    g_currentPcs = 1;
+    Pcs().Select(1);
     g_stylusDb.SetActiveTip(0, 0);
     Measure(10056);
     Hit({11, 2, 3}, {0, 0, -1}, 1, 0.0, 15.0);
@@ -440,7 +440,7 @@ TEST_F(MachineLinkEventsTest, DirectionBookkeepingByCommand)
         SCOPED_TRACE(c.name);
         ResetAll();
         g_optionFlags.SetBit(17);
-        g_pcsSerial = 1;
+        Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 1});
         m_link.ResetDirectionSum();
         std::fill_n(m_link.OffsetHit(), 3, 0.0);
         g_probeDirection = c.directionBefore;
@@ -471,7 +471,7 @@ TEST_F(MachineLinkEventsTest, DirectionsAreJudgedInTheCurrentPcs)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             pcs.m_axes[r][c] = rows[r][c];
-    g_currentPcs = 1;
+    Pcs().Select(1);
     EXPECT_EQ(m_link.DominantAxisCode(3, 0.5, 0, false), '9');
     EXPECT_EQ(m_link.AddHitDirection(0, 0, 2), 2);
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0x2000u);

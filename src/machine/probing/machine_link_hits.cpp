@@ -21,7 +21,7 @@ namespace {
 void ToPcsUnit(const double machine[3], double unit[3], double pcs[3])
 {
     VecNormalize(unit, machine, 3);
-    MachineToPcsVector(pcs, unit, g_currentPcs);
+    MachineToPcsVector(pcs, unit, Pcs().Current());
 }
 
 } // namespace

@@ -27,7 +27,7 @@ void AppendTaughtPoint(CPmacArray& path, int type, const double pcsPosition[3], 
     auto* point = new CPmacPt(type);
     VecCopy(point->m_position, pcsPosition, 3);
     point->m_rotaryAngle = rotaryAngle;
-    point->m_pcs = g_currentPcs;
+    point->m_pcs = Pcs().Current();
     point->SetCurrentProbe();
     if (g_wcs.IsActive())
         point->m_rotary = 1;
@@ -40,9 +40,9 @@ bool LastTaughtPosition(const CPmacArray& path, double position[3])
     if (!last)
         return false;
     VecCopy(position, last->m_position, 3);
-    if (last->m_pcs != g_currentPcs) {
+    if (last->m_pcs != Pcs().Current()) {
         PcsToMachine(position, position, static_cast<short>(last->m_pcs), true);
-        MachineToPcs(position, position, g_currentPcs, true);
+        MachineToPcs(position, position, Pcs().Current(), true);
     }
     return true;
 }

@@ -11,7 +11,7 @@ class CPmacArray;
 void StandOffApproachPoint(const double last[3], const double hit[3], double standOff, double out[3]);
 
 /// Appends a motion point of the type (0 interim, 1 measured, 2 stand-off) at a position
-/// in the current PCS (`g_currentPcs`): the event's rotary angle (degrees), the active
+/// in the current PCS (`Pcs().Current()`): the event's rotary angle (degrees), the active
 /// tip, and the rotary flag while the rotary work coordinate system is active.
 void AppendTaughtPoint(CPmacArray& path, int type, const double pcsPosition[3], double rotaryAngle);
 

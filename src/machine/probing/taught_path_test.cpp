@@ -37,7 +37,7 @@ TEST(TaughtPathTest, AppendsPointsStampedWithPcsTipAndRotaryFlag)
 {
     ResetProgramGlobals();
     g_stylusDb.SetActiveTip(0, 0);
-    g_currentPcs = 3;
+    Pcs().Select(3);
     CPmacArray path;
     const double p[3] = {1, 2, 3};
     AppendTaughtPoint(path, 2, p, 30.0);
@@ -67,10 +67,10 @@ TEST(TaughtPathTest, LastPositionIsExpressedInTheCurrentPcs)
     CPmacArray path;
     double last[3];
     EXPECT_FALSE(LastTaughtPosition(path, last));
-    g_currentPcs = 0;
+    Pcs().Select(0);
     const double p[3] = {11, 0, 0};
     AppendTaughtPoint(path, 1, p, 0.0);
-    g_currentPcs = 2;
+    Pcs().Select(2);
     ASSERT_TRUE(LastTaughtPosition(path, last));
     EXPECT_DOUBLE_EQ(last[0], 1.0);
     path.DeleteAll();

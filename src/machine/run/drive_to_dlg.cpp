@@ -133,7 +133,7 @@ void CDriveToDlg::UpdatePosition(double x, double y, double z, double r)
     m_machinePosition[3] = r;
     double p[3] = {x, y, z};
     if (m_system == 1)
-        MachineToPcs(p, p, g_currentPcs, true);
+        MachineToPcs(p, p, Pcs().Current(), true);
     const double unit = UnitScale(&g_formatFlags);
     for (int i = 0; i < 3; ++i)
         m_current[i] = p[i] * unit - (m_manualDrive ? m_target[i] : 0.0);
@@ -174,13 +174,13 @@ void CDriveToDlg::OnMove()
         for (int i = 0; i < 3; ++i)
             current[i] = m_current[i] / unit + target[i];
         if (m_system == 0)
-            MachineToPcs(target, current, g_currentPcs, true);
+            MachineToPcs(target, current, Pcs().Current(), true);
         else
             for (int i = 0; i < 3; ++i)
                 target[i] = current[i];
         angle += m_current[3];
     } else if (m_system == 0) {
-        MachineToPcs(target, target, g_currentPcs, true);
+        MachineToPcs(target, target, Pcs().Current(), true);
     }
     DebugTrace(Format("Drive to: %lf %lf %lf\n", target[0], target[1], target[2]));
     const short mode = m_controller->GetMode();
@@ -188,7 +188,7 @@ void CDriveToDlg::OnMove()
     CPmacPt point(CPmacPt::typeStandOff);
     for (int i = 0; i < 3; ++i)
         point.m_position[i] = target[i];
-    point.m_pcs = g_currentPcs;
+    point.m_pcs = Pcs().Current();
     point.m_probe = g_stylusDb.GetCurrentTipNumber();
     point.m_rotaryAngle = angle;
     point.m_rotary = g_wcs.m_active ? 1 : 0;

@@ -235,7 +235,7 @@ ent_tp* PathSender::SendNextFeaturePath(ent_tp* entry, int firstElement, bool se
             if (subId == 141 || subId == 142 || subId == 452)
                 return previous;
             if (subId == 200) {
-                if (candidate->m_pcsNumber != g_currentPcs)
+                if (candidate->m_pcsNumber != Pcs().Current())
                     return previous;
                 SendFeaturePath(candidate->m_motionPath, number, from, false, -1, false, false);
                 return candidate;
@@ -254,7 +254,7 @@ ent_tp* PathSender::SendNextFeaturePath(ent_tp* entry, int firstElement, bool se
                 previous = candidate;
                 continue;
             }
-            if (candidate->m_pcsNumber != g_currentPcs)
+            if (candidate->m_pcsNumber != Pcs().Current())
                 return previous;
             SendFeaturePath(candidate->m_motionPath, number, from, g_optionFlags.IsBitSet(optionbit::kIndexingHead),
                             candidate->m_geometry.stylus.tipNumber, true, false);
@@ -262,7 +262,7 @@ ent_tp* PathSender::SendNextFeaturePath(ent_tp* entry, int firstElement, bool se
         }
         if (m_drivenElsewhere && m_drivenElsewhere(*candidate))
             return previous;
-        if (candidate->m_pcsNumber != g_currentPcs) {
+        if (candidate->m_pcsNumber != Pcs().Current()) {
             if (candidate->m_featureNumber == 0)
                 DebugTrace("Hmmm a Zero part\n");
             return previous;

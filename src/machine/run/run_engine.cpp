@@ -289,8 +289,6 @@ void RunEngine::OnRunPartProgram()
     m_document.GetStore().RestartFeatureIds();
     m_context.feature = nullptr;
     m_session.SetCommand(0);
-    g_pcsSerial = 0;
-    g_currentPcs = 0;
     // The result program starts from the coordinate systems' start; a run keeps the systems
     // it set up and makes its own again in program order.
     PcsCommands::ResetCoordinateSystems(m_context.state > 0);

@@ -401,16 +401,15 @@ TEST_F(RunEngineTest, TheResultProgramStartsWithItsHeaderFromTheStartingSystems)
     Program({MeasuredFeature(Kind::Plane, 1, 4), MeasuredFeature(Kind::Circle, 2, 4)});
     // What the taught program left: a part system of its own and the list counted.
     g_pcsTable[9].m_serial = 3;
-    g_maxPcs = 9;
-    g_activePcs = 9;
+    Pcs().RestoreNumbers({.current = Pcs().Current(), .active = 9, .max = 9, .serial = Pcs().Serial()});
     m_host.m_store.CountElements();
 
     m_engine.OnRunPartProgram();
 
     ASSERT_GT(m_engine.Context().state, 0);
     EXPECT_EQ(g_pcsTable[9].m_serial, -1) << "the program's systems are made again in program order";
-    EXPECT_EQ(g_maxPcs, 8);
-    EXPECT_EQ(g_activePcs, 0);
+    EXPECT_EQ(Pcs().Max(), 8);
+    EXPECT_EQ(Pcs().Active(), 0);
     const MainObject* result = m_host.m_store.Program();
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->m_featureList->GetCount(), 1);

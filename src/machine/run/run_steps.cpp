@@ -618,13 +618,13 @@ void RunEngine::ReplayStoredFeature(const ent_tp& entry)
     switch (entry.m_kind) {
     case Kind::Point: {
         double machine[3];
-        PcsToMachine(machine, entry.m_location, g_currentPcs, true);
+        PcsToMachine(machine, entry.m_location, Pcs().Current(), true);
         PointFields f;
         f.first = machine;
         f.second = machine;
         f.location = entry.m_location;
         f.direction = entry.m_geometry.point.direction;
-        f.pcs = g_currentPcs;
+        f.pcs = Pcs().Current();
         f.creationCode = entry.m_creationCode;
         f.axisCode = entry.m_axisCode;
         f.format = g_formatFlags;
@@ -720,7 +720,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
         if (value == -1)
             g_wcs.LoadFromProfile();
         else
-            g_currentPcs = static_cast<std::int16_t>(value);
+            Pcs().Select(value);
         Record(1213, value, Format(LoadString(1213).c_str(), value));
         m_status.SetStatusText(text);
         break;
@@ -865,7 +865,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
     bool switched = false;
     if ((id == S::kIcsToPcs || id == S::kFixtureRecall) && !m_context.dccPhase) {
         const bool complete =
-            g_currentPcs >= 0 && g_currentPcs < kPcsTableSize && g_pcsTable[g_currentPcs].IsComplete();
+            Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize && g_pcsTable[Pcs().Current()].IsComplete();
         if (!complete) {
             m_context.dccPhase = true;
             switched = true;

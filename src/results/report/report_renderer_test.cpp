@@ -544,7 +544,7 @@ TEST_F(ReportRendererTest, TitlesNameTheMachineSystemOnceAPartSystemExists)
         return count;
     };
     EXPECT_EQ(titlesNamingIt(), 0) << "machine values alone need no note";
-    g_pcsSerial = 1;
+    Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 1});
     EXPECT_EQ(titlesNamingIt(), 1) << "the first circle's title only";
 }
 

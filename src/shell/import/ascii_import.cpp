@@ -83,7 +83,7 @@ ent_tp* AddPolylineFeature(FeatureStore& store, IHitSource& hits)
     record->m_planeCode = '4';
     record->m_directionCode = 0;
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
-    record->m_pcsNumber = g_currentPcs;
+    record->m_pcsNumber = Pcs().Current();
     record->m_referenceNumber = 0;
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_toleranceGroup = g_toleranceGroup;

@@ -75,7 +75,7 @@ protected:
 
 TEST_F(AsciiImportTest, EachPolylineBecomesOneCloudFeatureOfItsHits)
 {
-    g_currentPcs = 2;
+    Pcs().Select(2);
     const int counted = m_import.ReadPolylines("polyline\n1,0,0\n2,0,0\n3,0,0\npolyline_end\n"
                                                "POLYLINE\n1 1 1\n2 2 2\nPOLYLINE_END\n",
                                                "POLYLINE");

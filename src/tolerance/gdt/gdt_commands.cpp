@@ -51,7 +51,7 @@ bool GdtCommands::CanTolerance() const
     if (g_optionFlags.IsBitSet(optionbit::kEditLock) || m_run.Context().state != 0)
         return false;
     const ent_tp* f = store.GetNthFeature(-1, false);
-    return f && ToleratedKind(*f) && f->m_pcsNumber == g_currentPcs;
+    return f && ToleratedKind(*f) && f->m_pcsNumber == Pcs().Current();
 }
 
 void GdtCommands::OnVordelFormTolerance()

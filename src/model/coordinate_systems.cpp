@@ -1,0 +1,124 @@
+#include "model/coordinate_systems.h"
+
+#include "model/globals.h"
+
+namespace {
+
+std::int16_t Short(int n)
+{
+    return static_cast<std::int16_t>(n);
+}
+
+} // namespace
+
+void CoordinateSystems::Select(int n)
+{
+    m_numbers.current = Short(n);
+}
+
+void CoordinateSystems::Use(int n)
+{
+    m_numbers.current = Short(n);
+    m_numbers.active = Short(n);
+}
+
+void CoordinateSystems::Recall(int n)
+{
+    m_numbers.current = Short(n);
+    int active = n > m_numbers.max - 1 ? m_numbers.max - 1 : n;
+    m_numbers.active = Short(active < 0 ? 0 : active);
+}
+
+std::int16_t CoordinateSystems::RaiseMax()
+{
+    m_numbers.max = m_numbers.max >= kMaxPcsNumber ? kMaxPcsNumber : Short(m_numbers.max + 1);
+    return m_numbers.max;
+}
+
+void CoordinateSystems::GiveBackMax()
+{
+    if (m_numbers.max > 0)
+        --m_numbers.max;
+}
+
+std::int16_t CoordinateSystems::Establish(int n)
+{
+    UseUnestablished(n);
+    ++m_numbers.serial;
+    g_pcsTable[n].m_serial = m_numbers.serial;
+    return m_numbers.serial;
+}
+
+void CoordinateSystems::UseUnestablished(int n)
+{
+    m_numbers.max = Short(n);
+    Use(n);
+}
+
+void CoordinateSystems::GiveBackSerial()
+{
+    --m_numbers.serial;
+}
+
+void CoordinateSystems::UndoSystem(int pcs, bool established)
+{
+    Use(pcs);
+    --m_numbers.max;
+    if (established)
+        --m_numbers.serial;
+    if (m_numbers.active > m_numbers.max - 1)
+        m_numbers.active = Short(m_numbers.max - 1);
+    if (m_numbers.active < 0)
+        m_numbers.active = 0;
+}
+
+void CoordinateSystems::RestoreNumbers(const PcsNumbers& numbers)
+{
+    m_numbers = numbers;
+}
+
+void CoordinateSystems::BeginNewProgram()
+{
+    m_numbers = PcsNumbers{0, 0, kLastStandardEntry, 0};
+}
+
+void CoordinateSystems::MendCounts()
+{
+    if (m_numbers.max < 1)
+        m_numbers.max = 1;
+    if (m_numbers.serial < 0)
+        m_numbers.serial = 0;
+}
+
+void CoordinateSystems::HoldMaxWithinTable()
+{
+    if (m_numbers.max < 0 || m_numbers.max >= kPcsTableSize)
+        m_numbers.max = Short(kPcsTableSize - 1);
+}
+
+void CoordinateSystems::ResumeAt(int current, int active)
+{
+    m_numbers.current = Short(current);
+    m_numbers.active = Short(active);
+}
+
+void CoordinateSystems::FollowInsertion(int pcs)
+{
+    if (m_keptForInsertion == -1)
+        m_keptForInsertion = m_numbers.current;
+    m_numbers.current = Short(pcs);
+}
+
+void CoordinateSystems::EndInsertion()
+{
+    if (m_keptForInsertion == -1)
+        return;
+    m_numbers.current = m_keptForInsertion;
+    m_keptForInsertion = -1;
+}
+
+void CoordinateSystems::Reset()
+{
+    m_numbers = PcsNumbers{};
+    m_keptForInsertion = -1;
+}

@@ -1,0 +1,85 @@
+// The coordinate systems' numbers: what each operation keeps consistent.
+#include "model/coordinate_systems.h"
+
+#include "model/globals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CoordinateSystemsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetProgramGlobals(); }
+    void TearDown() override { ResetProgramGlobals(); }
+    CoordinateSystems m_systems;
+};
+
+TEST_F(CoordinateSystemsTest, EstablishingGivesTheEntryTheNextSerial)
+{
+    m_systems.BeginNewProgram();
+    const std::int16_t n = m_systems.RaiseMax();
+    ASSERT_EQ(n, 9);
+    EXPECT_EQ(m_systems.Establish(n), 1);
+    EXPECT_EQ(m_systems.Numbers(), (PcsNumbers{.current = 9, .active = 9, .max = 9, .serial = 1}));
+    EXPECT_EQ(g_pcsTable[9].m_serial, 1);
+}
+
+TEST_F(CoordinateSystemsTest, ActiveStaysAmongTheEntriesInUse)
+{
+    struct Case {
+        const char* name;
+        PcsNumbers start;
+        void (*change)(CoordinateSystems&);
+        PcsNumbers after;
+    };
+    const Case cases[] = {
+        {"recall within the entries in use", {0, 0, 10, 2}, [](CoordinateSystems& s) { s.Recall(9); }, {9, 9, 10, 2}},
+        {"recall of the newest entry: active one below", {0, 0, 10, 2}, [](CoordinateSystems& s) { s.Recall(10); },
+         {10, 9, 10, 2}},
+        {"recall of the radius scan's entry", {0, 0, 10, 2}, [](CoordinateSystems& s) { s.Recall(404); },
+         {404, 9, 10, 2}},
+        {"recall with no entry in use", {0, 0, 0, 0}, [](CoordinateSystems& s) { s.Recall(3); }, {3, 0, 0, 0}},
+        {"undo of an established system", {10, 10, 10, 2}, [](CoordinateSystems& s) { s.UndoSystem(9, true); },
+         {9, 8, 9, 1}},
+        {"undo of a step that turned the system: serial stays", {10, 10, 10, 2},
+         [](CoordinateSystems& s) { s.UndoSystem(9, false); }, {9, 8, 9, 2}},
+        {"undo back to an earlier system", {12, 12, 12, 3}, [](CoordinateSystems& s) { s.UndoSystem(9, true); },
+         {9, 9, 11, 2}},
+        {"undo back to the machine", {1, 1, 1, 1}, [](CoordinateSystems& s) { s.UndoSystem(0, true); },
+         {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_systems.RestoreNumbers(c.start);
+        c.change(m_systems);
+        EXPECT_EQ(m_systems.Numbers(), c.after);
+    }
+}
+
+TEST_F(CoordinateSystemsTest, AnInsertionReturnsToThePcsCurrentBeforeIt)
+{
+    m_systems.Select(9);
+    m_systems.FollowInsertion(3);
+    m_systems.FollowInsertion(5); // a further insertion point keeps the first PCS
+    EXPECT_EQ(m_systems.Current(), 5);
+    EXPECT_EQ(m_systems.KeptForInsertion(), 9);
+    m_systems.EndInsertion();
+    EXPECT_EQ(m_systems.Current(), 9);
+    EXPECT_EQ(m_systems.KeptForInsertion(), -1);
+    m_systems.Select(4);
+    m_systems.EndInsertion(); // none kept: the PCS chosen since stays
+    EXPECT_EQ(m_systems.Current(), 4);
+}
+
+TEST_F(CoordinateSystemsTest, DamagedCountsComeBackWithinTheTable)
+{
+    m_systems.RestoreNumbers({.current = 0, .active = 0, .max = -3, .serial = -1});
+    m_systems.MendCounts();
+    EXPECT_EQ(m_systems.Max(), 1);
+    EXPECT_EQ(m_systems.Serial(), 0);
+    m_systems.RestoreNumbers({.current = 0, .active = 0, .max = 500, .serial = 0});
+    m_systems.HoldMaxWithinTable();
+    EXPECT_EQ(m_systems.Max(), kPcsTableSize - 1);
+}
+
+} // namespace
