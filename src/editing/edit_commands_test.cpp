@@ -169,7 +169,12 @@ TEST_F(EditCommandsTest, UndoRestoresWhatTheRemovedStepSwitched)
          [] { return g_formatFlags.IsBitSet(formatbit::kDms); }},
         {"tolerancing on undone", 710, [] { g_tolerancingOn = true; }, [] { return !g_tolerancingOn; }},
         {"tolerancing off undone", 711, [] { g_tolerancingOn = false; }, [] { return g_tolerancingOn; }},
-        {"wobble system on undone", 141, [] { g_wcs.m_active = 1; }, [] { return g_wcs.m_active == 0; }},
+        {"wobble system on undone", 141, [] {
+             wcs_tp on;
+             on.m_active = 1;
+             Pcs().UseRotary(on);
+         },
+         [] { return !Pcs().Rotary().IsActive(); }},
         {"auto cycle on writes it off", 911, [] { (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 1); },
          [] { return GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", -1) == 0; }},
         {"auto cycle off writes it on", 912, [] { (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0); },

@@ -654,7 +654,7 @@ void CEditPointDialog::TeachPoint(double x, double y, double z, double angle, sh
         TaughtPointSettings settings;
         settings.pcs = m_featurePcs;
         settings.probe = g_stylusDb.GetCurrentTipNumber();
-        settings.rotary = g_wcs.IsActive();
+        settings.rotary = Pcs().Rotary().IsActive();
         settings.standOff = g_globalData.Motion().StandOff();
         const int first = m_path.GetSize();
         if (AppendTaughtHit(m_path, pcs, angle, code, settings) > 0 && m_rows.GetSafeHwnd()) {

@@ -218,8 +218,8 @@ void EditCommands::RestoreStepState(int subId)
     }
     switch (static_cast<StepId>(subId)) {
     case StepId::kUsePcs: Pcs().Use(pcsOfLast); break;
-    case StepId::kWobbleOn: g_wcs.m_active = 0; break;
-    case StepId::kWobbleOff: g_wcs.LoadFromProfile(); g_wcs.m_active = 1; break;
+    case StepId::kWobbleOn: Pcs().SwitchRotaryOff(); break;
+    case StepId::kWobbleOff: Pcs().SwitchRotaryOn(); break;
     case StepId::kTolerancingOn: g_tolerancingOn = false; break;
     case StepId::kTolerancingOff: g_tolerancingOn = true; break;
     case StepId::kPolarOn: g_formatFlags.ClearBit(formatbit::kPolar); break;

@@ -54,7 +54,7 @@ bool KeepPcsStep(ent_tp& copy)
         Pcs().Select(copy.m_geometry.step.value);
         return true;
     case 141:
-        g_wcs.LoadFromProfile();
+        Pcs().SwitchRotaryOn();
         return true;
     case 142:
         return true;
@@ -70,8 +70,8 @@ class InsertionSnapshot {
 public:
     explicit InsertionSnapshot(FeatureStore& store)
         : m_store(store), m_numbering(store.SaveNumbering()),
-          m_lastFeatureId(store.LastFeatureId()), m_pcsNumbers(Pcs().Numbers()), m_formatFlags(g_formatFlags.GetWord()),
-          m_wcsActive(g_wcs.m_active)
+          m_lastFeatureId(store.LastFeatureId()), m_pcs(Pcs().TakeSnapshot()),
+          m_formatFlags(g_formatFlags.GetWord())
     {
         std::copy(std::begin(g_pcsTable), std::end(g_pcsTable), m_pcsTable.begin());
         if (const CObList* list = Features())
@@ -97,9 +97,8 @@ public:
             }
         m_store.RestoreNumbering(m_numbering);
         m_store.ContinueFeatureIdsAfter(m_lastFeatureId);
-        Pcs().RestoreNumbers(m_pcsNumbers);
+        Pcs().RestoreSnapshot(m_pcs);
         g_formatFlags.SetWord(m_formatFlags);
-        g_wcs.m_active = m_wcsActive;
         std::copy(m_pcsTable.begin(), m_pcsTable.end(), std::begin(g_pcsTable));
     }
 
@@ -109,9 +108,8 @@ private:
     FeatureStore& m_store;
     FeatureStore::Numbering m_numbering;
     std::uint32_t m_lastFeatureId;
-    PcsNumbers m_pcsNumbers;
+    CoordinateSystems::Snapshot m_pcs;
     std::uint32_t m_formatFlags;
-    std::int32_t m_wcsActive;
     std::array<view_tp, kPcsTableSize> m_pcsTable;
     std::map<const ent_tp*, std::int32_t> m_references;
 };

@@ -117,8 +117,35 @@ void CoordinateSystems::EndInsertion()
     m_keptForInsertion = -1;
 }
 
+void CoordinateSystems::SwitchRotaryOn()
+{
+    m_rotary.LoadFromProfile();
+}
+
+void CoordinateSystems::SwitchRotaryOff()
+{
+    m_rotary.m_active = 0;
+}
+
+void CoordinateSystems::SaveRotaryFrom(int entry, int axis)
+{
+    m_rotary.SaveFromPcs(entry, 0, axis);
+}
+
+CoordinateSystems::Snapshot CoordinateSystems::TakeSnapshot() const
+{
+    return {m_numbers, m_rotary.IsActive()};
+}
+
+void CoordinateSystems::RestoreSnapshot(const Snapshot& snapshot)
+{
+    m_numbers = snapshot.numbers;
+    m_rotary.m_active = snapshot.rotaryOn ? 1 : 0;
+}
+
 void CoordinateSystems::Reset()
 {
     m_numbers = PcsNumbers{};
     m_keptForInsertion = -1;
+    m_rotary = wcs_tp();
 }

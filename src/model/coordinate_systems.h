@@ -1,9 +1,12 @@
 // The program's part coordinate systems (PCS): which entry of the table new features are
 // measured in (current), the one most recently made or recalled (active), the highest entry
-// in use and the serial counter of the systems made. One instance, reached through Pcs();
+// in use and the serial counter of the systems made; and the rotary work system, about whose
+// axis hits and positions are turned while it is on. One instance, reached through Pcs();
 // the areas read it freely and change it only through the operations below, each named for
 // what the change means.
 #pragma once
+#include "model/wcs_tp.h"
+
 #include <cstdint>
 
 /// Entries 0 (the machine) to 404; 1 to 399 are part coordinate systems, above 399 internal.
@@ -77,11 +80,34 @@ public:
     /// The PCS kept by FollowInsertion, or -1.
     [[nodiscard]] std::int16_t KeptForInsertion() const { return m_keptForInsertion; }
 
-    /// The start state: the machine current and active, one entry in use, no serial, nothing kept.
+    // The rotary work system.
+    [[nodiscard]] const wcs_tp& Rotary() const { return m_rotary; }
+    /// The rotary system as the profile holds it, switched on.
+    void SwitchRotaryOn();
+    /// Hits and positions are no longer turned; the system is kept.
+    void SwitchRotaryOff();
+    /// The rotary system from table entry `entry` about its axis 0..2, switched on and written
+    /// to the profile; an entry outside the table changes nothing.
+    void SaveRotaryFrom(int entry, int axis);
+    /// The rotary system as given (a test's).
+    void UseRotary(const wcs_tp& rotary) { m_rotary = rotary; }
+
+    /// What a change refused as a whole puts back: the numbers and whether the rotary system is on.
+    struct Snapshot {
+        PcsNumbers numbers;
+        bool rotaryOn = false;
+    };
+    [[nodiscard]] Snapshot TakeSnapshot() const;
+    /// The numbers as they were; the rotary system on or off as it was (not read again).
+    void RestoreSnapshot(const Snapshot& snapshot);
+
+    /// The start state: the machine current and active, one entry in use, no serial, nothing
+    /// kept, the rotary system off at the identity.
     void Reset();
 
 private:
     PcsNumbers m_numbers;
+    wcs_tp m_rotary;
     std::int16_t m_keptForInsertion = -1;
 };
 

@@ -83,3 +83,23 @@ TEST_F(CoordinateSystemsTest, DamagedCountsComeBackWithinTheTable)
 }
 
 } // namespace
+
+// A refused library insertion puts back what it changed: the numbers, and the rotary
+// system on or off without reading it again.
+TEST(CoordinateSystemsSnapshotTest, PutsBackTheNumbersAndTheRotarySwitch)
+{
+    CoordinateSystems systems;
+    wcs_tp rotary;
+    rotary.m_origin[0] = 2.0;
+    rotary.m_active = 1;
+    systems.UseRotary(rotary);
+    systems.RestoreNumbers({.current = 9, .active = 9, .max = 9, .serial = 1});
+    const CoordinateSystems::Snapshot before = systems.TakeSnapshot();
+    systems.Establish(systems.RaiseMax());
+    systems.SwitchRotaryOff();
+    systems.RestoreSnapshot(before);
+    EXPECT_EQ(systems.Numbers(), (PcsNumbers{.current = 9, .active = 9, .max = 9, .serial = 1}));
+    EXPECT_TRUE(systems.Rotary().IsActive());
+    EXPECT_EQ(systems.Rotary().m_origin[0], 2.0) << "not read from the profile again";
+    ResetProgramGlobals();
+}

@@ -165,12 +165,13 @@ void CPmacPt::GetMachinePosition(const CPmacPt* previous, double& x, double& y, 
 
     if (m_rotary == 1) {
         // An inactive rotary system is read from the profile for this one turn.
-        const bool wasActive = g_wcs.IsActive();
+        const bool wasActive = Pcs().Rotary().IsActive();
         if (!wasActive)
-            g_wcs.LoadFromProfile();
-        g_wcs.RotatePoint(machine[0], machine[1], machine[2], -m_rotaryAngle, machine[0], machine[1], machine[2]);
+            Pcs().SwitchRotaryOn();
+        Pcs().Rotary().RotatePoint(machine[0], machine[1], machine[2], -m_rotaryAngle, machine[0], machine[1],
+                                   machine[2]);
         if (!wasActive)
-            g_wcs.m_active = 0;
+            Pcs().SwitchRotaryOff();
     }
 
     // The point's own tip, for this computation only.

@@ -322,11 +322,12 @@ TEST_F(CPmacPtMachineTest, TheOffsetOfThePointsOwnTipIsApplied)
 TEST_F(CPmacPtMachineTest, RotaryPointIsTurnedBackByItsTableAngle)
 {
     // Active system: axis Z through (1, 0, 0). (2, 0, 0) turned by -90 degrees.
-    g_wcs = wcs_tp();
-    g_wcs.m_rows[2][2] = 1.0;
-    g_wcs.m_axis = 2;
-    g_wcs.m_origin[0] = 1.0;
-    g_wcs.m_active = 1;
+    wcs_tp rotary;
+    rotary.m_rows[2][2] = 1.0;
+    rotary.m_axis = 2;
+    rotary.m_origin[0] = 1.0;
+    rotary.m_active = 1;
+    Pcs().UseRotary(rotary);
     CPmacPt p = At(CPmacPt::typeInterim, 2, 0, 0);
     p.m_rotary = 1;
     p.m_rotaryAngle = 90.0;
@@ -334,7 +335,7 @@ TEST_F(CPmacPtMachineTest, RotaryPointIsTurnedBackByItsTableAngle)
     p.GetMachinePosition(nullptr, xyz[0], xyz[1], xyz[2], angle);
     ExpectNear3(xyz, {1, -1, 0});
     EXPECT_EQ(angle, 90.0);
-    EXPECT_TRUE(g_wcs.IsActive());
+    EXPECT_TRUE(Pcs().Rotary().IsActive());
 
     // Without the rotary flag the angle only travels along.
     p.m_rotary = 0;
@@ -349,8 +350,8 @@ TEST_F(CPmacPtMachineTest, InactiveRotarySystemIsReadForTheTurnAndLeftInactive)
     ResetProfileCache();
     ASSERT_TRUE(WriteProfileInt("WCS", "Rot. Axis", 2));
     ASSERT_TRUE(WriteProfileString("WCS", "Rot. Origin X", "1.0"));
-    g_wcs = wcs_tp();
-    ASSERT_FALSE(g_wcs.IsActive());
+    Pcs().UseRotary(wcs_tp());
+    ASSERT_FALSE(Pcs().Rotary().IsActive());
 
     CPmacPt p = At(CPmacPt::typeInterim, 2, 0, 0);
     p.m_rotary = 1;
@@ -358,7 +359,7 @@ TEST_F(CPmacPtMachineTest, InactiveRotarySystemIsReadForTheTurnAndLeftInactive)
     double xyz[3], angle = 0;
     p.GetMachinePosition(nullptr, xyz[0], xyz[1], xyz[2], angle);
     ExpectNear3(xyz, {1, -1, 0});
-    EXPECT_FALSE(g_wcs.IsActive());
+    EXPECT_FALSE(Pcs().Rotary().IsActive());
 
     SetProfileFolder("");
     ResetProfileCache();

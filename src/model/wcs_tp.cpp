@@ -13,11 +13,6 @@
 
 IMPLEMENT_SERIAL(wcs_tp, CObject, 1)
 
-wcs_tp g_wcs;
-
-[[maybe_unused]] static const bool kResetRegistered =
-    RegisterGlobalReset(1, "model rotary system", [] { g_wcs = wcs_tp(); });
-
 namespace {
 
 constexpr const char* kSection = "WCS";

@@ -1,7 +1,7 @@
 // The rotary work coordinate system: the axis of the rotary table (a point on it and
 // a direction, one row of a PCS rotation) about which hits and positions are turned
-// by the table angle while it is active. One program-wide instance, `g_wcs`, kept in
-// the profile section "WCS".
+// by the table angle while it is active. The program's is CoordinateSystems' (Pcs().Rotary()),
+// kept in the profile section "WCS".
 #pragma once
 #include "platform/object.h"
 
@@ -44,4 +44,3 @@ public:
     std::int32_t m_axis;       ///< which row is the rotary axis: 0 X, 1 Y, 2 Z
 };
 
-extern wcs_tp g_wcs;

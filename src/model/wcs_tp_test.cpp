@@ -259,13 +259,15 @@ TEST_F(wcs_tpTest, DamagedAxisEntryReadsAsX)
 
 TEST_F(wcs_tpTest, ProgramSystemStartsInactiveAndResets)
 {
-    EXPECT_FALSE(g_wcs.IsActive());
-    g_wcs.m_active = 1;
-    g_wcs.m_origin[0] = 3;
+    EXPECT_FALSE(Pcs().Rotary().IsActive());
+    wcs_tp moved;
+    moved.m_active = 1;
+    moved.m_origin[0] = 3;
+    Pcs().UseRotary(moved);
     ResetProgramGlobals();
-    EXPECT_FALSE(g_wcs.IsActive());
-    EXPECT_EQ(g_wcs.m_origin[0], 0);
-    EXPECT_EQ(g_wcs.m_rows[2][2], 1);
+    EXPECT_FALSE(Pcs().Rotary().IsActive());
+    EXPECT_EQ(Pcs().Rotary().m_origin[0], 0);
+    EXPECT_EQ(Pcs().Rotary().m_rows[2][2], 1);
 }
 
 } // namespace

@@ -57,8 +57,8 @@ Vec3 ControllerScanPosition(Vec3 captured, int tip, double tableAngle)
 {
     double p[3];
     captured.ToArray(p);
-    if (g_wcs.IsActive())
-        g_wcs.RotatePoint(p[0], p[1], p[2], -tableAngle, p[0], p[1], p[2]);
+    if (Pcs().Rotary().IsActive())
+        Pcs().Rotary().RotatePoint(p[0], p[1], p[2], -tableAngle, p[0], p[1], p[2]);
     g_stylusDb.ApplyTipOffset(p, p, tip, false, false);
     return Vec3::FromArray(p);
 }

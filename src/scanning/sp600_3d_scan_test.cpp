@@ -30,16 +30,17 @@ protected:
     void TearDown() override
     {
         g_stylusDb.Clear();
-        g_wcs = wcs_tp();
+        Pcs().UseRotary(wcs_tp());
     }
     // The rotary axis: vertical through the table centre (12, 14).
     static void TableAxisActive()
     {
-        g_wcs = wcs_tp();
-        g_wcs.m_axis = 2;
-        g_wcs.m_origin[0] = 12.0;
-        g_wcs.m_origin[1] = 14.0;
-        g_wcs.m_active = 1;
+        wcs_tp rotary;
+        rotary.m_axis = 2;
+        rotary.m_origin[0] = 12.0;
+        rotary.m_origin[1] = 14.0;
+        rotary.m_active = 1;
+        Pcs().UseRotary(rotary);
     }
 };
 
@@ -67,7 +68,7 @@ TEST_F(ControllerScanPositionTest, UndoesTheTipOffsetAndTheTableTurnOfTheCapture
         if (c.wcs)
             TableAxisActive();
         else
-            g_wcs = wcs_tp();
+            Pcs().UseRotary(wcs_tp());
         const Vec3 p = ControllerScanPosition(c.captured, c.tip, c.angle);
         EXPECT_NEAR(Distance(p, c.controller), 0.0, 1e-12) << p.x << " " << p.y << " " << p.z;
     }

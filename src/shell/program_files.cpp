@@ -533,7 +533,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     const int column = g_tolColumn >= 0 && g_tolColumn < kTolerancePresets ? g_tolColumn : 0;
     g_displayPrecision = (format & Bitflags::kMetric) ? g_metricPrecision[column] : g_inchPrecision[column];
 
-    g_wcs.m_active = 0;
+    Pcs().SwitchRotaryOff();
     WriteProfileInt(kSystem, "AutoCycle Mode", 0);
     g_toleranceMode = false;
     m_host->Machine().Session().SetCommand(0);

@@ -115,7 +115,7 @@ void CRAxis::OnPaint()
         dc.TextOut(p.x - e.cx / 2, p.y + e.cy / 2 - e.cy, label.text);
     }
 
-    if (!g_wcs.IsActive()) {
+    if (!Pcs().Rotary().IsActive()) {
         dc.SelectObject(&m_textFont);
         const std::string text = "WCS INACTIVE";
         const CSize e = dc.GetTextExtent(text);

@@ -62,8 +62,8 @@ void CPcsRecall::SetRange(int low, int high)
 void CPcsRecall::Prepare()
 {
     m_wcsAllowed = true;
-    m_initialWcs = m_wcs = g_wcs.IsActive() ? 1 : 0;
-    m_information = LoadResString(g_wcs.IsActive() ? 1575 : 1576);
+    m_initialWcs = m_wcs = Pcs().Rotary().IsActive() ? 1 : 0;
+    m_information = LoadResString(Pcs().Rotary().IsActive() ? 1575 : 1576);
     m_fcsCount = FcsSlotCount();
     m_fcsAllowed = m_fcsCount > 0;
     if (Pcs().Serial() == 1 && Pcs().Current() != 0) {

@@ -67,7 +67,7 @@ bool PcsCommands::RecallPcs(int serial)
 bool PcsCommands::RecallPcsEntry(int entry)
 {
     if (entry == -1) {
-        g_wcs.LoadFromProfile();
+        Pcs().SwitchRotaryOn();
         return true;
     }
     if (entry < 0 || entry >= kPcsTableSize)
@@ -93,9 +93,9 @@ bool PcsCommands::RecallPcsEntry(int entry)
 void PcsCommands::ApplyWcsState(bool on)
 {
     if (on)
-        g_wcs.LoadFromProfile();
+        Pcs().SwitchRotaryOn();
     else
-        g_wcs.m_active = 0;
+        Pcs().SwitchRotaryOff();
     const int code = on ? 189 : 190;
     m_measured.SetCommand(code);
     if (ent_tp* step = m_document.AddProgramStep(code, 0, std::string()))
@@ -196,7 +196,7 @@ void PcsCommands::OnEstablishWcs()
         AfxMessageBox("You must have a complete PCS before you can establish a WCS!", MB_ICONINFORMATION);
         return;
     }
-    if (g_wcs.IsActive())
+    if (Pcs().Rotary().IsActive())
         AfxMessageBox("You have already established a WCS. If you continue to set-up another WCS, you will "
                       "invalidate the results of your inspection.",
                       MB_ICONEXCLAMATION);
@@ -213,7 +213,7 @@ bool PcsCommands::EstablishWcs(int pcsSerial, int axis)
         AfxMessageBox(Format("The PCS (%d) you were looking for does not exist!", pcsSerial), MB_ICONEXCLAMATION);
         return false;
     }
-    g_wcs.SaveFromPcs(e, 0, axis);
+    Pcs().SaveRotaryFrom(e, axis);
     m_host.RedrawAndZoom();
     ent_tp* step = m_document.AddProgramStep(59157, pcsSerial, std::string());
     if (!step)

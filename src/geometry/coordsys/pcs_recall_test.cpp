@@ -204,7 +204,7 @@ TEST_F(PcsRecallTest, WcsNeedsAnExistingPcs)
     m_script.AnswerMessageBox(IDOK);
     EXPECT_FALSE(m_commands.EstablishWcs(5, 2));
     EXPECT_EQ(m_script.LastMessage(), "The PCS (5) you were looking for does not exist!");
-    EXPECT_FALSE(g_wcs.IsActive());
+    EXPECT_FALSE(Pcs().Rotary().IsActive());
     EXPECT_TRUE(m_host.steps.empty());
 
     m_script.OnDialog(CPickWCSDlg::IDD, [](CDialogScript& d) {
@@ -213,13 +213,13 @@ TEST_F(PcsRecallTest, WcsNeedsAnExistingPcs)
         d.Click(IDOK);
     });
     m_commands.OnCommand(cmd::kEstablishWcs);
-    EXPECT_TRUE(g_wcs.IsActive());
-    EXPECT_EQ(g_wcs.m_axis, 2);
-    EXPECT_EQ(g_wcs.m_pcsIndex, source);
+    EXPECT_TRUE(Pcs().Rotary().IsActive());
+    EXPECT_EQ(Pcs().Rotary().m_axis, 2);
+    EXPECT_EQ(Pcs().Rotary().m_pcsIndex, source);
     ASSERT_EQ(m_host.steps.size(), 1u);
     EXPECT_EQ(m_host.steps[0].code, 59157);
     double x = 0, y = 0, z = 0;
-    EXPECT_EQ(g_wcs.RotatePoint(2, 2, 3, 90.0, x, y, z), 1);
+    EXPECT_EQ(Pcs().Rotary().RotatePoint(2, 2, 3, 90.0, x, y, z), 1);
     // A quarter turn about the Z line through (1, 2): (2, 2) goes to (1, 3).
     EXPECT_NEAR(x, 1.0, 1e-12);
     EXPECT_NEAR(y, 3.0, 1e-12);
@@ -315,8 +315,8 @@ TEST_F(PcsRecallTest, SecondWcsWarnsThenReplacesTheFirst)
     EXPECT_EQ(m_script.MessageBoxes().front().text,
               "You have already established a WCS. If you continue to set-up another WCS, you will invalidate the "
               "results of your inspection.");
-    EXPECT_EQ(g_wcs.m_pcsIndex, second);
-    EXPECT_DOUBLE_EQ(g_wcs.m_origin[0], 4.0);
+    EXPECT_EQ(Pcs().Rotary().m_pcsIndex, second);
+    EXPECT_DOUBLE_EQ(Pcs().Rotary().m_origin[0], 4.0);
     ASSERT_EQ(m_host.steps.size(), 2u);
     EXPECT_EQ(m_host.steps[1].code, 59157);
     EXPECT_EQ(m_host.steps[1].value, 2.0);

@@ -185,8 +185,10 @@ TEST_F(MachineLinkEventsTest, CorrectsEachHitInOrder)
 
 TEST_F(MachineLinkEventsTest, TurnsHitsAboutTheActiveRotarySystem)
 {
-    g_wcs.m_axis = 2;
-    g_wcs.m_active = 1;
+    wcs_tp rotary;
+    rotary.m_axis = 2;
+    rotary.m_active = 1;
+    Pcs().UseRotary(rotary);
     Measure(77);
     Hit({2, 0, 1}, {0, 0, -1}, 1, 0.0, 90.0);
     ExpectPoint(HitAt(0).m_position, {0, 2, 1});

@@ -12,10 +12,10 @@ void ConvertControllerUnits(double point[3], bool metricController)
 
 void ApplyRotaryWorkSystem(double point[3], double angleDegrees)
 {
-    if (!g_wcs.IsActive())
+    if (!Pcs().Rotary().IsActive())
         return;
     double x = point[0], y = point[1], z = point[2];
-    g_wcs.RotatePoint(point[0], point[1], point[2], angleDegrees, x, y, z);
+    Pcs().Rotary().RotatePoint(point[0], point[1], point[2], angleDegrees, x, y, z);
     point[0] = x;
     point[1] = y;
     point[2] = z;

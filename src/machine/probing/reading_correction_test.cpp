@@ -22,14 +22,17 @@ TEST(ReadingCorrectionTest, TurnsAboutTheActiveRotarySystemOnly)
 {
     ResetProgramGlobals();
     // Rotary axis: the Z row through (1, 0, 0).
-    g_wcs.m_axis = 2;
-    g_wcs.m_origin[0] = 1.0;
+    wcs_tp rotary;
+    rotary.m_axis = 2;
+    rotary.m_origin[0] = 1.0;
+    Pcs().UseRotary(rotary);
     double point[3] = {2.0, 0.0, 5.0};
     ApplyRotaryWorkSystem(point, 90.0);
     EXPECT_EQ(point[0], 2.0);  // inactive: untouched
     EXPECT_EQ(point[1], 0.0);
 
-    g_wcs.m_active = 1;
+    rotary.m_active = 1;
+    Pcs().UseRotary(rotary);
     ApplyRotaryWorkSystem(point, 90.0);
     // A quarter turn right-handed about +Z takes +X to +Y.
     EXPECT_NEAR(point[0], 1.0, 1e-12);

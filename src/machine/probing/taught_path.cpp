@@ -29,7 +29,7 @@ void AppendTaughtPoint(CPmacArray& path, int type, const double pcsPosition[3], 
     point->m_rotaryAngle = rotaryAngle;
     point->m_pcs = Pcs().Current();
     point->SetCurrentProbe();
-    if (g_wcs.IsActive())
+    if (Pcs().Rotary().IsActive())
         point->m_rotary = 1;
     path.Add(point);
 }

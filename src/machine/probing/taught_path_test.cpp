@@ -41,7 +41,9 @@ TEST(TaughtPathTest, AppendsPointsStampedWithPcsTipAndRotaryFlag)
     CPmacArray path;
     const double p[3] = {1, 2, 3};
     AppendTaughtPoint(path, 2, p, 30.0);
-    g_wcs.m_active = 1;
+    wcs_tp rotary;
+    rotary.m_active = 1;
+    Pcs().UseRotary(rotary);
     AppendTaughtPoint(path, 1, p, 0.0);
     ASSERT_EQ(path.GetSize(), 2);
     const CPmacPt* first = static_cast<const CPmacPt*>(path.GetAt(0));

@@ -191,12 +191,12 @@ void CDriveToDlg::OnMove()
     point.m_pcs = Pcs().Current();
     point.m_probe = g_stylusDb.GetCurrentTipNumber();
     point.m_rotaryAngle = angle;
-    point.m_rotary = g_wcs.m_active ? 1 : 0;
+    point.m_rotary = Pcs().Rotary().m_active ? 1 : 0;
     double x = 0.0, y = 0.0, z = 0.0, machineAngle = 0.0;
     point.GetMachinePosition(nullptr, x, y, z, machineAngle);
     m_controller->SetTraverseSpeed(g_globalData.Motion().TraverseSpeed());
     bool linear = true;
-    if (g_wcs.m_active && std::fabs(machineAngle - m_current[3]) > 0.0045)
+    if (Pcs().Rotary().m_active && std::fabs(machineAngle - m_current[3]) > 0.0045)
         linear = AfxShowMessage(this, "Adjust Angle only?!", "DCC Note", MB_YESNO | MB_ICONQUESTION) != IDYES;
     if (linear)
         m_controller->MoveTo(x, y, z, 0.0);

@@ -304,7 +304,7 @@ void RunEngine::OnRunPartProgram()
     m_context.startTime = CTime::GetCurrentTime();
     m_context.state = 1;
     m_document.StoreReportHeader();
-    g_wcs.m_active = 0;
+    Pcs().SwitchRotaryOff();
     m_runPosition = runList->GetHeadPosition();
     m_context.state = static_cast<std::int32_t>(runList->GetCount());
     if (m_loopTarget != -1)

@@ -718,7 +718,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
         break;
     case S::kUsePcs:
         if (value == -1)
-            g_wcs.LoadFromProfile();
+            Pcs().SwitchRotaryOn();
         else
             Pcs().Select(value);
         Record(1213, value, Format(LoadString(1213).c_str(), value));
