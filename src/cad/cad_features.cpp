@@ -93,11 +93,12 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
         curve.point.CopyTo(first);
         (curve.point + curve.vector).CopyTo(second);
         g_planeCode = '5';
-        g_lineAxisCode = kLineAxisCode[k];
         LineFields f;
         fillCommon(f);
         f.kind = Kind::Line;
         f.planeCode = '5';
+        f.directionCode = kLineAxisCode[k];
+        m_measured.Measuring().ChooseLineAxis(f.directionCode);
         f.first = first;
         f.second = second;
         feature = store.CreateLineOrPlaneFeature(f);
@@ -141,10 +142,11 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
         n.CopyTo(normal);
         g_probeDirection = code;
         g_planeCode = code;
-        g_lineAxisCode = running && m_run.Context().feature ? m_run.Context().feature->m_directionCode : code;
         PlaneFields f;
         fillCommon(f);
         f.planeCode = code;
+        f.directionCode = running && m_run.Context().feature ? m_run.Context().feature->m_directionCode : code;
+        m_measured.Measuring().ChooseLineAxis(f.directionCode);
         f.point = point;
         f.normal = normal;
         feature = store.CreatePlaneFeature(f);

@@ -12,6 +12,7 @@
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/services/main_window_service.h"
+#include "model/services/measuring_context.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
@@ -31,8 +32,9 @@ constexpr unsigned kPcsNumberPrompt = 1630;
 } // namespace
 
 RecallCommands::RecallCommands(IRecallHost& host, IProgramDocument& document, IMainWindowService& window,
-                               IOperatorDialogs& dialogs, IStatusLine& status, IRunProgress& run)
-    : m_host(host), m_run(run), m_document(document), m_window(window), m_dialogs(dialogs), m_status(status)
+                               IOperatorDialogs& dialogs, IStatusLine& status, IRunProgress& run,
+                               MeasuringContext& measuring)
+    : m_host(host), m_run(run), m_measuring(measuring), m_document(document), m_window(window), m_dialogs(dialogs), m_status(status)
 {
 }
 
@@ -189,6 +191,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
     f.creationCode = ToByte(CreationCode::kConstructed);
     f.planeCode = planeCode == '2' ? 'A' : planeCode == '6' ? 'B' : 'C';
     f.format = g_formatFlags;
+    f.directionCode = m_measuring.LineAxis();
     ent_tp* plane = store.CreateLineOrPlaneFeature(f);
     if (!plane)
         return;

@@ -15,6 +15,7 @@ class IOperatorDialogs;
 class IProgramDocument;
 class IRecallHost;
 class IStatusLine;
+struct MeasuringContext;
 class ent_tp;
 
 /// How a recall was asked for: from the dialog with its choice, from the results list
@@ -32,7 +33,7 @@ class RecallCommands : public ICommandArea {
 public:
     /// The host and the services outlive the commands.
     RecallCommands(IRecallHost& host, IProgramDocument& document, IMainWindowService& window,
-                   IOperatorDialogs& dialogs, IStatusLine& status, IRunProgress& run);
+                   IOperatorDialogs& dialogs, IStatusLine& status, IRunProgress& run, MeasuringContext& measuring);
     RecallCommands(const RecallCommands&) = delete;
     RecallCommands& operator=(const RecallCommands&) = delete;
 
@@ -79,6 +80,7 @@ private:
 
     IRecallHost& m_host;
     IRunProgress& m_run;
+    MeasuringContext& m_measuring;
     IProgramDocument& m_document;
     IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;

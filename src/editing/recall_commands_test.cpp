@@ -15,6 +15,7 @@
 #include "model/view_tp.h"
 #include "model/record_list.h"
 #include "model/settings_globals.h"
+#include "model/services/measuring_context.h"
 #include "model/services/run_progress.h"
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
@@ -46,7 +47,7 @@ public:
         m_keys.pop_front();
         return true;
     }
-    char AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane) override
+    int AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane) override
     {
         for (int i = 0; i < 3; ++i) {
             m_intercepts[i] = intercepts[i];
@@ -61,7 +62,7 @@ public:
     int m_dialogLast = 0;
     std::deque<char> m_keys;
     std::vector<bool> m_planeAsks;
-    char m_axis = '8';
+    int m_axis = '8';
     char m_axisAsked = 0;
     double m_intercepts[3] = {};
     double m_flags[3] = {};
@@ -137,7 +138,8 @@ public:
     testsupport::FakeStatusLine m_status;
     testsupport::FakeRunProgress m_run;
     ScriptedRecallHost m_host;
-    RecallCommands m_recall{m_host, m_document, m_window, m_dialogs, m_status, m_run};
+    MeasuringContext m_measuring;
+    RecallCommands m_recall{m_host, m_document, m_window, m_dialogs, m_status, m_run, m_measuring};
 };
 
 void ExpectNear3(const double* actual, double x, double y, double z)
@@ -610,5 +612,36 @@ TEST_F(RecallCommandsTest, ARunMeetingARecallOfAFeatureNotMeasuredOffersTheSkip)
         EXPECT_EQ(m_run.running, c.skip) << "No aborts the run";
         EXPECT_EQ(m_run.advances, 0) << "the run queued its next step already";
         EXPECT_EQ(Count(), 2) << "nothing recalled";
+    }
+}
+
+TEST_F(RecallCommandsTest, ThePierceAxisAnswerIsTheLineAxisOfTheRecalledPlaneAndOfWhatFollows)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        char axisCode;
+        char lineAxis;
+    };
+    const Case cases[] = {
+        {"Z chosen", '8', '8', '8'},
+        {"Enter: no axis", 0, 'A', 0},
+        {"cancelled: the line axis before stays", -1, 'A', '6'},
+    };
+    auto* f = new ent_tp;
+    f->m_kind = Kind::Plane;
+    f->m_axisCode = 'A';
+    f->m_geometry.plane.point[2] = 5.0;
+    f->m_geometry.plane.normal[2] = 1.0;
+    Add(f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_measuring.ChooseLineAxis('6');
+        m_host.m_axis = c.answer;
+        const ent_tp* recalled = Recall(1);
+        ASSERT_NE(recalled, nullptr);
+        EXPECT_EQ(recalled->m_axisCode, c.axisCode);
+        EXPECT_EQ(recalled->m_directionCode, c.lineAxis);
+        EXPECT_EQ(m_measuring.LineAxis(), c.lineAxis);
     }
 }

@@ -20,6 +20,7 @@
 #include "model/record_copy.h"
 #include "model/record_list.h"
 #include "model/services/main_window_service.h"
+#include "model/services/measuring_context.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -63,6 +64,17 @@ char AxisCodeOfChoice(int choice, char keep)
     case 2: return '8';
     default: return keep;
     }
+}
+
+// The pierce-axis dialog: a choice, or Enter for none, is the line axis from now on.
+char AskPierceAxis(IRecallHost& host, MeasuringContext& measuring, const double intercepts[3], const double flags[3],
+                   bool plane)
+{
+    const int chosen = host.AskPierceAxisOverIntercepts(intercepts, flags, plane);
+    if (chosen < 0)
+        return 0;
+    measuring.ChooseLineAxis(static_cast<char>(chosen));
+    return static_cast<char>(chosen);
 }
 
 } // namespace
@@ -256,15 +268,13 @@ ent_tp* RecallCommands::RecallLine(const ent_tp& source, const RecallRequest& re
         if (request.runStep)
             axis = request.runStep->m_axisCode;
         else if (request.fromDialog)
-            axis = AxisCodeOfChoice(request.choice, g_lineAxisCode);
+            axis = AxisCodeOfChoice(request.choice, m_measuring.LineAxis());
         else
-            axis = m_host.AskPierceAxisOverIntercepts(intercepts, zero, false);
+            axis = AskPierceAxis(m_host, m_measuring, intercepts, zero, false);
         static_cast<FeatureFields&>(f) = Common(source, intercepts, plane);
         f.axisCode = axis;
-        ent_tp* line = m_document.GetStore().CreateLineOrPlaneFeature(f);
-        if (line)
-            line->m_directionCode = axis;
-        return line;
+        f.directionCode = axis;
+        return m_document.GetStore().CreateLineOrPlaneFeature(f);
     }
     char key = 0;
     if (request.runStep)
@@ -279,10 +289,8 @@ ent_tp* RecallCommands::RecallLine(const ent_tp& source, const RecallRequest& re
     (void)IntersectLinePlane(pierce, a, b, origin, normal);
     static_cast<FeatureFields&>(f) = Common(source, pierce, '5');
     f.axisCode = key;
-    ent_tp* line = m_document.GetStore().CreateLineOrPlaneFeature(f);
-    if (line)
-        line->m_directionCode = key;
-    return line;
+    f.directionCode = key;
+    return m_document.GetStore().CreateLineOrPlaneFeature(f);
 }
 
 ent_tp* RecallCommands::RecallPlane(const ent_tp& source, const RecallRequest& request)
@@ -301,13 +309,14 @@ ent_tp* RecallCommands::RecallPlane(const ent_tp& source, const RecallRequest& r
         axis = request.runStep->m_axisCode;
     else if (request.fromDialog)
         axis = AxisCodeOfChoice(request.choice, axis);
-    else if (const char chosen = m_host.AskPierceAxisOverIntercepts(intercepts, flags, true))
+    else if (const char chosen = AskPierceAxis(m_host, m_measuring, intercepts, flags, true))
         axis = chosen;
     PlaneFields f;
     static_cast<FeatureFields&>(f) = Common(source, intercepts, source.m_planeCode);
     f.axisCode = axis;
     f.point = source.m_geometry.plane.point;
     f.normal = source.m_geometry.plane.normal;
+    f.directionCode = m_measuring.LineAxis();
     ent_tp* plane = m_document.GetStore().CreatePlaneFeature(f);
     if (plane) {
         plane->m_axisCode = axis;

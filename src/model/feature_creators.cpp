@@ -154,7 +154,7 @@ ent_tp* FeatureStore::CreateLineOrPlaneFeature(const LineFields& f)
     if (f.workingPlane)
         record->m_planeCode = g_planeCode;
     record->m_axisCode = g_probeDirection;
-    record->m_directionCode = g_lineAxisCode;
+    record->m_directionCode = f.directionCode;
     Copy3(record->m_geometry.line.start, f.first);
     Copy3(record->m_geometry.line.end, f.second);
     TakeRecordHits(*record, f.hits, f.format, true);
@@ -170,6 +170,7 @@ ent_tp* FeatureStore::CreatePlaneFeature(const PlaneFields& f)
     line.first = f.point;
     line.second = f.normal;
     line.workingPlane = f.workingPlane;
+    line.directionCode = f.directionCode;
     return CreateLineOrPlaneFeature(line);
 }
 

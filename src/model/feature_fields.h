@@ -39,12 +39,14 @@ struct LineFields : FeatureFields {
     const double* first = nullptr;
     const double* second = nullptr;
     bool workingPlane = false;         ///< take the working plane's code in place of planeCode
+    char directionCode = 0;            ///< axis whose pierce point it reports ('6', '9', '8'; 0 none)
 };
 
 struct PlaneFields : FeatureFields {
     const double* point = nullptr;
     const double* normal = nullptr;
     bool workingPlane = false;         ///< take the working plane's code in place of planeCode
+    char directionCode = 0;            ///< axis whose pierce point it reports ('6', '9', '8'; 0 none)
 };
 
 struct AngleFields : FeatureFields {

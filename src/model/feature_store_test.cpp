@@ -396,8 +396,9 @@ TEST_F(FeatureStoreTest, ProjectedLinesTakeNoId)
     EXPECT_EQ(line->m_uniqueId, 0u);
     g_planeCode = '3';
     g_probeDirection = '5';
-    g_lineAxisCode = 'B';
-    std::unique_ptr<ent_tp> plane(m_store.CreatePlaneFeature(PlaneAt(kZero, kUnitZ)));
+    PlaneFields fields = PlaneAt(kZero, kUnitZ);
+    fields.directionCode = 'B';
+    std::unique_ptr<ent_tp> plane(m_store.CreatePlaneFeature(fields));
     EXPECT_EQ(plane->m_uniqueId, 1u);
     EXPECT_EQ(plane->m_planeCode, '3');
     EXPECT_EQ(plane->m_axisCode, '5');

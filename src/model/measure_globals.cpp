@@ -5,7 +5,6 @@
 
 char& g_planeCode = g_globalData.m_workPlaneCode;
 char& g_probeDirection = g_globalData.m_directionCode;
-char& g_lineAxisCode = g_globalData.m_secondPlaneCode;
 bool& g_tolerancingOn = g_globalData.m_toleranceMode;
 
 char g_secondProbeDirection = '5';

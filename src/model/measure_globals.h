@@ -1,4 +1,4 @@
-// Program-wide state of the feature being measured. The three codes are members of the
+// Program-wide state of the feature being measured. The two codes are members of the
 // settings object (`g_globalData`) under the one name the program uses for each.
 #pragma once
 
@@ -8,9 +8,6 @@ extern char& g_planeCode;
 /// Approach direction of the hits ('1' -Y, '2' -Z, '4' -X, '6' +X, '8' +Z, '9' +Y, '5'
 /// 3-D), stored as a feature's axis code: `m_directionCode`; '5' once the settings are loaded.
 extern char& g_probeDirection;
-/// Axis whose pierce point the next line or plane reports ('6' X, '9' Y, '8' Z; 0 none),
-/// stored as a feature's direction code: `m_secondPlaneCode`.
-extern char& g_lineAxisCode;
 
 /// Direction code of the second line of the two-line commands; '5' at start.
 extern char g_secondProbeDirection;

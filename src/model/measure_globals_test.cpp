@@ -11,7 +11,6 @@ TEST(MeasureGlobalsTest, NamesAreTheSettingsObjectsCodes)
     ResetProgramGlobals();
     EXPECT_EQ(&g_planeCode, &g_globalData.m_workPlaneCode);
     EXPECT_EQ(&g_probeDirection, &g_globalData.m_directionCode);
-    EXPECT_EQ(&g_lineAxisCode, &g_globalData.m_secondPlaneCode);
     g_planeCode = '2';
     g_probeDirection = '9';
     EXPECT_EQ(g_globalData.m_workPlaneCode, '2');

@@ -108,7 +108,7 @@ bool CRecallHost::AskPlaneKey(bool planeKeys, char& key)
     return pressed == '2' || pressed == '4' || pressed == '6' || pressed == '9';
 }
 
-char CRecallHost::AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane)
+int CRecallHost::AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane)
 {
     CPierceAxisDlg dialog(&m_frame);
     if (plane)
@@ -116,7 +116,9 @@ char CRecallHost::AskPierceAxisOverIntercepts(const double intercepts[3], const 
     else
         dialog.LabelAxisButtons(intercepts, flags, true);
     const int result = dialog.DoModal();
-    return result == '6' || result == '9' || result == '8' ? static_cast<char>(result) : 0;
+    if (result == '6' || result == '9' || result == '8')
+        return result;
+    return result == IDOK ? 0 : -1;
 }
 
 void CRecallHost::BeginCommand(int command)
@@ -157,7 +159,8 @@ CEditingLink::CEditingLink(CMainFrame& frame)
     : host(frame), commands(host, frame.m_services->document, frame.m_services->window, frame.m_services->dialogs,
                             frame.m_services->status, frame.m_machine->Motion(), frame.m_services->run),
       recallHost(frame), recall(recallHost, frame.m_services->document, frame.m_services->window,
-                                frame.m_services->dialogs, frame.m_services->status, frame.m_services->run),
+                                frame.m_services->dialogs, frame.m_services->status, frame.m_services->run,
+                                frame.m_machine->Session().Measuring()),
       selectionHost(frame),
       selection(selectionHost, frame.m_services->document, frame.m_services->window, frame.m_services->dialogs,
                 frame.m_services->run, frame.m_machine->Session(), commands),

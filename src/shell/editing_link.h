@@ -33,7 +33,7 @@ public:
 
     bool RunRecallDialog(int lastNumber, RecallChoice& choice, const RecalledFeatureMaker& recalled) override;
     bool AskPlaneKey(bool planeKeys, char& key) override;
-    char AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane) override;
+    int AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane) override;
     void BeginCommand(int command) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "shell/mainframe.h"
 
 #include "machine/controller/jostrel.h"
+#include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
 #include "machine/probing/probing_globals.h"
 #include "model/attribute_ids.h"
@@ -128,6 +129,7 @@ void CMainFrame::OnConstructOffsetPlane()
     fields.creationCode = 'C';
     fields.format = g_formatFlags;
     fields.planeCode = base->m_planeCode;
+    fields.directionCode = m_machine->Session().Measuring().LineAxis();
     ent_tp* plane = m_store.CreatePlaneFeature(fields);
     if (!plane)
         return;

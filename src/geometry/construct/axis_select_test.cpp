@@ -55,7 +55,6 @@ protected:
 TEST_F(CPierceAxisDlgTest, LineParallelToXOffersXAndY)
 {
     g_planeCode = '2';
-    g_lineAxisCode = '8';
     CScriptedDriver script;
     CPierceAxisDlg dialog;
     const double point[3] = {0.0, 1.5, 0.0};
@@ -72,13 +71,11 @@ TEST_F(CPierceAxisDlgTest, LineParallelToXOffersXAndY)
         d.Click(kAxisButtonY);
     });
     EXPECT_EQ(dialog.DoModal(), '9');
-    EXPECT_EQ(g_lineAxisCode, '9');
     EXPECT_TRUE(script.Errors().empty());
 }
 
 TEST_F(CPierceAxisDlgTest, EnterReportsNoAxis)
 {
-    g_lineAxisCode = '8';
     CScriptedDriver script;
     CPierceAxisDlg dialog;
     const double point[3] = {1, 2, 3};
@@ -86,7 +83,6 @@ TEST_F(CPierceAxisDlgTest, EnterReportsNoAxis)
     dialog.LabelAxisButtons(point, parallel, false);
     script.OnDialog(kAxisDialogTemplate, [](CDialogScript& d) { d.PressKey(VK_RETURN); });
     EXPECT_EQ(dialog.DoModal(), static_cast<int>(IDOK));
-    EXPECT_EQ(g_lineAxisCode, 0);
 }
 
 TEST_F(CPierceAxisDlgTest, PlaneAtZFiveOnlyOffersZ)

@@ -97,13 +97,13 @@ bool ConstructionCommands::StoreBisectorLine(const Operands& ops, Vec3 p0, Vec3 
         LineAxisIntercept(q0, q1, intercept, code, parallel, nearAxis);
     if (const ent_tp* run = RunFeature()) {
         g_planeCode = run->m_planeCode;
-        g_lineAxisCode = run->m_directionCode;
+        m_measured.Measuring().ChooseLineAxis(run->m_directionCode);
     } else {
         g_planeCode = code;
         const int axis = m_host.AskPierceAxis(LabelLineAxisButtons(intercept, parallel, true, code), LoadString(1653));
         if (axis < 0)
             return false;
-        g_lineAxisCode = static_cast<char>(axis);
+        m_measured.Measuring().ChooseLineAxis(static_cast<char>(axis));
     }
     double m0[3];
     double m1[3];
@@ -128,13 +128,13 @@ bool ConstructionCommands::StoreBisectorPlane(const Operands& ops, Vec3 point, V
     const char code = '5';
     if (const ent_tp* run = RunFeature()) {
         g_planeCode = run->m_planeCode;
-        g_lineAxisCode = run->m_directionCode;
+        m_measured.Measuring().ChooseLineAxis(run->m_directionCode);
     } else {
         g_planeCode = code;
         const int axis = m_host.AskPierceAxis(LabelPlaneAxisButtons(intercepts, limits, true), LoadString(1653));
         if (axis < 0)
             return false;
-        g_lineAxisCode = static_cast<char>(axis);
+        m_measured.Measuring().ChooseLineAxis(static_cast<char>(axis));
     }
     double m[3];
     double mn[3];
@@ -150,6 +150,7 @@ bool ConstructionCommands::StoreBisectorPlane(const Operands& ops, Vec3 point, V
     f.pcs = pcs;
     f.creationCode = 'C';
     f.planeCode = g_planeCode;
+    f.directionCode = m_measured.Measuring().LineAxis();
     f.format = g_formatFlags;
     ent_tp* feature = Store(m_document.GetStore().CreatePlaneFeature(f));
     if (feature) {

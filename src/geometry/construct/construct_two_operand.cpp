@@ -278,16 +278,16 @@ bool ConstructionCommands::StoreIntersectLine(const Operands& ops, Vec3 point, V
 {
     const auto pcs = static_cast<std::int16_t>(ops.a->m_pcsNumber);
     if (const ent_tp* run = RunFeature()) {
-        g_lineAxisCode = run->m_directionCode;
+        m_measured.Measuring().ChooseLineAxis(run->m_directionCode);
     } else {
         m_status.SetStatusTextId(1285);
         const char key = m_host.AskNumberPadChoice(1);
         if (key == '2')
-            g_lineAxisCode = 'A';
+            m_measured.Measuring().ChooseLineAxis('A');
         else if (key == '6')
-            g_lineAxisCode = 'B';
+            m_measured.Measuring().ChooseLineAxis('B');
         else if (key == '4')
-            g_lineAxisCode = 'C';
+            m_measured.Measuring().ChooseLineAxis('C');
         else {
             m_status.SetStatusTextId(0);
             return false;
@@ -297,9 +297,10 @@ bool ConstructionCommands::StoreIntersectLine(const Operands& ops, Vec3 point, V
     const Vec3 p = ToPcs(point, pcs, true);
     const Vec3 u = ToPcs(direction, pcs, false);
     Vec3 n{0.0, 0.0, 1.0};
-    if (g_lineAxisCode == 'B')
+    const char base = m_measured.Measuring().LineAxis();
+    if (base == 'B')
         n = {1.0, 0.0, 0.0};
-    else if (g_lineAxisCode == 'C')
+    else if (base == 'C')
         n = {0.0, 1.0, 0.0};
     Vec3 pierce;
     if (!IntersectLinePlane(pierce, {p, p + u}, Vec3{}, n))

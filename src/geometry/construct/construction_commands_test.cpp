@@ -54,13 +54,13 @@ public:
     }
     ent_tp* AddLine(std::array<double, 3> a, std::array<double, 3> b, char planeCode, char axisCode = '6')
     {
-        g_lineAxisCode = axisCode;
         LineFields f;
         f.kind = Kind::Line;
         f.first = a.data();
         f.second = b.data();
         f.location = a.data();
         f.planeCode = planeCode;
+        f.directionCode = axisCode;
         f.creationCode = 'M';
         return host.store.AddFeature(host.store.CreateLineOrPlaneFeature(f));
     }

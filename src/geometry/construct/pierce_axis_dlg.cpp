@@ -57,7 +57,6 @@ void CPierceAxisDlg::DoDataExchange(CDataExchange* pDX)
 
 void CPierceAxisDlg::OnOK()
 {
-    g_lineAxisCode = 0;
     EndDialog(IDOK);
 }
 
@@ -78,6 +77,5 @@ void CPierceAxisDlg::OnAxisZ()
 
 void CPierceAxisDlg::Choose(char code)
 {
-    g_lineAxisCode = code;
     EndDialog(code);
 }

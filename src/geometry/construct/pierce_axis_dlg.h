@@ -1,6 +1,6 @@
 // The pierce-axis dialog: which axis pierce point a new line or plane reports. Its
-// buttons show the pierce points, or why an axis has none; the choice goes into
-// `g_lineAxisCode`.
+// buttons show the pierce points, or why an axis has none; the choice is the dialog's
+// result (the axis code, IDOK for none).
 #pragma once
 #include "platform/ui/dialog.h"
 
@@ -23,7 +23,7 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    /// Enter: no axis (`g_lineAxisCode` 0), ends with OK.
+    /// Enter: no axis, ends with OK.
     void OnOK() override;
 
     std::string m_prompt;

@@ -255,6 +255,7 @@ private:
             f.pcs = Pcs().Current();
             f.creationCode = 'M';
             f.workingPlane = true;
+            f.directionCode = m_measured.Measuring().LineAxis();
             f.format = g_formatFlags;
             f.hits = &m_measured;
             Finish(m_store.CreateLineOrPlaneFeature(f));

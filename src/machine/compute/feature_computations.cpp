@@ -159,20 +159,20 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
         return;
     }
     if (m_run.Context().state > 0 && m_run.Context().feature) {
-        g_lineAxisCode = m_run.Context().feature->m_directionCode;
+        m_measuring.ChooseLineAxis(m_run.Context().feature->m_directionCode);
     } else if (report[0] == 0.0 && report[1] == 0.0 && report[2] == 0.0) {
         if (m_host.GetHooks()) {
             const AxisButtonLabels labels = LabelLineAxisButtons(intercepts, parallel, true, g_planeCode);
             const int code = m_host.GetHooks()->AskPierceAxis(labels, LoadString(kPierceAxisPrompt));
             if (code < 0)
                 return;
-            g_lineAxisCode = static_cast<char>(code);
+            m_measuring.ChooseLineAxis(static_cast<char>(code));
         }
     } else {
         const char codes[3] = {'6', '9', '8'};
         for (int axis = 0; axis < 3; ++axis)
             if (report[axis] != 0.0)
-                g_lineAxisCode = codes[axis];
+                m_measuring.ChooseLineAxis(codes[axis]);
     }
 
     LineFields fields;
@@ -185,6 +185,7 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
     fields.format = g_formatFlags;
     fields.hits = &m_hits;
     fields.workingPlane = true;
+    fields.directionCode = m_measuring.LineAxis();
     ent_tp* record = m_document.GetStore().CreateLineOrPlaneFeature(fields);
     record = computestep::Store(m_host, m_document, record);
     computestep::AfterStore(m_host, m_document, m_run.Context(), m_measuring, record, mode, addReferences);
@@ -214,7 +215,8 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     }
     const RunContext& run = m_run.Context();
     const char code = (run.state > 0 && run.feature) ? run.feature->m_directionCode : g_probeDirection;
-    g_lineAxisCode = g_planeCode = code;
+    g_planeCode = code;
+    m_measuring.ChooseLineAxis(code);
 
     PlaneFields fields;
     fields.point = point;
@@ -225,6 +227,7 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     fields.format = g_formatFlags;
     fields.hits = &m_hits;
     fields.workingPlane = true;
+    fields.directionCode = m_measuring.LineAxis();
     ent_tp* record = m_document.GetStore().CreatePlaneFeature(fields);
     record = computestep::Store(m_host, m_document, record);
     if (record) {

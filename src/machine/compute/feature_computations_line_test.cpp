@@ -43,7 +43,8 @@ TEST_F(ComputeTest, MeasuredLineMovesTowardsTheApproach)
         }
         EXPECT_EQ(g_formatFlags.IsBitSet(4), c.compensated);
         EXPECT_TRUE(m_hooks.pierceLabels.empty());
-        EXPECT_EQ(g_lineAxisCode, '9');
+        EXPECT_EQ(m_measuring.LineAxis(), '9');
+        EXPECT_EQ(record->m_directionCode, '9');
     }
 }
 
@@ -57,7 +58,7 @@ TEST_F(ComputeTest, SlantedLineAsksForThePierceAxis)
     ASSERT_EQ(m_hooks.pierceLabels.size(), 1u);
     EXPECT_EQ(m_hooks.piercePrompt, "Select which axis pierce point to report.");
     EXPECT_EQ(m_hooks.pierceLabels[0].captions[2], "&Z = n/a");
-    EXPECT_EQ(g_lineAxisCode, '6');
+    EXPECT_EQ(m_measuring.LineAxis(), '6');
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_directionCode, '6');
 }
@@ -94,7 +95,8 @@ TEST_F(ComputeTest, PlaneProbedDownwardsLiesOneTipRadiusBelowTheCentres)
     EXPECT_NEAR(record->m_geometry.plane.normal[2], 1.0, 1e-15);
     EXPECT_NEAR(record->m_geometry.plane.point[2], 4.9, 1e-12);
     EXPECT_EQ(g_planeCode, '2');
-    EXPECT_EQ(g_lineAxisCode, '2');
+    EXPECT_EQ(m_measuring.LineAxis(), '2');
+    EXPECT_EQ(record->m_directionCode, '2');
     // The computation ends with the graphics refresh and the recovery copy.
     EXPECT_EQ(m_hooks.refreshes, 1);
     EXPECT_EQ(m_computeDocument.m_recoveryCopies, 1);

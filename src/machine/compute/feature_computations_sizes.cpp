@@ -174,7 +174,7 @@ void FeatureComputations::ComputeSphere(FitMode mode)
         return;
     double centrePcs[3];
     MachineToPcs(centrePcs, centre, Pcs().Current(), true);
-    g_planeCode = g_lineAxisCode;
+    g_planeCode = m_measuring.LineAxis();
     SphereFields fields;
     computestep::SetMeasuredFields(m_hits, m_measuring, fields, mode, centrePcs);
     fields.centre = centre;
@@ -218,7 +218,7 @@ void FeatureComputations::ComputeCylinder(FitMode mode)
     const char axisPlane = computestep::AxisPlaneCode(axis, Pcs().Current());
     double pierce[3];
     computestep::AxisPiercePoint(e1, axis, Pcs().Current(), axisPlane, pierce);
-    g_planeCode = g_lineAxisCode;
+    g_planeCode = m_measuring.LineAxis();
     CylinderFields fields;
     computestep::SetMeasuredFields(m_hits, m_measuring, fields, mode, pierce);
     fields.axisPoint1 = e2;
@@ -249,7 +249,7 @@ void FeatureComputations::ComputeCone(FitMode mode)
     const char axisPlane = computestep::AxisPlaneCode(direction, Pcs().Current());
     double pierce[3];
     computestep::AxisPiercePoint(apex, direction, Pcs().Current(), axisPlane, pierce);
-    g_planeCode = g_lineAxisCode;
+    g_planeCode = m_measuring.LineAxis();
 
     ConeEnds ends = ConeEndsFromFit(apex, lowest, highest, angle);
     if (mode == FitMode::kMeasured) {

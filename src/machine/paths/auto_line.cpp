@@ -147,7 +147,7 @@ bool CAutoLine::UpdateDescription()
     }
     if (m_axis >= 0 && m_axis < 3) {
         axis = LoadString(kAxisLabels[m_axis]);
-        g_lineAxisCode = kAxisCodes[m_axis];
+        m_link.Session().Measuring().ChooseLineAxis(kAxisCodes[m_axis]);
     } else {
         complete = false;
     }
@@ -304,6 +304,7 @@ bool CAutoLine::CreateLine()
     fields.format = g_formatFlags;
     fields.hits = &m_link.Session();
     fields.workingPlane = true;
+    fields.directionCode = m_link.Session().Measuring().LineAxis();
     ent_tp* record = m_link.Document().GetStore().CreateLineOrPlaneFeature(fields);
     if (record)
         record->m_hitCount = static_cast<std::int16_t>(m_hits);

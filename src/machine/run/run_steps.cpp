@@ -140,7 +140,7 @@ void TakeRunSettings(MeasuringContext& measuring, const ent_tp& entry, unsigned 
     if (takes & kindrun::kProjection)
         g_planeCode = entry.GetProjectionPlane();
     if (takes & kindrun::kLineAxis)
-        g_lineAxisCode = entry.m_directionCode;
+        measuring.ChooseLineAxis(entry.m_directionCode);
     if (takes & kindrun::kSizeMode)
         TakeSizeMode(measuring, SizeModeOf(entry));
     if (takes & kindrun::kTolerancing)
