@@ -99,6 +99,7 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
         f.planeCode = '5';
         f.directionCode = kLineAxisCode[k];
         m_measured.Measuring().ChooseLineAxis(f.directionCode);
+        f.approach = m_measured.Measuring().Approach();
         f.first = first;
         f.second = second;
         feature = store.CreateLineOrPlaneFeature(f);
@@ -140,13 +141,14 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
         double point[3], normal[3];
         o.CopyTo(point);
         n.CopyTo(normal);
-        g_probeDirection = code;
+        m_measured.Measuring().SetApproach(code);
         g_planeCode = code;
         PlaneFields f;
         fillCommon(f);
         f.planeCode = code;
         f.directionCode = running && m_run.Context().feature ? m_run.Context().feature->m_directionCode : code;
         m_measured.Measuring().ChooseLineAxis(f.directionCode);
+        f.approach = code;
         f.point = point;
         f.normal = normal;
         feature = store.CreatePlaneFeature(f);

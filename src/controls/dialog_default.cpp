@@ -1,7 +1,6 @@
 #include "controls/dialog_default.h"
 
 #include "model/global_data.h"
-#include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
@@ -199,17 +198,17 @@ int CDialogDefault::AddComboItem(UINT controlId, const std::string& text, DWORD 
     return index;
 }
 
-UINT CDialogDefault::GetSelectedDirection(UINT controlId)
+UINT CDialogDefault::GetSelectedDirection(UINT controlId, char& code)
 {
     auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(controlId)));
     KX_ASSERT(combo, return kNoDirection);
     const int selected = combo->GetCurSel();
     if (selected < 0)
         return kNoDirection;
-    const auto code = static_cast<char>(combo->GetItemData(selected));
+    const auto selectedCode = static_cast<char>(combo->GetItemData(selected));
     for (const Direction& d : kDirections) {
-        if (d.code == code) {
-            g_probeDirection = code;
+        if (d.code == selectedCode) {
+            code = selectedCode;
             return d.label;
         }
     }

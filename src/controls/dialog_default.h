@@ -35,9 +35,9 @@ public:
     /// Appends the text with its item data; the new index, or -1 when the combo box
     /// refuses it (or there is no such combo box).
     int AddComboItem(UINT controlId, const std::string& text, DWORD data);
-    /// The label string id of the selected approach direction ("[+X]" ...), which also
-    /// becomes `g_probeDirection`; 1257 "n/a" (and no change) for anything else.
-    UINT GetSelectedDirection(UINT controlId);
+    /// The label string id of the selected approach direction ("[+X]" ...), its approach
+    /// code into code; 1257 "n/a" (and code unchanged) for anything else.
+    UINT GetSelectedDirection(UINT controlId, char& code);
     /// The string-table text in the prompt line 5671; id 0 empties it.
     void ShowPrompt(UINT stringId);
     /// The string-table text formatted with one integer; id 0 empties the prompt line.

@@ -2,7 +2,6 @@
 #include "controls/dialog_default.h"
 
 #include "model/global_data.h"
-#include "model/measure_globals.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog_template.h"
@@ -179,10 +178,10 @@ TEST(CDialogDefaultTest, SelectedDirectionGivesItsLabelAndSetsTheApproachCode)
         script.OnDialog([&](CDialogScript& d) {
             EXPECT_EQ(dialog.AddComboItem(kDirection, "first", 'q'), 0);
             EXPECT_EQ(dialog.AddComboItem(kDirection, c.name, static_cast<DWORD>(c.data)), 1);
-            g_probeDirection = 'q';
+            char code = 'q';
             d.Select(kDirection, 1);
-            EXPECT_EQ(dialog.GetSelectedDirection(kDirection), c.label);
-            EXPECT_EQ(g_probeDirection, c.code);
+            EXPECT_EQ(dialog.GetSelectedDirection(kDirection, code), c.label);
+            EXPECT_EQ(code, c.code);
             d.Click(IDCANCEL);
         });
         dialog.DoModal();
@@ -196,9 +195,9 @@ TEST(CDialogDefaultTest, NoSelectionGivesNotApplicableAndKeepsTheCode)
     script.OnDialog([&](CDialogScript& d) {
         dialog.AddComboItem(kDirection, "+X", '6');
         static_cast<CComboBox*>(d.Item(kDirection))->SetCurSel(-1);
-        g_probeDirection = '5';
-        EXPECT_EQ(dialog.GetSelectedDirection(kDirection), 1257u);
-        EXPECT_EQ(g_probeDirection, '5');
+        char code = '5';
+        EXPECT_EQ(dialog.GetSelectedDirection(kDirection, code), 1257u);
+        EXPECT_EQ(code, '5');
         d.Click(IDCANCEL);
     });
     dialog.DoModal();

@@ -192,6 +192,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
     f.planeCode = planeCode == '2' ? 'A' : planeCode == '6' ? 'B' : 'C';
     f.format = g_formatFlags;
     f.directionCode = m_measuring.LineAxis();
+    f.approach = m_measuring.Approach();
     ent_tp* plane = store.CreateLineOrPlaneFeature(f);
     if (!plane)
         return;

@@ -274,6 +274,7 @@ ent_tp* RecallCommands::RecallLine(const ent_tp& source, const RecallRequest& re
         static_cast<FeatureFields&>(f) = Common(source, intercepts, plane);
         f.axisCode = axis;
         f.directionCode = axis;
+        f.approach = m_measuring.Approach();
         return m_document.GetStore().CreateLineOrPlaneFeature(f);
     }
     char key = 0;
@@ -290,6 +291,7 @@ ent_tp* RecallCommands::RecallLine(const ent_tp& source, const RecallRequest& re
     static_cast<FeatureFields&>(f) = Common(source, pierce, '5');
     f.axisCode = key;
     f.directionCode = key;
+    f.approach = m_measuring.Approach();
     return m_document.GetStore().CreateLineOrPlaneFeature(f);
 }
 
@@ -317,6 +319,7 @@ ent_tp* RecallCommands::RecallPlane(const ent_tp& source, const RecallRequest& r
     f.point = source.m_geometry.plane.point;
     f.normal = source.m_geometry.plane.normal;
     f.directionCode = m_measuring.LineAxis();
+    f.approach = m_measuring.Approach();
     ent_tp* plane = m_document.GetStore().CreatePlaneFeature(f);
     if (plane) {
         plane->m_axisCode = axis;

@@ -174,11 +174,13 @@ public:
     void GetProjectedLine(double* point, short& axisIndex, double& angle, bool forceAxis, int axis) const;
     /// Degrees (0..180) between the lines through hits 1-2 and 3-4; 0 with fewer than 4 hits.
     [[nodiscard]] double GetHitLinesAngle() const;
-    /// Completes a four-point intersection from its hits; false (record unchanged) with
-    /// fewer than 4 hits or parallel hit lines.
-    bool ComputeFourPointIntersect();
-    /// Completes a slot or web from its first two hits; false (record unchanged) with fewer.
-    bool ComputeSlotFromHits();
+    /// Completes a four-point intersection from its hits, the first line probed with the
+    /// first approach code, the second with the second; false (record unchanged) with fewer
+    /// than 4 hits or parallel hit lines.
+    bool ComputeFourPointIntersect(char firstApproach, char secondApproach);
+    /// Completes a slot or web from its first two hits, probed with the two approach codes;
+    /// false (record unchanged) with fewer.
+    bool ComputeSlotFromHits(char firstApproach, char secondApproach);
     /// Report-offset index (6 XY, 7 YZ, 8 ZX) of the polar angle the plane code selects, or
     /// -1: points by 'A', 'B', 'C', other kinds by '2', '6', '4'.
     [[nodiscard]] int GetPolarOffsetIndex() const;

@@ -461,7 +461,7 @@ double ent_tp::GetHitLinesAngle() const
     return a * kDegreesPerRadian;
 }
 
-bool ent_tp::ComputeFourPointIntersect()
+bool ent_tp::ComputeFourPointIntersect(char firstApproach, char secondApproach)
 {
     if (HitCount(*this) < 4)
         return false;
@@ -474,7 +474,7 @@ bool ent_tp::ComputeFourPointIntersect()
     }
     const double radius = g_stylusDb.GetCurrentTipRadius();
     GeomLine lines[2];
-    const char codes[2] = {g_probeDirection, g_hitSideCode};
+    const char codes[2] = {firstApproach, secondApproach};
     for (int l = 0; l < 2; ++l) {
         double p[3], q[3];
         MachineToPcs(p, HitAt(*this, 2 * l)->m_position, pcs, true);
@@ -507,19 +507,19 @@ bool ent_tp::ComputeFourPointIntersect()
     r[normalAxis] = 0.0;
     VecCopy(m_location, r, 3);
     PcsToMachine(m_geometry.slot.point, r, pcs, true);
-    m_geometry.slot.approach1 = g_probeDirection;
-    m_geometry.slot.approach2 = g_hitSideCode;
+    m_geometry.slot.approach1 = firstApproach;
+    m_geometry.slot.approach2 = secondApproach;
     return true;
 }
 
-bool ent_tp::ComputeSlotFromHits()
+bool ent_tp::ComputeSlotFromHits(char firstApproach, char secondApproach)
 {
     if (HitCount(*this) < 2)
         return false;
     auto* hit1 = const_cast<hit_tp*>(HitAt(*this, 0));
     auto* hit2 = const_cast<hit_tp*>(HitAt(*this, 1));
-    hit1->m_approachCode = g_probeDirection;
-    hit2->m_approachCode = g_hitSideCode;
+    hit1->m_approachCode = firstApproach;
+    hit2->m_approachCode = secondApproach;
     double a[3], b[3];
     VecCopy(a, hit1->m_position, 3);
     VecCopy(b, hit2->m_position, 3);

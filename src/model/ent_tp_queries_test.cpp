@@ -217,9 +217,7 @@ TEST_F(EntTpQueriesTest, FourPointIntersectMeetsTheTwoHitLines)
     AddHit(*f, 2, 1, 0.5);
     AddHit(*f, 3, 0, 0.7); // line 2: x = 3
     AddHit(*f, 3, 2, 0.7);
-    g_probeDirection = '9';
-    g_hitSideCode = '6';
-    ASSERT_TRUE(f->ComputeFourPointIntersect()); // no active tip: no radius shift
+    ASSERT_TRUE(f->ComputeFourPointIntersect('9', '6')); // no active tip: no radius shift
     EXPECT_NEAR(f->m_location[0], 3.0, 1e-14);
     EXPECT_NEAR(f->m_location[1], 1.0, 1e-14);
     EXPECT_EQ(f->m_location[2], 0.0);
@@ -238,13 +236,13 @@ TEST_F(EntTpQueriesTest, FourPointIntersectOfParallelLinesLeavesTheFeature)
     AddHit(*f, 2, 3, 0);
     f->m_location[0] = 7.0;
     f->m_geometry.slot.point[0] = 8.0;
-    EXPECT_FALSE(f->ComputeFourPointIntersect());
+    EXPECT_FALSE(f->ComputeFourPointIntersect('9', '6'));
     EXPECT_EQ(f->m_location[0], 7.0);
     EXPECT_EQ(f->m_geometry.slot.point[0], 8.0);
     auto three = MakeQueriedFeature(Kind::Intersect4, '2', 'I');
     for (int i = 0; i < 3; ++i)
         AddHit(*three, i, 0, 0);
-    EXPECT_FALSE(three->ComputeFourPointIntersect());
+    EXPECT_FALSE(three->ComputeFourPointIntersect('9', '6'));
 }
 
 TEST_F(EntTpQueriesTest, SlotFromHitsTakesTheMidpointAndSpan)
@@ -252,9 +250,7 @@ TEST_F(EntTpQueriesTest, SlotFromHitsTakesTheMidpointAndSpan)
     auto f = MakeQueriedFeature(Kind::Intersect4, '2', 'W');
     AddHit(*f, 1, 2, 0);
     AddHit(*f, 5, 2, 0);
-    g_probeDirection = '4';
-    g_hitSideCode = '6';
-    ASSERT_TRUE(f->ComputeSlotFromHits());
+    ASSERT_TRUE(f->ComputeSlotFromHits('4', '6'));
     EXPECT_DOUBLE_EQ(f->m_geometry.slot.point[0], 3.0);
     EXPECT_DOUBLE_EQ(f->m_geometry.slot.point[1], 2.0);
     EXPECT_DOUBLE_EQ(f->m_geometry.slot.span[0], -4.0);
@@ -269,10 +265,10 @@ TEST_F(EntTpQueriesTest, SlotFromOneHitIsRefused)
     auto f = MakeQueriedFeature(Kind::Intersect4, '2', 'W');
     AddHit(*f, 1, 2, 0);
     f->m_location[0] = 7.0;
-    EXPECT_FALSE(f->ComputeSlotFromHits());
+    EXPECT_FALSE(f->ComputeSlotFromHits('4', '6'));
     EXPECT_EQ(f->m_location[0], 7.0);
     auto none = MakeQueriedFeature(Kind::Intersect4, '2', 'W');
-    EXPECT_FALSE(none->ComputeSlotFromHits());
+    EXPECT_FALSE(none->ComputeSlotFromHits('4', '6'));
 }
 
 TEST_F(EntTpQueriesTest, ValueInPcsCutsTheChosenAxis)

@@ -153,7 +153,7 @@ ent_tp* FeatureStore::CreateLineOrPlaneFeature(const LineFields& f)
     SetCommonFields(*record, f.kind, f.creationCode, f);
     if (f.workingPlane)
         record->m_planeCode = g_planeCode;
-    record->m_axisCode = g_probeDirection;
+    record->m_axisCode = f.approach;
     record->m_directionCode = f.directionCode;
     Copy3(record->m_geometry.line.start, f.first);
     Copy3(record->m_geometry.line.end, f.second);
@@ -171,6 +171,7 @@ ent_tp* FeatureStore::CreatePlaneFeature(const PlaneFields& f)
     line.second = f.normal;
     line.workingPlane = f.workingPlane;
     line.directionCode = f.directionCode;
+    line.approach = f.approach;
     return CreateLineOrPlaneFeature(line);
 }
 

@@ -40,6 +40,7 @@ struct LineFields : FeatureFields {
     const double* second = nullptr;
     bool workingPlane = false;         ///< take the working plane's code in place of planeCode
     char directionCode = 0;            ///< axis whose pierce point it reports ('6', '9', '8'; 0 none)
+    char approach = 0;                 ///< approach the hits were taken with, kept as the axis code
 };
 
 struct PlaneFields : FeatureFields {
@@ -47,6 +48,7 @@ struct PlaneFields : FeatureFields {
     const double* normal = nullptr;
     bool workingPlane = false;         ///< take the working plane's code in place of planeCode
     char directionCode = 0;            ///< axis whose pierce point it reports ('6', '9', '8'; 0 none)
+    char approach = 0;                 ///< approach the hits were taken with, kept as the axis code
 };
 
 struct AngleFields : FeatureFields {

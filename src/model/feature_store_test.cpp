@@ -395,9 +395,9 @@ TEST_F(FeatureStoreTest, ProjectedLinesTakeNoId)
     std::unique_ptr<ent_tp> line(m_store.CreateLineOrPlaneFeature(LineThrough(kZero, p, 'P')));
     EXPECT_EQ(line->m_uniqueId, 0u);
     g_planeCode = '3';
-    g_probeDirection = '5';
     PlaneFields fields = PlaneAt(kZero, kUnitZ);
     fields.directionCode = 'B';
+    fields.approach = '5';
     std::unique_ptr<ent_tp> plane(m_store.CreatePlaneFeature(fields));
     EXPECT_EQ(plane->m_uniqueId, 1u);
     EXPECT_EQ(plane->m_planeCode, '3');

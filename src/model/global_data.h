@@ -54,7 +54,6 @@ public:
     bool m_hardProbeSupport = false;
     bool m_motorisedHead = false;
     char m_workPlaneCode = 0;   ///< keypad code; '3' once the settings are loaded
-    char m_directionCode = 0;   ///< '5' once the settings are loaded
     char m_hitSideCode = 0;
 
     // Report header texts 1 to 9, then texts from the profile.

@@ -39,7 +39,6 @@ TEST_F(GlobalsTest, SettingsObjectHoldsItsStartValues)
     EXPECT_FALSE(g_globalData.Motion().BeeperOn());
     EXPECT_FALSE(g_hardProbeSupport);
     EXPECT_EQ(g_planeCode, 0);
-    EXPECT_EQ(g_probeDirection, 0);
     EXPECT_TRUE(g_headerDrawingNumber.empty());
     EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 0);
 }

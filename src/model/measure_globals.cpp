@@ -4,15 +4,12 @@
 #include "platform/global_resets.h"
 
 char& g_planeCode = g_globalData.m_workPlaneCode;
-char& g_probeDirection = g_globalData.m_directionCode;
 bool& g_tolerancingOn = g_globalData.m_toleranceMode;
 
-char g_secondProbeDirection = '5';
 int g_formErrorDialogOpen = 0;
 
 void ResetMeasureGlobals()
 {
-    g_secondProbeDirection = '5';
     g_formErrorDialogOpen = 0;
     g_tolerancingOn = false;
 }

@@ -10,11 +10,8 @@ TEST(MeasureGlobalsTest, NamesAreTheSettingsObjectsCodes)
 {
     ResetProgramGlobals();
     EXPECT_EQ(&g_planeCode, &g_globalData.m_workPlaneCode);
-    EXPECT_EQ(&g_probeDirection, &g_globalData.m_directionCode);
     g_planeCode = '2';
-    g_probeDirection = '9';
     EXPECT_EQ(g_globalData.m_workPlaneCode, '2');
-    EXPECT_EQ(g_globalData.m_directionCode, '9');
 }
 
 TEST(MeasureGlobalsTest, ResetRestoresTheStartValues)

@@ -94,7 +94,7 @@ TEST_F(RackSetupPageTest, TheStepsEndWithTheFrameStored)
     m_session.Begin(171);
     Touch({{-0.9, -0.5, -kUnder}, {8.2, -0.5, -kUnder}}, '8');
     page.CompleteRackStep(171);
-    EXPECT_EQ(g_probeDirection, '8') << "the docking point is probed as the line was";
+    EXPECT_EQ(m_session.Measuring().Approach(), '8') << "the docking point is probed as the line was";
     m_session.Begin(172);
     Touch({{3.6, -1.0, -kUnder}}, '8');
     page.CompleteRackStep(172);

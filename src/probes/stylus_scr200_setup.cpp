@@ -189,13 +189,13 @@ void StylusSCR200SetUp::CompleteRackStep(int command)
         m_data.lineDirection = DirectionOfHits(hits);
         m_step = Step::Docking;
         // The point under the centre block is probed in the line's direction.
-        g_probeDirection = m_data.lineDirection;
+        m_ctx.session.Measuring().SetApproach(m_data.lineDirection);
         Measure(kDockingCommand, 1, "Probe a point as shown in setup guide.\nNote: enter the correct probing direction!",
                 3, kGuides[3]);
     } else if (expect(Step::Docking, kDockingCommand, 1)) {
         m_data.docking = HitPoint(hits.back());
         m_step = Step::BayWall1;
-        g_probeDirection = '5';
+        m_ctx.session.Measuring().SetApproach('5');
         Measure(kBayWall1Command, 1,
                 "Probe the inside surfaces of Bay 1 as shown.\nTo lock open the Bay cover, lift the cover by hand and "
                 "when fully open slide gently to the right ( towards center ) and release slowly.",

@@ -142,7 +142,7 @@ void CRadiusScan::OnSettingsChanged()
     std::string prompt;
     m_directionChosen = DirectionCode() != 0;
     if (m_directionChosen) {
-        g_probeDirection = DirectionCode();
+        m_ctx.session.Measuring().SetApproach(DirectionCode());
         prompt = Format(LoadString(kTeachPrompt).c_str(), kDirectionTexts[m_directionIndex]);
     } else {
         prompt = LoadString(kNoDirectionPrompt);
@@ -192,7 +192,7 @@ void CRadiusScan::OnTeach()
         m_directionChosen = false;
         return;
     }
-    g_probeDirection = DirectionCode();
+    m_ctx.session.Measuring().SetApproach(DirectionCode());
     m_startText.clear();
     m_stopText.clear();
     m_radiusText.clear();
@@ -251,7 +251,7 @@ bool CRadiusScan::OnTeachCaptured()
     double point[3] = {0, 0, 0};
     double sumSquares = 0.0;
     double approach[3];
-    StylusDb::GetApproachVector(approach, g_probeDirection);
+    StylusDb::GetApproachVector(approach, m_ctx.session.Measuring().Approach());
     const short entryPcs = Pcs().Current();
     if (hits.size() < 3 || FitHitPlane(hits, normal, point, sumSquares, 'E', 0) == 0) {
         AfxMessageBox(kNoSolution, MB_ICONEXCLAMATION);
@@ -281,7 +281,7 @@ bool CRadiusScan::OnTeachCaptured()
     m_frame.origin.ToArray(g_pcsTable[kScanPcs].m_origin);
     m_normal = n;
     m_surfaceLevel = 0.0;
-    const ArcAxes axes = ArcAxesOf(g_probeDirection);
+    const ArcAxes axes = ArcAxesOf(m_ctx.session.Measuring().Approach());
     const auto cos = static_cast<std::size_t>(axes.cosine);
     const auto sin = static_cast<std::size_t>(axes.sine);
     m_surfaceLevel = m_frame.ToPcs(m_frame.origin - n * tip)[static_cast<std::size_t>(axes.fixed)];
@@ -372,7 +372,7 @@ void CRadiusScan::OnOK()
         m_ctx.session.SetHitsToGo(plan.points);
         m_ctx.status.SetStatusTextId(kScanCommand);
     }
-    const ArcAxes axes = ArcAxesOf(g_probeDirection);
+    const ArcAxes axes = ArcAxesOf(m_ctx.session.Measuring().Approach());
     const double reach = g_stylusDb.GetCurrentTipRadius() + m_standOff;
     const int tip = g_stylusDb.GetCurrentTipNumber();
     const ScanFrame current = ScanFrame::FromPcs(Pcs().Current());
@@ -399,7 +399,7 @@ void CRadiusScan::OnOK()
             hit_tp hit;
             p.ToArray(hit.m_position);
             hit.m_tag = static_cast<std::int16_t>(tip);
-            hit.m_approachCode = g_probeDirection;
+            hit.m_approachCode = m_ctx.session.Measuring().Approach();
             m_ctx.session.AddHit(hit);
         } else if (probe) {
             m_planned.push_back({Vec3::FromArray(pm), Vec3::FromArray(qm)});

@@ -93,7 +93,10 @@ LinearDirection C2PtScan::SelectedDirection()
                                                         LinearDirection::kPlusY, LinearDirection::kMinusY};
         return m_directionIndex >= 0 && m_directionIndex < 4 ? kByIndex[m_directionIndex] : LinearDirection::kNone;
     }
-    const UINT label = GetSelectedDirection(kDirection);
+    char approach = 0;
+    const UINT label = GetSelectedDirection(kDirection, approach);
+    if (label != kNoDirection)
+        m_ctx.session.Measuring().SetApproach(approach);
     return label == kNoDirection ? LinearDirection::kNone : static_cast<LinearDirection>(label);
 }
 

@@ -130,6 +130,7 @@ void CMainFrame::OnConstructOffsetPlane()
     fields.format = g_formatFlags;
     fields.planeCode = base->m_planeCode;
     fields.directionCode = m_machine->Session().Measuring().LineAxis();
+    fields.approach = m_machine->Session().Measuring().Approach();
     ent_tp* plane = m_store.CreatePlaneFeature(fields);
     if (!plane)
         return;

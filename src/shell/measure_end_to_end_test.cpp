@@ -67,7 +67,7 @@ protected:
         g_inspectionDir = m_folder + "/";
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
         g_optionFlags.SetWord(0);
-        g_probeDirection = '5';
+        m_frame.m_machine->Session().Measuring().SetApproach('5');
         g_planeCode = '3';
         m_frame.m_machine->Session().Measuring().inside = true;
         g_multipointErrorLimit = 0.001;

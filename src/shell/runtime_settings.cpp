@@ -109,7 +109,7 @@ void RuntimeSettings::LoadSystemSettings()
     // The date order is that of the date format loaded last time.
     g_inspectionDateText = FormatCurrentDateTime(2);
 
-    g_probeDirection = '5';
+    m_measuring.SetApproach('5');
     m_measuring.inside = true;
     m_measuring.radius = false;
     g_planeCode = '3';

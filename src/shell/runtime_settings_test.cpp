@@ -93,7 +93,7 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
     EXPECT_EQ(g_inspectionDir, "c:\\My Documents\\Kalvex\\Part Inspections\\");
 
     // Fixed run-time values.
-    EXPECT_EQ(g_probeDirection, '5');
+    EXPECT_EQ(m_frame->m_machine->Session().Measuring().Approach(), '5');
     EXPECT_TRUE(m_frame->m_machine->Session().Measuring().inside);
     EXPECT_FALSE(m_frame->m_machine->Session().Measuring().radius);
     EXPECT_EQ(g_planeCode, '3');

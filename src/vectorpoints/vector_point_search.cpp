@@ -51,7 +51,7 @@ void VectorPointCommands::StartIjkOnly()
     m_ctx.host.SetVectorPointNormal(machine);
     m_ctx.session.Begin(cmd::kVectorPointKnownNormal);
     m_ctx.session.SetRequiredHits(1);
-    g_probeDirection = ApproachDirectionKey(n);
+    m_ctx.session.Measuring().SetApproach(ApproachDirectionKey(n));
     m_ctx.host.CompleteFeature();
     if (m_defaultsDlg && m_defaultsDlg->GetSafeHwnd())
         m_defaultsDlg->ShowWindow(SW_HIDE);
@@ -66,7 +66,7 @@ void VectorPointCommands::StartSearch(std::optional<Vec3> targetPcs)
         // A manual machine: touches on the surface for the plane that gives the normal.
         m_ctx.session.Begin(cmd::kVectorPointIjkApproximation);
         m_ctx.session.SetRequiredHits(SearchHitCount(m_defaults.hitCount));
-        g_probeDirection = '5';
+        m_ctx.session.Measuring().SetApproach('5');
         g_planeCode = 0;
         m_ctx.host.CompleteFeature();
         m_ctx.status.SetStatusText(LoadString(kIjkApproximationText));
@@ -84,7 +84,7 @@ void VectorPointCommands::StartSearch(std::optional<Vec3> targetPcs)
         m_ctx.session.Begin(cmd::kVectorPointCaptureTarget);
     }
     m_ctx.session.SetRequiredHits(1);
-    g_probeDirection = '5';
+    m_ctx.session.Measuring().SetApproach('5');
     UpdatePrompt();
     m_driveDlg->ShowWindow(SW_SHOWNOACTIVATE);
     m_ctx.status.SetStatusText(m_ctx.session.Command() == cmd::kVectorPointCaptureTarget
@@ -158,7 +158,7 @@ bool VectorPointCommands::RunSearchPattern(Vec3 captured)
     const int count = SearchHitCount(m_defaults.hitCount);
     m_ctx.session.Begin(cmd::kVectorPointSearch);
     m_ctx.session.SetRequiredHits(count);
-    g_probeDirection = '5';
+    m_ctx.session.Measuring().SetApproach('5');
     g_planeCode = 0;
     UpdatePrompt();
     m_ctx.host.CompleteFeature();
@@ -192,7 +192,7 @@ bool VectorPointCommands::OnVectorPointPlane(int command, const double normal[3]
         m_ctx.host.SetVectorPointNormal(n);
         m_ctx.session.SetCommand(cmd::kVectorPointAfterPlane);
         m_ctx.session.SetRequiredHits(1);
-        g_probeDirection = ApproachDirectionKey(ToPcs(n, false));
+        m_ctx.session.Measuring().SetApproach(ApproachDirectionKey(ToPcs(n, false)));
         m_ctx.session.SetHitsToGo(1);
         m_ctx.status.SetStatusText(LoadString(kMeasureText) + " " + LoadString(kVectorPointWord));
         return true;
@@ -243,7 +243,7 @@ void VectorPointCommands::StartCadModel()
     m_target.reset();
     m_ctx.session.Begin(cmd::kInspectAgainstCad);
     m_ctx.session.SetRequiredHits(1);
-    g_probeDirection = '5';
+    m_ctx.session.Measuring().SetApproach('5');
     m_ctx.session.SetHitsToGo(1);
     m_ctx.status.SetStatusText(LoadString(kCadCommandText));
     if (m_defaultsDlg && m_defaultsDlg->GetSafeHwnd())

@@ -91,7 +91,7 @@ bool VectorPointCommands::MeasureTargetedPoint(Vec3 surfacePcs, Vec3 normalPcs, 
     m_driveDlg->SetApproachVector(n);
     m_ctx.session.Begin(dcc ? cmd::kVectorPointTargeted : cmd::kVectorPointTargetedByHand);
     m_ctx.session.SetRequiredHits(1);
-    g_probeDirection = '5';
+    m_ctx.session.Measuring().SetApproach('5');
     UpdatePrompt();
     if (!m_autorun)
         m_driveDlg->ShowWindow(SW_SHOWNOACTIVATE);

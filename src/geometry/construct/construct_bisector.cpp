@@ -151,6 +151,7 @@ bool ConstructionCommands::StoreBisectorPlane(const Operands& ops, Vec3 point, V
     f.creationCode = 'C';
     f.planeCode = g_planeCode;
     f.directionCode = m_measured.Measuring().LineAxis();
+    f.approach = m_measured.Measuring().Approach();
     f.format = g_formatFlags;
     ent_tp* feature = Store(m_document.GetStore().CreatePlaneFeature(f));
     if (feature) {

@@ -317,7 +317,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
             }
             g_planeCode = key;
         }
-        g_probeDirection = 0;
+        m_measured.Measuring().SetApproach(0);
         break;
     case Kind::Circle:
         if ((mask & 7) != 0) {
@@ -331,13 +331,13 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
         break;
     case Kind::Plane:
         if (OneOf(mask, {1, 2, 4, 64}))
-            g_probeDirection = 0;
+            m_measured.Measuring().SetApproach(0);
         else if (mask == 8)
-            g_probeDirection = '8';
+            m_measured.Measuring().SetApproach('8');
         else if (mask == 16)
-            g_probeDirection = '6';
+            m_measured.Measuring().SetApproach('6');
         else if (mask == 32)
-            g_probeDirection = '9';
+            m_measured.Measuring().SetApproach('9');
         else {
             refuse();
             return;

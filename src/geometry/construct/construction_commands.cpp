@@ -395,6 +395,7 @@ ent_tp* ConstructionCommands::StoreConstructedLine(const double first[3], const 
     f.creationCode = 'C';
     f.planeCode = planeCode;
     f.directionCode = m_measured.Measuring().LineAxis();
+    f.approach = m_measured.Measuring().Approach();
     f.format = g_formatFlags;
     ent_tp* feature = Store(m_document.GetStore().CreateLineOrPlaneFeature(f));
     if (feature) {

@@ -455,6 +455,7 @@ struct AlignmentPlan {
     double offset = 0.0;         ///< Offset Align's offset, inches
     unsigned refusal = 0;        ///< why the plan was given up; 0 shows nothing
     bool hitsLetGo = false;      ///< the operator cancelled the offset: the hits go too
+    bool spatialApproach = false; ///< the plane cut was taken: the approach goes back to 3-D
 };
 
 namespace {
@@ -491,7 +492,7 @@ bool PlaneCutInputs(const ent_tp& last, const view_tp& current, AlignmentPlan& i
     in.b = in.a + Cross(normal, axisDir);
     in.c1 = in.c2 = letter;
     g_formatFlags.ClearBit(formatbit::kFromHits);
-    g_probeDirection = '5';
+    in.spatialApproach = true;
     return true;
 }
 
@@ -610,7 +611,10 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     g_pcsTable[n] = g_pcsTable[Pcs().Current()];
     const view_tp& current = g_pcsTable[Pcs().Current()];
     plan.before = DatumFeature(-2);
-    if (!AlignmentInputsOf(*last, current, plan))
+    const bool inputs = AlignmentInputsOf(*last, current, plan);
+    if (plan.spatialApproach)
+        m_measured.Measuring().SetApproach(ApproachCode::Spatial);
+    if (!inputs)
         return RefuseAlignment(kNoFeatures);
     if (!PlanAlignment(plan, current)) {
         if (plan.hitsLetGo)

@@ -158,7 +158,7 @@ private:
         }
         const double rho = Norm(p);
         const double start = StartAngle(p);
-        g_probeDirection = "ABC"[m_e.plane];
+        m_measured.Measuring().SetApproach("ABC"[m_e.plane]);
         if (!m_e.absolute)
             p += m_e.referenceOrigin;
         Vec3 m = m_e.mcs ? p : ToMachine(p);
@@ -169,7 +169,7 @@ private:
             double pArray[3];
             m.ToArray(mArray);
             p.ToArray(pArray);
-            m_measured.AddHit(MakeHit(mArray, g_probeDirection, 0));
+            m_measured.AddHit(MakeHit(mArray, m_measured.Measuring().Approach(), 0));
             const double up[3] = {0.0, 0.0, 1.0};
             PointFields f;
             f.location = pArray;
@@ -227,11 +227,15 @@ private:
         double turned[3];
         (p2 - p1).ToArray(direction);
         MachineToPcsVector(turned, direction, Pcs().Current());
+        // Probed across the line in its plane; other pairings keep the approach there is.
+        char approach = 0;
         switch (VecMaxAbsIndex(turned, 3)) {
-        case 0: if (code == 'A') g_probeDirection = '9'; else if (code == 'C') g_probeDirection = '8'; break;
-        case 1: if (code == 'A') g_probeDirection = '6'; else if (code == 'B') g_probeDirection = '8'; break;
-        default: if (code == 'B') g_probeDirection = '9'; else if (code == 'C') g_probeDirection = '6'; break;
+        case 0: approach = code == 'A' ? '9' : code == 'C' ? '8' : 0; break;
+        case 1: approach = code == 'A' ? '6' : code == 'B' ? '8' : 0; break;
+        default: approach = code == 'B' ? '9' : code == 'C' ? '6' : 0; break;
         }
+        if (approach != 0)
+            m_measured.Measuring().SetApproach(approach);
         p1 = ToMachine(p1);
         p2 = ToMachine(p2);
         g_planeCode = code;
@@ -256,6 +260,7 @@ private:
             f.creationCode = 'M';
             f.workingPlane = true;
             f.directionCode = m_measured.Measuring().LineAxis();
+            f.approach = m_measured.Measuring().Approach();
             f.format = g_formatFlags;
             f.hits = &m_measured;
             Finish(m_store.CreateLineOrPlaneFeature(f));

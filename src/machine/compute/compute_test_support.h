@@ -97,8 +97,8 @@ protected:
     {
         ResetProgramGlobals();
         g_planeCode = '3';
-        g_probeDirection = '5';
         m_measuring = MeasuringContext{};
+        m_measuring.SetApproach('5');
         m_measuring.inside = true;
         g_multipointErrorLimit = 0.001;
         m_hooks = ScriptedHooks();

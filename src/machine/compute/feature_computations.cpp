@@ -93,7 +93,7 @@ double FeatureComputations::RadialFormError(const double centre[3], std::span<co
     return largest - smallest;
 }
 
-void FeatureComputations::OrientPlaneNormal(double normal[3])
+char FeatureComputations::OrientPlaneNormal(double normal[3], char approach)
 {
     double n[3];
     MachineToPcsVector(n, normal, Pcs().Current());
@@ -106,14 +106,15 @@ void FeatureComputations::OrientPlaneNormal(double normal[3])
     const AxisCodes codes[3] = {{'6', '4'}, {'9', '1'}, {'8', '2'}};
     const AxisCodes& c = codes[axis];
     bool negate = false;
-    if (g_probeDirection == c.plus)
+    if (approach == c.plus)
         negate = n[axis] > 0.0;
-    else if (g_probeDirection == c.minus)
+    else if (approach == c.minus)
         negate = n[axis] < 0.0;
     else
-        g_probeDirection = axis == 2 ? '2' : c.plus;
+        approach = axis == 2 ? '2' : c.plus;
     if (negate)
         VecScale(normal, -1.0, normal, 3);
+    return approach;
 }
 
 void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
@@ -126,11 +127,11 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
         return;
     }
     if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit))
-        g_probeDirection = m_host.DominantAxisCode(m_host.GetDirectionSum()[0], m_host.GetDirectionSum()[1], m_host.GetDirectionSum()[2], true);
+        m_measuring.SetApproach(m_host.DominantAxisCode(m_host.GetDirectionSum()[0], m_host.GetDirectionSum()[1], m_host.GetDirectionSum()[2], true));
 
     // Tip: both ends move by the radius along the approach, perpendicular to the line.
     double approach[3];
-    StylusDb::GetApproachVector(approach, g_probeDirection);
+    StylusDb::GetApproachVector(approach, m_measuring.Approach());
     double d[3];
     LineTipDirection(start, end, approach, d);
     if (mode == FitMode::kAutoMeasured || mode == FitMode::kMeasured || mode == FitMode::kScanned) {
@@ -186,6 +187,7 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
     fields.hits = &m_hits;
     fields.workingPlane = true;
     fields.directionCode = m_measuring.LineAxis();
+    fields.approach = m_measuring.Approach();
     ent_tp* record = m_document.GetStore().CreateLineOrPlaneFeature(fields);
     record = computestep::Store(m_host, m_document, record);
     computestep::AfterStore(m_host, m_document, m_run.Context(), m_measuring, record, mode, addReferences);
@@ -204,17 +206,17 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_run, m_motion, flatness))
         return;
     if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit) && mode != FitMode::kFitted)
-        g_probeDirection = m_host.DominantAxisCode(m_host.GetDirectionSum()[0], m_host.GetDirectionSum()[1], m_host.GetDirectionSum()[2], true);
-    OrientPlaneNormal(normal);
+        m_measuring.SetApproach(m_host.DominantAxisCode(m_host.GetDirectionSum()[0], m_host.GetDirectionSum()[1], m_host.GetDirectionSum()[2], true));
+    m_measuring.SetApproach(OrientPlaneNormal(normal, m_measuring.Approach()));
 
-    if (mode == FitMode::kMeasured && g_probeDirection != '5' && g_probeDirection != 'D') {
+    if (mode == FitMode::kMeasured && m_measuring.Approach() != '5' && m_measuring.Approach() != 'D') {
         VecLinComb(point, 1.0, point, -g_stylusDb.GetCurrentTipRadius(), normal, 3);
         g_formatFlags.SetBit(computestep::kCompensatedBit);
     } else {
         g_formatFlags.ClearBit(computestep::kCompensatedBit);
     }
     const RunContext& run = m_run.Context();
-    const char code = (run.state > 0 && run.feature) ? run.feature->m_directionCode : g_probeDirection;
+    const char code = (run.state > 0 && run.feature) ? run.feature->m_directionCode : m_measuring.Approach();
     g_planeCode = code;
     m_measuring.ChooseLineAxis(code);
 
@@ -228,6 +230,7 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     fields.hits = &m_hits;
     fields.workingPlane = true;
     fields.directionCode = m_measuring.LineAxis();
+    fields.approach = m_measuring.Approach();
     ent_tp* record = m_document.GetStore().CreatePlaneFeature(fields);
     record = computestep::Store(m_host, m_document, record);
     if (record) {

@@ -38,9 +38,10 @@ public:
     [[nodiscard]] static double RadialFormError(const double centre[3], std::span<const hit_tp> points, char code,
                                                 short pcs);
     /// Turns a plane normal (machine coordinates) out of the material, against the probing
-    /// direction `g_probeDirection` along its dominant axis in the current PCS; a probing
-    /// direction of another axis becomes that axis' default ('6', '9' or '2').
-    static void OrientPlaneNormal(double normal[3]);
+    /// direction (the measuring approach) along its dominant axis in the current PCS; a probing
+    /// direction of another axis becomes that axis' default ('6', '9' or '2'). Returns the
+    /// approach the plane was probed with.
+    [[nodiscard]] static char OrientPlaneNormal(double normal[3], char approach);
     /// The mode says how the hits were taken (measured hits are ball centres compensated by
     /// the active tip; fitted ones have no tip and no form test for lines, planes and
     /// circles); the feature keeps it as its creation code. A refused fit shows its message

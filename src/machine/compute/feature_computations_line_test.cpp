@@ -31,7 +31,7 @@ TEST_F(ComputeTest, MeasuredLineMovesTowardsTheApproach)
         SetUp();
         UseTip(0.2);
         g_planeCode = '2';
-        g_probeDirection = c.probe;
+        m_measuring.SetApproach(c.probe);
         SetHits({{0, 1, 0}, {2, 1, 0}, {4, 1, 0}});
         m_computations.ComputeLine(c.mode, false);
         ent_tp* record = LastRecord();
@@ -51,7 +51,7 @@ TEST_F(ComputeTest, MeasuredLineMovesTowardsTheApproach)
 TEST_F(ComputeTest, SlantedLineAsksForThePierceAxis)
 {
     g_planeCode = '2';
-    g_probeDirection = '1';
+    m_measuring.SetApproach('1');
     SetHits({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}});
     m_hooks.pierceAnswer = '6';
     m_computations.ComputeLine(FitMode::kMeasured, false);
@@ -86,7 +86,7 @@ TEST_F(ComputeTest, LineWithoutLengthShowsItsMessage)
 TEST_F(ComputeTest, PlaneProbedDownwardsLiesOneTipRadiusBelowTheCentres)
 {
     UseTip(0.2);
-    g_probeDirection = '2';
+    m_measuring.SetApproach('2');
     SetHits({{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {1, 1, 5}});
     m_computations.ComputePlane(FitMode::kMeasured, false);
     ent_tp* record = LastRecord();
@@ -105,7 +105,7 @@ TEST_F(ComputeTest, PlaneProbedDownwardsLiesOneTipRadiusBelowTheCentres)
 TEST_F(ComputeTest, PlaneProbedUpwardsFacesDown)
 {
     UseTip(0.2);
-    g_probeDirection = '8';
+    m_measuring.SetApproach('8');
     SetHits({{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {1, 1, 5}});
     m_computations.ComputePlane(FitMode::kMeasured, false);
     ent_tp* record = LastRecord();
@@ -117,7 +117,7 @@ TEST_F(ComputeTest, PlaneProbedUpwardsFacesDown)
 TEST_F(ComputeTest, PlaneFormTestUsesFlatness)
 {
     // Flatness 0.002 (above the 0.001 limit) while the sum of squares, 4e-6, is far below it.
-    g_probeDirection = '2';
+    m_measuring.SetApproach('2');
     SetHits({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}, {1, 1, 0.002}});
     m_hooks.remeasure = true;
     m_computations.ComputePlane(FitMode::kMeasured, false);
@@ -168,12 +168,12 @@ TEST_F(ComputeTest, AutomaticDirectionTakesTheProbingSideFromTheHits)
     UseTip(0.2);
     g_optionFlags.SetBit(17);
     g_planeCode = '2';
-    g_probeDirection = '9';
+    m_measuring.SetApproach('9');
     // The hits were probed moving -Y.
     m_host.directionSum[1] = -3.0;
     SetHits({{0, 1, 0}, {2, 1, 0}, {4, 1, 0}});
     m_computations.ComputeLine(FitMode::kMeasured, false);
-    EXPECT_EQ(g_probeDirection, '1');
+    EXPECT_EQ(m_measuring.Approach(), '1');
     EXPECT_EQ(m_host.directionSum[1], 0.0);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_NEAR(LastRecord()->m_geometry.line.start[1], 0.9, 1e-12);

@@ -73,11 +73,10 @@ TEST_F(FeatureComputationsTest, PlaneNormalPointsAgainstTheProbingDirection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_probeDirection = c.probe;
         double n[3] = {c.normal[0], c.normal[1], c.normal[2]};
-        FeatureComputations::OrientPlaneNormal(n);
+        const char probeAfter = FeatureComputations::OrientPlaneNormal(n, c.probe);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(n[i], c.expected[i]);
-        EXPECT_EQ(g_probeDirection, c.probeAfter);
+        EXPECT_EQ(probeAfter, c.probeAfter);
     }
 }

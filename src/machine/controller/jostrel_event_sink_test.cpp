@@ -39,7 +39,7 @@ protected:
         ResetProbingGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
         g_optionFlags.SetWord(0);
-        g_probeDirection = '5';
+        m_link.Session().Measuring().SetApproach('5');
         // A plane measurement in progress: its hits stay in the list.
         m_link.Session().SetCommand(10056);
         m_link.Session().SetRequiredHits(100);
@@ -107,7 +107,7 @@ TEST_F(CJostrelEventSinkTest, ProbingThePlaneOfThePartLandsACorrectedHit)
     // The ball touches the top face one tip radius above it; the Z scale applies after.
     ExpectNear(hits[0].data(), {11, 13, (2 + kTipRadius) * 1.001}, 1e-9);
     EXPECT_EQ(m_link.Session().HitCount(), 1);
-    EXPECT_EQ(g_probeDirection, '2');  // probed downwards
+    EXPECT_EQ(m_link.Session().Measuring().Approach(), '2');  // probed downwards
     ASSERT_NE(m_machineHost.m_store.FindTaughtPath(), nullptr);
     EXPECT_EQ(m_machineHost.m_store.FindTaughtPath()->GetSize(), 1);
     // The last reported position is where the probe stopped.

@@ -295,12 +295,12 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
         case SetupPad::kDirection:
             m_link.Status().SetStatusTextId(kSelectDirection);
             if (automatic) {
-                g_probeDirection = 'E';
+                m_link.Session().Measuring().SetApproach('E');
                 g_planeCode = 0;
             } else if (CNumberPad::AskDirection(id, false) == -1) {
                 cancelled = true;
             } else {
-                g_probeDirection = g_numberPad.m_result;
+                m_link.Session().Measuring().SetApproach(g_numberPad.m_result);
                 g_planeCode = 0;
             }
             break;

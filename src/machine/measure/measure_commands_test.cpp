@@ -75,7 +75,7 @@ protected:
     void Take(const std::vector<Point>& points)
     {
         for (const Point& p : points)
-            m_link.AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), g_probeDirection, p.data(),
+            m_link.AddHit(static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber()), m_link.Session().Measuring().Approach(), p.data(),
                            false);
     }
     int StoredCount() const
@@ -130,7 +130,7 @@ TEST_F(MeasureCommandsTest, CompletionByCommand)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        g_probeDirection = '2';
+        m_link.Session().Measuring().SetApproach('2');
         g_planeCode = '2';
         m_link.Session().SetCommand(c.command);
         m_link.Session().SetRequiredHits(c.required);
@@ -155,7 +155,7 @@ TEST_F(MeasureCommandsTest, CompletionByCommand)
 
 TEST_F(MeasureCommandsTest, MeasuredPointIsCompensatedTowardsTheSurface)
 {
-    g_probeDirection = '2';
+    m_link.Session().Measuring().SetApproach('2');
     m_link.Session().SetCommand(10050);
     m_link.Session().SetRequiredHits(1);
     Take({{1, 2, 3}});
@@ -172,7 +172,7 @@ TEST_F(MeasureCommandsTest, MeasuredPointIsCompensatedTowardsTheSurface)
 
 TEST_F(MeasureCommandsTest, EndMeasurementCompletesWithTheHitsTaken)
 {
-    g_probeDirection = '2';
+    m_link.Session().Measuring().SetApproach('2');
     m_link.Session().SetCommand(10054);
     m_link.Session().SetRequiredHits(8);
     Take(RingOfHits({1, 1, 0}, 0.5, 4));
@@ -192,7 +192,7 @@ TEST_F(MeasureCommandsTest, EndMeasurementCompletesWithTheHitsTaken)
 
 TEST_F(MeasureCommandsTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
 {
-    g_probeDirection = '2';
+    m_link.Session().Measuring().SetApproach('2');
     m_link.Session().SetCommand(10054);
     m_link.Session().SetRequiredHits(8);
     Take(RingOfHits({1, 1, 0}, 0.5, 4));
@@ -210,7 +210,7 @@ TEST_F(MeasureCommandsTest, EndMeasurementWithSingleStepOnOnlySwitchesItOff)
 
 TEST_F(MeasureCommandsTest, EscapeEndsAWaitingCommandOutsideARun)
 {
-    g_probeDirection = '1';
+    m_link.Session().Measuring().SetApproach('1');
     m_link.Session().SetCommand(10050);
     m_link.Session().SetRequiredHits(1);
     m_status.SetStatusText("Measure  -Y Point");
@@ -291,7 +291,7 @@ TEST_F(MeasureCommandsTest, RepeatedKeyAsksForOneMoreHit)
     EXPECT_TRUE(m_measure.OnMeasureFeature(10052));
     EXPECT_EQ(m_link.Session().Command(), 10052);
     EXPECT_EQ(m_link.Session().RequiredHits(), 2);
-    EXPECT_EQ(g_probeDirection, '2');
+    EXPECT_EQ(m_link.Session().Measuring().Approach(), '2');
     EXPECT_EQ(m_status.m_text, "Measure  -Z Line");
     Take({{0, 0, 1}});
 
@@ -384,7 +384,7 @@ TEST_F(MeasureCommandsTest, PointKeysSetTheDirection)
             script.OnDialog(CNumberPad::IDD, [&c](CDialogScript& d) { d.Click(KeyId(c.padKey)); });
         g_planeCode = '2';
         EXPECT_TRUE(m_measure.OnMeasurePointType(c.id));
-        EXPECT_EQ(g_probeDirection, c.direction);
+        EXPECT_EQ(m_link.Session().Measuring().Approach(), c.direction);
         EXPECT_EQ(g_planeCode, c.planeCode);
         EXPECT_EQ(m_link.Session().Command(), c.command);
         EXPECT_EQ(m_link.Session().RequiredHits(), 1);
@@ -398,7 +398,7 @@ TEST_F(MeasureCommandsTest, PointKeyWithAutoDirectionMeasuresInTheHitsDirection)
 {
     g_optionFlags.SetBit(17);
     m_measure.OnMeasurePointType(40017);
-    EXPECT_EQ(g_probeDirection, 'E');
+    EXPECT_EQ(m_link.Session().Measuring().Approach(), 'E');
     EXPECT_EQ(m_link.Session().Command(), 10050);
     EXPECT_EQ(m_status.m_text, "Measure  Auto-Dir Point");
 }
@@ -532,7 +532,7 @@ TEST_F(MeasureCommandsTest, DigitizedBoundingBoxOfNegativeCoordinates)
 TEST_F(MeasureCommandsTest, CompletedFeatureHandsBackToTheRun)
 {
     m_link.Run().Context().state = 2;
-    g_probeDirection = '2';
+    m_link.Session().Measuring().SetApproach('2');
     m_run.advances = 0;
     m_link.Session().SetCommand(10056);
     m_link.Session().SetRequiredHits(4);
@@ -612,7 +612,7 @@ TEST_F(MeasureCommandsTest, PointFromTheMenuTakesItsDirectionFromThePad)
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(KeyId(8)); });
     m_measure.OnMeasureFeature(10050);
     EXPECT_EQ(m_link.Session().Command(), 10050);
-    EXPECT_EQ(g_probeDirection, '8');
+    EXPECT_EQ(m_link.Session().Measuring().Approach(), '8');
     EXPECT_EQ(m_link.Session().RequiredHits(), 1);
     EXPECT_EQ(m_status.m_text, "Measure  +Z Point");
 

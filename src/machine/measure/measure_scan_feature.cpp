@@ -44,7 +44,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->m_kind = Kind::Line;
     record->m_subtype = kPolyLine;
     record->m_creationCode = 'S';
-    record->m_axisCode = g_probeDirection;
+    record->m_axisCode = m_link.Session().Measuring().Approach();
     record->m_planeCode = g_planeCode;
     record->m_directionCode = g_planeCode;
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
@@ -148,7 +148,7 @@ void MeasureCommands::OnContourAutoScan()
 {
     m_link.Session().SetCommand(cmd::kContourScanStartPoint);
     m_link.Session().SetRequiredHits(1);
-    g_probeDirection = 'D';
+    m_link.Session().Measuring().SetApproach('D');
     m_link.Status().SetStatusText(LoadResString(526));
     m_link.SetHitsToGo(1);
     m_link.ResetDirectionSum();
@@ -158,7 +158,7 @@ void MeasureCommands::OnPerformSurfaceTracing()
 {
     m_link.Session().Begin(711);
     m_link.Session().SetRequiredHits(0);
-    g_probeDirection = 'D';
+    m_link.Session().Measuring().SetApproach('D');
     VecCopy(m_link.m_refPoint1, g_machinePosition, 3);
     m_link.Status().SetStatusText(LoadResString(711));
     m_link.SetHitsToGo(0);

@@ -101,7 +101,7 @@ void RestartFourPointIntersect(MachineLink& link)
     link.Session().SetCommand(kFourPointIntersect);
     link.Session().SetRequiredHits(4);
     link.SetHitsToGo(4);
-    link.Status().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(g_probeDirection).c_str(),
+    link.Status().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(link.Session().Measuring().Approach()).c_str(),
                                link.Session().HitCount() + 1, static_cast<int>(link.Session().RequiredHits())));
 }
 
@@ -110,7 +110,7 @@ void RestartSlotWeb(MachineLink& link)
     link.ClearHits();
     link.Session().SetRequiredHits(2);
     link.Session().SetCommand(kSlotWeb);
-    link.Status().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(g_probeDirection).c_str()));
+    link.Status().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(link.Session().Measuring().Approach()).c_str()));
     link.SetHitsToGo(2);
     link.ResetDirectionSum();
 }
@@ -143,13 +143,13 @@ void MeasureCommands::OnFourPointIntersect()
     m_link.Status().SetStatusTextId(1245);
     const bool first = CNumberPad::AskDirection(kFourPointIntersect, false) != -1;
     if (first) {
-        g_probeDirection = g_numberPad.m_result;
+        m_link.Session().Measuring().SetApproach(g_numberPad.m_result);
         g_planeCode = 0;
     }
     m_link.Status().SetStatusTextId(343);
     const bool second = CNumberPad::AskDirection(kFourPointIntersect, false) != -1;
     if (second) {
-        g_secondProbeDirection = g_numberPad.m_result;
+        m_link.Session().Measuring().SetSecondApproach(g_numberPad.m_result);
         g_planeCode = 0;
     }
     if (!first || !second) {
@@ -173,7 +173,7 @@ void MeasureCommands::CompleteFourPointIntersect()
         g_planeCode = axis == 2 ? '2' : (axis == 1 ? '4' : '6');
     }
     ent_tp* record = NewSlotFeature(m_link, 'I');
-    if (!record->ComputeFourPointIntersect()) {
+    if (!record->ComputeFourPointIntersect(m_link.Session().Measuring().Approach(), g_hitSideCode)) {
         delete record;
         AfxMessageBox(534, MB_ICONEXCLAMATION);
         m_link.ClearHits();
@@ -187,7 +187,7 @@ void MeasureCommands::CompleteFourPointIntersect()
         return;
     }
     if (AutoDirection())
-        g_probeDirection = g_secondProbeDirection = 'E';
+        m_link.Session().Measuring().TakeBothApproachesFromHits();
     m_link.ClearHits();
     m_link.ResetDirectionSum();
     RestartFourPointIntersect(m_link);
@@ -196,15 +196,15 @@ void MeasureCommands::CompleteFourPointIntersect()
 void MeasureCommands::OnSlotWeb()
 {
     if (AutoDirection()) {
-        g_probeDirection = g_secondProbeDirection = 'E';
+        m_link.Session().Measuring().TakeBothApproachesFromHits();
     } else {
         m_link.Status().SetStatusTextId(1245);
         if (CNumberPad::AskDirection(kSlotWeb, false) != -1) {
-            g_probeDirection = g_numberPad.m_result;
+            m_link.Session().Measuring().SetApproach(g_numberPad.m_result);
             g_planeCode = 0;
         }
-        g_secondProbeDirection = FacingDirection(g_probeDirection);
-        if (g_secondProbeDirection == 0) {
+        m_link.Session().Measuring().SetSecondApproach(FacingDirection(m_link.Session().Measuring().Approach()));
+        if (m_link.Session().Measuring().SecondApproach() == 0) {
             m_link.Session().SetCommand(0);
             m_link.Status().SetStatusText("");
             return;
@@ -215,8 +215,8 @@ void MeasureCommands::OnSlotWeb()
 
 void MeasureCommands::CompleteSlotWeb()
 {
-    const char a = g_probeDirection;
-    const char b = g_secondProbeDirection;
+    const char a = m_link.Session().Measuring().Approach();
+    const char b = m_link.Session().Measuring().SecondApproach();
     if ((a == '4' || a == '6') && (b == '6' || b == '4')) {
         g_planeCode = '2';
     } else if ((a == '1' || a == '9') && (b == '9' || b == '1')) {
@@ -232,7 +232,7 @@ void MeasureCommands::CompleteSlotWeb()
     ent_tp* record = NewSlotFeature(m_link, 'W');
     record->m_geometry.slot.approach1 = a;
     record->m_geometry.slot.approach2 = b;
-    if (!record->ComputeSlotFromHits()) {
+    if (!record->ComputeSlotFromHits(a, g_hitSideCode)) {
         delete record;
         m_link.ClearHits();
         return;
@@ -243,7 +243,7 @@ void MeasureCommands::CompleteSlotWeb()
         return;
     }
     if (AutoDirection())
-        g_probeDirection = g_secondProbeDirection = 'E';
+        m_link.Session().Measuring().TakeBothApproachesFromHits();
     RestartSlotWeb(m_link);
 }
 

@@ -44,7 +44,7 @@ protected:
     void Take(const std::vector<Point>& points)
     {
         for (const Point& p : points)
-            m_link.AddHit(1, g_probeDirection, p.data(), false);
+            m_link.AddHit(1, m_link.Session().Measuring().Approach(), p.data(), false);
     }
 };
 
@@ -57,8 +57,8 @@ TEST_F(MeasureSlotFeaturesTest, FourPointIntersectInTheYzPlane)
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(SlotKeyId(8)); });
     m_measure.OnFourPointIntersect();
     EXPECT_EQ(m_link.Session().Command(), 342);
-    EXPECT_EQ(g_probeDirection, '9');
-    EXPECT_EQ(g_secondProbeDirection, '8');
+    EXPECT_EQ(m_link.Session().Measuring().Approach(), '9');
+    EXPECT_EQ(m_link.Session().Measuring().SecondApproach(), '8');
     EXPECT_EQ(m_status.m_text, "4 Point Intersect, Probe +Y [ 1 of 4 ]");
     EXPECT_EQ(m_link.HitsToGo(), 4);
 
@@ -115,23 +115,23 @@ TEST_F(MeasureSlotFeaturesTest, SlotWebNeedsOpposingWalls)
             else
                 d.PressKey(VK_ESCAPE);
         });
-        g_probeDirection = '5';
+        m_link.Session().Measuring().SetApproach('5');
         m_link.Session().SetCommand(0);
         m_measure.OnSlotWeb();
         EXPECT_EQ(m_link.Session().Command(), c.command);
         if (c.command) {
-            EXPECT_EQ(g_secondProbeDirection, c.second);
+            EXPECT_EQ(m_link.Session().Measuring().SecondApproach(), c.second);
             EXPECT_EQ(m_link.Session().RequiredHits(), 2);
             EXPECT_EQ(m_status.m_text,
-                      "Slot / Web [ " + ApproachDirText(g_probeDirection) + " ]");
+                      "Slot / Web [ " + ApproachDirText(m_link.Session().Measuring().Approach()) + " ]");
         }
     }
 }
 
 TEST_F(MeasureSlotFeaturesTest, SlotFromTwoWallsAndNoRestartDuringARun)
 {
-    g_probeDirection = '4';
-    g_secondProbeDirection = '6';
+    m_link.Session().Measuring().SetApproach('4');
+    m_link.Session().Measuring().SetSecondApproach('6');
     m_link.Session().SetCommand(436);
     m_link.Session().SetRequiredHits(2);
     Take({{1, 0, 0}, {3, 0, 0}});

@@ -131,7 +131,13 @@ void CAutoLine::OnSelectionChange()
 
 bool CAutoLine::UpdateDescription()
 {
-    const UINT direction = GetSafeHwnd() ? GetSelectedDirection(kDirection) : 1257;
+    UINT direction = 1257;
+    if (GetSafeHwnd()) {
+        char approach = 0;
+        direction = GetSelectedDirection(kDirection, approach);
+        if (direction != 1257)
+            m_link.Session().Measuring().SetApproach(approach);
+    }
     bool complete = direction != 1257;
     static constexpr UINT kPlaneLabels[3] = {1042, 1044, 1043};
     static constexpr char kPlaneCodes[3] = {'A', 'B', 'C'};
@@ -252,7 +258,7 @@ bool CAutoLine::CreateLine()
     input.end = m_end2;
     input.hits = m_hits;
     double approach[3];
-    StylusDb::GetApproachVector(approach, g_probeDirection);
+    StylusDb::GetApproachVector(approach, m_link.Session().Measuring().Approach());
     input.approach = Vec3::FromArray(approach);
     input.tipRadius = g_stylusDb.GetCurrentTipRadius();
     input.standOff = m_standOff;
@@ -275,7 +281,7 @@ bool CAutoLine::CreateLine()
     for (const Vec3& p : MeasuredPositions(path.points)) {
         double hit[3];
         p.ToArray(hit);
-        m_link.AddHit(static_cast<std::int16_t>(tip), g_probeDirection, hit, false);
+        m_link.AddHit(static_cast<std::int16_t>(tip), m_link.Session().Measuring().Approach(), hit, false);
     }
 
     double pcsEnds[2][3];
@@ -305,6 +311,7 @@ bool CAutoLine::CreateLine()
     fields.hits = &m_link.Session();
     fields.workingPlane = true;
     fields.directionCode = m_link.Session().Measuring().LineAxis();
+    fields.approach = m_link.Session().Measuring().Approach();
     ent_tp* record = m_link.Document().GetStore().CreateLineOrPlaneFeature(fields);
     if (record)
         record->m_hitCount = static_cast<std::int16_t>(m_hits);

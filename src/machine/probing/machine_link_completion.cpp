@@ -65,9 +65,9 @@ std::string MeasurePrompt(const std::string& approach, unsigned word)
     return LoadResString(kMeasure) + " " + approach + " " + LoadResString(word);
 }
 
-std::string DirectionPrompt(unsigned word)
+std::string DirectionPrompt(char approach, unsigned word)
 {
-    return MeasurePrompt(ApproachDirText(g_probeDirection), word);
+    return MeasurePrompt(ApproachDirText(approach), word);
 }
 
 std::string SizePrompt(const MeasuringContext& measuring, unsigned word)
@@ -242,7 +242,7 @@ bool MachineLink::CompleteByCommand(int command, bool in, bool any, Completion& 
             Measure().CompletePointFeature('M');
             done.completed = true;
         }
-        done.prompt = DirectionPrompt(command == cmd::kInnerRadiusPoint
+        done.prompt = DirectionPrompt(m_session.Measuring().Approach(), command == cmd::kInnerRadiusPoint
                                           ? kIrPointWord
                                           : (command == cmd::kOuterRadiusPoint ? kOrPointWord : kPointWord));
         return true;
@@ -255,7 +255,7 @@ bool MachineLink::CompleteByCommand(int command, bool in, bool any, Completion& 
             m_host->GetComputations().ComputeLine(FitMode::kAutoMeasured, false);
             done.completed = done.keepHits = true;
         }
-        done.prompt = DirectionPrompt(FindFeatureKind(Kind::Line)->wordId);
+        done.prompt = DirectionPrompt(m_session.Measuring().Approach(), FindFeatureKind(Kind::Line)->wordId);
         return true;
     case cmd::kAutoCircleEditor:
     case cmd::kAutoThread:
@@ -285,12 +285,12 @@ bool MachineLink::CompleteByCommand(int command, bool in, bool any, Completion& 
         return CompleteVectorPoint(command, in, any, done);
     case cmd::kFourPointIntersect:
         done.prompt = Format(LoadResString(kFourPointPrompt).c_str(),
-                             ApproachDirText(m_session.HitCount() < 2 ? g_probeDirection : g_secondProbeDirection).c_str(),
+                             ApproachDirText(m_session.HitCount() < 2 ? m_session.Measuring().Approach() : m_session.Measuring().SecondApproach()).c_str(),
                              m_session.HitCount() + 1, static_cast<int>(m_session.RequiredHits()));
         return true;
     case cmd::kSlotWeb:
         done.prompt = Format(LoadResString(kSlotWebPrompt).c_str(),
-                             ApproachDirText(m_session.HitCount() < 1 ? g_probeDirection : g_secondProbeDirection).c_str());
+                             ApproachDirText(m_session.HitCount() < 1 ? m_session.Measuring().Approach() : m_session.Measuring().SecondApproach()).c_str());
         return true;
     case cmd::kLineScanning:
         done.prompt = LoadResString(kLineScanningText);
@@ -318,7 +318,7 @@ bool MachineLink::CompleteFittedKind(const FeatureKindInfo& kind, bool in, Compl
         done.completed = true;
     }
     done.prompt = kind.measureLabel == KindLabel::kSizeMode ? SizePrompt(m_session.Measuring(), kind.wordId)
-                                                            : DirectionPrompt(kind.wordId);
+                                                            : DirectionPrompt(m_session.Measuring().Approach(), kind.wordId);
     return true;
 }
 
@@ -329,7 +329,7 @@ bool MachineLink::CompleteVectorPoint(int command, bool in, bool any, Completion
         if (any) {
             done.vectorPoint = Measure().CompletePointFeature('E');
             done.completed = true;
-            g_probeDirection = '5';
+            m_session.Measuring().SetApproach('5');
             g_planeCode = 0;
         }
         done.prompt = LoadResString(kCadInspectionText);
@@ -344,7 +344,7 @@ bool MachineLink::CompleteVectorPoint(int command, bool in, bool any, Completion
             done.completed = true;
             m_session.SetCommand(cmd::kVectorPointIjkApproximation);
             m_session.SetRequiredHits(GetProfileInt("DCC Settings", "Vpt Scan Ct", 3));
-            g_probeDirection = '5';
+            m_session.Measuring().SetApproach('5');
             g_planeCode = 0;
             done.prompt = LoadResString(kIjkApproximationText);
         }

@@ -195,7 +195,7 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     }
     if (AutoDirection())
         KeepHitDirection(point, i, j, k);
-    AddHit(static_cast<std::int16_t>(stylus), g_probeDirection, point, true);
+    AddHit(static_cast<std::int16_t>(stylus), Session().Measuring().Approach(), point, true);
     if (DispatchHit(point))
         m_session.Publish();
     return true;
@@ -277,16 +277,18 @@ void MachineLink::KeepHitDirection(const double point[3], double i, double j, do
     case cmd::kVectorPointIjkApproximation: case cmd::kVectorPointSearch: case cmd::kAutoLine:
     case cmd::kQuickPcsFirst: case cmd::kLineScanning: case cmd::kTwoHitStep: case cmd::kMeasureLine:
     case cmd::kMeasureLineMulti: case cmd::kMeasurePlane: case cmd::kMeasurePlaneMulti:
-        g_probeDirection = DominantAxisCode(i, j, k, false);
+        Session().Measuring().SetApproach(DominantAxisCode(i, j, k, false));
         AddHitDirection(i, j, k);
         break;
     case cmd::kFourPointIntersect: case cmd::kSlotWeb:
         AddHitDirection(i, j, k);
         break;
-    case cmd::kQuickPcsPoint1: case cmd::kQuickPcsPoint2: case cmd::kQuickPcsPoint3: case cmd::kMeasurePoint:
-        if (g_probeDirection != '5' && !InRange(g_probeDirection, 'A', 'D'))
-            g_probeDirection = DominantAxisCode(i, j, k, false);
+    case cmd::kQuickPcsPoint1: case cmd::kQuickPcsPoint2: case cmd::kQuickPcsPoint3: case cmd::kMeasurePoint: {
+        const char approach = Session().Measuring().Approach();
+        if (approach != '5' && !InRange(approach, 'A', 'D'))
+            Session().Measuring().SetApproach(DominantAxisCode(i, j, k, false));
         break;
+    }
     default:
         break;
     }
@@ -319,9 +321,16 @@ bool MachineLink::DispatchHit(const double point[3])
     case cmd::kFourPointIntersect:
         if (missing) {
             SetHitsToGo(Session().RequiredHits() - Session().HitCount());
-            char& direction = Session().HitCount() < 2 ? g_probeDirection : g_secondProbeDirection;
-            if (AutoDirection())
-                direction = DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], false);
+            MeasuringContext& measuring = Session().Measuring();
+            const bool firstLine = Session().HitCount() < 2;
+            if (AutoDirection()) {
+                const char found = DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], false);
+                if (firstLine)
+                    measuring.SetApproach(found);
+                else
+                    measuring.SetSecondApproach(found);
+            }
+            const char direction = firstLine ? measuring.Approach() : measuring.SecondApproach();
             if (Session().HitCount() == 2)
                 ResetDirectionSum();
             Status().SetStatusText(Format(LoadResString(435).c_str(), ApproachDirText(direction).c_str(), Session().HitCount() + 1,
@@ -333,19 +342,18 @@ bool MachineLink::DispatchHit(const double point[3])
     case cmd::kSlotWeb:
         if (missing) {
             SetHitsToGo(Session().RequiredHits() - Session().HitCount());
-            char shown = g_probeDirection;
+            char shown = Session().Measuring().Approach();
             if (Session().HitCount() == 1) {
                 if (AutoDirection())
-                    g_probeDirection =
-                        DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], false);
-                shown = g_secondProbeDirection;
+                    Session().Measuring().SetApproach(DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], false));
+                shown = Session().Measuring().SecondApproach();
             }
             Status().SetStatusText(Format(LoadResString(437).c_str(), ApproachDirText(shown).c_str()));
             ResetDirectionSum();
         } else {
             if (AutoDirection())
-                g_secondProbeDirection =
-                    DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], false);
+                Session().Measuring().SetSecondApproach(
+                    DominantAxisCode(m_directionSum[0], m_directionSum[1], m_directionSum[2], false));
             Measure().CompleteSlotWeb();
         }
         return true;
@@ -401,10 +409,10 @@ bool MachineLink::DispatchHit(const double point[3])
         VecCopy(start ? m_refPoint2 : m_refPoint1, point, 3);
         Session().SetCommand(cmd::kCaptureScanEnd);
         Session().SetRequiredHits(1);
-        g_probeDirection = 'D';
+        Session().Measuring().SetApproach('D');
         ClearHits();
         SetHitsToGo(1);
-        Status().SetStatusText(Format(LoadResString(start ? 526 : 527).c_str(), ApproachDirText(g_probeDirection).c_str()));
+        Status().SetStatusText(Format(LoadResString(start ? 526 : 527).c_str(), ApproachDirText(Session().Measuring().Approach()).c_str()));
         ResetDirectionSum();
         return false;
     }

@@ -66,7 +66,7 @@ protected:
         ResetProbingGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
         g_optionFlags.SetWord(0);
-        g_probeDirection = '5';
+        m_link.Session().Measuring().SetApproach('5');
         g_planeCode = '3';
         m_link.Session().Complete();
     }
@@ -299,7 +299,7 @@ TEST_F(MachineLinkEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
     EXPECT_EQ(m_link.Session().Command(), 505);
     EXPECT_EQ(m_link.Session().RequiredHits(), 5);
     EXPECT_EQ(HitCount(), 1);
-    EXPECT_EQ(g_probeDirection, '2');  // the plane's probing direction, from the hit
+    EXPECT_EQ(m_link.Session().Measuring().Approach(), '2');  // the plane's probing direction, from the hit
 
     // Not once a coordinate system exists.
     ResetAll();
@@ -316,7 +316,7 @@ TEST_F(MachineLinkEventsTest, ReversedProbeVectorFlipsTheDirection)
     m_link.Motion().SetReverseHitVector(true);
     Measure(10052);
     Hit({0, 0, 0}, {0, 0, 1});
-    EXPECT_EQ(g_probeDirection, '2');
+    EXPECT_EQ(m_link.Session().Measuring().Approach(), '2');
     ExpectPoint(m_link.DirectionSum(), {0, 0, -1});
 }
 
@@ -445,10 +445,10 @@ TEST_F(MachineLinkEventsTest, DirectionBookkeepingByCommand)
         Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 1});
         m_link.ResetDirectionSum();
         std::fill_n(m_link.OffsetHit(), 3, 0.0);
-        g_probeDirection = c.directionBefore;
+        m_link.Session().Measuring().SetApproach(c.directionBefore);
         Measure(c.command);
         Hit({5, 0, 0}, {-2, 0, 0});
-        EXPECT_EQ(g_probeDirection, c.directionAfter);
+        EXPECT_EQ(m_link.Session().Measuring().Approach(), c.directionAfter);
         ExpectPoint(m_link.DirectionSum(), c.sum);
         ExpectPoint(m_link.OffsetHit(), c.offsetHit ? P3{5.004, 0, 0} : P3{0, 0, 0});
         EXPECT_EQ(g_hitDirectionMask.m_mask, c.mask);
@@ -457,10 +457,10 @@ TEST_F(MachineLinkEventsTest, DirectionBookkeepingByCommand)
 
 TEST_F(MachineLinkEventsTest, NoBookkeepingWithoutAutomaticDirection)
 {
-    g_probeDirection = '8';
+    m_link.Session().Measuring().SetApproach('8');
     Measure(10052);
     Hit({5, 0, 0}, {-1, 0, 0});
-    EXPECT_EQ(g_probeDirection, '8');
+    EXPECT_EQ(m_link.Session().Measuring().Approach(), '8');
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
     EXPECT_EQ(HitAt(0).m_approachCode, '8');
 }
@@ -546,7 +546,7 @@ TEST_F(MachineLinkEventsTest, StartAndEndPointCaptureChainsTheCommands)
     ExpectPoint(m_link.RefPoint2(), {1, 2, 3});
     EXPECT_EQ(m_link.Session().Command(), 827);
     EXPECT_EQ(m_link.Session().RequiredHits(), 1);
-    EXPECT_EQ(g_probeDirection, 'D');
+    EXPECT_EQ(m_link.Session().Measuring().Approach(), 'D');
     EXPECT_TRUE(m_link.Session().Hits().empty());
     EXPECT_EQ(m_link.HitsToGo(), 1);
     EXPECT_EQ(m_status.m_text, "Capture Start Point");
@@ -578,8 +578,8 @@ TEST_F(MachineLinkEventsTest, OvalSlotPromptNamesTheNextHit)
 
 TEST_F(MachineLinkEventsTest, FourPointIntersectPromptsEachLine)
 {
-    g_probeDirection = '1';
-    g_secondProbeDirection = '6';
+    m_link.Session().Measuring().SetApproach('1');
+    m_link.Session().Measuring().SetSecondApproach('6');
     Measure(342, 4);
     Hit({1, 0, 0});
     EXPECT_EQ(m_status.m_text, "4 Point Intersect, Probe -Y [ 2 of 4 ]");

@@ -85,9 +85,9 @@ bool MeasureCommands::OnMeasurePointType(unsigned id)
         if (key == 0)
             return true;
         g_planeCode = key;
-        g_probeDirection = DirectionOfPlaneKey(key);
+        m_link.Session().Measuring().SetApproach(DirectionOfPlaneKey(key));
     } else {
-        g_probeDirection = direction;
+        m_link.Session().Measuring().SetApproach(direction);
     }
 
     m_link.CloseGenMsgBox();
@@ -96,9 +96,9 @@ bool MeasureCommands::OnMeasurePointType(unsigned id)
 
     const unsigned word = id == 40012 ? 1616u : (id == 40016 ? 1617u : 1076u);
     const std::string prompt =
-        LoadResString(1031) + " " + ApproachDirText(g_probeDirection) + " " + LoadResString(word);
+        LoadResString(1031) + " " + ApproachDirText(m_link.Session().Measuring().Approach()) + " " + LoadResString(word);
     if (direction != 'P' && direction != 'E' && g_optionFlags.IsBitSet(optionbit::kAutoDirection))
-        g_probeDirection = 'E';
+        m_link.Session().Measuring().SetApproach('E');
     m_link.Status().SetStatusText(prompt);
     m_link.OnCompleteFeature();
     return true;

@@ -134,7 +134,7 @@ bool HasTolerances(const ent_tp& entry)
 void TakeRunSettings(MeasuringContext& measuring, const ent_tp& entry, unsigned takes)
 {
     if (takes & kindrun::kProbeDirection)
-        g_probeDirection = entry.m_axisCode;
+        measuring.SetApproach(entry.m_axisCode);
     if (takes & kindrun::kPlaneCode)
         g_planeCode = entry.m_planeCode;
     if (takes & kindrun::kProjection)
@@ -375,7 +375,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
         return;
     }
     g_formatFlags.SetWord(entry.m_formatFlags.GetWord());
-    g_probeDirection = entry.m_axisCode;
+    m_session.Measuring().SetApproach(entry.m_axisCode);
     m_context.feature = &entry;
     // The kind's row says how the run carries the entry out; a kind no row names goes to
     // the areas when its value is one of the replayed ones, else it is passed over.
