@@ -285,7 +285,7 @@ void CFastStart::RunProgram(Page1Dlg& page, int slot)
     // The run's header prompt keeps a serial number given here and asks for one otherwise.
     m_run.Context().headerPending = !wantsSerial;
     m_run.Context().fileName = runFileName;
-    g_headerSerialNumber = serial;
+    g_globalData.Header().SetSerialNumber(serial);
     EndDialog(IDOK);
     m_host.StartRun(file);
 }

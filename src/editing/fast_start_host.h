@@ -31,8 +31,8 @@ public:
     /// After a load for statistics: the file becomes the displayed program path, the
     /// results list shows it and the statistics program starts on its database.
     virtual void ShowStatistics(const std::string& path) = 0;
-    /// After a load for a run: header texts from the program (the serial number in
-    /// g_headerSerialNumber is kept), written back into it, the file as the program path,
-    /// the title, then the run starts.
+    /// After a load for a run: header texts from the program (the report header's serial
+    /// number is kept), written back into it, the file as the program path, the title,
+    /// then the run starts.
     virtual void StartRun(const std::string& path) = 0;
 };

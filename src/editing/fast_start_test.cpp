@@ -15,6 +15,7 @@
 #include "platform/typed_profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "support/fake_services.h"
+#include "support/header_texts.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -183,7 +184,7 @@ TEST_F(FastStartTest, RunButtonLoadsAndStartsOrStopsWithTheLauncherOpen)
         m_host = ScriptedFastStartHost{};
         m_host.dccRunning = c.dcc;
         m_host.loadResult = c.load;
-        g_headerSerialNumber = "old";
+        testsupport::SetHeaderText(ReportHeaderTexts::kSerialNumber, "old");
         m_run.Context().fileName.clear();
         m_run.Context().headerPending = true;
         Slot(1, 2, "/parts/Bracket.PDX", "Bracket", c.serialFlag);
@@ -220,12 +221,12 @@ TEST_F(FastStartTest, RunButtonLoadsAndStartsOrStopsWithTheLauncherOpen)
         }
         if (c.started) {
             EXPECT_EQ(m_host.shown, std::vector<std::string>{"run /parts/Bracket.PDX"});
-            EXPECT_EQ(g_headerSerialNumber, c.serial ? "A12345678" : "");
+            EXPECT_EQ(g_globalData.Header().SerialNumber(), c.serial ? "A12345678" : "");
             EXPECT_EQ(m_run.Context().fileName, c.serial ? "Bracket A12345678.PDX" : "Bracket");
             EXPECT_EQ(m_run.Context().headerPending, c.serial == nullptr) << "a given serial number is not asked again";
         } else {
             EXPECT_TRUE(m_host.shown.empty());
-            EXPECT_EQ(g_headerSerialNumber, "old") << "nothing the run reads changed";
+            EXPECT_EQ(g_globalData.Header().SerialNumber(), "old") << "nothing the run reads changed";
             EXPECT_EQ(m_run.Context().fileName, "");
         }
     }

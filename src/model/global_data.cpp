@@ -23,10 +23,9 @@ void CGlobalData::Reset()
                     &m_headStatusM, &m_hardProbeSupport, &m_motorisedHead})
         *b = false;
     m_workPlaneCode = m_hitSideCode = 0;
-    for (std::string* s : {&m_headerDrawingNumber, &m_headerPartName, &m_headerSerialNumber, &m_headerOperator,
-                           &m_inspectionDateText, &m_headerNote, &m_headerText7, &m_headerText8, &m_headerText9,
-                           &m_reportCompanyName, &m_inspectionDir})
+    for (std::string* s : {&m_reportCompanyName, &m_inspectionDir})
         s->clear();
+    m_header.Clear();
     m_laser.Reset();
     m_rackTip.Reset();
     m_motion.Reset();

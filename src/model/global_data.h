@@ -9,6 +9,7 @@
 #include "model/laser_settings.h"
 #include "model/motion_settings.h"
 #include "model/rack_tip_state.h"
+#include "model/report_header_texts.h"
 #include "model/stylus_db.h"
 #include "platform/date_time.h"
 
@@ -56,16 +57,7 @@ public:
     char m_workPlaneCode = 0;   ///< keypad code; '3' once the settings are loaded
     char m_hitSideCode = 0;
 
-    // Report header texts 1 to 9, then texts from the profile.
-    std::string m_headerDrawingNumber;
-    std::string m_headerPartName;
-    std::string m_headerSerialNumber;
-    std::string m_headerOperator;
-    std::string m_inspectionDateText;
-    std::string m_headerNote;
-    std::string m_headerText7;
-    std::string m_headerText8;
-    std::string m_headerText9;
+    // Texts from the profile.
     std::string m_reportCompanyName;
     std::string m_inspectionDir;
 
@@ -76,11 +68,15 @@ public:
     [[nodiscard]] MotionSettings& Motion() { return m_motion; }
     /// The stylus rack's loaded and requested bays, kept with the option word's tip-loaded bit.
     [[nodiscard]] RackTipState& RackTip() { return m_rackTip; }
+    /// The report header's texts, changed only through their methods.
+    [[nodiscard]] ReportHeaderTexts& Header() { return m_header; }
+    [[nodiscard]] const ReportHeaderTexts& Header() const { return m_header; }
 
 private:
     LaserSettings m_laser;
     MotionSettings m_motion;
     RackTipState m_rackTip{m_optionFlags};
+    ReportHeaderTexts m_header;
 };
 
 extern CGlobalData g_globalData;
@@ -110,14 +106,5 @@ extern bool& g_headStatusM;
 extern bool& g_hardProbeSupport;
 extern bool& g_motorisedHead;
 extern char& g_hitSideCode;
-extern std::string& g_headerDrawingNumber;
-extern std::string& g_headerPartName;
-extern std::string& g_headerSerialNumber;
-extern std::string& g_headerOperator;
-extern std::string& g_inspectionDateText;
-extern std::string& g_headerNote;
-extern std::string& g_headerText7;
-extern std::string& g_headerText8;
-extern std::string& g_headerText9;
 extern std::string& g_reportCompanyName;
 extern std::string& g_inspectionDir;

@@ -36,15 +36,6 @@ bool& g_headStatusM = g_globalData.m_headStatusM;
 bool& g_hardProbeSupport = g_globalData.m_hardProbeSupport;
 bool& g_motorisedHead = g_globalData.m_motorisedHead;
 char& g_hitSideCode = g_globalData.m_hitSideCode;
-std::string& g_headerDrawingNumber = g_globalData.m_headerDrawingNumber;
-std::string& g_headerPartName = g_globalData.m_headerPartName;
-std::string& g_headerSerialNumber = g_globalData.m_headerSerialNumber;
-std::string& g_headerOperator = g_globalData.m_headerOperator;
-std::string& g_inspectionDateText = g_globalData.m_inspectionDateText;
-std::string& g_headerNote = g_globalData.m_headerNote;
-std::string& g_headerText7 = g_globalData.m_headerText7;
-std::string& g_headerText8 = g_globalData.m_headerText8;
-std::string& g_headerText9 = g_globalData.m_headerText9;
 std::string& g_reportCompanyName = g_globalData.m_reportCompanyName;
 std::string& g_inspectionDir = g_globalData.m_inspectionDir;
 

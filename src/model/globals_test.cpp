@@ -5,6 +5,7 @@
 #include "model/lin_error_entry.h"
 #include "model/measure_globals.h"
 #include "platform/ob_list.h"
+#include "support/header_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST_F(GlobalsTest, SettingsObjectHoldsItsStartValues)
     EXPECT_FALSE(g_globalData.Motion().BeeperOn());
     EXPECT_FALSE(g_hardProbeSupport);
     EXPECT_EQ(g_planeCode, 0);
-    EXPECT_TRUE(g_headerDrawingNumber.empty());
+    EXPECT_TRUE(g_globalData.Header().DrawingNumber().empty());
     EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 0);
 }
 
@@ -87,7 +88,7 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     g_toleranceGroup = 4;
     g_droOn = true;
     g_planeCode = '3';
-    g_headerNote = "note";
+    testsupport::SetHeaderText(ReportHeaderTexts::kNote, "note");
     g_globalData.m_compTableY.Add(new CLinErrorEntry);
     g_pcsTable[404].m_serial = 12;
     g_pcsTable[0].m_axes[1][1] = 1.0;
@@ -103,7 +104,7 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     EXPECT_EQ(g_toleranceGroup, 0);
     EXPECT_FALSE(g_droOn);
     EXPECT_EQ(g_planeCode, 0);
-    EXPECT_TRUE(g_headerNote.empty());
+    EXPECT_TRUE(g_globalData.Header().Note().empty());
     EXPECT_EQ(g_globalData.m_compTableY.GetSize(), 0);
     EXPECT_EQ(g_pcsTable[404].m_serial, -1);
     EXPECT_EQ(g_pcsTable[0].m_axes[1][1], 0.0);

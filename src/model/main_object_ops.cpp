@@ -394,20 +394,8 @@ void MainObject::LoadHeaderTexts() const
         return;
     for (POSITION pos = m_featureList->GetHeadPosition(); pos;) {
         const ent_tp* f = Feature(m_featureList, pos);
-        if (!IsProgramEntry(f))
-            continue;
-        switch (SubIdOf(f)) {
-        case 1061: case -1: g_headerDrawingNumber = f->m_label; break;
-        case 1062: case -2: g_headerPartName = f->m_label; break;
-        case 1072: case -8: g_headerSerialNumber = f->m_label; break;
-        case 1073: case -9: g_headerOperator = f->m_label; break;
-        case 1074: case -10: g_inspectionDateText = f->m_label; break;
-        case 1075: case -11: g_headerNote = f->m_label; break;
-        case 2301: g_headerText7 = f->m_label; break;
-        case 2302: g_headerText8 = f->m_label; break;
-        case 2303: g_headerText9 = f->m_label; break;
-        default: break;
-        }
+        if (IsProgramEntry(f))
+            (void)g_globalData.Header().TakeEntry(SubIdOf(f), f->m_label);
     }
 }
 
@@ -415,26 +403,20 @@ bool MainObject::CreateHeaderEntries(int key, const std::string& text, bool upda
                                      bool running)
 {
     if (!update) {
-        g_headerDrawingNumber = GetProfileString("SYSTEM SETTINGS", "Drawing Number");
-        g_headerPartName = GetProfileString("SYSTEM SETTINGS", "Part Name");
-        g_headerSerialNumber = GetProfileString("SYSTEM SETTINGS", "Serial Number");
-        g_headerOperator = GetProfileString("SYSTEM SETTINGS", "Operator");
-        g_headerText7.clear();
-        g_headerText8.clear();
-        g_headerText9.clear();
-        g_headerNote.clear();
+        ReportHeaderTexts& header = g_globalData.Header();
+        header.StartFromProfile();
         if (!m_featureList || m_featureList->IsEmpty())
             return true;  // nowhere to put them
         // In their final order; each is then inserted right behind the first record,
         // last one first.
         std::vector<std::unique_ptr<ent_tp>> entries;
         try {
-            entries.push_back(NewHeaderEntry(1061, g_headerDrawingNumber));
-            entries.push_back(NewHeaderEntry(1062, g_headerPartName));
+            entries.push_back(NewHeaderEntry(1061, header.DrawingNumber()));
+            entries.push_back(NewHeaderEntry(1062, header.PartName()));
             entries.push_back(NewHeaderEntry(1063, UnitsAndModeText()));
-            entries.push_back(NewHeaderEntry(1072, g_headerSerialNumber));
-            entries.push_back(NewHeaderEntry(1073, g_headerOperator));
-            entries.push_back(NewHeaderEntry(1074, g_inspectionDateText));
+            entries.push_back(NewHeaderEntry(1072, header.SerialNumber()));
+            entries.push_back(NewHeaderEntry(1073, header.Operator()));
+            entries.push_back(NewHeaderEntry(1074, header.InspectionDate()));
             entries.push_back(NewHeaderEntry(1075, std::string()));
             entries.push_back(NewHeaderEntry(2301, std::string()));
             entries.push_back(NewHeaderEntry(2302, std::string()));
@@ -502,7 +484,7 @@ void MainObject::AddProgramEntry(int subId, const std::string& text, const std::
         return;
     std::string label;
     switch (subId) {
-    case 1074: label = g_inspectionDateText; break;
+    case 1074: label = g_globalData.Header().InspectionDate(); break;
     case 1063: label = UnitsAndModeText(); break;
     case 1648: label = ProgramTitle(programPath); break;
     default: label = text; break;

@@ -8,6 +8,7 @@
 #include "model/view_attrib.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
+#include "support/header_texts.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -194,9 +195,9 @@ TEST_F(MainObjectOpsTest, CreatesTheHeaderEntriesBehindTheFirstRecord)
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Drawing Number", "D-17"));
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Operator", "Ann"));
     g_formatFlags.SetWord(0);
-    g_inspectionDateText = "01/02/2024, 10:11:12";
-    g_headerNote = "old note";
-    g_headerText8 = "old text";
+    testsupport::SetHeaderText(ReportHeaderTexts::kInspectionDate, "01/02/2024, 10:11:12");
+    testsupport::SetHeaderText(ReportHeaderTexts::kNote, "old note");
+    testsupport::SetHeaderText(ReportHeaderTexts::kText8, "old text");
     Add(Kind::Version, 0);
     Add(Kind::Circle, 1);
 
@@ -209,9 +210,9 @@ TEST_F(MainObjectOpsTest, CreatesTheHeaderEntriesBehindTheFirstRecord)
     EXPECT_EQ(m_program.FindProgramEntry(1073)->m_label, "Ann");
     EXPECT_EQ(m_program.FindProgramEntry(1074)->m_label, "01/02/2024, 10:11:12");
     EXPECT_EQ(m_program.FindProgramEntry(1648)->m_label, "Bracket");
-    EXPECT_EQ(g_headerDrawingNumber, "D-17");
-    EXPECT_EQ(g_headerNote, "");
-    EXPECT_EQ(g_headerText8, "");
+    EXPECT_EQ(g_globalData.Header().DrawingNumber(), "D-17");
+    EXPECT_EQ(g_globalData.Header().Note(), "");
+    EXPECT_EQ(g_globalData.Header().FixtureText(8), "");
     const ent_tp* entry = m_program.FindProgramEntry(1072);
     EXPECT_EQ(entry->m_featureNumber, 0);
     EXPECT_EQ(entry->m_hitList, nullptr);
@@ -294,19 +295,19 @@ TEST_F(MainObjectOpsTest, HeaderTextsFromTheEntries)
     AddStep(1063, "IN/Cart");
     AddStep(1074, "date");
     AddStep(2303, "fixture 3");
-    g_headerPartName = "untouched";
+    testsupport::SetHeaderText(ReportHeaderTexts::kPartName, "untouched");
     m_program.LoadHeaderTexts();
-    EXPECT_EQ(g_headerDrawingNumber, "new drawing");  // the later entry wins
-    EXPECT_EQ(g_inspectionDateText, "date");
-    EXPECT_EQ(g_headerText9, "fixture 3");
-    EXPECT_EQ(g_headerPartName, "untouched");
+    EXPECT_EQ(g_globalData.Header().DrawingNumber(), "new drawing");  // the later entry wins
+    EXPECT_EQ(g_globalData.Header().InspectionDate(), "date");
+    EXPECT_EQ(g_globalData.Header().FixtureText(9), "fixture 3");
+    EXPECT_EQ(g_globalData.Header().PartName(), "untouched");
 }
 
 TEST_F(MainObjectOpsTest, ProgramEntryDuringARun)
 {
     Add(Kind::Version, 0);
     Add(Kind::Circle, 1);
-    g_inspectionDateText = "today";
+    testsupport::SetHeaderText(ReportHeaderTexts::kInspectionDate, "today");
     m_program.AddProgramEntry(1074, "ignored");
     m_program.AddProgramEntry(1073, "Bob");
     m_program.AddProgramEntry(1648, "", "/parts/Block.PDX");

@@ -78,9 +78,9 @@ public:
     {
         TakeAsProgramPath(path);
         if (m_frame.m_store.Program()) {
-            const std::string serial = g_headerSerialNumber;
+            const std::string serial = g_globalData.Header().SerialNumber();
             m_frame.m_store.Program()->LoadHeaderTexts();
-            g_headerSerialNumber = serial;
+            g_globalData.Header().SetSerialNumber(serial);
         }
         m_frame.m_files->StoreReportHeader();
         m_frame.m_files->UpdateTitle();

@@ -30,6 +30,7 @@
 #include "shell/password_dlg.h"
 #include "shell/proghead_prompt.h"
 #include "shell/program_files.h"
+#include "support/header_texts.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
@@ -60,8 +61,8 @@ protected:
     std::string SaveProgramAs(const std::string& name, const std::string& partName, bool withPoint = true)
     {
         FeatureStore& store = m_frame->m_store;
-        g_headerPartName = partName;
-        g_headerSerialNumber = "from the file";
+        testsupport::SetHeaderText(ReportHeaderTexts::kPartName, partName);
+        testsupport::SetHeaderText(ReportHeaderTexts::kSerialNumber, "from the file");
         m_frame->m_files->StoreReportHeader();
         const std::string path = m_dir + "/parts/" + name;
         m_frame->m_files->m_programPath = path;
@@ -192,7 +193,7 @@ TEST_F(FastStartMainWindowTest, RunTakesTheSerialNumberIntoTheProgramItRuns)
     const std::string program = SaveProgramAs("Arm.PDX", "Arm");
     // The open program differs from the file from here on.
     const_cast<ent_tp*>(LastPoint())->m_label = "unsaved";
-    g_headerPartName = "Open part";
+    testsupport::SetHeaderText(ReportHeaderTexts::kPartName, "Open part");
     ASSERT_EQ(Labels(), std::vector<std::string>{"unsaved"});
     AssignSlot(2, 1, program, 1);
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "default fs page", 1));

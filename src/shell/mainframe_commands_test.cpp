@@ -23,6 +23,7 @@
 #include "platform/ui/frame_wnd.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/ambrit.h"
+#include "support/header_texts.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
@@ -265,9 +266,9 @@ TEST_F(CMainFrameCommandsTest, FinishedRunIsReportedToTracking)
     m_frame->m_ambrit = &tracking;
     m_frame->m_files->m_titlePath = m_dir + "/Bracket 7.PDX";
     m_frame->m_run->host.m_runStartTime = 1700000000;
-    g_headerOperator = "Mia";
-    g_headerSerialNumber = "42";
-    g_headerText7 = "nest 1";
+    testsupport::SetHeaderText(ReportHeaderTexts::kOperator, "Mia");
+    testsupport::SetHeaderText(ReportHeaderTexts::kSerialNumber, "42");
+    testsupport::SetHeaderText(ReportHeaderTexts::kText7, "nest 1");
 
     m_frame->m_run->host.ReportRunToAmbrit();
     EXPECT_TRUE(control.GetRuns().empty()) << "tracking is off without QX";

@@ -20,6 +20,8 @@
 #include "shell/recent_file_list.h"
 #include "statsout/gage_study.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kTextIds[9] = {2039, 2040, 2041, 2042, 2043, 2044, 5687, 5688, 5689};
@@ -69,20 +71,15 @@ int ProgramSteps(const CMainFrame& frame)
 
 void CopyHeaderTextsTo(std::string (&texts)[9])
 {
-    const std::string* header[9] = {&g_headerDrawingNumber, &g_headerPartName, &g_headerSerialNumber,
-                                    &g_headerOperator,      &g_inspectionDateText, &g_headerNote,
-                                    &g_headerText7,         &g_headerText8,        &g_headerText9};
-    for (int i = 0; i < 9; ++i)
-        texts[i] = *header[i];
+    const ReportHeaderTexts::Texts& header = g_globalData.Header().AllTexts();
+    std::copy(header.begin(), header.end(), std::begin(texts));
 }
 
 void SaveHeaderTexts(const std::string (&texts)[9])
 {
-    std::string* header[9] = {&g_headerDrawingNumber, &g_headerPartName, &g_headerSerialNumber,
-                              &g_headerOperator,      &g_inspectionDateText, &g_headerNote,
-                              &g_headerText7,         &g_headerText8,        &g_headerText9};
-    for (int i = 0; i < 9; ++i)
-        *header[i] = texts[i];
+    ReportHeaderTexts::Texts header;
+    std::copy(std::begin(texts), std::end(texts), header.begin());
+    g_globalData.Header().TakeTexts(header);
     CProfileWriteBatch batch;
     WriteProfileString("SYSTEM SETTINGS", "Drawing Number", texts[0]);
     WriteProfileString("SYSTEM SETTINGS", "Part Name", texts[1]);

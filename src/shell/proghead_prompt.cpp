@@ -50,7 +50,7 @@ int CProgheadPrompt::Run()
     m_serialReadOnly = !m_frame.m_run->engine.Context().headerPending;
     const int result = DoModal();
     if (result == IDOK) {
-        m_texts[4] = g_inspectionDateText;
+        m_texts[4] = g_globalData.Header().InspectionDate();
         SaveHeaderTexts(m_texts);
     }
     return result;

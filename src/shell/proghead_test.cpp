@@ -17,6 +17,7 @@
 #include "shell/proghead_prompt.h"
 #include "shell/program_files.h"
 #include "shell/session_commands.h"
+#include "support/header_texts.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(CProgheadTest, AcceptStoresTheTextsInProgramAndProfile)
 {
-    g_headerDrawingNumber = "D-100";
+    testsupport::SetHeaderText(ReportHeaderTexts::kDrawingNumber, "D-100");
     m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.Text(2039), "D-100") << "the dialog starts with the header texts";
         EXPECT_EQ(d.Window().GetWindowText(), "Inspection Report Header - Kalvex v.5.00.001.001");
@@ -55,8 +56,8 @@ TEST_F(CProgheadTest, AcceptStoresTheTextsInProgramAndProfile)
     });
     EXPECT_TRUE(m_frame->m_session->OnReportHeader(10012));
     EXPECT_TRUE(m_script.Errors().empty());
-    EXPECT_EQ(g_headerPartName, "Bracket");
-    EXPECT_EQ(g_headerNote, "first article");
+    EXPECT_EQ(g_globalData.Header().PartName(), "Bracket");
+    EXPECT_EQ(g_globalData.Header().Note(), "first article");
     EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Serial Number"), "SN 42");
     EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Operator"), "Mia");
     EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Note"), "first article");
@@ -66,13 +67,13 @@ TEST_F(CProgheadTest, AcceptStoresTheTextsInProgramAndProfile)
 
 TEST_F(CProgheadTest, CancelStoresNothing)
 {
-    g_headerPartName = "kept";
+    testsupport::SetHeaderText(ReportHeaderTexts::kPartName, "kept");
     m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
         d.Type(2040, "changed");
         d.PressKey(VK_ESCAPE); // the header has no Cancel button
     });
     EXPECT_FALSE(m_frame->m_session->OnReportHeader(10012));
-    EXPECT_EQ(g_headerPartName, "kept");
+    EXPECT_EQ(g_globalData.Header().PartName(), "kept");
     EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Part Name", "(absent)"), "(absent)");
 }
 
@@ -83,18 +84,18 @@ TEST_F(CProgheadTest, FixtureTextsTravelEvenWhenHidden)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteProfileInt("SYSTEM SETTINGS", "Fixture Reporting", c.fixtureReporting);
-        g_headerText8 = "nest 2";
+        testsupport::SetHeaderText(ReportHeaderTexts::kText8, "nest 2");
         m_script.OnDialog(CProghead::IDD, [&](CDialogScript& d) {
             EXPECT_EQ(d.IsVisible(5687), c.shown);
             EXPECT_EQ(d.IsVisible(CProghead::kFixtureGroup), c.shown);
             d.Click(IDOK);
         });
-        g_headerText8.clear();
+        testsupport::SetHeaderText(ReportHeaderTexts::kText8, "");
         CProghead dialog(*m_frame);
         CopyHeaderTextsTo(dialog.m_texts);
         dialog.m_texts[7] = "nest 2";
         EXPECT_EQ(dialog.DoModal(), IDOK);
-        EXPECT_EQ(g_headerText8, "nest 2");
+        EXPECT_EQ(g_globalData.Header().FixtureText(8), "nest 2");
     }
 }
 
@@ -106,7 +107,7 @@ TEST_F(CProgheadTest, NoteTakesAtMost75Characters)
         d.Click(IDOK);
     });
     EXPECT_TRUE(m_frame->m_session->OnReportHeader(10012));
-    EXPECT_EQ(g_headerNote, std::string(75, 'n'));
+    EXPECT_EQ(g_globalData.Header().Note(), std::string(75, 'n'));
 }
 
 TEST_F(CProgheadTest, RunFileNeedsMoreThanOneStep)
@@ -167,8 +168,8 @@ TEST_F(CProgheadTest, PromptKeepsTheSerialWhileNoRunHeaderIsPending)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_frame->m_run->engine.Context().headerPending = c.pending;
-        g_headerSerialNumber = "7";
-        g_headerDrawingNumber = "D-9";
+        testsupport::SetHeaderText(ReportHeaderTexts::kSerialNumber, "7");
+        testsupport::SetHeaderText(ReportHeaderTexts::kDrawingNumber, "D-9");
         m_script.OnDialog(CProgheadPrompt::IDD, [&](CDialogScript& d) {
             EXPECT_EQ(d.FocusId(), c.focus);
             EXPECT_EQ(d.Text(2039), "D-9");
@@ -178,8 +179,8 @@ TEST_F(CProgheadTest, PromptKeepsTheSerialWhileNoRunHeaderIsPending)
         });
         CProgheadPrompt prompt(*m_frame);
         EXPECT_EQ(prompt.Run(), IDOK);
-        EXPECT_EQ(g_headerSerialNumber, c.serialTyped ? "8" : "7");
-        EXPECT_EQ(g_headerOperator, "Ann");
+        EXPECT_EQ(g_globalData.Header().SerialNumber(), c.serialTyped ? "8" : "7");
+        EXPECT_EQ(g_globalData.Header().Operator(), "Ann");
         EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Operator"), "Ann");
     }
 }

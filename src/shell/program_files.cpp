@@ -423,19 +423,7 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
         const POSITION here = pos;
         auto* f = static_cast<ent_tp*>(list->GetNext(pos));
         if (f->m_kind == Kind::ProgramStep && m_run.Context().state == 0) {
-            const std::string& text = f->m_label;
-            switch (f->m_geometry.step.subId) {
-            case 1061: case -1: g_headerDrawingNumber = text; break;
-            case 1062: case -2: g_headerPartName = text; break;
-            case 1072: case -8: g_headerSerialNumber = text; break;
-            case 1073: case -9: g_headerOperator = text; break;
-            case 1074: case -10: g_inspectionDateText = text; break;
-            case 1075: case -11: g_headerNote = text; break;
-            case 2301: g_headerText7 = text; break;
-            case 2302: g_headerText8 = text; break;
-            case 2303: g_headerText9 = text; break;
-            default: break;
-            }
+            (void)g_globalData.Header().TakeEntry(f->m_geometry.step.subId, f->m_label);
         }
         if (IsNumberedKind(f->m_kind)) {
             m_store.CountReadFeature(f->m_featureNumber);
@@ -464,11 +452,12 @@ void ProgramFiles::StoreReportHeader()
     const std::uint32_t format = g_formatFlags.GetWord();
     const std::string unitText = LoadString((format & Bitflags::kMetric) ? 1226 : 1064) + "/" +
                                  LoadString((format & Bitflags::kPolar) ? 1067 : 1066);
+    const ReportHeaderTexts& header = g_globalData.Header();
     const std::pair<int, const std::string*> entries[] = {
-        {1061, &g_headerDrawingNumber}, {1062, &g_headerPartName}, {1063, &unitText},
-        {1072, &g_headerSerialNumber},  {1073, &g_headerOperator}, {1074, &g_inspectionDateText},
-        {1075, &g_headerNote},          {2301, &g_headerText7},    {2302, &g_headerText8},
-        {2303, &g_headerText9},
+        {1061, &header.DrawingNumber()}, {1062, &header.PartName()},  {1063, &unitText},
+        {1072, &header.SerialNumber()},  {1073, &header.Operator()},  {1074, &header.InspectionDate()},
+        {1075, &header.Note()},          {2301, &header.FixtureText(7)}, {2302, &header.FixtureText(8)},
+        {2303, &header.FixtureText(9)},
     };
     for (const auto& [key, text] : entries) {
         const std::string value = *text; // the entry may be the working copy itself
@@ -525,9 +514,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_run.Context().state = 0;
     m_store.EndEntryCopy();
     g_hardProbeSupport = GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
-    g_headerText7.clear();
-    g_headerText8.clear();
-    g_headerText9.clear();
+    g_globalData.Header().ClearFixtureTexts();
 
     m_host->Machine().ForgetTaughtPositions();
     const int column = g_tolColumn >= 0 && g_tolColumn < kTolerancePresets ? g_tolColumn : 0;

@@ -24,6 +24,7 @@
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "support/byte_writer.h"
+#include "support/header_texts.h"
 #include "support/main_frame_test.h"
 #include "support/write_limit.h"
 
@@ -597,7 +598,7 @@ TEST_F(ProgramFilesTest, CancelInTheSaveQuestionChangesNothing)
     m_frame->m_files->m_programPath = Part("kept.PDX");
     m_frame->m_files->m_titlePath = Part("kept.PDX");
     m_frame->m_files->m_untitled = false;
-    g_headerText7 = "fixture 7";
+    testsupport::SetHeaderText(ReportHeaderTexts::kText7, "fixture 7");
     g_formatFlags.SetWord(Bitflags::kMetric | Bitflags::kMmc);
 
     m_operator.m_answers = {IDCANCEL};
@@ -624,7 +625,7 @@ TEST_F(ProgramFilesTest, CancelInTheSaveQuestionChangesNothing)
     EXPECT_EQ(m_frame->m_files->m_programPath, Part("kept.PDX"));
     EXPECT_EQ(m_frame->m_files->m_titlePath, Part("kept.PDX"));
     EXPECT_TRUE(m_frame->m_files->m_untitled);
-    EXPECT_EQ(g_headerText7, "fixture 7");
+    EXPECT_EQ(g_globalData.Header().FixtureText(7), "fixture 7");
     EXPECT_EQ(g_formatFlags.GetWord(), Bitflags::kMetric | Bitflags::kBilateral); // Open resets the condition first
     EXPECT_FALSE(fs::exists(Part("kept.PDX")));
 }
@@ -766,11 +767,11 @@ TEST_F(ProgramFilesTest, StateStepSetsCoordinateSystemsAndGoes)
 
 TEST_F(ProgramFilesTest, OlderHeaderStepsFillTheHeaderTexts)
 {
-    struct Step { std::int16_t subId; const char* text; std::string* target; };
-    const Step steps[] = {{-1, "D-100", &g_headerDrawingNumber}, {-2, "Bracket", &g_headerPartName},
-                          {-8, "S-7", &g_headerSerialNumber},   {-9, "Ann", &g_headerOperator},
-                          {-10, "1 May", &g_inspectionDateText}, {-11, "first", &g_headerNote},
-                          {2302, "jig 2", &g_headerText8}};
+    struct Step { std::int16_t subId; const char* text; ReportHeaderTexts::Field target; };
+    const Step steps[] = {{-1, "D-100", ReportHeaderTexts::kDrawingNumber}, {-2, "Bracket", ReportHeaderTexts::kPartName},
+                          {-8, "S-7", ReportHeaderTexts::kSerialNumber},   {-9, "Ann", ReportHeaderTexts::kOperator},
+                          {-10, "1 May", ReportHeaderTexts::kInspectionDate}, {-11, "first", ReportHeaderTexts::kNote},
+                          {2302, "jig 2", ReportHeaderTexts::kText8}};
     for (const Step& s : steps) {
         auto* step = new ent_tp;
         step->m_kind = Kind::ProgramStep;
@@ -780,12 +781,11 @@ TEST_F(ProgramFilesTest, OlderHeaderStepsFillTheHeaderTexts)
     }
     for (int running : {1, 0}) {
         SCOPED_TRACE(running);
-        for (const Step& s : steps)
-            s.target->clear();
+        g_globalData.Header().Clear();
         m_frame->m_run->engine.Context().state = running;
         m_frame->m_files->ScanProgramSteps(false);
         for (const Step& s : steps)
-            EXPECT_EQ(*s.target, running ? "" : s.text);
+            EXPECT_EQ(g_globalData.Header().AllTexts()[s.target], running ? "" : s.text);
     }
 }
 

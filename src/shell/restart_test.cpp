@@ -14,6 +14,7 @@
 #include "shell/proghead.h"
 #include "shell/proghead_prompt.h"
 #include "shell/session_commands.h"
+#include "support/header_texts.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F(CRestartTest, TheHeadersNameTheStudysNextRunAndItsProgress)
 {
     StartStudyAfterTwoRuns("BRACKET.PDX");
     m_frame->m_files->m_titlePath = m_dir + "/parts/BRACKET.PDX";
-    g_headerOperator = "Ann";
+    testsupport::SetHeaderText(ReportHeaderTexts::kOperator, "Ann");
     m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.Text(CProgheadPrompt::kOperator), "Bob");
         EXPECT_EQ(d.Text(2044), "Trial 1 of Part 1");
@@ -141,8 +142,8 @@ TEST_F(CRestartTest, TheHeadersNameTheStudysNextRunAndItsProgress)
     });
     CProgheadPrompt prompt(*m_frame);
     EXPECT_EQ(prompt.Run(), IDOK);
-    EXPECT_EQ(g_headerOperator, "Bob") << "the report and the study's record name the same operator";
-    EXPECT_EQ(g_headerNote, "Trial 1 of Part 1");
+    EXPECT_EQ(g_globalData.Header().Operator(), "Bob") << "the report and the study's record name the same operator";
+    EXPECT_EQ(g_globalData.Header().Note(), "Trial 1 of Part 1");
 
     m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
         EXPECT_TRUE(d.IsVisible(CProghead::kGageProgress));

@@ -72,7 +72,7 @@ void CRunFrameHost::ClearResultsForRun()
     m_frame.m_files->m_untitled = false;
     if (m_frame.m_resultsView->m_resultWin)
         m_frame.m_resultsView->m_resultWin->RemoveAllLines();
-    g_inspectionDateText = FormatCurrentDateTime(2);
+    g_globalData.Header().StampInspectionDate(FormatCurrentDateTime(2));
     m_frame.m_resultsView->RebuildResultList(false, false);
 }
 
@@ -185,8 +185,9 @@ void CRunFrameHost::ReportRunToAmbrit()
     for (int& counter : results.m_zoneCounters)
         counter = 0;
     results.RebuildResultList(false, false); // counts the run's values again
-    const std::array<std::string, 5> texts = {g_headerText7, g_headerText8, g_headerText9, g_headerOperator,
-                                              g_headerSerialNumber};
+    const ReportHeaderTexts& header = g_globalData.Header();
+    const std::array<std::string, 5> texts = {header.FixtureText(7), header.FixtureText(8), header.FixtureText(9),
+                                              header.Operator(), header.SerialNumber()};
     std::array<short, 5> counters{};
     for (size_t i = 0; i < counters.size(); ++i)
         counters[i] = static_cast<short>(results.m_zoneCounters[i]);

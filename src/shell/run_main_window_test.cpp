@@ -49,6 +49,7 @@
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "platform/file_io.h"
+#include "support/header_texts.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
@@ -514,7 +515,7 @@ TEST_F(RunMainWindowTest, TheRunsHeaderCarriesTheDateOfTheRun)
     }
     ASSERT_NE(stored, nullptr) << "the program holds a date step";
     stored->m_label = taughtDate;
-    g_inspectionDateText = taughtDate;
+    testsupport::SetHeaderText(ReportHeaderTexts::kInspectionDate, taughtDate);
 
     StartRun(true);
     ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
@@ -531,7 +532,7 @@ TEST_F(RunMainWindowTest, TheRunsHeaderCarriesTheDateOfTheRun)
     for (std::size_t i = 0; i < dates[0].size(); ++i)
         EXPECT_EQ(std::isdigit(static_cast<unsigned char>(dates[0][i])) != 0,
                   std::isdigit(static_cast<unsigned char>(taughtDate[i])) != 0) << dates[0];
-    EXPECT_EQ(g_inspectionDateText, dates[0]) << "the printed report's date is the same";
+    EXPECT_EQ(g_globalData.Header().InspectionDate(), dates[0]) << "the printed report's date is the same";
 }
 
 TEST_F(RunMainWindowTest, FiveRunsAppendTheirValuesToTheStatisticsDatabaseAndTheSpcFile)

@@ -107,7 +107,7 @@ RuntimeSettings::~RuntimeSettings() = default;
 void RuntimeSettings::LoadSystemSettings()
 {
     // The date order is that of the date format loaded last time.
-    g_inspectionDateText = FormatCurrentDateTime(2);
+    g_globalData.Header().StampInspectionDate(FormatCurrentDateTime(2));
 
     m_measuring.SetApproach('5');
     m_measuring.inside = true;

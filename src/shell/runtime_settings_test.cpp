@@ -99,7 +99,7 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
     EXPECT_EQ(g_planeCode, '3');
     EXPECT_EQ(m_frame->m_run->engine.Context().state, 0);
     EXPECT_DOUBLE_EQ(g_resultValueLimit, 5000.0);
-    EXPECT_EQ(g_inspectionDateText.size(), std::string("01/02/2024, 10:11:12").size());
+    EXPECT_EQ(g_globalData.Header().InspectionDate().size(), std::string("01/02/2024, 10:11:12").size());
 
     // Rack, compensation and DCC.
     EXPECT_EQ(g_scrFlagsWord.GetWord(), 0u);

@@ -305,7 +305,7 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
 
 RealTimeSpcRunTexts CurrentRealTimeSpcRunTexts(const std::string& programFileName)
 {
-    return {FormatCurrentDateTime(2), programFileName, g_headerSerialNumber};
+    return {FormatCurrentDateTime(2), programFileName, g_globalData.Header().SerialNumber()};
 }
 
 std::string RealTimeSpcRecord(const RealTimeSpcRunTexts& t, const CObList* features)

@@ -68,10 +68,10 @@ SpcRunTexts CurrentSpcRunTexts(const std::string& programFileName)
     name.erase(0, name.find_first_not_of(' ') == std::string::npos ? name.size() : name.find_first_not_of(' '));
     t.programName = name;
     t.date = FormatCurrentDateTime(2);
-    t.serial = g_headerSerialNumber;
-    t.fixture1 = g_headerText7;
-    t.fixture2 = g_headerText8;
-    t.fixture3 = g_headerText9;
+    t.serial = g_globalData.Header().SerialNumber();
+    t.fixture1 = g_globalData.Header().FixtureText(7);
+    t.fixture2 = g_globalData.Header().FixtureText(8);
+    t.fixture3 = g_globalData.Header().FixtureText(9);
     return t;
 }
 

@@ -113,8 +113,8 @@ void StatisticsOutput::WriteSpcFile(const std::string& fileName)
     if (inStudy) {
         CGageStudy::GetNextRun(study.op, study.trial, study.part, false);
         study.studyId = Format("%.4lf", TextToDouble(GetProfileString("Gage RR", "Study ID", "0")));
-        study.drawing = g_headerDrawingNumber;
-        study.partName = g_headerPartName;
+        study.drawing = g_globalData.Header().DrawingNumber();
+        study.partName = g_globalData.Header().PartName();
         study.trials = CGageStudy::GetTrials();
         study.parts = CGageStudy::GetParts();
         study.operators = GetProfileInt("Gage RR", "No Oper", 2);

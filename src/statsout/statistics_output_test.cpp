@@ -18,6 +18,7 @@
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "support/fake_services.h"
+#include "support/header_texts.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -206,11 +207,11 @@ TEST_F(StatisticsOutputTest, RunsAppendTheRealTimeRecordOnlyWhenItIsOn)
 
     WriteProfileInt("SYSTEM SETTINGS", kRealTimeSpcRecordKey, 1);
     g_displayPrecision = 4;
-    g_headerSerialNumber = "S1";
+    testsupport::SetHeaderText(ReportHeaderTexts::kSerialNumber, "S1");
     m_output.WriteRealTimeRecordOfRun();
-    g_headerSerialNumber = "S2";
+    testsupport::SetHeaderText(ReportHeaderTexts::kSerialNumber, "S2");
     m_output.WriteRealTimeRecordOfRun();
-    g_headerSerialNumber.clear();
+    testsupport::SetHeaderText(ReportHeaderTexts::kSerialNumber, "");
     const std::string text = ReadOutputText(path);
     ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
     const std::string first = text.substr(0, text.find('\n'));

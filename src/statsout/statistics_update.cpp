@@ -60,11 +60,11 @@ RunStamp CurrentRunStamp(const CTime& runStart)
     stamp.time = t.GetTime() == 0 ? COleDateTime::GetCurrentTime()
                                   : COleDateTime(t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute(),
                                                  t.GetSecond());
-    stamp.op = g_headerOperator;
-    stamp.serial = g_headerSerialNumber;
-    stamp.fixture1 = g_headerText7;
-    stamp.fixture2 = g_headerText8;
-    stamp.fixture3 = g_headerText9;
+    stamp.op = g_globalData.Header().Operator();
+    stamp.serial = g_globalData.Header().SerialNumber();
+    stamp.fixture1 = g_globalData.Header().FixtureText(7);
+    stamp.fixture2 = g_globalData.Header().FixtureText(8);
+    stamp.fixture3 = g_globalData.Header().FixtureText(9);
     return stamp;
 }
 

@@ -323,7 +323,7 @@ bool RunEngine::ConfirmRunHeader()
     const int showMode = GetProfileInt("Showcode", "Showmode", 0);
     const int autoCycle = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
     if (showMode > 0) {
-        g_headerSerialNumber = Format("%d", showMode);
+        g_globalData.Header().SetSerialNumber(Format("%d", showMode));
         (void)WriteProfileInt("Showcode", "Showmode", showMode - 1);
         return true;
     }

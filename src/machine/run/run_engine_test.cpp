@@ -292,8 +292,8 @@ TEST_F(RunEngineTest, ShowmodeCountsAutomaticRunsDownInTheSerialNumber)
     std::vector<std::string> serials;
     m_engine.OnRunPartProgram();
     for (int i = 0; i < 20 && !m_host.m_messages.empty(); ++i) {
-        if (serials.empty() || serials.back() != g_headerSerialNumber)
-            serials.push_back(g_headerSerialNumber);
+        if (serials.empty() || serials.back() != g_globalData.Header().SerialNumber())
+            serials.push_back(g_globalData.Header().SerialNumber());
         m_host.Deliver(m_engine);
     }
     EXPECT_EQ(serials, (std::vector<std::string>{"3", "2", "1"}));

@@ -251,14 +251,14 @@ void RecordRackTipUnloaded()
 const char* HeaderTextOf(StepId id)
 {
     switch (id) {
-    case S::kHeaderDrawing: return g_headerDrawingNumber.c_str();
-    case S::kHeaderPartName: return g_headerPartName.c_str();
-    case S::kHeaderSerial: return g_headerSerialNumber.c_str();
-    case S::kHeaderOperator: return g_headerOperator.c_str();
-    case S::kHeaderNote: return g_headerNote.c_str();
-    case S::kHeaderText7: return g_headerText7.c_str();
-    case S::kHeaderText8: return g_headerText8.c_str();
-    case S::kHeaderText9: return g_headerText9.c_str();
+    case S::kHeaderDrawing: return g_globalData.Header().DrawingNumber().c_str();
+    case S::kHeaderPartName: return g_globalData.Header().PartName().c_str();
+    case S::kHeaderSerial: return g_globalData.Header().SerialNumber().c_str();
+    case S::kHeaderOperator: return g_globalData.Header().Operator().c_str();
+    case S::kHeaderNote: return g_globalData.Header().Note().c_str();
+    case S::kHeaderText7: return g_globalData.Header().FixtureText(7).c_str();
+    case S::kHeaderText8: return g_globalData.Header().FixtureText(8).c_str();
+    case S::kHeaderText9: return g_globalData.Header().FixtureText(9).c_str();
     default: return "";
     }
 }

@@ -57,16 +57,17 @@ ReportHeader ReportHeader::FromGlobals(const std::string& programPath)
 {
     ReportHeader h;
     h.companyName = g_globalData.m_reportCompanyName;
-    h.drawingNumber = g_globalData.m_headerDrawingNumber;
-    h.partName = g_globalData.m_headerPartName;
-    h.serialNumber = g_globalData.m_headerSerialNumber;
-    h.operatorName = g_globalData.m_headerOperator;
-    h.date = g_globalData.m_inspectionDateText;
-    h.note = g_globalData.m_headerNote;
+    const ReportHeaderTexts& texts = g_globalData.Header();
+    h.drawingNumber = texts.DrawingNumber();
+    h.partName = texts.PartName();
+    h.serialNumber = texts.SerialNumber();
+    h.operatorName = texts.Operator();
+    h.date = texts.InspectionDate();
+    h.note = texts.Note();
     h.units = g_globalData.m_formatFlags.IsBitSet(formatbit::kMetric) ? "mm" : "Inch";
-    h.fixture[0] = g_globalData.m_headerText7;
-    h.fixture[1] = g_globalData.m_headerText8;
-    h.fixture[2] = g_globalData.m_headerText9;
+    h.fixture[0] = texts.FixtureText(7);
+    h.fixture[1] = texts.FixtureText(8);
+    h.fixture[2] = texts.FixtureText(9);
     h.programPath = programPath;
     return h;
 }
