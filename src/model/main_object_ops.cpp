@@ -12,6 +12,7 @@
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/record_list.h"
+#include "model/step_table.h"
 #include "model/view_attrib.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -483,10 +484,10 @@ void MainObject::AddProgramEntry(int subId, const std::string& text, const std::
     if (!m_featureList || m_featureList->IsEmpty())
         return;
     std::string label;
-    switch (subId) {
-    case 1074: label = g_globalData.Header().InspectionDate(); break;
-    case 1063: label = UnitsAndModeText(); break;
-    case 1648: label = ProgramTitle(programPath); break;
+    switch (static_cast<StepId>(subId)) {
+    case StepId::kHeaderDate: label = g_globalData.Header().InspectionDate(); break;
+    case StepId::kHeaderUnits: label = UnitsAndModeText(); break;
+    case StepId::kHeaderFileName: label = ProgramTitle(programPath); break;
     default: label = text; break;
     }
     std::unique_ptr<ent_tp> entry;
