@@ -37,7 +37,7 @@ TEST(LiteralRulesTest, RefusesBareNumbersWhereANameBelongs)
         {"command case", "switch (command) {\ncase cmd::kLine:\ncase 149:\n    break;\n}", {Kind::SwitchCase}},
         {"subtype compared", "if (f.m_subtype == 211 || last->m_subtype != 1455 || 1121 == subtype)",
          {Kind::SubtypeComparison, Kind::SubtypeComparison, Kind::SubtypeComparison}},
-        {"subtype case", "switch (f.m_subtype) { case subtype::kTipChange: case 1410: break; }", {Kind::SwitchCase}},
+        {"subtype case", "switch (f.m_subtype) { case subtype::kTipChange: case 14: break; }", {Kind::SwitchCase}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
