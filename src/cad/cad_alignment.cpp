@@ -22,7 +22,7 @@ CadPcsFrame PcsFrameOf(short pcs)
     CadPcsFrame frame;
     if (pcs <= 0 || pcs >= kPcsTableSize)
         return frame;
-    const view_tp& entry = g_pcsTable[pcs];
+    const view_tp& entry = Pcs().Entry(pcs);
     frame.origin = IwVector3d(entry.m_origin);
     for (int i = 0; i < 3; ++i)
         frame.axes[i] = IwVector3d(entry.m_axes[i]);

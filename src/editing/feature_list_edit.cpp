@@ -197,21 +197,3 @@ bool MoveKeepsReferences(const CObList& list, const ent_tp* source, const ent_tp
     }
     return true;
 }
-
-void ResetCurrentPcsEntry()
-{
-    if (Pcs().Current() < 0 || Pcs().Current() >= kPcsTableSize)
-        return;
-    view_tp& entry = g_pcsTable[Pcs().Current()];
-    entry.m_serial = -1;
-    for (int i = 0; i < 3; ++i) {
-        entry.m_origin[i] = 0.0;
-        for (int j = 0; j < 3; ++j)
-            entry.m_axes[i][j] = i == j ? 1.0 : 0.0;
-        entry.m_axisFlags[i] = 0;
-        entry.m_originFlags[i] = 0;
-    }
-    entry.m_secondaryAxis = 1;
-    entry.m_thirdAxis = 2;
-    g_pcsTable[0].m_primaryAxis = 2;
-}

@@ -45,7 +45,3 @@ bool MoveRecordAfter(CObList& list, ent_tp* source, ent_tp* target);
 /// Moving source after target keeps every reference that involves source pointing back:
 /// the features it names stay before it and the records that name it stay after it.
 [[nodiscard]] bool MoveKeepsReferences(const CObList& list, const ent_tp* source, const ent_tp* target);
-
-/// The current entry of the coordinate-system table back to an unused system, as the
-/// coordinate-system commands leave one.
-void ResetCurrentPcsEntry();

@@ -180,26 +180,3 @@ TEST(MoveRecordAfterTest, LinkedBlocksRefuseSourceAndTargetButNotTheirEnd)
     EXPECT_NE(FindMoveTarget(&list, 4), nullptr) << "after the block's end";
     EXPECT_EQ(FindMoveTarget(&list, 9), nullptr);
 }
-
-TEST(ResetCurrentPcsEntryTest, LeavesAnUnusedSystem)
-{
-    Pcs().Select(9);
-    view_tp& entry = g_pcsTable[9];
-    entry.m_serial = 3;
-    entry.m_origin[1] = 4.0;
-    entry.m_axes[0][0] = 0.0;
-    entry.m_axes[0][1] = 1.0;
-    entry.m_axisFlags[2] = 1;
-    entry.m_originFlags[0] = 1;
-    g_pcsTable[0].m_primaryAxis = 0;
-    ResetCurrentPcsEntry();
-    EXPECT_EQ(entry.m_serial, -1);
-    EXPECT_EQ(entry.m_origin[1], 0.0);
-    EXPECT_EQ(entry.m_axes[0][0], 1.0);
-    EXPECT_EQ(entry.m_axes[0][1], 0.0);
-    EXPECT_EQ(entry.m_axisFlags[2], 0);
-    EXPECT_EQ(entry.m_originFlags[0], 0);
-    EXPECT_EQ(entry.m_secondaryAxis, 1);
-    EXPECT_EQ(entry.m_thirdAxis, 2);
-    EXPECT_EQ(g_pcsTable[0].m_primaryAxis, 2);
-}

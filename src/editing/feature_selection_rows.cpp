@@ -22,7 +22,7 @@ int PcsSerialOf(const ent_tp& f)
 {
     if (f.m_pcsNumber <= 0 || f.m_pcsNumber >= kPcsTableSize)
         return 0;
-    return std::max<int>(g_pcsTable[f.m_pcsNumber].m_serial, 0);
+    return std::max<int>(Pcs().Entry(f.m_pcsNumber).m_serial, 0);
 }
 
 bool Contains(const std::vector<std::uint32_t>& ids, std::uint32_t id)

@@ -123,7 +123,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
             }
             index = 0;
             for (int i = 0; i <= Pcs().Max() && i < kPcsTableSize; ++i)
-                if (g_pcsTable[i].m_serial == serial) {
+                if (Pcs().Entry(i).m_serial == serial) {
                     index = i;
                     break;
                 }
@@ -136,7 +136,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
             return; // a stored step with another code: nothing to replay
     }
     g_planeCode = planeCode;
-    const view_tp& pcs = g_pcsTable[index];
+    const view_tp& pcs = Pcs().Entry(index);
     FeatureStore& store = m_document.GetStore();
     if (planeCode == '9') {
         // The origin as a 3-D point, recorded in the machine system with its location in

@@ -207,12 +207,12 @@ void EditCommands::RestoreStepState(int subId)
     const CObList* list = program ? program->m_featureList : nullptr;
     const std::int16_t pcsOfLast = list ? PcsOfLast(*list) : 0;
     if (IsPcsBuildingStep(subId)) {
-        ResetCurrentPcsEntry();
+        Pcs().ClearCurrentEntry();
         Pcs().UndoSystem(pcsOfLast, true);
         return;
     }
     if (IsPcsAdjustingStep(subId)) {
-        ResetCurrentPcsEntry();
+        Pcs().ClearCurrentEntry();
         Pcs().UndoSystem(pcsOfLast, false);
         return;
     }

@@ -360,7 +360,7 @@ void GraphicsManager::DrawScene(Pass pass, std::vector<PickName>* pickTable)
 
 void GraphicsManager::ApplyPcsFrame(int number)
 {
-    const view_tp& pcs = g_pcsTable[std::clamp(number, 0, kPcsTableSize - 1)];
+    const view_tp& pcs = Pcs().Entry(std::clamp(number, 0, kPcsTableSize - 1));
     double m[16] = {pcs.m_axes[0][0], pcs.m_axes[0][1], pcs.m_axes[0][2], 0,
                     pcs.m_axes[1][0], pcs.m_axes[1][1], pcs.m_axes[1][2], 0,
                     pcs.m_axes[2][0], pcs.m_axes[2][1], pcs.m_axes[2][2], 0,
@@ -616,7 +616,7 @@ void GraphicsManager::BuildDisplayLists(int code, bool keepCad)
         const bool hidden = bag && (bag->GetInt(attr::kHideFromView) != 0 || bag->GetScalar(attr::kHideFromView) != 0) &&
                             m_run.Context().state < 1;
         const int pcs = std::clamp<int>(f.m_pcsNumber, 0, kPcsTableSize - 1);
-        const bool layerOk = m_pcsLayerFilter == -1 || g_pcsTable[pcs].m_serial == m_pcsLayerFilter;
+        const bool layerOk = m_pcsLayerFilter == -1 || Pcs().Entry(pcs).m_serial == m_pcsLayerFilter;
         const bool shown = !hidden && layerOk && !f.m_formatFlags.IsBitSet(formatbit::kDeleted) &&
                            !(bag && bag->HasId(attr::kCadFeature)) && IsDrawnKind(f, filter);
         // A feature no longer shown loses its list, so it disappears at once.

@@ -73,7 +73,6 @@ public:
           m_lastFeatureId(store.LastFeatureId()), m_pcs(Pcs().TakeSnapshot()),
           m_formatFlags(g_formatFlags.GetWord())
     {
-        std::copy(std::begin(g_pcsTable), std::end(g_pcsTable), m_pcsTable.begin());
         if (const CObList* list = Features())
             for (POSITION pos = list->GetHeadPosition(); pos;) {
                 const auto* record = static_cast<const ent_tp*>(list->GetNext(pos));
@@ -99,7 +98,6 @@ public:
         m_store.ContinueFeatureIdsAfter(m_lastFeatureId);
         Pcs().RestoreSnapshot(m_pcs);
         g_formatFlags.SetWord(m_formatFlags);
-        std::copy(m_pcsTable.begin(), m_pcsTable.end(), std::begin(g_pcsTable));
     }
 
 private:
@@ -110,7 +108,6 @@ private:
     std::uint32_t m_lastFeatureId;
     CoordinateSystems::Snapshot m_pcs;
     std::uint32_t m_formatFlags;
-    std::array<view_tp, kPcsTableSize> m_pcsTable;
     std::map<const ent_tp*, std::int32_t> m_references;
 };
 

@@ -1,6 +1,9 @@
 #include "model/coordinate_systems.h"
 
 #include "model/globals.h"
+#include "platform/soft_assert.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -10,6 +13,50 @@ std::int16_t Short(int n)
 }
 
 } // namespace
+
+const view_tp& CoordinateSystems::Entry(int n) const
+{
+    return g_pcsTable[n];
+}
+
+std::span<const view_tp> CoordinateSystems::Entries(std::size_t count) const
+{
+    return {g_pcsTable, std::min<std::size_t>(count, kPcsTableSize)};
+}
+
+view_tp& CoordinateSystems::Build(int n)
+{
+    return g_pcsTable[n];
+}
+
+view_tp& CoordinateSystems::InternalFrame(int n)
+{
+    KX_ASSERT(n > kMaxPcsNumber && n < kPcsTableSize, n = kPcsTableSize - 1);
+    return g_pcsTable[n];
+}
+
+void CoordinateSystems::LoadEntries(std::span<const view_tp> entries)
+{
+    std::copy_n(entries.begin(), std::min<std::size_t>(entries.size(), kPcsTableSize), g_pcsTable);
+}
+
+void CoordinateSystems::ClearCurrentEntry()
+{
+    if (m_numbers.current < 0 || m_numbers.current >= kPcsTableSize)
+        return;
+    view_tp& entry = Build(m_numbers.current);
+    entry.m_serial = -1;
+    for (int i = 0; i < 3; ++i) {
+        entry.m_origin[i] = 0.0;
+        for (int j = 0; j < 3; ++j)
+            entry.m_axes[i][j] = i == j ? 1.0 : 0.0;
+        entry.m_axisFlags[i] = 0;
+        entry.m_originFlags[i] = 0;
+    }
+    entry.m_secondaryAxis = 1;
+    entry.m_thirdAxis = 2;
+    Build(0).m_primaryAxis = 2;
+}
 
 void CoordinateSystems::Select(int n)
 {
@@ -45,7 +92,7 @@ std::int16_t CoordinateSystems::Establish(int n)
 {
     UseUnestablished(n);
     ++m_numbers.serial;
-    g_pcsTable[n].m_serial = m_numbers.serial;
+    Build(n).m_serial = m_numbers.serial;
     return m_numbers.serial;
 }
 
@@ -134,17 +181,21 @@ void CoordinateSystems::SaveRotaryFrom(int entry, int axis)
 
 CoordinateSystems::Snapshot CoordinateSystems::TakeSnapshot() const
 {
-    return {m_numbers, m_rotary.IsActive()};
+    Snapshot snapshot{m_numbers, m_rotary.IsActive(), {}};
+    std::copy_n(g_pcsTable, kPcsTableSize, snapshot.table.begin());
+    return snapshot;
 }
 
 void CoordinateSystems::RestoreSnapshot(const Snapshot& snapshot)
 {
     m_numbers = snapshot.numbers;
+    LoadEntries(snapshot.table);
     m_rotary.m_active = snapshot.rotaryOn ? 1 : 0;
 }
 
 void CoordinateSystems::Reset()
 {
+    std::fill_n(g_pcsTable, kPcsTableSize, view_tp());
     m_numbers = PcsNumbers{};
     m_keptForInsertion = -1;
     m_rotary = wcs_tp();

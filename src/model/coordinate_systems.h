@@ -1,13 +1,17 @@
-// The program's part coordinate systems (PCS): which entry of the table new features are
+// The program's part coordinate systems (PCS): the table, which entry of it new features are
 // measured in (current), the one most recently made or recalled (active), the highest entry
 // in use and the serial counter of the systems made; and the rotary work system, about whose
 // axis hits and positions are turned while it is on. One instance, reached through Pcs();
 // the areas read it freely and change it only through the operations below, each named for
 // what the change means.
 #pragma once
+#include "model/view_tp.h"
 #include "model/wcs_tp.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 /// Entries 0 (the machine) to 404; 1 to 399 are part coordinate systems, above 399 internal.
 inline constexpr int kPcsTableSize = 405;
@@ -27,6 +31,23 @@ struct PcsNumbers {
 
 class CoordinateSystems {
 public:
+    // The table.
+    /// Entry n, 0 <= n < kPcsTableSize.
+    [[nodiscard]] const view_tp& Entry(int n) const;
+    /// The entries 0 to count - 1 (a program file's part of the table).
+    [[nodiscard]] std::span<const view_tp> Entries(std::size_t count) const;
+    /// Entry n while a coordinate-system command makes it (reserved by RaiseMax), marks it
+    /// complete or gives the table its start state. Only those commands change part systems.
+    [[nodiscard]] view_tp& Build(int n);
+    /// An internal entry (above 399) an area keeps a working frame in: the radius scan's,
+    /// the rack's, the profile's. A part system's number is refused (the last entry is given).
+    [[nodiscard]] view_tp& InternalFrame(int n);
+    /// A program read in: its entries in place of the first ones.
+    void LoadEntries(std::span<const view_tp> entries);
+    /// The current entry no longer describes a system (the step that made it is undone): the
+    /// identity at the machine origin, nothing fixed, no serial; the machine's primary axis Z.
+    void ClearCurrentEntry();
+
     [[nodiscard]] std::int16_t Current() const { return m_numbers.current; }
     [[nodiscard]] std::int16_t Active() const { return m_numbers.active; }
     [[nodiscard]] std::int16_t Max() const { return m_numbers.max; }
@@ -96,13 +117,14 @@ public:
     struct Snapshot {
         PcsNumbers numbers;
         bool rotaryOn = false;
+        std::array<view_tp, kPcsTableSize> table;
     };
     [[nodiscard]] Snapshot TakeSnapshot() const;
-    /// The numbers as they were; the rotary system on or off as it was (not read again).
+    /// The table and the numbers as they were; the rotary system on or off as it was (not read again).
     void RestoreSnapshot(const Snapshot& snapshot);
 
-    /// The start state: the machine current and active, one entry in use, no serial, nothing
-    /// kept, the rotary system off at the identity.
+    /// The start state: every entry a new one, the machine current and active, one entry in
+    /// use, no serial, nothing kept, the rotary system off at the identity.
     void Reset();
 
 private:

@@ -24,6 +24,30 @@ TEST_F(CoordinateSystemsTest, EstablishingGivesTheEntryTheNextSerial)
     EXPECT_EQ(g_pcsTable[9].m_serial, 1);
 }
 
+TEST_F(CoordinateSystemsTest, ClearingTheCurrentEntryLeavesAnUnusedSystem)
+{
+    m_systems.Select(9);
+    view_tp& entry = m_systems.Build(9);
+    entry.m_serial = 3;
+    entry.m_origin[1] = 4.0;
+    entry.m_axes[0][0] = 0.0;
+    entry.m_axes[0][1] = 1.0;
+    entry.m_axisFlags[2] = 1;
+    entry.m_originFlags[0] = 1;
+    m_systems.Build(0).m_primaryAxis = 0;
+    m_systems.ClearCurrentEntry();
+    const view_tp& cleared = m_systems.Entry(9);
+    EXPECT_EQ(cleared.m_serial, -1);
+    EXPECT_EQ(cleared.m_origin[1], 0.0);
+    EXPECT_EQ(cleared.m_axes[0][0], 1.0);
+    EXPECT_EQ(cleared.m_axes[0][1], 0.0);
+    EXPECT_EQ(cleared.m_axisFlags[2], 0);
+    EXPECT_EQ(cleared.m_originFlags[0], 0);
+    EXPECT_EQ(cleared.m_secondaryAxis, 1);
+    EXPECT_EQ(cleared.m_thirdAxis, 2);
+    EXPECT_EQ(m_systems.Entry(0).m_primaryAxis, 2);
+}
+
 TEST_F(CoordinateSystemsTest, ActiveStaysAmongTheEntriesInUse)
 {
     struct Case {
@@ -71,6 +95,25 @@ TEST_F(CoordinateSystemsTest, AnInsertionReturnsToThePcsCurrentBeforeIt)
     EXPECT_EQ(m_systems.Current(), 4);
 }
 
+// The internal frames live above the part systems: a part system's number (a slip) never
+// lets an area overwrite a system the program measures in.
+TEST_F(CoordinateSystemsTest, InternalFramesStayAboveThePartSystems)
+{
+    struct Case {
+        int asked;
+        int given;
+    };
+    const Case cases[] = {{kMaxPcsNumber + 1, kMaxPcsNumber + 1}, {kPcsTableSize - 1, kPcsTableSize - 1},
+                          {kMaxPcsNumber, kPcsTableSize - 1},     {0, kPcsTableSize - 1},
+                          {9, kPcsTableSize - 1},                 {kPcsTableSize, kPcsTableSize - 1}};
+    for (const Case& c : cases) {
+        m_systems.Reset();
+        m_systems.InternalFrame(c.asked).m_origin[0] = 6.5;
+        for (int n = 0; n < kPcsTableSize; ++n)
+            EXPECT_EQ(m_systems.Entry(n).m_origin[0], n == c.given ? 6.5 : 0.0) << "asked " << c.asked << ", entry " << n;
+    }
+}
+
 TEST_F(CoordinateSystemsTest, DamagedCountsComeBackWithinTheTable)
 {
     m_systems.RestoreNumbers({.current = 0, .active = 0, .max = -3, .serial = -1});
@@ -84,9 +127,9 @@ TEST_F(CoordinateSystemsTest, DamagedCountsComeBackWithinTheTable)
 
 } // namespace
 
-// A refused library insertion puts back what it changed: the numbers, and the rotary
-// system on or off without reading it again.
-TEST(CoordinateSystemsSnapshotTest, PutsBackTheNumbersAndTheRotarySwitch)
+// A refused library insertion puts back what it changed: the table, the numbers, and the
+// rotary system on or off without reading it again.
+TEST(CoordinateSystemsSnapshotTest, PutsBackTheTableTheNumbersAndTheRotarySwitch)
 {
     CoordinateSystems systems;
     wcs_tp rotary;
@@ -94,11 +137,18 @@ TEST(CoordinateSystemsSnapshotTest, PutsBackTheNumbersAndTheRotarySwitch)
     rotary.m_active = 1;
     systems.UseRotary(rotary);
     systems.RestoreNumbers({.current = 9, .active = 9, .max = 9, .serial = 1});
+    systems.Build(9).m_origin[1] = 1.5;
     const CoordinateSystems::Snapshot before = systems.TakeSnapshot();
-    systems.Establish(systems.RaiseMax());
+    const std::int16_t made = systems.RaiseMax();
+    systems.Build(made).m_origin[0] = 3.0;
+    systems.Establish(made);
+    systems.Build(9).m_origin[1] = -2.0;
     systems.SwitchRotaryOff();
     systems.RestoreSnapshot(before);
     EXPECT_EQ(systems.Numbers(), (PcsNumbers{.current = 9, .active = 9, .max = 9, .serial = 1}));
+    EXPECT_EQ(systems.Entry(9).m_origin[1], 1.5);
+    EXPECT_EQ(systems.Entry(made).m_origin[0], 0.0);
+    EXPECT_EQ(systems.Entry(made).m_serial, view_tp().m_serial);
     EXPECT_TRUE(systems.Rotary().IsActive());
     EXPECT_EQ(systems.Rotary().m_origin[0], 2.0) << "not read from the profile again";
     ResetProgramGlobals();

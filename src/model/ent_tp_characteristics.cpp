@@ -612,7 +612,7 @@ double ent_tp::GetBonusTolerance(bool addPositionTolerance, int group) const
     if (addPositionTolerance)
         bonus += table[8].nominal;
     if (group != 0 && m_pcsNumber >= 0 && m_pcsNumber < kPcsTableSize)
-        bonus += g_pcsTable[m_pcsNumber].m_datumValues[2];
+        bonus += Pcs().Entry(m_pcsNumber).m_datumValues[2];
     return bonus;
 }
 

@@ -294,7 +294,7 @@ std::string ProgramStepText(const ent_tp& f, Extras& extras)
     case StepDescription::kNameAndReference:
         return LoadResString(step->nameId) + ToleranceReferenceText(f);
     case StepDescription::kPivotAxis: {
-        const int pcs = (f.m_pcsNumber >= 0 && f.m_pcsNumber < kPcsTableSize) ? g_pcsTable[f.m_pcsNumber].m_serial : 0;
+        const int pcs = (f.m_pcsNumber >= 0 && f.m_pcsNumber < kPcsTableSize) ? Pcs().Entry(f.m_pcsNumber).m_serial : 0;
         return Format(LoadResString(1651).c_str(), pcs,
                       FeatureNumberOfId(static_cast<std::uint32_t>(f.m_geometry.step.value)),
                       AxisWord(f.m_stepParameter).c_str());

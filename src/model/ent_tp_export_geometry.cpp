@@ -44,7 +44,7 @@ void PcsAxis(short pcs, int i, double* axis)
     if (pcs <= 0 || pcs >= kPcsTableSize)
         axis[i] = 1.0;
     else
-        VecCopy(axis, g_pcsTable[pcs].m_axes[i], 3);
+        VecCopy(axis, Pcs().Entry(pcs).m_axes[i], 3);
 }
 
 // The circle placement directions of a plane code: ZX codes X along Z and Y along X, YZ

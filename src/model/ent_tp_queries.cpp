@@ -231,7 +231,7 @@ double ent_tp::GetValueInPcs(short pcs, bool addOffset, bool displayUnits, int a
     double end[3] = {0.0, 0.0, 0.0};
     end[k] = 1.0;
     if (pcs != 0) {
-        const view_tp& entry = g_pcsTable[pcs];
+        const view_tp& entry = Pcs().Entry(pcs);
         VecCopy(origin, entry.m_origin, 3);
         VecAdd(end, entry.m_origin, entry.m_axes[k], 3);
     }

@@ -51,8 +51,6 @@ namespace {
 // The PCS table, the settings object and the scalars; a non-null hit list is freed.
 void ResetModelGlobals()
 {
-    for (view_tp& entry : g_pcsTable)
-        entry = view_tp();
     g_globalData.Reset();
     Pcs().Reset();
     for (double& v : g_machinePosition)

@@ -22,7 +22,7 @@ void MachineToPcs(double* out, const double* in, short pcs, bool isPoint)
         VecCopy(out, in, 3);
         return;
     }
-    const view_tp& entry = g_pcsTable[pcs];
+    const view_tp& entry = Pcs().Entry(pcs);
     double d[3];
     if (isPoint)
         VecSub(d, in, entry.m_origin, 3);
@@ -43,7 +43,7 @@ void PcsToMachine(double* out, const double* in, short pcs, bool isPoint)
         VecCopy(out, in, 3);
         return;
     }
-    const view_tp& entry = g_pcsTable[pcs];
+    const view_tp& entry = Pcs().Entry(pcs);
     MatTransVecMul(out, in, &entry.m_axes[0][0], 3, 3);
     if (isPoint)
         VecAdd(out, out, entry.m_origin, 3);
@@ -52,9 +52,9 @@ void PcsToMachine(double* out, const double* in, short pcs, bool isPoint)
 char AlignedPlaneCode(short a, short b)
 {
     KX_ASSERT(IsTableIndex(a) && IsTableIndex(b), return '9');
-    const double* zA = g_pcsTable[a].m_axes[2];
+    const double* zA = Pcs().Entry(a).m_axes[2];
     auto parallel = [&](const double* axis) { return std::fabs(std::fabs(VecDot(zA, axis, 3)) - 1.0) < 2e-7; };
-    const view_tp& other = g_pcsTable[b];
+    const view_tp& other = Pcs().Entry(b);
     if (parallel(other.m_axes[2]))
         return '2';
     if (parallel(other.m_axes[0]))

@@ -1,5 +1,5 @@
 // Points and directions between machine coordinates and a part coordinate system
-// (PCS) of `g_pcsTable`: p_pcs = R (p_machine - origin), R's rows the PCS axes.
+// (PCS) of the coordinate-system table (Pcs().Entry): p_pcs = R (p_machine - origin), R's rows the PCS axes.
 // PCS 0 is the machine itself: its transforms copy. `out` may be `in`.
 #pragma once
 

@@ -80,7 +80,7 @@ void wcs_tp::Serialize(CArchive& ar)
 void wcs_tp::SaveFromPcs(int pcsIndex, int /*unused*/, int axis)
 {
     KX_ASSERT(pcsIndex >= 0 && pcsIndex < kPcsTableSize, return);
-    const view_tp& entry = g_pcsTable[pcsIndex];
+    const view_tp& entry = Pcs().Entry(pcsIndex);
     for (int i = 0; i < 3; ++i)
         VecCopy(m_rows[i], entry.m_axes[i], 3);
     VecNormalize(m_rows[0], m_rows[0], 3);

@@ -21,7 +21,7 @@ public:
     /// (32-bit): 108 bytes, no tags. The angle offset is not archived.
     void Serialize(CArchive& ar) override;
 
-    /// Takes the rows and origin of that `g_pcsTable` entry (the first row made unit
+    /// Takes the rows and origin of that table entry (Pcs().Entry) (the first row made unit
     /// length), the axis choice 0..2, activates, and writes section "WCS". The second
     /// argument is not used. An index outside the table changes nothing.
     void SaveFromPcs(int pcsIndex, int unused, int axis);

@@ -226,7 +226,7 @@ void StylusSCR200SetUp::CompleteRackStep(int command)
             return;
         }
         (void)WriteProfileInt(RackSection(type), "Rack 0 Orient Plane", result->primaryAxis);
-        view_tp& e = g_pcsTable[CScr200Moves::kRackPcs];
+        view_tp& e = Pcs().InternalFrame(CScr200Moves::kRackPcs);
         result->frame.origin.ToArray(e.m_origin);
         for (int r = 0; r < 3; ++r)
             result->frame.rows[r].ToArray(e.m_axes[r]);

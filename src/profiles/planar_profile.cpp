@@ -29,12 +29,12 @@ Vec3 PcsAxis(short pcs, int i)
 {
     if (pcs == 0)
         return {i == 0 ? 1.0 : 0.0, i == 1 ? 1.0 : 0.0, i == 2 ? 1.0 : 0.0};
-    return Vec3::FromArray(g_pcsTable[pcs].m_axes[i]);
+    return Vec3::FromArray(Pcs().Entry(pcs).m_axes[i]);
 }
 
 Vec3 PcsOrigin(short pcs)
 {
-    return pcs == 0 ? Vec3{} : Vec3::FromArray(g_pcsTable[pcs].m_origin);
+    return pcs == 0 ? Vec3{} : Vec3::FromArray(Pcs().Entry(pcs).m_origin);
 }
 
 } // namespace
@@ -52,8 +52,8 @@ Vec3 BuildProfileFrame(Vec3 n, Vec3 p, const PlanarFrameSettings& s)
 {
     n = Unit(n);
     const Vec3 tipOffset = s.compensate ? n * -s.tipRadius : Vec3{};
-    const view_tp& current = g_pcsTable[s.currentPcs];
-    view_tp& frame = g_pcsTable[kProfileFramePcs];
+    const view_tp& current = Pcs().Entry(s.currentPcs);
+    view_tp& frame = Pcs().InternalFrame(kProfileFramePcs);
     frame.m_serial = kProfileFramePcs;
     for (int i = 0; i < 3; ++i)
         frame.m_axisFlags[i] = frame.m_originFlags[i] = 1;

@@ -25,13 +25,13 @@ bool PcsNumberOf(double value, int& number)
 {
     if (!std::isfinite(value) || value < 0.0 || value >= kPcsTableSize)
         return false;
-    number = g_pcsTable[static_cast<int>(value)].m_serial;
+    number = Pcs().Entry(static_cast<int>(value)).m_serial;
     return true;
 }
 
 int CurrentPcsNumber()
 {
-    return Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? g_pcsTable[Pcs().Current()].m_serial : 0;
+    return Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? Pcs().Entry(Pcs().Current()).m_serial : 0;
 }
 
 std::string AxisName(double value)

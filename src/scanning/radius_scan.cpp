@@ -234,7 +234,7 @@ void CRadiusScan::SetupScanPcs(Vec3 point, Vec3 normal)
     frame.origin = point;
     m_frame = frame;
 
-    view_tp& slot = g_pcsTable[kScanPcs];
+    view_tp& slot = Pcs().InternalFrame(kScanPcs);
     slot.m_firstNumber = slot.m_serial = kScanPcs;
     frame.origin.ToArray(slot.m_origin);
     for (int i = 0; i < 3; ++i) {
@@ -278,7 +278,7 @@ bool CRadiusScan::OnTeachCaptured()
         return false;
     }
     m_frame.origin = Vec3::FromArray(centre);
-    m_frame.origin.ToArray(g_pcsTable[kScanPcs].m_origin);
+    m_frame.origin.ToArray(Pcs().InternalFrame(kScanPcs).m_origin);
     m_normal = n;
     m_surfaceLevel = 0.0;
     const ArcAxes axes = ArcAxesOf(m_ctx.session.Measuring().Approach());

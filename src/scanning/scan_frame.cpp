@@ -10,7 +10,7 @@ ScanFrame ScanFrame::FromPcs(short pcs)
     ScanFrame frame;
     if (pcs <= 0 || pcs >= kPcsTableSize)
         return frame;
-    const view_tp& entry = g_pcsTable[pcs];
+    const view_tp& entry = Pcs().Entry(pcs);
     frame.origin = Vec3::FromArray(entry.m_origin);
     for (int i = 0; i < 3; ++i)
         frame.axes[i] = Vec3::FromArray(entry.m_axes[i]);

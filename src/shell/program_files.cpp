@@ -218,8 +218,7 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
     // A repeated run would replay the program this one replaces.
     m_host->DeleteRunList();
     Pcs().RestoreNumbers({file.header.currentPcs, file.header.activePcs, file.header.maxPcs, file.header.pcsSerial});
-    for (std::size_t i = 0; i < file.pcsTable.size(); ++i)
-        g_pcsTable[i] = file.pcsTable[i];
+    Pcs().LoadEntries(file.pcsTable);
     m_store.ReplaceProgram(file.program.release());
     // Counts an older version left too high (an undone construction kept its operands)
     // would refuse their deletion for good; the records say what refers to what.
@@ -246,7 +245,7 @@ bool ProgramFiles::SaveProgram(bool askForName)
     const InspectionFileHeader header{Pcs().Active(), Pcs().Max(), Pcs().Current(), Pcs().Serial()};
     std::string reason;
     try {
-        SaveInspectionFile(path, header, std::span<const view_tp>(g_pcsTable, static_cast<std::size_t>(Pcs().Max()) + 1),
+        SaveInspectionFile(path, header, Pcs().Entries(static_cast<std::size_t>(Pcs().Max()) + 1),
                            m_store.Program());
     } catch (const CFileException& e) {
         DebugTrace(e.what());

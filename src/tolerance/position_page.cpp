@@ -194,7 +194,7 @@ double PositionPage::DatumBonus() const
 {
     const ent_tp& f = *m_ctx.feature;
     const int pcs = m_kind == SizePosition ? f.m_pcsNumber : Pcs().Current();
-    return (pcs >= 0 && pcs < kPcsTableSize) ? g_pcsTable[pcs].m_datumValues[2] : 0.0;
+    return (pcs >= 0 && pcs < kPcsTableSize) ? Pcs().Entry(pcs).m_datumValues[2] : 0.0;
 }
 
 void PositionPage::SetFeature()
@@ -235,7 +235,7 @@ void PositionPage::ShowRows()
 
     // The datum bonus is offered when the feature lies in the datum's plane.
     const int pcs = m_kind == SizePosition ? f.m_pcsNumber : Pcs().Current();
-    const char datumPlane = (pcs >= 0 && pcs < kPcsTableSize) ? g_pcsTable[pcs].m_datumPlaneCode : 0;
+    const char datumPlane = (pcs >= 0 && pcs < kPcsTableSize) ? Pcs().Entry(pcs).m_datumPlaneCode : 0;
     const char plane = m_kind == SizePosition ? f.m_planeCode : NormalisedPlane(f.m_planeCode);
     m_datumAvailable = datumPlane != 0 && datumPlane == plane;
     m_dbtText = m_datumAvailable ? Format("%.*lf", m_linearPrecision, DatumBonus() * unit) : std::string();

@@ -67,7 +67,7 @@ bool CCsDetails::Init(int mode, int number)
     } else if (mode == kPcsMode) {
         if (number < kFirstPcsNumber || number > kLastPcsNumber || number - kFirstPcsNumber >= kPcsTableSize)
             return false;
-        const view_tp& entry = g_pcsTable[number - kFirstPcsNumber];
+        const view_tp& entry = Pcs().Entry(number - kFirstPcsNumber);
         for (int i = 0; i < 3; ++i) {
             origin[i] = entry.m_origin[i];
             for (int j = 0; j < 3; ++j)

@@ -137,7 +137,7 @@ bool CFcs::SaveFromPcs(int slot)
     const int serial = std::atoi(m_pcsNumberText.c_str());
     int entry = -1;
     for (int e = 0; e <= Pcs().Max() && e < kPcsTableSize; ++e)
-        if (g_pcsTable[e].m_serial == serial) {
+        if (Pcs().Entry(e).m_serial == serial) {
             entry = e;
             break;
         }
@@ -145,7 +145,7 @@ bool CFcs::SaveFromPcs(int slot)
         AfxMessageBox(1574, MB_ICONEXCLAMATION);
         return false;
     }
-    WriteFcs(slot, g_pcsTable[entry], &m_label, m_list.GetItemCount());
+    WriteFcs(slot, Pcs().Entry(entry), &m_label, m_list.GetItemCount());
     return true;
 }
 

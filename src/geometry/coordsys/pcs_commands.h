@@ -1,7 +1,7 @@
 // The PCS menu: the datum commands (Orient, Align, Offset Align, Pivot Align, Origin),
 // Rotate, Translate, ICS->PCS, Quick PCS, the CAD-pick systems, the PCS Manager with its
 // recall, the FCS Manager and the rotary work coordinate system. Each command writes a
-// new entry of `g_pcsTable` and records a program step; the public entry points without
+// new entry of the coordinate-system table (Pcs().Build) and records a program step; the public entry points without
 // prompts are what a run or a library insertion replays.
 #pragma once
 #include "model/step_replayers.h"

@@ -228,7 +228,7 @@ bool PcsCommands::CanAlign() const
     if (!IsOneOf(c1, "124689") || c2 != c1)
         return false;
     // A point pair probed along the primary axis gives no line in the plane across it.
-    switch (AxisOfStateWord(g_pcsTable[Pcs().Current()].m_primaryAxis)) {
+    switch (AxisOfStateWord(Pcs().Entry(Pcs().Current()).m_primaryAxis)) {
     case 0: return !IsOneOf(c1, "64");
     case 1: return !IsOneOf(c1, "91");
     case 2: return !IsOneOf(c1, "82");
@@ -238,7 +238,7 @@ bool PcsCommands::CanAlign() const
 
 bool PcsCommands::CanPivotAlign() const
 {
-    if (!EditAllowed() || Pcs().Serial() == 0 || g_pcsTable[Pcs().Current()].m_serial == -1)
+    if (!EditAllowed() || Pcs().Serial() == 0 || Pcs().Entry(Pcs().Current()).m_serial == -1)
         return false;
     const ent_tp* last = DatumFeature(-1);
     if (!last)
@@ -379,8 +379,8 @@ void PcsCommands::OnPcsOrient()
         return;
     }
     const PcsNumbers numbersBefore = Pcs().Numbers();
-    const view_tp previous = g_pcsTable[n];
-    const int k = OrientRows(g_pcsTable[n], g_pcsTable[Pcs().Current()], b - a);
+    const view_tp previous = Pcs().Entry(n);
+    const int k = OrientRows(Pcs().Build(n), Pcs().Entry(Pcs().Current()), b - a);
     if (k < 0) {
         Release(kNoFeatures);
         m_measured.SetCommand(0);
@@ -390,7 +390,7 @@ void PcsCommands::OnPcsOrient()
     Pcs().Use(n);
     ent_tp* step = AddShownStep(1116, k);
     if (!step) {
-        g_pcsTable[n] = previous;
+        Pcs().Build(n) = previous;
         Pcs().RestoreNumbers(numbersBefore);
         Release(0);
         m_measured.SetCommand(0);
@@ -599,7 +599,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     plan.pivot = id == cmd::kPivotAlign;
     plan.offsetAlign = id == cmd::kOffsetAlign;
     m_measured.SetHitsToGo(-1);
-    if (plan.pivot && !g_pcsTable[Pcs().Current()].IsComplete()) {
+    if (plan.pivot && !Pcs().Entry(Pcs().Current()).IsComplete()) {
         Refuse(kNeedCompletePcs);
         return true;
     }
@@ -608,8 +608,8 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     if (!last)
         return true;
     const unsigned macro = static_cast<unsigned>(m_measured.Command());
-    g_pcsTable[n] = g_pcsTable[Pcs().Current()];
-    const view_tp& current = g_pcsTable[Pcs().Current()];
+    Pcs().Build(n) = Pcs().Entry(Pcs().Current());
+    const view_tp& current = Pcs().Entry(Pcs().Current());
     plan.before = DatumFeature(-2);
     const bool inputs = AlignmentInputsOf(*last, current, plan);
     if (plan.spatialApproach)
@@ -768,19 +768,19 @@ bool PcsCommands::MakeAlignment(int n, ent_tp& last, AlignmentPlan& plan)
 {
     const int m = NormalOfLetter(plan.plane);
     const PcsNumbers before = Pcs().Numbers();
-    const view_tp copied = g_pcsTable[n];
-    if (AlignRows(g_pcsTable[n], g_pcsTable[Pcs().Current()], plan.b - plan.a, m) < 0)
+    const view_tp copied = Pcs().Entry(n);
+    if (AlignRows(Pcs().Build(n), Pcs().Entry(Pcs().Current()), plan.b - plan.a, m) < 0)
         return GiveUp(plan, kTooClose);
     g_formatFlags.SetBit(formatbit::kPcsPending);
     Pcs().Select(n);
     auto undo = [&] {
-        g_pcsTable[n] = copied;
+        Pcs().Build(n) = copied;
         Pcs().RestoreNumbers(before);
         return GiveUp(plan, 0);
     };
     if (!plan.pivot && !RecordAlignmentStep(last, plan, m))
         return undo();
-    view_tp& made = g_pcsTable[n];
+    view_tp& made = Pcs().Build(n);
     if (made.IsComplete()) {
         MakeEstablished(n);
         ent_tp* done = plan.pivot ? AddShownStep(cmd::kPivotAlign, plan.pivotAxis) : AddShownStep(1115, n);
@@ -818,7 +818,7 @@ void PcsCommands::EstablishOrigin(int mask)
     if (!last)
         return;
     const unsigned macro = static_cast<unsigned>(m_measured.Command());
-    g_pcsTable[n] = g_pcsTable[Pcs().Current()];
+    Pcs().Build(n) = Pcs().Entry(Pcs().Current());
     const short entry = static_cast<short>(n);
     double w[3] = {};
     last->GetMachineReferencePoint(w, entry);
@@ -887,7 +887,7 @@ void PcsCommands::EstablishOrigin(int mask)
         m_measured.SetCommand(0);
         return;
     }
-    view_tp& made = g_pcsTable[n];
+    view_tp& made = Pcs().Build(n);
     const view_tp copied = made;
     const bool chosen[3] = {x, y, z};
     double o[3];
@@ -927,5 +927,5 @@ void PcsCommands::SetCircleDatumShift(const ent_tp& feature, bool x, bool y, boo
 {
     // Nothing is recorded for another kind, a circle without a size tolerance or a size
     // outside its limits.
-    (void)RecordDatumBonus(g_pcsTable[Pcs().Current()], feature, x, y, z);
+    (void)RecordDatumBonus(Pcs().Build(Pcs().Current()), feature, x, y, z);
 }

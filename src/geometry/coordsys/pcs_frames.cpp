@@ -206,7 +206,8 @@ bool ThreePointRows(Vec3 p1, Vec3 p2, Vec3 p3, double rows[3][3])
 void ResetPcsTable(bool keepEntries)
 {
     if (!keepEntries) {
-        for (view_tp& entry : g_pcsTable) {
+        for (int e = 0; e < kPcsTableSize; ++e) {
+            view_tp& entry = Pcs().Build(e);
             entry = view_tp();
             entry.m_serial = -1;
             for (int i = 0; i < 3; ++i)
@@ -216,9 +217,9 @@ void ResetPcsTable(bool keepEntries)
         for (int e = 0; e < 7; ++e)
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
-                    g_pcsTable[e + 1].m_axes[i][j] = kViewRows[e][i][j];
+                    Pcs().Build(e + 1).m_axes[i][j] = kViewRows[e][i][j];
     }
-    view_tp& machine = g_pcsTable[0];
+    view_tp& machine = Pcs().Build(0);
     machine.m_serial = 0;
     for (int i = 0; i < 3; ++i) {
         machine.m_axisFlags[i] = 0;

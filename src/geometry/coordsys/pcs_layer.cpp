@@ -70,7 +70,7 @@ const CDialogTemplateRegistration kVectorTemplate(CPcsVectorDlg::IDD, [] {
 int EntryOfSerial(int serial)
 {
     for (int e = 0; e <= Pcs().Max() && e < kPcsTableSize; ++e)
-        if (g_pcsTable[e].m_serial == serial)
+        if (Pcs().Entry(e).m_serial == serial)
             return e;
     return -1;
 }
@@ -83,7 +83,7 @@ bool IsCloud(const ent_tp& f)
 int SerialOf(const ent_tp& f)
 {
     const int e = f.m_pcsNumber;
-    return e >= 0 && e < kPcsTableSize ? g_pcsTable[e].m_serial : -1;
+    return e >= 0 && e < kPcsTableSize ? Pcs().Entry(e).m_serial : -1;
 }
 
 } // namespace
@@ -99,7 +99,7 @@ bool JoystickRowsForSerial(int serial, double rows[9])
     if (e < 0)
         return false;
     for (int i = 0; i < 9; ++i)
-        rows[i] = g_pcsTable[e].m_axes[i / 3][i % 3];
+        rows[i] = Pcs().Entry(e).m_axes[i / 3][i % 3];
     return true;
 }
 
@@ -160,7 +160,7 @@ void CPcsLayer::FillTree()
     if (!program || !program->m_featureList)
         return;
     for (int i = 0; i <= Pcs().Max() && i < kPcsTableSize; ++i) {
-        const int serial = g_pcsTable[i].m_serial;
+        const int serial = Pcs().Entry(i).m_serial;
         if (serial == -1 || (serial == 0 && i != 0))
             continue;
         std::vector<const ent_tp*> features;
@@ -314,7 +314,7 @@ void CPcsVectorDlg::FillAxisTexts()
     if (e < 0)
         return;
     for (int i = 0; i < 9; ++i)
-        m_axisText[i] = FormatValue(g_pcsTable[e].m_axes[i / 3][i % 3], g_displayPrecision);
+        m_axisText[i] = FormatValue(Pcs().Entry(e).m_axes[i / 3][i % 3], g_displayPrecision);
 }
 
 void CPcsVectorDlg::OnNumberChange()

@@ -68,7 +68,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
     double v[3] = {0.0, 0.0, 0.0};
     int stepId = 0;
     std::uint32_t mask = 0;
-    view_tp& entry = g_pcsTable[n];
+    view_tp& entry = Pcs().Build(n);
     const PcsNumbers before = Pcs().Numbers();
     if (id == cmd::kRotatePcs) {
         CRotateBox dialog(m_dialogs.GetMainWindow());
@@ -85,7 +85,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
             return;
         }
         const double angle = degrees * kDegreesToRadians;
-        RotateRows(entry.m_axes, g_pcsTable[Pcs().Current()].m_axes, axis, angle);
+        RotateRows(entry.m_axes, Pcs().Entry(Pcs().Current()).m_axes, axis, angle);
         v[axis] = angle;
         stepId = cmd::kRotatePcs;
     } else {
@@ -101,14 +101,14 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
         double shift[3];
         PcsToMachine(shift, v, Pcs().Current(), false);
         for (int i = 0; i < 3; ++i)
-            entry.m_origin[i] = g_pcsTable[Pcs().Current()].m_origin[i] + shift[i];
+            entry.m_origin[i] = Pcs().Entry(Pcs().Current()).m_origin[i] + shift[i];
     }
     // A turned or shifted system counts as complete.
     SetAllFixed(entry);
     MakeEstablished(n);
     ent_tp* step = m_document.AddProgramStep(stepId, n, std::string());
     if (!step) {
-        g_pcsTable[n] = g_pcsTable[before.current];
+        Pcs().Build(n) = Pcs().Entry(before.current);
         Pcs().RestoreNumbers(before);
         Release(0);
         return;
@@ -127,8 +127,8 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
     const int n = ReserveCopy();
     if (n < 0)
         return;
-    view_tp& entry = g_pcsTable[n];
-    const view_tp& current = g_pcsTable[Pcs().Current()];
+    view_tp& entry = Pcs().Build(n);
+    const view_tp& current = Pcs().Entry(Pcs().Current());
     int stepId = cmd::kRotatePcs;
     if (id == cmd::kTranslatePcs) {
         double shift[3];
@@ -156,7 +156,7 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
 
 void PcsCommands::OnIcsToPcs()
 {
-    if (g_pcsTable[Pcs().Current()].IsComplete() && Pcs().Serial() != 0)
+    if (Pcs().Entry(Pcs().Current()).IsComplete() && Pcs().Serial() != 0)
         return;
     m_measured.SetCommand(cmd::kIcsToPcs);
     if (Prompting() && m_host.GetPreviousCommand() == cmd::kIcsToPcs) {
@@ -166,7 +166,7 @@ void PcsCommands::OnIcsToPcs()
     const int n = ReserveCopy();
     if (n < 0)
         return;
-    view_tp& entry = g_pcsTable[n];
+    view_tp& entry = Pcs().Build(n);
     SetAllFixed(entry);
     DefaultAxisWords(entry);
     MakeEstablished(n);
@@ -226,7 +226,7 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
             return false;
         }
         const int n = Pcs().RaiseMax();
-        view_tp& entry = g_pcsTable[n];
+        view_tp& entry = Pcs().Build(n);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 entry.m_axes[i][j] = rows[i][j];
@@ -247,7 +247,7 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
         const int n = ReserveCopy();
         if (n < 0)
             return false;
-        p1.ToArray(g_pcsTable[n].m_origin);
+        p1.ToArray(Pcs().Build(n).m_origin);
         Pcs().Establish(n);
         ent_tp* step = m_document.AddProgramStep(978, n, std::string());
         if (step) {

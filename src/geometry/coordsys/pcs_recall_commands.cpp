@@ -33,7 +33,7 @@ int FindEntryBySerial(int serial, bool last)
 {
     int found = -1;
     for (int e = 0; e <= Pcs().Max() && e < kPcsTableSize; ++e) {
-        if (g_pcsTable[e].m_serial != serial)
+        if (Pcs().Entry(e).m_serial != serial)
             continue;
         found = e;
         if (!last)
@@ -73,7 +73,7 @@ bool PcsCommands::RecallPcsEntry(int entry)
     if (entry < 0 || entry >= kPcsTableSize)
         return false;
     Pcs().Recall(entry);
-    view_tp& recalled = g_pcsTable[entry];
+    view_tp& recalled = Pcs().Build(entry);
     for (int i = 0; i < 3; ++i) {
         recalled.m_axisFlags[i] = 1;
         recalled.m_originFlags[i] = 1;
@@ -116,7 +116,7 @@ bool PcsCommands::RecallFcs(int fcsNumber)
         return false;
     }
     const int n = Pcs().RaiseMax();
-    view_tp& entry = g_pcsTable[n];
+    view_tp& entry = Pcs().Build(n);
     ReadFcs(slot, entry.m_origin, entry.m_axes);
     for (int i = 0; i < 3; ++i) {
         entry.m_axisFlags[i] = 1;
@@ -155,11 +155,11 @@ bool PcsCommands::UpdateFcsEntry(int pcsSerial, int fcsNumber, const std::string
                       MB_ICONEXCLAMATION);
         return false;
     }
-    WriteFcs(slot, g_pcsTable[e], nullptr, 0);
+    WriteFcs(slot, Pcs().Entry(e), nullptr, 0);
     ent_tp* step = m_document.AddProgramStep(59205, static_cast<double>(value), text);
     if (!step)
         return false;
-    StoreFrame(*step, g_pcsTable[e]);
+    StoreFrame(*step, Pcs().Entry(e));
     m_host.ShowStep(step);
     m_document.SaveRecoveryCopy();
     return true;
@@ -174,7 +174,7 @@ void PcsCommands::OnPcsManager()
     if (dialog.m_type == CPcsRecall::kTypeVector) {
         const int e = FindEntryBySerial(dialog.m_vectorNumber, false);
         if (e >= 0)
-            m_host.SetJoystickMatrix(&g_pcsTable[e].m_axes[0][0]);
+            m_host.SetJoystickMatrix(&Pcs().Entry(e).m_axes[0][0]);
     }
     m_host.RedrawAndZoom();
 }
@@ -183,7 +183,7 @@ void PcsCommands::OnFcsManager()
 {
     m_window.UpdateToolBarImages(cmd::kToolBarMeasure);
     CFcs dialog(*this, m_dialogs.GetMainWindow());
-    const int serial = g_pcsTable[Pcs().Current()].m_serial;
+    const int serial = Pcs().Entry(Pcs().Current()).m_serial;
     dialog.m_pcsNumberText = Format("%d", serial < 0 ? 0 : serial);
     dialog.DoModal();
 }
@@ -192,7 +192,7 @@ void PcsCommands::OnEstablishWcs()
 {
     if (m_run.Context().state != 0)
         return;
-    if (!g_pcsTable[Pcs().Current()].IsComplete()) {
+    if (!Pcs().Entry(Pcs().Current()).IsComplete()) {
         AfxMessageBox("You must have a complete PCS before you can establish a WCS!", MB_ICONINFORMATION);
         return;
     }

@@ -88,13 +88,13 @@ void CPickWCSDlg::OnPcsNumberChange()
     m_pcsNumber = std::atoi(edit->GetWindowText().c_str());
     int found = -1;
     for (int e = 0; e <= Pcs().Max() && e < kPcsTableSize; ++e)
-        if (g_pcsTable[e].m_serial == m_pcsNumber) {
+        if (Pcs().Entry(e).m_serial == m_pcsNumber) {
             found = e;
             break;
         }
     m_axis = 0;
-    if (found > 0 && g_pcsTable[found].m_primaryAxis >= 0 && g_pcsTable[found].m_primaryAxis <= 2)
-        m_axis = g_pcsTable[found].m_primaryAxis;
+    if (found > 0 && Pcs().Entry(found).m_primaryAxis >= 0 && Pcs().Entry(found).m_primaryAxis <= 2)
+        m_axis = Pcs().Entry(found).m_primaryAxis;
     const UINT ids[3] = {kAxisX, kAxisY, kAxisZ};
     for (int i = 0; i < 3; ++i)
         if (auto* radio = dynamic_cast<CButton*>(GetDlgItem(ids[i])))

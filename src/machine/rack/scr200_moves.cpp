@@ -36,7 +36,7 @@ bool CScr200Moves::LoadRackOrientation()
 {
     const RackType type = ConfiguredRackType();
     const RackFrame frame = ReadRackFrame(type);
-    view_tp& e = g_pcsTable[kRackPcs];
+    view_tp& e = Pcs().InternalFrame(kRackPcs);
     frame.origin.ToArray(e.m_origin);
     for (int r = 0; r < 3; ++r)
         frame.rows[r].ToArray(e.m_axes[r]);

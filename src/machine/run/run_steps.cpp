@@ -865,7 +865,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
     bool switched = false;
     if ((id == S::kIcsToPcs || id == S::kFixtureRecall) && !m_context.dccPhase) {
         const bool complete =
-            Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize && g_pcsTable[Pcs().Current()].IsComplete();
+            Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize && Pcs().Entry(Pcs().Current()).IsComplete();
         if (!complete) {
             m_context.dccPhase = true;
             switched = true;
