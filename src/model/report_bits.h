@@ -21,6 +21,13 @@ inline constexpr int kTruePosition = 12;
 inline constexpr int kTruePositionAngle = 13;
 } // namespace charbit
 
+/// Bits of the print-exception word (PEflags) where it goes its own way: bit 12 is the text
+/// row, which the SPC word does not have.
+namespace printbit {
+inline constexpr int kStepLine = charbit::kX; ///< a one-line step (text, pivot) printed as an exception
+inline constexpr int kText = 12;             ///< the text row; a comment or note step printed as an exception
+} // namespace printbit
+
 /// Bits of the report filter `g_reportFilter`: the feature classes the results list and
 /// the graphic window show.
 namespace filterbit {

@@ -72,7 +72,7 @@ void ShowProgramStep(ResultLineBuilder& b, ent_tp& step, const MainObject* progr
             const int number = program ? program->GetNumberById(id) : -1;
             FormatStepTextLine(b, subId,
                                Format(LoadResString(1651).c_str(), pcs, number, AxisName(step.m_stepParameter).c_str()),
-                               step.m_printFlags.IsBitSet(0));
+                               step.m_printFlags.IsBitSet(printbit::kStepLine));
         }
         return;
     case StepFormatter::kStylus:
@@ -109,7 +109,7 @@ void ShowProgramStep(ResultLineBuilder& b, ent_tp& step, const MainObject* progr
         return;
     case StepFormatter::kExceptionText:
         if (steps)
-            FormatStepTextLine(b, subId, StepText(step), step.m_printFlags.IsBitSet(12));
+            FormatStepTextLine(b, subId, StepText(step), step.m_printFlags.IsBitSet(printbit::kText));
         return;
     case StepFormatter::kHeaderEntry:
         b.AddHeaderEntryLine(row->nameId, step.m_label);
@@ -127,7 +127,7 @@ void ShowProgramStep(ResultLineBuilder& b, ent_tp& step, const MainObject* progr
     }
     case StepFormatter::kTextLine:
         if (steps)
-            FormatStepTextLine(b, subId, StepText(step), step.m_printFlags.IsBitSet(0));
+            FormatStepTextLine(b, subId, StepText(step), step.m_printFlags.IsBitSet(printbit::kStepLine));
         return;
     }
 }

@@ -9,6 +9,7 @@
 #include "model/ent_tp.h"
 #include "model/feature_subtypes.h"
 #include "model/option_bits.h"
+#include "model/report_bits.h"
 #include "model/step_table.h"
 #include "model/text_format.h"
 #include "platform/ui/menu.h"
@@ -230,7 +231,7 @@ void BuildResultFeatureMenu(CMenu& menu, const ent_tp& f, const ResultMenuFlags&
     if (!m.printException)
         Append(menu, cmd::kFeatureTags, 1619);
     else
-        Append(menu, cmd::kTogglePrintException, f.m_printFlags.IsBitSet(12) ? 1656 : 1655);
+        Append(menu, cmd::kTogglePrintException, f.m_printFlags.IsBitSet(printbit::kText) ? 1656 : 1655);
     Append(menu, cmd::kApplyReportOffset, 26);
     if (f.m_kind == Kind::Circle)
         Append(menu, cmd::kCircularProfile);

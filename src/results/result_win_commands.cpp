@@ -17,6 +17,7 @@
 #include "model/main_object.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
+#include "model/report_bits.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "platform/ob_list.h"
@@ -442,7 +443,7 @@ void CResultWin::OnTogglePrintException()
     if (m_host)
         m_window->CloseProfiler();
     if (m_chosenFeature)
-        m_chosenFeature->m_printFlags.SetBit(12, !m_chosenFeature->m_printFlags.IsBitSet(12));
+        m_chosenFeature->m_printFlags.SetBit(printbit::kText, !m_chosenFeature->m_printFlags.IsBitSet(printbit::kText));
     Refresh();
 }
 
