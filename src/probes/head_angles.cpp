@@ -33,9 +33,9 @@ double SnapAngle(double angle, double step)
 void HomeAngles(int command, const HeadLimits& limits, double& angleA, double& angleB)
 {
     const char* section = nullptr;
-    if (command == 234)
+    if (command == cmd::kHeadRackScr200)
         section = "SCR200";
-    else if (command == 284)
+    else if (command == cmd::kHeadRackMcr20)
         section = "MCR20";
     else if (command == cmd::kStylusManager && GetProfileInt("SCR200", "Rack 0 OnLine", 0))
         section = "SCR200";

@@ -19,6 +19,6 @@ struct HeadLimits {
 /// above 0 leaves the angle as it is.
 [[nodiscard]] double SnapAngle(double angle, double step);
 
-/// The home angles of the page's command (234 the SCR200 rack set-up, 284 the MCR20 one,
-/// 10028 the stylus wizard, others standalone).
+/// The home angles of the page's command (the two head rack set-ups read their rack
+/// type's section, the stylus wizard the section of the rack on line, others standalone).
 void HomeAngles(int command, const HeadLimits& limits, double& angleA, double& angleB);

@@ -27,8 +27,8 @@ public:
     enum : unsigned {
         kStylusManager = cmd::kStylusManager, kReducedManager = cmd::kReducedStylusManager,
         kEnterDiameterTip = cmd::kEnterDiameterTip, kRackBay = cmd::kRackBayStatus, kHead = cmd::kProbeHead,
-        kStylusDbManager = cmd::kStylusDbManager, kRackSetupScr200 = 183, kRackSetupMcr20 = 283,
-        kHeadRackScr200 = 234, kHeadRackMcr20 = 284
+        kStylusDbManager = cmd::kStylusDbManager, kRackSetupScr200 = cmd::kRackSetupScr200,
+        kRackSetupMcr20 = cmd::kRackSetupMcr20, kHeadRackScr200 = cmd::kHeadRackScr200, kHeadRackMcr20 = cmd::kHeadRackMcr20
     };
 
     /// The host and the services outlive the manager.

@@ -133,7 +133,7 @@ BOOL StylusPH9Ctrl::OnInitDialog()
 
 BOOL StylusPH9Ctrl::OnSetActive()
 {
-    if (m_command == 234 || m_command == 284)
+    if (m_command == cmd::kHeadRackScr200 || m_command == cmd::kHeadRackMcr20)
         SetButtons(PSWIZB_NEXT);
     else if (m_command == cmd::kStylusManager)
         SetButtons(PSWIZB_BACK | PSWIZB_NEXT);
@@ -252,8 +252,8 @@ LRESULT StylusPH9Ctrl::OnWizardNext()
         tip->m_angleA = m_angleA;
         tip->m_angleB = m_angleB;
     }
-    if (m_command == 234 || m_command == 284) {
-        const char* section = m_command == 234 ? "SCR200" : "MCR20";
+    if (m_command == cmd::kHeadRackScr200 || m_command == cmd::kHeadRackMcr20) {
+        const char* section = m_command == cmd::kHeadRackScr200 ? "SCR200" : "MCR20";
         (void)WriteProfileDouble(section, "PH9 Home A", m_angleA, 8);
         (void)WriteProfileDouble(section, "PH9 Home B", m_angleB, 8);
         return kDefaultGeometryPage;

@@ -35,7 +35,7 @@ public:
     void OnHScroll(UINT code, UINT position, CWnd* bar);
     void OnTimer(UINT_PTR id);
 
-    int m_command = 0;          ///< 227 alone, 234 / 284 rack set-up, 10028 the stylus wizard
+    int m_command = 0;          ///< cmd::kProbeHead alone, cmd::kHeadRack* rack set-up, cmd::kStylusManager the wizard
     bool m_rackSetup = false;   ///< one of the rack set-up sheets: the guidance text says so
     double m_angleA = 0.0;
     double m_angleB = 0.0;

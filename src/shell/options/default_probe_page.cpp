@@ -1,5 +1,6 @@
 #include "shell/options/default_probe_page.h"
 
+#include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "platform/profile.h"
@@ -276,11 +277,11 @@ void DefaultProbePage::OnRackSetup()
     const int head = GetProfileInt(kProbeSystem, "Probe Head Model", -1);
     unsigned pageSet = 0;
     if (head == 7)
-        pageSet = 183;
+        pageSet = cmd::kRackSetupScr200;
     else if (IndexingHead(head))
-        pageSet = 234;
+        pageSet = cmd::kHeadRackScr200;
     else if ((head >= 0 && head <= 6) || (head >= 12 && head <= 14))
-        pageSet = g_optionFlags.IsBitSet(optionbit::kFirstRackType) ? 183 : 283;
+        pageSet = g_optionFlags.IsBitSet(optionbit::kFirstRackType) ? cmd::kRackSetupScr200 : cmd::kRackSetupMcr20;
     if (pageSet)
         m_ctx.host.RunProbeManager(pageSet);
 }
