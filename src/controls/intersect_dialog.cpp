@@ -9,13 +9,15 @@
 namespace {
 
 constexpr UINT kNotApplicable = 59145; // "&%d: N/A"
-constexpr UINT kButtons[] = {1000, 5001, 5002, 5003, 5004};
+using D = CIntersectDialog;
+constexpr UINT kButtons[] = {D::kCandidate1, D::kCandidate2, D::kCandidate3, D::kCandidate4, D::kCandidate5};
 
 const CDialogTemplateRegistration kIntersectDialogTemplate(CIntersectDialog::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CIntersectDialog::IDD, "Choose Intersection Point", Row{
         Picture(CIntersectDialog::kPicture, 160, 160),
-        Column{Push(1000, "&1"), Push(5001, "&2"), Push(5002, "&3"), Push(5003, "&4"), Push(5004, "&5"), Stretch()},
+        Column{Push(D::kCandidate1, "&1"), Push(D::kCandidate2, "&2"), Push(D::kCandidate3, "&3"),
+               Push(D::kCandidate4, "&4"), Push(D::kCandidate5, "&5"), Stretch()},
     });
 });
 
@@ -25,8 +27,8 @@ IMPLEMENT_DYNAMIC(CIntersectDialog, CDialog)
 
 BEGIN_MESSAGE_MAP(CIntersectDialog, CDialog)
     ON_WM_PAINT()
-    ON_CONTROL_RANGE(BN_CLICKED, 1000, 1000, OnChoose)
-    ON_CONTROL_RANGE(BN_CLICKED, 5001, 5004, OnChoose)
+    ON_CONTROL_RANGE(BN_CLICKED, CIntersectDialog::kCandidate1, CIntersectDialog::kCandidate1, OnChoose)
+    ON_CONTROL_RANGE(BN_CLICKED, CIntersectDialog::kCandidate2, CIntersectDialog::kCandidate5, OnChoose)
 END_MESSAGE_MAP()
 
 CIntersectDialog::CIntersectDialog(const std::string* labels, const bool* usable, int count, UINT bitmapId,
@@ -40,7 +42,7 @@ BOOL CIntersectDialog::OnInitDialog()
     CDialog::OnInitDialog();
     CWnd* button = nullptr;
     for (int i = 0; i < 5; ++i) {
-        button = i == 0 ? GetDlgItem(1000) : GetNextDlgTabItem(button);
+        button = i == 0 ? GetDlgItem(kCandidate1) : GetNextDlgTabItem(button);
         if (!button)
             break;
         const bool usable = i < m_count && m_usable && m_usable[i] && m_labels;

@@ -12,6 +12,12 @@ class CIntersectDialog : public CDialog {
 public:
     static constexpr UINT IDD = 136;
     static constexpr UINT kPicture = 5006;
+    /// The candidate buttons "&1" to "&5"; the second to the fifth follow one another.
+    static constexpr UINT kCandidate1 = 1000;
+    static constexpr UINT kCandidate2 = 5001;
+    static constexpr UINT kCandidate3 = 5002;
+    static constexpr UINT kCandidate4 = 5003;
+    static constexpr UINT kCandidate5 = 5004;
 
     /// The caller's five labels and five usable flags; counts above 4 count as 5.
     CIntersectDialog(const std::string* labels, const bool* usable, int count, UINT bitmapId, CWnd* parent = nullptr);

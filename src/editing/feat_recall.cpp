@@ -37,10 +37,10 @@ const CDialogTemplateRegistration kFeatRecallTemplate(CFeatRecall::IDD, [] {
         Row{Label("Valid Range:"), Static(D::kFrom).Width(40), Label("to"), Static(D::kTo).Width(40)},
         Row{Group(D::kPreviewGroup, "Feature Preview", rows(D::kPreviewLabels, D::kPreviewValues)),
             Group(D::kChangesGroup, "Recall Changes", rows(D::kChangeLabels, D::kChangeValues))},
-        Row{Group(D::kOptionGroup, "Axis", Row{Radio(1001, "X").Group(), Radio(1002, "Y"), Radio(381, "Z"),
-                                                 Radio(1004, "3D")}),
-            Group(D::kTangentGroup, "Tangent Points", Row{Radio(1007, "T1"), Radio(1005, "T2"), Radio(382, "T3"),
-                                                          Radio(1006, "T4")})},
+        Row{Group(D::kOptionGroup, "Axis", Row{Radio(D::kAxisX, "X").Group(), Radio(D::kAxisY, "Y"),
+                                                 Radio(D::kAxisZ, "Z"), Radio(D::kAxis3d, "3D")}),
+            Group(D::kTangentGroup, "Tangent Points", Row{Radio(D::kTangentT1, "T1"), Radio(D::kTangentT2, "T2"),
+                                                          Radio(D::kTangentT3, "T3"), Radio(D::kTangentT4, "T4")})},
         OkCancel(),
     });
 });
@@ -60,8 +60,8 @@ BEGIN_MESSAGE_MAP(CFeatRecall, CDialogDefault)
     ON_EN_UPDATE(CFeatRecall::kName, OnChangeName)
     ON_EN_SETFOCUS(CFeatRecall::kName, OnSetFocusName)
     ON_EN_SETFOCUS(CFeatRecall::kNumber, OnSetFocusNumber)
-    ON_CONTROL_RANGE(BN_CLICKED, 381, 382, OnChoice)
-    ON_CONTROL_RANGE(BN_CLICKED, 1001, 1007, OnChoice)
+    ON_CONTROL_RANGE(BN_CLICKED, CFeatRecall::kAxisZ, CFeatRecall::kTangentT3, OnChoice)
+    ON_CONTROL_RANGE(BN_CLICKED, CFeatRecall::kAxisX, CFeatRecall::kTangentT1, OnChoice)
     ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 

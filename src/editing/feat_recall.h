@@ -33,8 +33,19 @@ public:
     static constexpr UINT kChangeValues[4] = {2059, 2060, 2061, 2062};
     static constexpr UINT kOptionGroup = 5666;
     static constexpr UINT kTangentGroup = 5667;
+    /// The axis options and the tangent points; their ids make two ranges, kAxisZ to
+    /// kTangentT3 and kAxisX to kTangentT1.
+    static constexpr UINT kAxisX = 1001;
+    static constexpr UINT kAxisY = 1002;
+    static constexpr UINT kAxisZ = 381;
+    static constexpr UINT kAxis3d = 1004;
+    static constexpr UINT kTangentT1 = 1007;
+    static constexpr UINT kTangentT2 = 1005;
+    static constexpr UINT kTangentT3 = 382;
+    static constexpr UINT kTangentT4 = 1006;
     /// The eight choices in order: four options, then the tangent points T1..T4.
-    static constexpr UINT kChoices[8] = {1001, 1002, 381, 1004, 1007, 1005, 382, 1006};
+    static constexpr UINT kChoices[8] = {kAxisX,     kAxisY,     kAxisZ,     kAxis3d,
+                                         kTangentT1, kTangentT2, kTangentT3, kTangentT4};
 
     /// The program whose features are offered; it outlives the dialog.
     explicit CFeatRecall(const MainObject* program, CWnd* parent = nullptr);

@@ -14,7 +14,9 @@ public:
     enum : UINT {
         IDD = 411, kSliderA = 5578, kSliderB = 5579, kUp = 5569, kDown = 5572, kRight = 5570, kLeft = 5571,
         kHome = 5591, kTextA = 5584, kTextB = 5585, kLampC = 5573, kLampE = 5574, kLampM = 5575, kMinA = 5580,
-        kMaxA = 5581, kMaxB = 5582, kMinB = 5583, kPrompt = 5147
+        kMaxA = 5581, kMaxB = 5582, kMinB = 5583, kPrompt = 5147,
+        // Second command ids of the four moves: they act like the keypad buttons.
+        kUpAlso = 5589, kDownAlso = 5590, kRightAlso = 5588, kLeftAlso = 5587
     };
     enum : UINT_PTR { kMoveTimer = 1, kReadTimer = 2 };
 

@@ -45,7 +45,7 @@ const CDialogTemplateRegistration kCmmInterfaceTemplate(CCmmInterface::kTemplate
                                                               Radio(5352, "PMAC PC/104 - USB")}),
                 Group("Renishaw UCC - USB Joystick", Column{Radio(5353, "UCC1 - Fiber Optic"),
                                                             Radio(5354, "UCC0 - USB")}),
-                Group("Off Line / Instructional", Column{Radio(5355, "CMM Simulator")}),
+                Group("Off Line / Instructional", Column{Radio(CCmmInterface::kSimulatorButton, "CMM Simulator")}),
                 Stretch(),
             },
         },
@@ -56,7 +56,7 @@ const CDialogTemplateRegistration kCmmInterfaceTemplate(CCmmInterface::kTemplate
 } // namespace
 
 BEGIN_MESSAGE_MAP(CCmmInterface, CDialog)
-    ON_CONTROL_RANGE(BN_CLICKED, CCmmInterface::kFirstButton, 5355, OnChoose)
+    ON_CONTROL_RANGE(BN_CLICKED, CCmmInterface::kFirstButton, CCmmInterface::kSimulatorButton, OnChoose)
 END_MESSAGE_MAP()
 
 UINT CmmInterfaceButton(int index)

@@ -10,6 +10,8 @@ public:
     static constexpr UINT kTemplate = 2452;
     /// The first radio button of the group (index 0).
     static constexpr UINT kFirstButton = 5021;
+    /// The simulator's button, the highest id of the group.
+    static constexpr UINT kSimulatorButton = 5355;
 
     explicit CCmmInterface(CWnd* parent = nullptr);
 
