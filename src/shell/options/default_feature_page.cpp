@@ -11,6 +11,12 @@
 
 namespace {
 
+constexpr UINT kMinHitsLine = 5365;
+constexpr UINT kMinHitsCircle = 5366;
+constexpr UINT kMinHitsPlane = 5367;
+constexpr UINT kMinHitsSphere = 5368;
+constexpr UINT kMinHitsCylinder = 5369;
+constexpr UINT kMinHitsCone = 5370;
 constexpr UINT kMultipoint = 5371;
 constexpr UINT kSkip = 5372;
 constexpr UINT kCycles = 5022;
@@ -24,12 +30,12 @@ struct MinHits {
     int DefaultFeaturePage::*member;
 };
 const MinHits kMinHits[] = {
-    {5365, "Min. Pts Line", 2, 32767, &DefaultFeaturePage::m_minPtsLine},
-    {5366, "Min. Pts Circle", 4, 32767, &DefaultFeaturePage::m_minPtsCircle},
-    {5367, "Min. Pts Plane", 4, 32767, &DefaultFeaturePage::m_minPtsPlane},
-    {5368, "Min. Pts Sphere", 5, 32767, &DefaultFeaturePage::m_minPtsSphere},
-    {5369, "Min. Pts Cylinder", 6, 99, &DefaultFeaturePage::m_minPtsCylinder},
-    {5370, "Min. Pts Cone", 7, 99, &DefaultFeaturePage::m_minPtsCone},
+    {kMinHitsLine, "Min. Pts Line", 2, 32767, &DefaultFeaturePage::m_minPtsLine},
+    {kMinHitsCircle, "Min. Pts Circle", 4, 32767, &DefaultFeaturePage::m_minPtsCircle},
+    {kMinHitsPlane, "Min. Pts Plane", 4, 32767, &DefaultFeaturePage::m_minPtsPlane},
+    {kMinHitsSphere, "Min. Pts Sphere", 5, 32767, &DefaultFeaturePage::m_minPtsSphere},
+    {kMinHitsCylinder, "Min. Pts Cylinder", 6, 99, &DefaultFeaturePage::m_minPtsCylinder},
+    {kMinHitsCone, "Min. Pts Cone", 7, 99, &DefaultFeaturePage::m_minPtsCone},
 };
 
 const CDialogTemplateRegistration kDefaultFeaturePageTemplate(DefaultFeaturePage::IDD, [] {
@@ -38,9 +44,10 @@ const CDialogTemplateRegistration kDefaultFeaturePageTemplate(DefaultFeaturePage
         DefaultFeaturePage::IDD, "Feature Characteristics",
         Column{Group("Feature Characteristics",
                      Column{Label("Minimum Hits"),
-                            Grid(4, {Label("Line:"), Edit(5365).Width(60), Label("Circle:"), Edit(5366).Width(60),
-                                     Label("Plane:"), Edit(5367).Width(60), Label("Sphere:"), Edit(5368).Width(60),
-                                     Label("Cylinder:"), Edit(5369).Width(60), Label("Cone:"), Edit(5370).Width(60)})}),
+                            Grid(4, {Label("Line:"), Edit(kMinHitsLine).Width(60), Label("Circle:"),
+                                     Edit(kMinHitsCircle).Width(60), Label("Plane:"), Edit(kMinHitsPlane).Width(60),
+                                     Label("Sphere:"), Edit(kMinHitsSphere).Width(60), Label("Cylinder:"),
+                                     Edit(kMinHitsCylinder).Width(60), Label("Cone:"), Edit(kMinHitsCone).Width(60)})}),
                Group("Form Limits", Row{Label("Multi-Pt:"), Edit(kMultipoint).Width(90), Space(12),
                                         Check(kSkip, "Skip Multi-Pt Check"), Stretch()}),
                Group("Feature Averaging", Row{Label("Default Cycles :"), Edit(kCycles).Width(60), Space(12),
@@ -52,12 +59,12 @@ const CDialogTemplateRegistration kDefaultFeaturePageTemplate(DefaultFeaturePage
 } // namespace
 
 BEGIN_MESSAGE_MAP(DefaultFeaturePage, CPropertyPage)
-    ON_EN_CHANGE(5365, OnFieldChanged)
-    ON_EN_CHANGE(5366, OnFieldChanged)
-    ON_EN_CHANGE(5367, OnFieldChanged)
-    ON_EN_CHANGE(5368, OnFieldChanged)
-    ON_EN_CHANGE(5369, OnFieldChanged)
-    ON_EN_CHANGE(5370, OnFieldChanged)
+    ON_EN_CHANGE(kMinHitsLine, OnFieldChanged)
+    ON_EN_CHANGE(kMinHitsCircle, OnFieldChanged)
+    ON_EN_CHANGE(kMinHitsPlane, OnFieldChanged)
+    ON_EN_CHANGE(kMinHitsSphere, OnFieldChanged)
+    ON_EN_CHANGE(kMinHitsCylinder, OnFieldChanged)
+    ON_EN_CHANGE(kMinHitsCone, OnFieldChanged)
     ON_EN_CHANGE(kMultipoint, OnFieldChanged)
     ON_EN_CHANGE(kCycles, OnFieldChanged)
     ON_EN_CHANGE(kEvalTol, OnFieldChanged)

@@ -12,6 +12,19 @@
 
 namespace {
 
+// The radio pairs, first button of each pair first.
+constexpr UINT kInch = 2022;
+constexpr UINT kMetric = 2023;
+constexpr UINT kDegDecimal = 2027;
+constexpr UINT kDegMinSec = 102;
+constexpr UINT kCartesian = 2024;
+constexpr UINT kPolar = 5223;
+constexpr UINT kDateMonthFirst = 5021;
+constexpr UINT kDateDayFirst = 5035;
+constexpr UINT kCadOn = 2028;
+constexpr UINT kCadOff = 5225;
+constexpr UINT kDroOff = 2101;
+constexpr UINT kDroOn = 5227;
 constexpr UINT kFontSize = 5023;
 constexpr int kMinFontSize = 60;
 constexpr int kMaxFontSize = 360;
@@ -25,10 +38,12 @@ const CDialogTemplateRegistration kDefaultStatePageTemplate(DefaultStatePage::ID
     };
     return CDialogTemplate(
         DefaultStatePage::IDD, "Report States",
-        Column{Row{pair("Units", 2022, "Inch", 2023, "Metric"), pair("Angles", 2027, "Deg.Dec", 102, "D-M-S"),
-                   pair("Form", 2024, "Cart.", 5223, "Polar")},
-               Row{pair("Date", 5021, "mm/dd/yy", 5035, "dd/mm/yy"), pair("Screen", 2028, "CAD On", 5225, "CAD Off"),
-                   pair("Read-out", 2101, "DRO Off", 5227, "DRO On")},
+        Column{Row{pair("Units", kInch, "Inch", kMetric, "Metric"),
+                   pair("Angles", kDegDecimal, "Deg.Dec", kDegMinSec, "D-M-S"),
+                   pair("Form", kCartesian, "Cart.", kPolar, "Polar")},
+               Row{pair("Date", kDateMonthFirst, "mm/dd/yy", kDateDayFirst, "dd/mm/yy"),
+                   pair("Screen", kCadOn, "CAD On", kCadOff, "CAD Off"),
+                   pair("Read-out", kDroOff, "DRO Off", kDroOn, "DRO On")},
                Group("Display Font Size",
                      Row{Label("Pt Size 1/10:"), Edit(kFontSize).Width(60).Group(), Label("( Default 120 )"), Stretch()}),
                Row{Label("Activate these changes for current inspection:"), Stretch(), Push(kUpdate, "Update")},
@@ -44,30 +59,30 @@ void SetBit(int bit, int value)
 } // namespace
 
 BEGIN_MESSAGE_MAP(DefaultStatePage, CPropertyPage)
-    ON_BN_CLICKED(2022, OnRadioClicked)
-    ON_BN_CLICKED(2023, OnRadioClicked)
-    ON_BN_CLICKED(2027, OnRadioClicked)
-    ON_BN_CLICKED(102, OnRadioClicked)
-    ON_BN_CLICKED(2024, OnRadioClicked)
-    ON_BN_CLICKED(5223, OnRadioClicked)
-    ON_BN_CLICKED(5021, OnRadioClicked)
-    ON_BN_CLICKED(5035, OnRadioClicked)
-    ON_BN_CLICKED(2028, OnRadioClicked)
-    ON_BN_CLICKED(5225, OnRadioClicked)
-    ON_BN_CLICKED(2101, OnRadioClicked)
-    ON_BN_CLICKED(5227, OnRadioClicked)
+    ON_BN_CLICKED(kInch, OnRadioClicked)
+    ON_BN_CLICKED(kMetric, OnRadioClicked)
+    ON_BN_CLICKED(kDegDecimal, OnRadioClicked)
+    ON_BN_CLICKED(kDegMinSec, OnRadioClicked)
+    ON_BN_CLICKED(kCartesian, OnRadioClicked)
+    ON_BN_CLICKED(kPolar, OnRadioClicked)
+    ON_BN_CLICKED(kDateMonthFirst, OnRadioClicked)
+    ON_BN_CLICKED(kDateDayFirst, OnRadioClicked)
+    ON_BN_CLICKED(kCadOn, OnRadioClicked)
+    ON_BN_CLICKED(kCadOff, OnRadioClicked)
+    ON_BN_CLICKED(kDroOff, OnRadioClicked)
+    ON_BN_CLICKED(kDroOn, OnRadioClicked)
     ON_BN_CLICKED(kUpdate, OnUpdate)
 END_MESSAGE_MAP()
 
 void DefaultStatePage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
-    DDX_Radio(pDX, 2022, m_units);
-    DDX_Radio(pDX, 2027, m_dms);
-    DDX_Radio(pDX, 2024, m_polar);
-    DDX_Radio(pDX, 5021, m_dateFormat);
-    DDX_Radio(pDX, 2028, m_display);
-    DDX_Radio(pDX, 2101, m_droOn);
+    DDX_Radio(pDX, kInch, m_units);
+    DDX_Radio(pDX, kDegDecimal, m_dms);
+    DDX_Radio(pDX, kCartesian, m_polar);
+    DDX_Radio(pDX, kDateMonthFirst, m_dateFormat);
+    DDX_Radio(pDX, kCadOn, m_display);
+    DDX_Radio(pDX, kDroOff, m_droOn);
     DDX_Text(pDX, static_cast<int>(kFontSize), m_fontSize);
     // Tenths of a point: 6 to 36 points keep the results list readable on any screen.
     DDV_MinMaxInt(pDX, m_fontSize, kMinFontSize, kMaxFontSize);

@@ -21,11 +21,19 @@
 
 namespace {
 
-constexpr UINT kFirstRadio = 2117;
+constexpr UINT kPageRadio1 = 2117;     // the five preset pages, in order
+constexpr UINT kPageRadio2 = 2118;
+constexpr UINT kPageRadio3 = 2119;
+constexpr UINT kPageRadio4 = 2120;
+constexpr UINT kPageRadio5 = 2121;
 constexpr UINT kFirstLimit = 5406;  // 5406 to 5417: plus and minus of X, Y, Z, Dia/Rad, Pol-R, Angular
+constexpr UINT kAngularPlus = 5416; // the last plus limit
 constexpr UINT kVordel = 5178;
 constexpr UINT kPositional = 5418;
-constexpr UINT kFirstDecimals = 5419;  // inch, metric, angle
+constexpr UINT kInchDecimals = 5419;
+constexpr UINT kMetricDecimals = 5420;
+constexpr UINT kAngleDecimals = 5421;
+constexpr UINT kFirstDecimals = kInchDecimals;  // inch, metric, angle
 constexpr UINT kGroup = 5131;
 constexpr UINT kReset = 1000;
 constexpr UINT kGroupCaption = 14;
@@ -119,10 +127,12 @@ const CDialogTemplateRegistration kDefaultTolPageTemplate(DefaultTolPage::IDD, [
     return CDialogTemplate(
         DefaultTolPage::IDD, "Tolerance",
         Row{Column{Group("Page Number",
-                         Column{Radio(2117, "Page &1").Group(), Radio(2118, "Page &2"), Radio(2119, "Page &3"),
-                                Radio(2120, "Page &4"), Radio(2121, "Page &5")}),
-                   Group("Precision", Grid(2, {Label("Inch:"), Edit(5419).Width(50).Group(), Label("Metric:"),
-                                              Edit(5420).Width(50), Label("Angular:"), Edit(5421).Width(50)})),
+                         Column{Radio(kPageRadio1, "Page &1").Group(), Radio(kPageRadio2, "Page &2"),
+                                Radio(kPageRadio3, "Page &3"), Radio(kPageRadio4, "Page &4"),
+                                Radio(kPageRadio5, "Page &5")}),
+                   Group("Precision", Grid(2, {Label("Inch:"), Edit(kInchDecimals).Width(50).Group(), Label("Metric:"),
+                                              Edit(kMetricDecimals).Width(50), Label("Angular:"),
+                                              Edit(kAngleDecimals).Width(50)})),
                    Stretch()},
             Column{Group(kGroup, "Default Tolerance Values",
                          Grid(3, {Label("X:"), Edit(5406).Width(90), Edit(5407).Width(90),
@@ -140,16 +150,16 @@ const CDialogTemplateRegistration kDefaultTolPageTemplate(DefaultTolPage::IDD, [
 } // namespace
 
 BEGIN_MESSAGE_MAP(DefaultTolPage, CPropertyPage)
-    ON_CONTROL_RANGE(EN_CHANGE, 5406, 5416, OnPlusChanged)
-    ON_BN_CLICKED(2117, OnPageRadio)
-    ON_BN_CLICKED(2118, OnPageRadio)
-    ON_BN_CLICKED(2119, OnPageRadio)
-    ON_BN_CLICKED(2120, OnPageRadio)
-    ON_BN_CLICKED(2121, OnPageRadio)
+    ON_CONTROL_RANGE(EN_CHANGE, kFirstLimit, kAngularPlus, OnPlusChanged)
+    ON_BN_CLICKED(kPageRadio1, OnPageRadio)
+    ON_BN_CLICKED(kPageRadio2, OnPageRadio)
+    ON_BN_CLICKED(kPageRadio3, OnPageRadio)
+    ON_BN_CLICKED(kPageRadio4, OnPageRadio)
+    ON_BN_CLICKED(kPageRadio5, OnPageRadio)
     ON_BN_CLICKED(kReset, OnResetDefaults)
-    ON_EN_CHANGE(5419, OnDecimalsChanged)
-    ON_EN_CHANGE(5420, OnDecimalsChanged)
-    ON_EN_CHANGE(5421, OnDecimalsChanged)
+    ON_EN_CHANGE(kInchDecimals, OnDecimalsChanged)
+    ON_EN_CHANGE(kMetricDecimals, OnDecimalsChanged)
+    ON_EN_CHANGE(kAngleDecimals, OnDecimalsChanged)
 END_MESSAGE_MAP()
 
 BOOL DefaultTolPage::OnInitDialog()
@@ -164,7 +174,7 @@ BOOL DefaultTolPage::OnInitDialog()
 void DefaultTolPage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
-    DDX_Radio(pDX, static_cast<int>(kFirstRadio), m_presetRadio);
+    DDX_Radio(pDX, static_cast<int>(kPageRadio1), m_presetRadio);
     // Only what the operator changed is checked: a stored value shown rounded (0.0004 at
     // three decimals reads 0.000) stays as it is.
     const int shown = std::clamp(m_shownPreset, 0, kPresets - 1);

@@ -16,6 +16,27 @@
 
 namespace {
 
+// Each folder's edit and browse button; the browse buttons' ids lie from the system
+// folder's to the Varnoq program folder's.
+constexpr UINT kSystemFolder = 5399;
+constexpr UINT kSystemBrowse = 5405;
+constexpr UINT kInspectionFolder = 5400;
+constexpr UINT kInspectionBrowse = 5406;
+constexpr UINT kSpcFolder = 5401;
+constexpr UINT kSpcBrowse = 5407;
+constexpr UINT kVarnoqDataFolder = 5413;
+constexpr UINT kVarnoqDataBrowse = 5414;
+constexpr UINT kCadImportFolder = 5403;
+constexpr UINT kCadImportBrowse = 5409;
+constexpr UINT kCadExportFolder = 5404;
+constexpr UINT kCadExportBrowse = 5410;
+constexpr UINT kLibraryFolder = 5411;
+constexpr UINT kLibraryBrowse = 5412;
+constexpr UINT kAmbritFolder = 5415;
+constexpr UINT kAmbritBrowse = 5416;
+constexpr UINT kVarnoqProgramFolder = 2039;
+constexpr UINT kVarnoqProgramBrowse = 5418;
+
 struct FolderRow {
     const char* label;
     UINT edit;
@@ -25,15 +46,15 @@ struct FolderRow {
     UINT tip; // 0: none
 };
 const FolderRow kFolderRows[FileLocPage::kRows] = {
-    {"Kalvex System :", 5399, 5405, "Default System Dir", 5, 5399},
-    {"Inspection Files :", 5400, 5406, "Default Inspection Dir", 6, 5400},
-    {"SPC Data :", 5401, 5407, "Default SPC Dir", 7, 5401},
-    {"Varnoq Data :", 5413, 5414, "Default Varnoq Dir", 350, 5413},
-    {"CAD Import :", 5403, 5409, "Default CAD Import Dir", 9, 5403},
-    {"CAD Export :", 5404, 5410, "Default CAD Export Dir", 10, 5404},
-    {"Library :", 5411, 5412, "Default Library Dir", 11, 5411},
-    {"Ambrit :", 5415, 5416, "Default Ambrit Dir", 621, 5415},
-    {"Varnoq Program :", 2039, 5418, "Default Varnoq Prog Dir", 5418, 0},
+    {"Kalvex System :", kSystemFolder, kSystemBrowse, "Default System Dir", 5, 5399},
+    {"Inspection Files :", kInspectionFolder, kInspectionBrowse, "Default Inspection Dir", 6, 5400},
+    {"SPC Data :", kSpcFolder, kSpcBrowse, "Default SPC Dir", 7, 5401},
+    {"Varnoq Data :", kVarnoqDataFolder, kVarnoqDataBrowse, "Default Varnoq Dir", 350, 5413},
+    {"CAD Import :", kCadImportFolder, kCadImportBrowse, "Default CAD Import Dir", 9, 5403},
+    {"CAD Export :", kCadExportFolder, kCadExportBrowse, "Default CAD Export Dir", 10, 5404},
+    {"Library :", kLibraryFolder, kLibraryBrowse, "Default Library Dir", 11, 5411},
+    {"Ambrit :", kAmbritFolder, kAmbritBrowse, "Default Ambrit Dir", 621, 5415},
+    {"Varnoq Program :", kVarnoqProgramFolder, kVarnoqProgramBrowse, "Default Varnoq Prog Dir", 5418, 0},
 };
 constexpr UINT kReset = 3;
 constexpr UINT kBrowseTip = 283;
@@ -53,17 +74,17 @@ const CDialogTemplateRegistration kFileLocPageTemplate(FileLocPage::IDD, [] {
 } // namespace
 
 BEGIN_MESSAGE_MAP(FileLocPage, CPropertyPage)
-    ON_CONTROL_RANGE(BN_CLICKED, 5405, 5418, OnBrowse)
+    ON_CONTROL_RANGE(BN_CLICKED, kSystemBrowse, kVarnoqProgramBrowse, OnBrowse)
     ON_BN_CLICKED(kReset, OnResetDefaults)
-    ON_EN_CHANGE(5399, OnFolderChanged)
-    ON_EN_CHANGE(5400, OnFolderChanged)
-    ON_EN_CHANGE(5401, OnFolderChanged)
-    ON_EN_CHANGE(5413, OnFolderChanged)
-    ON_EN_CHANGE(5403, OnFolderChanged)
-    ON_EN_CHANGE(5404, OnFolderChanged)
-    ON_EN_CHANGE(5411, OnFolderChanged)
-    ON_EN_CHANGE(5415, OnFolderChanged)
-    ON_EN_CHANGE(2039, OnFolderChanged)
+    ON_EN_CHANGE(kSystemFolder, OnFolderChanged)
+    ON_EN_CHANGE(kInspectionFolder, OnFolderChanged)
+    ON_EN_CHANGE(kSpcFolder, OnFolderChanged)
+    ON_EN_CHANGE(kVarnoqDataFolder, OnFolderChanged)
+    ON_EN_CHANGE(kCadImportFolder, OnFolderChanged)
+    ON_EN_CHANGE(kCadExportFolder, OnFolderChanged)
+    ON_EN_CHANGE(kLibraryFolder, OnFolderChanged)
+    ON_EN_CHANGE(kAmbritFolder, OnFolderChanged)
+    ON_EN_CHANGE(kVarnoqProgramFolder, OnFolderChanged)
 END_MESSAGE_MAP()
 
 BOOL FileLocPage::OnInitDialog()
