@@ -34,30 +34,30 @@ bool PcsCommands::ReplayProgramStep(const ent_tp& step)
     m_replayStep = &step;
     bool done = true;
     switch (subId) {
-    case 100: g_formatFlags.ClearBit(formatbit::kPcsPending); break;
-    case 101:
-    case 105: RotateTranslatePcs(step.m_location, cmd::kTranslatePcs); break;
-    case 102: RotateTranslatePcs(step.m_location, cmd::kRotatePcs); break;
-    case 103: OnPcsAlign(cmd::kPivotAlign); break;
-    case 104: OnPcsAlign(cmd::kOffsetAlign); break;
-    case 110: OnPcsOrient(); break;
-    case 120: OnPcsAlign(cmd::kAlign); break;
-    case 138: OnIcsToPcs(); break;
-    case 139: done = RecallFcs(step.m_geometry.step.value); break;
-    case 140: done = RecallPcsEntry(step.m_geometry.step.value); break;
-    case 141: ApplyWcsState(true); break;
-    case 142: ApplyWcsState(false); break;
-    case 143: {
+    case ToInt(StepId::kPcsComplete): g_formatFlags.ClearBit(formatbit::kPcsPending); break;
+    case ToInt(StepId::kPcsAlignPlane):
+    case ToInt(StepId::kPcsAlignLine): RotateTranslatePcs(step.m_location, cmd::kTranslatePcs); break;
+    case ToInt(StepId::kPcsAlignRotated): RotateTranslatePcs(step.m_location, cmd::kRotatePcs); break;
+    case ToInt(StepId::kPcsPivotAxis): OnPcsAlign(cmd::kPivotAlign); break;
+    case ToInt(StepId::kPcsOffset): OnPcsAlign(cmd::kOffsetAlign); break;
+    case ToInt(StepId::kPcsAxesAligned): OnPcsOrient(); break;
+    case ToInt(StepId::kPcsPlaneAligned): OnPcsAlign(cmd::kAlign); break;
+    case ToInt(StepId::kIcsToPcs): OnIcsToPcs(); break;
+    case ToInt(StepId::kFixtureRecall): done = RecallFcs(step.m_geometry.step.value); break;
+    case ToInt(StepId::kUsePcs): done = RecallPcsEntry(step.m_geometry.step.value); break;
+    case ToInt(StepId::kWobbleOn): ApplyWcsState(true); break;
+    case ToInt(StepId::kWobbleOff): ApplyWcsState(false); break;
+    case ToInt(StepId::kPcsStoredEntry): {
         const int value = static_cast<std::uint16_t>(step.m_geometry.step.value);
         done = UpdateFcsEntry(value % 1000, value / 1000, step.m_geometry.step.text);
         break;
     }
     case ToInt(StepId::kPcsCadPicks):
     case ToInt(StepId::kPcsCadFeatures): done = ReplayCadPick(step); break;
-    case 452: done = EstablishWcs(step.m_geometry.step.value, step.m_referenceNumber); break;
+    case ToInt(StepId::kWcsEstablished): done = EstablishWcs(step.m_geometry.step.value, step.m_referenceNumber); break;
     default:
-        if (subId >= 131 && subId <= 137)
-            EstablishOrigin(subId - 130);
+        if (subId >= ToInt(StepId::kPcsOriginX) && subId <= ToInt(StepId::kPcsOriginXYZ))
+            EstablishOrigin(subId - ToInt(StepId::kPcsOriginX) + 1);
         else
             done = false;
         break;
