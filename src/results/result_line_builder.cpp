@@ -9,6 +9,7 @@
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
 #include "platform/ob_list.h"
@@ -58,8 +59,10 @@ bool IsHeaderStep(const ent_tp& f)
     if (f.m_kind != Kind::ProgramStep)
         return false;
     switch (f.m_geometry.step.subId) {
-    case 1061: case 1062: case 1063: case 1072: case 1073: case 1074: case 1075: case 1648:
-    case 2301: case 2302: case 2303:
+    case ToInt(StepId::kHeaderDrawing): case ToInt(StepId::kHeaderPartName): case ToInt(StepId::kHeaderUnits):
+    case ToInt(StepId::kHeaderSerial): case ToInt(StepId::kHeaderOperator): case ToInt(StepId::kHeaderDate):
+    case ToInt(StepId::kHeaderNote): case ToInt(StepId::kHeaderFileName): case ToInt(StepId::kHeaderText7):
+    case ToInt(StepId::kHeaderText8): case ToInt(StepId::kHeaderText9):
         return true;
     default:
         return false;

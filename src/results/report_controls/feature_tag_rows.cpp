@@ -7,6 +7,7 @@
 #include "model/unit_scale.h"
 #include "model/size_mode.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -255,7 +256,7 @@ TagRowSet BuildTagRows(const ent_tp& f)
         break;
     case Kind::ProgramStep:
         switch (f.m_geometry.step.subId) {
-        case 200:
+        case ToInt(StepId::kStylusStep):
             rows.Add(kTagX, 0);
             rows.Add(kTagY, 1);
             rows.Add(kTagZ, 2);
@@ -263,13 +264,15 @@ TagRowSet BuildTagRows(const ent_tp& f)
             rows.Label(kTagSize, "Diameter");
             rows.Add(kTagVordel, 22);
             break;
-        case 301: case 302: case 303: case 305: case 323: case 324: case 325: case 326:
+        case ToInt(StepId::kCircularity): case ToInt(StepId::kStraightness): case ToInt(StepId::kFlatness):
+        case ToInt(StepId::kCylindricity): case ToInt(StepId::kConcentricity): case ToInt(StepId::kAngularity):
+        case ToInt(StepId::kParallelism): case ToInt(StepId::kPerpendicularity):
             rows.Add(kTagVordel, 0);
             break;
-        case 750: case 755: case 756:
+        case ToInt(StepId::kComment): case ToInt(StepId::kUserPrompt): case ToInt(StepId::kInLineText):
             rows.Add(kTagText, -1);
             break;
-        case 101: case 102:
+        case ToInt(StepId::kPcsAlignPlane): case ToInt(StepId::kPcsAlignRotated):
             // Translation and rotation steps tag the components of their vector that are set.
             s.caption = f.m_geometry.step.text;
             for (int i = 0; i < 3; ++i)
