@@ -8,6 +8,7 @@
 #include "model/ent_tp.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "model/text_format.h"
 #include "platform/text.h"
 
@@ -443,15 +444,15 @@ void Form(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
     set.valueOnly = true;
     unsigned label = 0;
     switch (f.m_kind == Kind::ProgramStep ? f.m_geometry.step.subId : 0) {
-    case 301: label = 1349; break;
-    case 302: label = 1104; break;
-    case 303: label = 1105; break;
-    case 304: label = 1106; break;
-    case 305: label = 1107; break;
-    case 323: label = 1109; break;
-    case 324: label = 1110; break;
-    case 325: label = 1111; break;
-    case 326: label = 1112; break;
+    case ToInt(StepId::kCircularity): label = 1349; break;
+    case ToInt(StepId::kStraightness): label = 1104; break;
+    case ToInt(StepId::kFlatness): label = 1105; break;
+    case ToInt(StepId::kSphericity): label = 1106; break;
+    case ToInt(StepId::kCylindricity): label = 1107; break;
+    case ToInt(StepId::kConcentricity): label = 1109; break;
+    case ToInt(StepId::kAngularity): label = 1110; break;
+    case ToInt(StepId::kParallelism): label = 1111; break;
+    case ToInt(StepId::kPerpendicularity): label = 1112; break;
     default: set.supported = false; return;
     }
     ToleranceRowDef row = make.LengthValue(label, 'X', f.m_location[0] * f.GetUnitScale(), kPresetForm);
