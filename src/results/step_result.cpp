@@ -6,6 +6,7 @@
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
 #include "platform/soft_assert.h"
@@ -185,10 +186,10 @@ void FormatFormCharacteristicStep(ResultLineBuilder& builder, ent_tp& step)
     BeginFormStep(ff);
     unsigned label = 0;
     switch (step.m_geometry.step.subId) {
-    case 301: label = kCircularityLabel; break;
-    case 302: label = 1104; break;
-    case 303: label = 1105; break;
-    case 305: label = 1107; break;
+    case ToInt(StepId::kCircularity): label = kCircularityLabel; break;
+    case ToInt(StepId::kStraightness): label = 1104; break;
+    case ToInt(StepId::kFlatness): label = 1105; break;
+    case ToInt(StepId::kCylindricity): label = 1107; break;
     default: KX_ASSERT(false, break);
     }
     FormLine(ff, step.m_creationCode, label, ff.Value(0), Slot::X);
@@ -337,16 +338,16 @@ void FormatStepTextLine(ResultLineBuilder& builder, std::int16_t subId, const st
 {
     std::string line;
     switch (subId) {
-    case 500:
-    case 501:
+    case ToInt(StepId::kLibraryFirst):
+    case ToInt(StepId::kLibraryEntry):
         return; // library block markers leave no line
-    case 502:
+    case ToInt(StepId::kLibraryBlockBegin):
         line = ReplaceFirst(LoadResString(219), "%1", text);
         break;
-    case 503:
+    case ToInt(StepId::kLibraryBlockEnd):
         line = LoadResString(220);
         break;
-    case 755:
+    case ToInt(StepId::kUserPrompt):
         line = Format(LoadResString(763).c_str(), text.c_str()) + " " + LoadResString(10208);
         break;
     default:

@@ -9,6 +9,7 @@
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
 #include "model/services/status_line.h"
+#include "model/step_table.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -56,15 +57,15 @@ struct ReportSwitches {
 bool StepSwitches(int subId, ReportSwitches& s)
 {
     switch (subId) {
-    case 920: s = {false, false, false}; return true;
-    case 921: s = {true, false, false}; return true;
-    case 922: s = {false, true, false}; return true;
-    case 923: s = {false, false, true}; return true;
-    case 924: s = {true, true, false}; return true;
-    case 925: s = {true, false, true}; return true;
-    case 926: s = {false, true, true}; return true;
-    case 927: s = {true, true, true}; return true;
-    case 928: s = {false, false, false}; return true;
+    case ToInt(StepId::kPrintReport): s = {false, false, false}; return true;
+    case ToInt(StepId::kPrintTagged): s = {true, false, false}; return true;
+    case ToInt(StepId::kPrintOutOfTol): s = {false, true, false}; return true;
+    case ToInt(StepId::kPrintSpcTagged): s = {false, false, true}; return true;
+    case ToInt(StepId::kPrintOutOfTolTagged): s = {true, true, false}; return true;
+    case ToInt(StepId::kPrintTaggedSpc): s = {true, false, true}; return true;
+    case ToInt(StepId::kPrintOutOfTolSpc): s = {false, true, true}; return true;
+    case ToInt(StepId::kPrintAllFilters): s = {true, true, true}; return true;
+    case ToInt(StepId::kPrintConcise): s = {false, false, false}; return true;
     default: return false;
     }
 }
