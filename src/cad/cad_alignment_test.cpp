@@ -98,11 +98,11 @@ protected:
         auto rotate = [&](const IwVector3d& v) { return Turned(Turned(v, {0, 0, 1}, 20 * kDeg), {1, 0, 0}, 3 * kDeg); };
         const IwVector3d axes[3] = {rotate({1, 0, 0}), rotate({0, 1, 0}), rotate({0, 0, 1})};
         for (int i = 0; i < 3; ++i) {
-            axes[i].CopyTo(g_pcsTable[1].m_axes[i]);
+            axes[i].CopyTo(Pcs().Build(1).m_axes[i]);
             m_axes[i] = axes[i];
         }
         m_origin = IwVector3d(10, 5, -2);
-        m_origin.CopyTo(g_pcsTable[1].m_origin);
+        m_origin.CopyTo(Pcs().Build(1).m_origin);
         Pcs().Select(1);
     }
 

@@ -400,9 +400,9 @@ TEST_F(CadCommandsTest, RotationsFollowARotatedPcs)
 {
     Import();
     // PCS 1 turned 90 degrees about Z: its X axis is the machine's Y.
-    g_pcsTable[1].m_axes[0][0] = 0, g_pcsTable[1].m_axes[0][1] = 1, g_pcsTable[1].m_axes[0][2] = 0;
-    g_pcsTable[1].m_axes[1][0] = -1, g_pcsTable[1].m_axes[1][1] = 0, g_pcsTable[1].m_axes[1][2] = 0;
-    g_pcsTable[1].m_axes[2][0] = 0, g_pcsTable[1].m_axes[2][1] = 0, g_pcsTable[1].m_axes[2][2] = 1;
+    Pcs().Build(1).m_axes[0][0] = 0, Pcs().Build(1).m_axes[0][1] = 1, Pcs().Build(1).m_axes[0][2] = 0;
+    Pcs().Build(1).m_axes[1][0] = -1, Pcs().Build(1).m_axes[1][1] = 0, Pcs().Build(1).m_axes[1][2] = 0;
+    Pcs().Build(1).m_axes[2][0] = 0, Pcs().Build(1).m_axes[2][1] = 0, Pcs().Build(1).m_axes[2][2] = 1;
     Pcs().Select(1);
     // 180 about the PCS X axis is 180 about the machine Y axis; nothing else turns.
     EXPECT_EQ(m_commands.OnTransformCadModel(cmd::kMirrorCadYz + 3), IW_SUCCESS);

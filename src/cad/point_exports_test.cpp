@@ -244,10 +244,10 @@ TEST(IgesExportTest, PlanesAndCirclesReadBackThroughTheKernelInTheExportPcs)
     ASSERT_NE(circleFeature, nullptr);
 
     // PCS 1 lies 10 inches up: the export is in its coordinates.
-    g_pcsTable[1].m_origin[2] = 10;
+    Pcs().Build(1).m_origin[2] = 10;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            g_pcsTable[1].m_axes[i][j] = i == j ? 1 : 0;
+            Pcs().Build(1).m_axes[i][j] = i == j ? 1 : 0;
     const std::string path = testsupport::MakeTempDir("export") + "/features.igs";
     host.dialogs.m_files = {path};
     ASSERT_EQ(commands.ExportFeaturesAsCad(Ticked({planeFeature, circleFeature}), 1), 1);

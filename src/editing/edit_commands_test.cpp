@@ -199,12 +199,12 @@ TEST_F(EditCommandsTest, UndoOfAPcsStepResetsTheSystemItBuilt)
 {
     Add(Kind::Plane, "datum")->m_pcsNumber = 0;
     Pcs().RestoreNumbers({.current = 9, .active = 9, .max = 10, .serial = 2});
-    g_pcsTable[9].m_origin[0] = 5.0;
+    Pcs().Build(9).m_origin[0] = 5.0;
     Add(kStep, "aligned", 'M', 101)->m_pcsNumber = 9;
     (void)m_commands.OnUndoLastAction(cmd::kUndo);
     EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(g_pcsTable[9].m_origin[0], 0.0);
-    EXPECT_EQ(g_pcsTable[9].m_serial, -1);
+    EXPECT_EQ(Pcs().Entry(9).m_origin[0], 0.0);
+    EXPECT_EQ(Pcs().Entry(9).m_serial, -1);
     EXPECT_EQ(Pcs().Current(), 0);
     EXPECT_EQ(Pcs().Active(), 0);
     EXPECT_EQ(Pcs().Max(), 9);

@@ -68,8 +68,8 @@ protected:
     void SetUp() override
     {
         // Table entry 2 carries serial 1, entry 3 serial 2: indexes and serials differ.
-        g_pcsTable[2].m_serial = 1;
-        g_pcsTable[3].m_serial = 2;
+        Pcs().Build(2).m_serial = 1;
+        Pcs().Build(3).m_serial = 2;
         Add(Kind::Point, 0, 'M', '8');          // 1
         Add(Kind::Circle, 2, 'M', '2');         // 2
         Add(Kind::ProgramStep, 2, 0, 0);        // 3

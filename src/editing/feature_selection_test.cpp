@@ -184,8 +184,8 @@ TEST_F(FeatureSelectionTest, GraphicPicksDecideTheRowsAndACadRowIsNoOperand)
 TEST_F(FeatureSelectionTest, PcsFilterAndFeatureFilterRefillTheList)
 {
     Pcs().RestoreNumbers({.current = 2, .active = Pcs().Active(), .max = Pcs().Max(), .serial = 2});
-    g_pcsTable[1].m_serial = 1;
-    g_pcsTable[2].m_serial = 2;
+    Pcs().Build(1).m_serial = 1;
+    Pcs().Build(2).m_serial = 2;
     m_store.Program()->FindByNumber(3)->m_pcsNumber = 2;
     m_store.Program()->FindByNumber(4)->m_pcsNumber = 2;
     Append(m_store, Kind::ProgramStep, "")->m_pcsNumber = 2; // 6

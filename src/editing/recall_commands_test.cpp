@@ -366,8 +366,8 @@ TEST_F(RecallCommandsTest, TheResultsMenuRecallsItsFeatureWithoutTheDialog)
 TEST_F(RecallCommandsTest, BaseComponentsOfTheOnlySystem)
 {
     Pcs().RestoreNumbers({.current = 0, .active = Pcs().Active(), .max = 9, .serial = 1});
-    g_pcsTable[8].m_serial = 1;
-    g_pcsTable[8].m_origin[0] = 10.0;
+    Pcs().Build(8).m_serial = 1;
+    Pcs().Build(8).m_origin[0] = 10.0;
     m_host.m_keys = {'2', '9'};
     m_recall.OnRecallPcsBaseComponents();
     m_recall.OnRecallPcsBaseComponents();

@@ -35,7 +35,7 @@ public:
         if (static_cast<int>(m_replayed.size()) == m_refuseAt)
             return "Warning! There are no features compatible with your request!";
         Pcs().Select(Pcs().RaiseMax());
-        g_pcsTable[Pcs().Current()].m_origin[0] = 7.0;
+        Pcs().Build(Pcs().Current()).m_origin[0] = 7.0;
         if (m_recordsSteps)
             m_store.AddFeature(m_store.CreateSpecialRecord(LibraryStepId(step), "made", 0, 'C', g_formatFlags));
         return {};
@@ -271,7 +271,7 @@ TEST_F(EntryInsertionTest, RefusedStepLeavesTheProgramAsItWas)
         own->AddReference();
         Pcs().RestoreNumbers({.current = 0, .active = 0, .max = 1, .serial = Pcs().Serial()});
         host.m_store.ContinueFeatureIdsAfter(50);
-        g_pcsTable[2].m_origin[0] = 0.0;
+        Pcs().Build(2).m_origin[0] = 0.0;
         const std::int16_t count = host.m_store.FeatureCount(), last = host.m_store.LastFeatureNumber();
         host.m_refuseAt = c.refuseAt;
         host.m_recordsSteps = true;
@@ -288,7 +288,7 @@ TEST_F(EntryInsertionTest, RefusedStepLeavesTheProgramAsItWas)
         EXPECT_EQ(host.m_store.LastFeatureId(), 50u);
         EXPECT_EQ(Pcs().Current(), 0);
         EXPECT_EQ(Pcs().Max(), 1);
-        EXPECT_EQ(g_pcsTable[2].m_origin[0], 0.0) << "no coordinate system from half an entry";
+        EXPECT_EQ(Pcs().Entry(2).m_origin[0], 0.0) << "no coordinate system from half an entry";
         EXPECT_FALSE(host.m_store.IsCopyingEntry());
         EXPECT_FALSE(host.m_store.IsLibraryInsert());
         EXPECT_EQ(host.m_finished, 1) << "the views show the program again";

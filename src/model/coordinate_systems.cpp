@@ -1,6 +1,5 @@
 #include "model/coordinate_systems.h"
 
-#include "model/globals.h"
 #include "platform/soft_assert.h"
 
 #include <algorithm>
@@ -14,30 +13,20 @@ std::int16_t Short(int n)
 
 } // namespace
 
-const view_tp& CoordinateSystems::Entry(int n) const
-{
-    return g_pcsTable[n];
-}
-
 std::span<const view_tp> CoordinateSystems::Entries(std::size_t count) const
 {
-    return {g_pcsTable, std::min<std::size_t>(count, kPcsTableSize)};
-}
-
-view_tp& CoordinateSystems::Build(int n)
-{
-    return g_pcsTable[n];
+    return {m_table.data(), std::min(count, m_table.size())};
 }
 
 view_tp& CoordinateSystems::InternalFrame(int n)
 {
     KX_ASSERT(n > kMaxPcsNumber && n < kPcsTableSize, n = kPcsTableSize - 1);
-    return g_pcsTable[n];
+    return m_table[static_cast<std::size_t>(n)];
 }
 
 void CoordinateSystems::LoadEntries(std::span<const view_tp> entries)
 {
-    std::copy_n(entries.begin(), std::min<std::size_t>(entries.size(), kPcsTableSize), g_pcsTable);
+    std::copy_n(entries.begin(), std::min(entries.size(), m_table.size()), m_table.begin());
 }
 
 void CoordinateSystems::ClearCurrentEntry()
@@ -181,21 +170,19 @@ void CoordinateSystems::SaveRotaryFrom(int entry, int axis)
 
 CoordinateSystems::Snapshot CoordinateSystems::TakeSnapshot() const
 {
-    Snapshot snapshot{m_numbers, m_rotary.IsActive(), {}};
-    std::copy_n(g_pcsTable, kPcsTableSize, snapshot.table.begin());
-    return snapshot;
+    return {m_numbers, m_rotary.IsActive(), m_table};
 }
 
 void CoordinateSystems::RestoreSnapshot(const Snapshot& snapshot)
 {
     m_numbers = snapshot.numbers;
-    LoadEntries(snapshot.table);
+    m_table = snapshot.table;
     m_rotary.m_active = snapshot.rotaryOn ? 1 : 0;
 }
 
 void CoordinateSystems::Reset()
 {
-    std::fill_n(g_pcsTable, kPcsTableSize, view_tp());
+    m_table.fill(view_tp());
     m_numbers = PcsNumbers{};
     m_keptForInsertion = -1;
     m_rotary = wcs_tp();

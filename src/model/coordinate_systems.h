@@ -33,12 +33,12 @@ class CoordinateSystems {
 public:
     // The table.
     /// Entry n, 0 <= n < kPcsTableSize.
-    [[nodiscard]] const view_tp& Entry(int n) const;
+    [[nodiscard]] const view_tp& Entry(int n) const { return m_table[static_cast<std::size_t>(n)]; }
     /// The entries 0 to count - 1 (a program file's part of the table).
     [[nodiscard]] std::span<const view_tp> Entries(std::size_t count) const;
     /// Entry n while a coordinate-system command makes it (reserved by RaiseMax), marks it
     /// complete or gives the table its start state. Only those commands change part systems.
-    [[nodiscard]] view_tp& Build(int n);
+    [[nodiscard]] view_tp& Build(int n) { return m_table[static_cast<std::size_t>(n)]; }
     /// An internal entry (above 399) an area keeps a working frame in: the radius scan's,
     /// the rack's, the profile's. A part system's number is refused (the last entry is given).
     [[nodiscard]] view_tp& InternalFrame(int n);
@@ -128,6 +128,7 @@ public:
     void Reset();
 
 private:
+    std::array<view_tp, kPcsTableSize> m_table;
     PcsNumbers m_numbers;
     wcs_tp m_rotary;
     std::int16_t m_keptForInsertion = -1;

@@ -21,7 +21,7 @@ TEST_F(CoordinateSystemsTest, EstablishingGivesTheEntryTheNextSerial)
     ASSERT_EQ(n, 9);
     EXPECT_EQ(m_systems.Establish(n), 1);
     EXPECT_EQ(m_systems.Numbers(), (PcsNumbers{.current = 9, .active = 9, .max = 9, .serial = 1}));
-    EXPECT_EQ(g_pcsTable[9].m_serial, 1);
+    EXPECT_EQ(m_systems.Entry(9).m_serial, 1);
 }
 
 TEST_F(CoordinateSystemsTest, ClearingTheCurrentEntryLeavesAnUnusedSystem)

@@ -51,7 +51,7 @@ TEST_F(DigitizedPointsFileTest, OneLinePerHitInTheCurrentPcs)
     EXPECT_EQ(DigitizedPointsText(m_hits, 0), "1.000000, 2.500000, -3.250000\n0.123457, 0.000000, 10.000000\n");
 
     // PCS 3: origin (1, 2, 3), X and Y axes swapped.
-    view_tp& pcs = g_pcsTable[3];
+    view_tp& pcs = Pcs().Build(3);
     pcs.m_origin[0] = 1.0;
     pcs.m_origin[1] = 2.0;
     pcs.m_origin[2] = 3.0;

@@ -325,7 +325,7 @@ TEST_F(EntTpCharacteristicsTest, MaterialConditionBonus)
     circle->m_formatFlags.SetBit(8);
     AddTolerance(*circle, 'R', 1.0, 0.002, -0.002);
     AddTolerance(*circle, 'F', 0.01, 0, 0);
-    g_pcsTable[0].m_datumValues[2] = 0.005;
+    Pcs().Build(0).m_datumValues[2] = 0.005;
     EXPECT_NEAR(circle->GetBonusTolerance(true, 0), 0.013, 1e-12);
     EXPECT_NEAR(circle->GetBonusTolerance(true, 1), 0.018, 1e-12);
 }

@@ -23,7 +23,7 @@ protected:
     {
         ResetProgramGlobals();
         // PCS 1: the machine shifted by (10, 20, 30) and turned a quarter about Z.
-        view_tp& pcs = g_pcsTable[1];
+        view_tp& pcs = Pcs().Build(1);
         const double origin[3] = {10, 20, 30};
         const double axes[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
         std::copy(origin, origin + 3, pcs.m_origin);

@@ -232,7 +232,7 @@ TEST_F(EntTpOpsTest, ApproachCode)
     EXPECT_EQ(sphere.GetApproachCode(), '9');
 
     // A vector point hands out its direction in machine axes (PCS 2 turns X into Y).
-    view_tp& pcs = g_pcsTable[2];
+    view_tp& pcs = Pcs().Build(2);
     const double axes[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
     std::memcpy(pcs.m_axes, axes, sizeof axes);
     Pcs().Select(2);

@@ -1,12 +1,11 @@
-// Defines the program-wide objects in the order they are built at start: the PCS table
-// first, then the settings object; they are destroyed in the reverse order at exit.
+// Defines the program-wide objects in the order they are built at start: the coordinate
+// systems (the PCS table with them) first, then the settings object; they are destroyed in the reverse order at exit.
 #include "model/globals.h"
 
 #include "model/global_data.h"
 #include "model/settings_globals.h"
 #include "platform/global_resets.h"
 
-view_tp g_pcsTable[kPcsTableSize];
 namespace {
 CoordinateSystems s_coordinateSystems;
 } // namespace
@@ -48,7 +47,7 @@ CoordinateSystems& Pcs()
 
 namespace {
 
-// The PCS table, the settings object and the scalars; a non-null hit list is freed.
+// The settings object, the coordinate systems with their table, and the scalars; a non-null hit list is freed.
 void ResetModelGlobals()
 {
     g_globalData.Reset();

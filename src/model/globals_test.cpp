@@ -60,7 +60,7 @@ TEST_F(GlobalsTest, ProgramWideNamesAreTheSettingsMembers)
 TEST_F(GlobalsTest, EveryPcsEntryStartsAsTheDefaultEntry)
 {
     for (int i = 0; i < kPcsTableSize; ++i) {
-        const view_tp& e = g_pcsTable[i];
+        const view_tp& e = Pcs().Entry(i);
         ASSERT_EQ(e.m_serial, -1) << i;
         ASSERT_EQ(e.m_firstNumber, -1) << i;
         ASSERT_EQ(e.m_primaryAxis, -1) << i;
@@ -90,8 +90,8 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     g_planeCode = '3';
     testsupport::SetHeaderText(ReportHeaderTexts::kNote, "note");
     g_globalData.m_compTableY.Add(new CLinErrorEntry);
-    g_pcsTable[404].m_serial = 12;
-    g_pcsTable[0].m_axes[1][1] = 1.0;
+    Pcs().Build(404).m_serial = 12;
+    Pcs().Build(0).m_axes[1][1] = 1.0;
     Pcs().RestoreNumbers({.current = 3, .active = 2, .max = 399, .serial = 4});
     Pcs().FollowInsertion(5);
 
@@ -106,8 +106,8 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     EXPECT_EQ(g_planeCode, 0);
     EXPECT_TRUE(g_globalData.Header().Note().empty());
     EXPECT_EQ(g_globalData.m_compTableY.GetSize(), 0);
-    EXPECT_EQ(g_pcsTable[404].m_serial, -1);
-    EXPECT_EQ(g_pcsTable[0].m_axes[1][1], 0.0);
+    EXPECT_EQ(Pcs().Entry(404).m_serial, -1);
+    EXPECT_EQ(Pcs().Entry(0).m_axes[1][1], 0.0);
     EXPECT_EQ(Pcs().Current(), 0);
     EXPECT_EQ(Pcs().Max(), 1);
     EXPECT_EQ(Pcs().Active(), 0);

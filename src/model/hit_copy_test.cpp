@@ -138,10 +138,10 @@ TEST_F(CopyHitRangeTest, CopyHitsToPcsAppendsConvertedCopies)
 {
     // PCS 1 sits 10 along X; a hit at machine X = 12 is X = 2 in PCS 1, and as a PCS 0
     // coordinate taken back to the machine it stays 2.
-    g_pcsTable[1].m_origin[0] = 10.0;
+    Pcs().Build(1).m_origin[0] = 10.0;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            g_pcsTable[1].m_axes[r][c] = r == c ? 1.0 : 0.0;
+            Pcs().Build(1).m_axes[r][c] = r == c ? 1.0 : 0.0;
     ent_tp record;
     record.m_hitList = new CObList;
     record.m_hitList->AddTail(NewCopiedHit(-1.0, '5'));

@@ -90,7 +90,7 @@ protected:
     void SetUp() override
     {
         ResetProgramGlobals();
-        view_tp& e = g_pcsTable[3];
+        view_tp& e = Pcs().Build(3);
         const double axes[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
         for (int i = 0; i < 3; ++i) {
             e.m_origin[i] = i + 1.0;

@@ -16,7 +16,7 @@ protected:
         // PCS 3: turned 30 degrees about Z, then 90 about the new X; origin (1, 2, 3).
         const double c = std::cos(kAngle), s = std::sin(kAngle);
         const double rows[3][3] = {{c, s, 0}, {0, 0, 1}, {s, -c, 0}};
-        view_tp& e = g_pcsTable[3];
+        view_tp& e = Pcs().Build(3);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 e.m_axes[i][j] = rows[i][j];
@@ -85,15 +85,15 @@ TEST_F(PcsTransformTest, AlignedPlaneCodeComparesZWithEachAxis)
 {
     // PCS 1 identity; PCS 3 as above: Z axis along machine -Y, X axis (c, s, 0), Y along Z.
     for (int i = 0; i < 3; ++i)
-        g_pcsTable[1].m_axes[i][i] = 1;
+        Pcs().Build(1).m_axes[i][i] = 1;
     // PCS 2: Z along machine Z reversed.
     const double flipped[3][3] = {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
     // PCS 4: Z along the machine X.
     const double zAlongX[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            g_pcsTable[2].m_axes[i][j] = flipped[i][j];
-            g_pcsTable[4].m_axes[i][j] = zAlongX[i][j];
+            Pcs().Build(2).m_axes[i][j] = flipped[i][j];
+            Pcs().Build(4).m_axes[i][j] = zAlongX[i][j];
         }
     struct Case { const char* name; short a; short b; char expected; };
     const Case cases[] = {

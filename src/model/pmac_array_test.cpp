@@ -335,9 +335,9 @@ TEST(CPmacArrayPcsTest, EveryMotionPointIsReExpressedEvenASingleOne)
 {
     ResetProgramGlobals();
     // PCS 5: origin (0, 0, 1), axes those of the machine.
-    g_pcsTable[5].m_origin[2] = 1.0;
+    Pcs().Build(5).m_origin[2] = 1.0;
     for (int i = 0; i < 3; ++i)
-        g_pcsTable[5].m_axes[i][i] = 1.0;
+        Pcs().Build(5).m_axes[i][i] = 1.0;
     for (const char* items : {"M", "AMS"}) {
         SCOPED_TRACE(items);
         Path path;

@@ -59,7 +59,7 @@ TEST_F(StylusCompensationTest, MovesByTheRadiusAlongTheCodeOrRadially)
 TEST_F(StylusCompensationTest, WorksInThePartCoordinateSystem)
 {
     // PCS 1: origin (10, 0, 0), axes turned a quarter about Z (PCS X along machine Y).
-    view_tp& pcs = g_pcsTable[1];
+    view_tp& pcs = Pcs().Build(1);
     const double rows[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)

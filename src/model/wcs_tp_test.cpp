@@ -212,7 +212,7 @@ TEST_F(wcs_tpTest, LoadFromEmptyProfileGivesTheDefaultsActive)
 
 TEST_F(wcs_tpTest, SaveFromPcsWritesTheSectionThatLoadReads)
 {
-    view_tp& e = g_pcsTable[6];
+    view_tp& e = Pcs().Build(6);
     const double rows[3][3] = {{0, 2, 0}, {-1, 0, 0}, {0, 0, 1}};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)

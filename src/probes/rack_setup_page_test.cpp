@@ -112,7 +112,7 @@ TEST_F(RackSetupPageTest, TheStepsEndWithTheFrameStored)
     const RackFrame frame = ReadRackFrame(RackType::Scr200);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(frame.origin[i], kOrigin[i], 1e-9) << i;
-        EXPECT_NEAR(g_pcsTable[401].m_origin[i], kOrigin[i], 1e-9) << i;
+        EXPECT_NEAR(Pcs().Entry(401).m_origin[i], kOrigin[i], 1e-9) << i;
         EXPECT_NEAR(frame.rows[i][i], 1.0, 1e-12);
     }
 

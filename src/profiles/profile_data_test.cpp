@@ -64,9 +64,9 @@ TEST(ComputePlanarProfileTest, FlatnessAndPiercePoint)
     EXPECT_NEAR(p.flatness, 0.003, 1e-12);
     ASSERT_TRUE(p.pierceFound);
     EXPECT_NEAR(p.pierce, 1.0, 1e-12);
-    EXPECT_EQ(g_pcsTable[kProfileFramePcs].m_serial, kProfileFramePcs);
-    EXPECT_TRUE(g_pcsTable[kProfileFramePcs].IsComplete());
-    EXPECT_EQ(g_pcsTable[kProfileFramePcs].m_thirdAxis, 2);
+    EXPECT_EQ(Pcs().Entry(kProfileFramePcs).m_serial, kProfileFramePcs);
+    EXPECT_TRUE(Pcs().Entry(kProfileFramePcs).IsComplete());
+    EXPECT_EQ(Pcs().Entry(kProfileFramePcs).m_thirdAxis, 2);
 }
 
 TEST(ComputePlanarProfileTest, PlaneFacingXUsesTheXAxis)

@@ -20,9 +20,9 @@ protected:
     {
         ResetProgramGlobals();
         g_displayPrecision = 4;
-        g_pcsTable[1].m_serial = 1;
-        g_pcsTable[2].m_serial = 2;
-        g_pcsTable[3].m_serial = 3;
+        Pcs().Build(1).m_serial = 1;
+        Pcs().Build(2).m_serial = 2;
+        Pcs().Build(3).m_serial = 3;
         Pcs().Select(2);
     }
     void TearDown() override { ResetProgramGlobals(); }
@@ -120,8 +120,8 @@ TEST_F(ProgramStepTableTest, EveryCodeTheStepTableNamesMakesItsStep)
 // run's switch to DCC on PCS 1 agree.
 TEST_F(ProgramStepTableTest, CompletionStepNamesItsSerialNotItsEntry)
 {
-    g_pcsTable[9].m_serial = 1;
-    g_pcsTable[10].m_serial = 2;
+    Pcs().Build(9).m_serial = 1;
+    Pcs().Build(10).m_serial = 2;
     struct Case { const char* name; double entry; std::string text; std::int16_t serial; };
     const Case cases[] = {{"first system at entry 9", 9.0, "PCS 1 Established", 1},
                           {"second system at entry 10", 10.0, "PCS 2 Established", 2}};

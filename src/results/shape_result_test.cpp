@@ -404,8 +404,8 @@ TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndTheirLabel)
 TEST_F(FormatShapeResultTest, PolarCircleTruePositionTakesTheDatumBonusAsCartesianDoes)
 {
     // Datum bonus 0.003 of PCS 0, stated position tolerance 0.005.
-    const double savedBonus = g_pcsTable[0].m_datumValues[2];
-    g_pcsTable[0].m_datumValues[2] = 0.003;
+    const double savedBonus = Pcs().Entry(0).m_datumValues[2];
+    Pcs().Build(0).m_datumValues[2] = 0.003;
     const auto toleranceColumn = [&](std::uint32_t flags, int group) {
         auto f = Circle('2', flags);
         AddTolerance(*f, 'X', 3.0, 0.0, 0.0);
@@ -424,5 +424,5 @@ TEST_F(FormatShapeResultTest, PolarCircleTruePositionTakesTheDatumBonusAsCartesi
     const std::string cartesian = toleranceColumn(Bitflags::kMmc, 1);
     EXPECT_EQ(toleranceColumn(Bitflags::kPolar | Bitflags::kMmc, 1), cartesian);
     EXPECT_NE(toleranceColumn(Bitflags::kPolar | Bitflags::kMmc, 0), cartesian) << "the bonus is in the column";
-    g_pcsTable[0].m_datumValues[2] = savedBonus;
+    Pcs().Build(0).m_datumValues[2] = savedBonus;
 }

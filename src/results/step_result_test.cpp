@@ -168,7 +168,7 @@ TEST_F(FormatStepResultTest, NamesThePivotFeatureAndAxis)
     target->SetId(77);
     program.m_featureList->AddTail(target);
     Pcs().Select(2);
-    g_pcsTable[2].m_serial = 2;
+    Pcs().Build(2).m_serial = 2;
     auto pivot = MakeStep(14, 103);
     pivot->m_geometry.step.value = 77;
     pivot->m_stepParameter = 1;

@@ -287,7 +287,7 @@ TEST_F(ScanCommandsTest, AGridTypedAsNoNumberBuildsNoPath)
 TEST_F(ScanCommandsTest, ConstantClearanceRunsAtTheScanLevelInMachineCoordinates)
 {
     // PCS 1: moved 5 up, so the taught level Z 1 of the PCS is machine Z 6.
-    view_tp& pcs = g_pcsTable[1];
+    view_tp& pcs = Pcs().Build(1);
     pcs.m_origin[0] = pcs.m_origin[1] = 0.0;
     pcs.m_origin[2] = 5.0;
     for (int r = 0; r < 3; ++r)

@@ -176,10 +176,10 @@ TEST_F(MainFrameResultsTest, EstablishingPcs1MovesStoredPathsIntoIt)
     auto* motion = new CPmacPt(CPmacPt::typeMeasured);
     motion->m_position[0] = 5.0;
     point->m_motionPath->Add(motion);
-    g_pcsTable[1].m_serial = 1;
-    g_pcsTable[1].m_origin[0] = 2.0;
+    Pcs().Build(1).m_serial = 1;
+    Pcs().Build(1).m_origin[0] = 2.0;
     for (int i = 0; i < 3; ++i)
-        g_pcsTable[1].m_axes[i][i] = 1.0;
+        Pcs().Build(1).m_axes[i][i] = 1.0;
     Pcs().Select(1);
     ASSERT_NE(m_frame->m_resultsView->AddProgramStep(1115, 1.0, std::string()), nullptr);
     EXPECT_EQ(motion->m_pcs, 1);

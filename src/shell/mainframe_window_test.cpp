@@ -509,8 +509,8 @@ TEST_F(CStatusWinTest, SummaryLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Pcs().Select(c.pcs);
-        g_pcsTable[c.pcs].m_type = c.type;
-        g_pcsTable[c.pcs].m_serial = c.serial;
+        Pcs().Build(c.pcs).m_type = c.type;
+        Pcs().Build(c.pcs).m_serial = c.serial;
         g_formatFlags.SetWord(c.format);
         g_toleranceMode = c.tolerance;
         EXPECT_EQ(win.BuildStatusSummary(), c.text);

@@ -115,7 +115,7 @@ TEST_F(PcsMainWindowTest, KeysMakeSystemsThatASavedProgramBringsBack)
 
     view_tp saved[12];
     for (int e = 0; e <= 11; ++e)
-        saved[e] = g_pcsTable[e];
+        saved[e] = Pcs().Entry(e);
     m_frame->m_files->m_programPath = m_dir + "/parts/systems.PDX";
     ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     PcsCommands::ResetCoordinateSystems(false);
@@ -125,12 +125,12 @@ TEST_F(PcsMainWindowTest, KeysMakeSystemsThatASavedProgramBringsBack)
     EXPECT_EQ(Pcs().Current(), 11);
     for (int e = 9; e <= 11; ++e) {
         SCOPED_TRACE(e);
-        EXPECT_EQ(g_pcsTable[e].m_serial, saved[e].m_serial);
-        EXPECT_TRUE(g_pcsTable[e].IsComplete());
+        EXPECT_EQ(Pcs().Entry(e).m_serial, saved[e].m_serial);
+        EXPECT_TRUE(Pcs().Entry(e).IsComplete());
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(g_pcsTable[e].m_origin[i], saved[e].m_origin[i]);
+            EXPECT_EQ(Pcs().Entry(e).m_origin[i], saved[e].m_origin[i]);
             for (int j = 0; j < 3; ++j)
-                EXPECT_EQ(g_pcsTable[e].m_axes[i][j], saved[e].m_axes[i][j]);
+                EXPECT_EQ(Pcs().Entry(e).m_axes[i][j], saved[e].m_axes[i][j]);
         }
     }
     EXPECT_EQ(StepTexts(), expected);
@@ -217,7 +217,7 @@ TEST_F(PcsMainWindowTest, ReadOutsFollowTheCurrentSystemAndEachPointKeepsItsOwn)
     });
     CScriptedDriver::TypeCharIn(*m_frame, '\'');
     AfxPumpMessages();
-    EXPECT_EQ(g_pcsTable[Pcs().Current()].m_serial, 1);
+    EXPECT_EQ(Pcs().Entry(Pcs().Current()).m_serial, 1);
     expectNear({dro()}, {{g_machinePosition[1], -g_machinePosition[0]}}, readoutStep);
     expectNear(PointReadings(), {{12, 11}, {11, -12}, {12, 11}}, 1e-4);
     EXPECT_EQ(m_script.Remaining(), 0u);

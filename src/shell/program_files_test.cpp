@@ -288,11 +288,11 @@ TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
 {
     StoreSampleFeatures();
     Pcs().RestoreNumbers({.current = 1, .active = 2, .max = 3, .serial = 5});
-    g_pcsTable[1].m_serial = 1;
-    g_pcsTable[1].m_origin[0] = 4.5;
-    g_pcsTable[1].m_axisFlags[0] = 1;
-    g_pcsTable[3].m_type = 'F';
-    const view_tp savedEntry1 = g_pcsTable[1];
+    Pcs().Build(1).m_serial = 1;
+    Pcs().Build(1).m_origin[0] = 4.5;
+    Pcs().Build(1).m_axisFlags[0] = 1;
+    Pcs().Build(3).m_type = 'F';
+    const view_tp savedEntry1 = Pcs().Entry(1);
     const auto expected = CopyProgram(*m_frame->m_store.Program());
 
     const std::string path = Part("bracket.PDX");
@@ -330,9 +330,9 @@ TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(Pcs().Active(), 2);
     EXPECT_EQ(Pcs().Current(), 1);
     EXPECT_EQ(Pcs().Serial(), 5);
-    EXPECT_EQ(g_pcsTable[1].m_origin[0], savedEntry1.m_origin[0]);
-    EXPECT_EQ(g_pcsTable[1].m_axisFlags[0], 1);
-    EXPECT_EQ(g_pcsTable[3].m_type, 'F');
+    EXPECT_EQ(Pcs().Entry(1).m_origin[0], savedEntry1.m_origin[0]);
+    EXPECT_EQ(Pcs().Entry(1).m_axisFlags[0], 1);
+    EXPECT_EQ(Pcs().Entry(3).m_type, 'F');
     // The count takes the eleven header steps too.
     EXPECT_EQ(m_frame->m_store.FeatureCount(), 13);
     EXPECT_EQ(m_frame->m_store.LastFeatureNumber(), 2);
@@ -439,7 +439,7 @@ TEST_F(ProgramFilesTest, DamagedFileLeavesProgramAndFileUntouched)
         const auto expected = CopyProgram(*before);
         const std::string titleBefore = m_frame->m_files->GetTitle();
         const std::string recentBefore = GetProfileString("Recent File List", "File1");
-        g_pcsTable[0].m_origin[0] = 7.0;
+        Pcs().Build(0).m_origin[0] = 7.0;
         const std::int16_t maxPcsBefore = Pcs().Max();
         m_operator.Forget();
         m_operator.m_files = {path};
@@ -454,7 +454,7 @@ TEST_F(ProgramFilesTest, DamagedFileLeavesProgramAndFileUntouched)
         EXPECT_EQ(m_frame->m_files->m_titlePath, good);
         EXPECT_EQ(m_frame->m_files->GetTitle(), titleBefore);
         EXPECT_EQ(Pcs().Max(), maxPcsBefore);
-        EXPECT_EQ(g_pcsTable[0].m_origin[0], 7.0);
+        EXPECT_EQ(Pcs().Entry(0).m_origin[0], 7.0);
         EXPECT_EQ(GetProfileString("Recent File List", "File1"), recentBefore);
         EXPECT_EQ(FileBytes(path), c.bytes);
     }

@@ -13,7 +13,7 @@ protected:
     {
         ResetProgramGlobals();
         // PCS 1: origin (10, 20, 5), X along machine Y, Y along machine -X, Z up.
-        view_tp& p = g_pcsTable[1];
+        view_tp& p = Pcs().Build(1);
         p.m_origin[0] = 10.0;
         p.m_origin[1] = 20.0;
         p.m_origin[2] = 5.0;

@@ -101,9 +101,9 @@ TEST_F(TypedPlaneEndToEndTest, TypedPlaneUnderARotatedPcsMatchesTheMeasuredFace)
     const double rows[3][3] = {{1, 0, 0}, {0, c, s}, {0, -s, c}};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            g_pcsTable[1].m_axes[i][j] = rows[i][j];
-    g_pcsTable[1].m_origin[0] = 10;
-    g_pcsTable[1].m_origin[1] = 10;
+            Pcs().Build(1).m_axes[i][j] = rows[i][j];
+    Pcs().Build(1).m_origin[0] = 10;
+    Pcs().Build(1).m_origin[1] = 10;
     Pcs().Select(1);
 
     // The top face measured from above (pad key 2: -Z).

@@ -524,9 +524,9 @@ TEST_F(ConstructionCommandsTest, MathFunctionsOverTheSelection)
 TEST_F(ConstructionCommandsTest, MathFunctionsConvertOperandsIntoOnePcs)
 {
     // PCS 2 is the machine moved by (10, 0, 0): both points are at machine x = 10.
-    g_pcsTable[2].m_origin[0] = 10.0;
+    Pcs().Build(2).m_origin[0] = 10.0;
     for (int i = 0; i < 3; ++i)
-        g_pcsTable[2].m_axes[i][i] = 1.0;
+        Pcs().Build(2).m_axes[i][i] = 1.0;
     ent_tp* a = AddPoint(10, 0, 0, '5');
     ent_tp* b = AddPoint(10, 0, 0, '5');
     b->m_pcsNumber = 2;

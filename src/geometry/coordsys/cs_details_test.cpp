@@ -27,7 +27,7 @@ protected:
         PcsCommands::ResetCoordinateSystems(false);
         g_displayPrecision = 4;
         // Entry 9, serial 1: turned a quarter about Z, origin (1.5, -2, 0.25).
-        view_tp& e = g_pcsTable[9];
+        view_tp& e = Pcs().Build(9);
         const double rows[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
@@ -57,7 +57,7 @@ TEST_F(CsDetailsTest, InitFillsTheValuesOrRefuses)
 {
     const std::string empty;
     const std::string deleted = "gone";
-    WriteFcs(2, g_pcsTable[9], &deleted, 2);
+    WriteFcs(2, Pcs().Entry(9), &deleted, 2);
     MarkFcsUnassigned(2);
     struct Case { const char* name; int mode; int number; bool filled; std::string information; std::string caption; };
     const Case cases[] = {
@@ -89,9 +89,9 @@ TEST_F(CsDetailsTest, InitFillsTheValuesOrRefuses)
 
 TEST_F(CsDetailsTest, UpAndDownStepThroughTheTableEntries)
 {
-    g_pcsTable[10] = g_pcsTable[9];
-    g_pcsTable[10].m_origin[0] = 7;
-    g_pcsTable[10].m_serial = 2;
+    Pcs().Build(10) = Pcs().Entry(9);
+    Pcs().Build(10).m_origin[0] = 7;
+    Pcs().Build(10).m_serial = 2;
     m_script.OnDialog(CCsDetails::IDD, [](CDialogScript& d) {
         EXPECT_TRUE(d.IsVisible(CCsDetails::kUp));
         EXPECT_EQ(d.Text(CCsDetails::kInformation), "Part Coordinate System < 1 >, matrix position < 9 >.");

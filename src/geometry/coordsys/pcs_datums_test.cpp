@@ -35,7 +35,7 @@ constexpr double kDatumTol = 1e-12;
 
 Vec3 Row(int entry, int axis)
 {
-    return Vec3::FromArray(g_pcsTable[entry].m_axes[axis]);
+    return Vec3::FromArray(Pcs().Entry(entry).m_axes[axis]);
 }
 
 double Determinant(int entry)
@@ -151,8 +151,8 @@ TEST_F(PcsDatumTest, DatumSequencesOnSyntheticFeatures)
         ExpectNear(Row(c.entry, 0), c.x, kDatumTol, "X");
         ExpectNear(Row(c.entry, 1), c.y, kDatumTol, "Y");
         ExpectNear(Row(c.entry, 2), c.z, kDatumTol, "Z");
-        ExpectNear(Vec3::FromArray(g_pcsTable[c.entry].m_origin), c.origin, kDatumTol, "origin");
-        EXPECT_EQ(g_pcsTable[c.entry].m_serial, c.serial);
+        ExpectNear(Vec3::FromArray(Pcs().Entry(c.entry).m_origin), c.origin, kDatumTol, "origin");
+        EXPECT_EQ(Pcs().Entry(c.entry).m_serial, c.serial);
         if (c.serial > 0) {
             EXPECT_EQ(Pcs().Serial(), serialBefore + 1);
             EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kPcsPending));
@@ -217,11 +217,11 @@ TEST_F(PcsDatumTest, RightHandedWhateverTheCurrentSystem)
         SCOPED_TRACE(k.name);
         TearDown();
         SetUp();
-        g_pcsTable[9] = g_pcsTable[0];
+        Pcs().Build(9) = Pcs().Entry(0);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
-                g_pcsTable[9].m_axes[i][j] = k.rows[i][j];
-        g_pcsTable[9].m_primaryAxis = 2;
+                Pcs().Build(9).m_axes[i][j] = k.rows[i][j];
+        Pcs().Build(9).m_primaryAxis = 2;
         Pcs().RestoreNumbers({.current = 9, .active = Pcs().Active(), .max = 9, .serial = Pcs().Serial()});
         Plane(m_store, {0, 0, 0}, k.normal);
         Run(cmd::kOrient);
@@ -231,7 +231,7 @@ TEST_F(PcsDatumTest, RightHandedWhateverTheCurrentSystem)
             for (int j = 0; j < 3; ++j)
                 EXPECT_NEAR(Dot(Row(10, i), Row(10, j)), i == j ? 1.0 : 0.0, 1e-12);
         // The oriented axis is the measured plane's normal, on the old axis's side.
-        const int k2 = g_pcsTable[10].m_primaryAxis;
+        const int k2 = Pcs().Entry(10).m_primaryAxis;
         EXPECT_NEAR(std::fabs(Dot(Row(10, k2), Unit(k.normal))), 1.0, 1e-12);
         EXPECT_GT(Dot(Row(10, k2), Row(9, k2)), 0.0);
 
@@ -333,7 +333,7 @@ TEST_F(PcsDatumTest, RefusalsLeaveTheTableAsItWas)
              Plane(s, {0, 0, 0}, {0, 0, 1});
              while (Pcs().Max() < kMaxPcsNumber)
                  (void)Pcs().RaiseMax();
-             g_pcsTable[kMaxPcsNumber].m_serial = 77;
+             Pcs().Build(kMaxPcsNumber).m_serial = 77;
              script.AnswerMessageBox(IDOK);
              t.Run(cmd::kOrient);
          },
@@ -355,9 +355,9 @@ TEST_F(PcsDatumTest, RefusalsLeaveTheTableAsItWas)
         EXPECT_EQ(m_script.MessageBoxes().size() > shownBefore ? m_script.LastMessage() : std::string(), c.message);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
-                EXPECT_TRUE(std::isfinite(g_pcsTable[9].m_axes[i][j]));
+                EXPECT_TRUE(std::isfinite(Pcs().Entry(9).m_axes[i][j]));
         if (maxBefore == kMaxPcsNumber) {
-            EXPECT_EQ(g_pcsTable[kMaxPcsNumber].m_serial, 77);
+            EXPECT_EQ(Pcs().Entry(kMaxPcsNumber).m_serial, 77);
         }
     }
 }
@@ -388,8 +388,8 @@ TEST_F(PcsDatumTest, ReplayedOriginUsesTheStoredMaskWithoutAsking)
     step.m_geometry.step.subId = 135;
     EXPECT_TRUE(m_commands.ReplayProgramStep(step));
     ASSERT_EQ(Pcs().Current(), 9);
-    ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), {1, 0, 3}, kDatumTol, "origin");
-    EXPECT_EQ(g_pcsTable[9].m_originFlags[1], 0);
+    ExpectNear(Vec3::FromArray(Pcs().Entry(9).m_origin), {1, 0, 3}, kDatumTol, "origin");
+    EXPECT_EQ(Pcs().Entry(9).m_originFlags[1], 0);
     ASSERT_EQ(StepCodes(), (std::vector<int>{1118}));
     EXPECT_EQ(m_host.steps[0].value, 5.0);
 }
@@ -435,7 +435,7 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
     m_host.selected = {ball};
     m_script.AnswerMessageBox(IDYES).AnswerMessageBox(IDYES).AnswerMessageBox(IDYES);
     Run(cmd::kOrigin);
-    ExpectNear(Vec3::FromArray(g_pcsTable[Pcs().Current()].m_origin), {5, 6, 7}, kDatumTol, "origin on the selected ball");
+    ExpectNear(Vec3::FromArray(Pcs().Entry(Pcs().Current()).m_origin), {5, 6, 7}, kDatumTol, "origin on the selected ball");
     ASSERT_EQ(StepCodes(), (std::vector<int>{1116, 1117, 1118, 1115}));
 
     // The recorded steps, replayed with nothing selected, take the same features.
@@ -452,7 +452,7 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
         EXPECT_TRUE(m_commands.ReplayProgramStep(step));
     ExpectNear(Row(Pcs().Current(), 0), {c30, s30, 0}, kDatumTol, "replayed X");
     ExpectNear(Row(Pcs().Current(), 2), {0, 0, 1}, kDatumTol, "replayed Z");
-    ExpectNear(Vec3::FromArray(g_pcsTable[Pcs().Current()].m_origin), {5, 6, 7}, kDatumTol, "replayed origin");
+    ExpectNear(Vec3::FromArray(Pcs().Entry(Pcs().Current()).m_origin), {5, 6, 7}, kDatumTol, "replayed origin");
 }
 
 // A datum step taught on the program's last features names them, so that a feature inserted
@@ -481,7 +481,7 @@ TEST_F(PcsDatumTest, ReplayedDatumStepsTakeTheFeaturesTheyWereTaughtOn)
          },
          [](FeatureStore& s) { s.AssignFeatureId(*Circle(s, {11, 11, 1}, '2', 0.25)); },
          [] {
-             const Vec3 origin = Vec3::FromArray(g_pcsTable[Pcs().Current()].m_origin);
+             const Vec3 origin = Vec3::FromArray(Pcs().Entry(Pcs().Current()).m_origin);
              EXPECT_NEAR(origin.x, 9.5, kDatumTol);
              EXPECT_NEAR(origin.y, 12.0, kDatumTol);
          }},
@@ -644,8 +644,8 @@ TEST_F(PcsDatumTest, PivotAlignTurnsTheCompleteSystemAboutTheFeaturesAxis)
         EXPECT_EQ(Pcs().Active(), 10);
         EXPECT_EQ(Pcs().Max(), 10);
         EXPECT_EQ(Pcs().Serial(), 2);
-        EXPECT_EQ(g_pcsTable[10].m_serial, 2);
-        EXPECT_TRUE(g_pcsTable[10].IsComplete());
+        EXPECT_EQ(Pcs().Entry(10).m_serial, 2);
+        EXPECT_TRUE(Pcs().Entry(10).IsComplete());
         ASSERT_EQ(StepCodes(), (std::vector<int>{cmd::kPivotAlign}));
         EXPECT_EQ(m_host.steps[0].value, c.pivotAxis);
         // The axis in the plane of the turn points from the origin towards the feature.

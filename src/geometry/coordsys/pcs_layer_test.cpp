@@ -36,7 +36,7 @@ protected:
         g_displayPrecision = 4;
         // PCS 1 is a system shifted 1 inch in X from the machine's.
         m_entry = Pcs().RaiseMax();
-        view_tp& e = g_pcsTable[m_entry];
+        view_tp& e = Pcs().Build(m_entry);
         e = view_tp();
         const double rows[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
         for (int i = 0; i < 3; ++i)

@@ -28,7 +28,7 @@ namespace {
 
 Vec3 MoveRow(int entry, int axis)
 {
-    return Vec3::FromArray(g_pcsTable[entry].m_axes[axis]);
+    return Vec3::FromArray(Pcs().Entry(entry).m_axes[axis]);
 }
 
 void ExpectNear(Vec3 actual, Vec3 expected, const char* what)
@@ -87,17 +87,17 @@ TEST_F(PcsMovesTest, RotateAboutZThenTranslateInTheTurnedSystem)
     ExpectNear(MoveRow(9, 0), {0, 1, 0}, "X");
     ExpectNear(MoveRow(9, 1), {-1, 0, 0}, "Y");
     ExpectNear(MoveRow(9, 2), {0, 0, 1}, "Z");
-    ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), {0, 0, 0}, "origin");
-    EXPECT_TRUE(g_pcsTable[9].IsComplete());
-    EXPECT_EQ(g_pcsTable[9].m_serial, 1);
+    ExpectNear(Vec3::FromArray(Pcs().Entry(9).m_origin), {0, 0, 0}, "origin");
+    EXPECT_TRUE(Pcs().Entry(9).IsComplete());
+    EXPECT_EQ(Pcs().Entry(9).m_serial, 1);
     ASSERT_EQ(m_host.steps.size(), 1u);
     EXPECT_EQ(m_host.steps[0].code, 10044);
 
     Translate("1", "", "");
     ASSERT_EQ(Pcs().Current(), 10);
-    ExpectNear(Vec3::FromArray(g_pcsTable[10].m_origin), {0, 1, 0}, "origin moved along the turned X");
+    ExpectNear(Vec3::FromArray(Pcs().Entry(10).m_origin), {0, 1, 0}, "origin moved along the turned X");
     ExpectNear(MoveRow(10, 0), {0, 1, 0}, "rows kept");
-    EXPECT_EQ(g_pcsTable[10].m_serial, 2);
+    EXPECT_EQ(Pcs().Entry(10).m_serial, 2);
     EXPECT_EQ(Pcs().Max(), 10);
     EXPECT_EQ(Pcs().Active(), 10);
     ASSERT_EQ(m_host.steps.size(), 2u);
@@ -151,8 +151,8 @@ TEST_F(PcsMovesTest, IcsToPcsOnANewProgramMakesEntryNineOnce)
 {
     m_commands.OnCommand(cmd::kIcsToPcs);
     EXPECT_EQ(Pcs().Current(), 9);
-    EXPECT_EQ(g_pcsTable[9].m_serial, 1);
-    EXPECT_TRUE(g_pcsTable[9].IsComplete());
+    EXPECT_EQ(Pcs().Entry(9).m_serial, 1);
+    EXPECT_TRUE(Pcs().Entry(9).IsComplete());
     EXPECT_FALSE(g_formatFlags.IsBitSet(formatbit::kPcsPending));
     ASSERT_EQ(m_host.steps.size(), 2u);
     EXPECT_EQ(m_host.steps[0].code, 1294);
@@ -192,9 +192,9 @@ TEST_F(PcsMovesTest, ReplayedStepsRepeatTheStoredMoves)
         c.location.ToArray(step.m_location);
         EXPECT_TRUE(m_commands.ReplayProgramStep(step));
         ASSERT_EQ(Pcs().Current(), 9);
-        EXPECT_EQ(g_pcsTable[9].m_serial, serial + 1);
+        EXPECT_EQ(Pcs().Entry(9).m_serial, serial + 1);
         ExpectNear(MoveRow(9, 0), c.x, "X");
-        ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), c.origin, "origin");
+        ExpectNear(Vec3::FromArray(Pcs().Entry(9).m_origin), c.origin, "origin");
     }
 }
 
@@ -207,8 +207,8 @@ TEST_F(PcsMovesTest, CadPicksMakeASystemOrRefuseCollinearPoints)
     ExpectNear(MoveRow(9, 0), {1, 0, 0}, "X");
     ExpectNear(MoveRow(9, 1), {0, 1, 0}, "Y");
     ExpectNear(MoveRow(9, 2), {0, 0, 1}, "Z");
-    ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), {1, 1, 1}, "origin");
-    EXPECT_EQ(g_pcsTable[9].m_serial, 1);
+    ExpectNear(Vec3::FromArray(Pcs().Entry(9).m_origin), {1, 1, 1}, "origin");
+    EXPECT_EQ(Pcs().Entry(9).m_serial, 1);
 
     const double collinear[3][3] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
     m_script.AnswerMessageBox(IDOK);
@@ -217,8 +217,8 @@ TEST_F(PcsMovesTest, CadPicksMakeASystemOrRefuseCollinearPoints)
 
     ASSERT_TRUE(m_commands.CreatePcsFromCadPick(978, collinear, window));
     EXPECT_EQ(Pcs().Current(), 10);
-    ExpectNear(Vec3::FromArray(g_pcsTable[10].m_origin), {0, 0, 0}, "origin to the pick");
-    EXPECT_EQ(g_pcsTable[10].m_serial, 2);
+    ExpectNear(Vec3::FromArray(Pcs().Entry(10).m_origin), {0, 0, 0}, "origin to the pick");
+    EXPECT_EQ(Pcs().Entry(10).m_serial, 2);
 }
 
 TEST_F(PcsMovesTest, CadPickStepsAreMadeAgainFromTheirStoredPicks)
@@ -262,7 +262,7 @@ TEST_F(PcsMovesTest, CadPickStepsAreMadeAgainFromTheirStoredPicks)
             continue;
         }
         ASSERT_EQ(Pcs().Current(), 9);
-        ExpectNear(Vec3::FromArray(g_pcsTable[9].m_origin), c.origin, "origin");
+        ExpectNear(Vec3::FromArray(Pcs().Entry(9).m_origin), c.origin, "origin");
         ExpectNear(MoveRow(9, 0), c.x, "X");
         ASSERT_FALSE(m_host.steps.empty());
         EXPECT_EQ(m_host.steps.front().code, c.subId == 144 ? 972 : 978);
@@ -298,17 +298,17 @@ TEST(PcsFramesTest, OffsetPointIsRefusedBeyondTheDistance)
 TEST(PcsFramesTest, ResetGivesTheMachineAndNextEntryNine)
 {
     ResetProgramGlobals();
-    g_pcsTable[12].m_serial = 5;
+    Pcs().Build(12).m_serial = 5;
     Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 5});
     PcsCommands::ResetCoordinateSystems(false);
     EXPECT_EQ(Pcs().Max(), 8);
     EXPECT_EQ(Pcs().Serial(), 0);
     EXPECT_EQ(Pcs().Current(), 0);
-    EXPECT_EQ(g_pcsTable[0].m_serial, 0);
-    EXPECT_EQ(g_pcsTable[12].m_serial, -1);
-    EXPECT_EQ(g_pcsTable[0].m_primaryAxis, 2);
-    EXPECT_EQ(g_pcsTable[0].m_secondaryAxis, 1);
-    EXPECT_EQ(g_pcsTable[1].m_axes[2][1], -1.0);  // the front view
+    EXPECT_EQ(Pcs().Entry(0).m_serial, 0);
+    EXPECT_EQ(Pcs().Entry(12).m_serial, -1);
+    EXPECT_EQ(Pcs().Entry(0).m_primaryAxis, 2);
+    EXPECT_EQ(Pcs().Entry(0).m_secondaryAxis, 1);
+    EXPECT_EQ(Pcs().Entry(1).m_axes[2][1], -1.0);  // the front view
     ResetProgramGlobals();
 }
 
@@ -345,10 +345,10 @@ TEST_F(PcsMovesTest, EveryNewSystemRefusesAFullTable)
         m_host.steps.clear();
         while (Pcs().Max() < kMaxPcsNumber)
             (void)Pcs().RaiseMax();
-        g_pcsTable[kMaxPcsNumber] = g_pcsTable[0];
-        g_pcsTable[kMaxPcsNumber].m_serial = 77;
-        g_pcsTable[kMaxPcsNumber].m_origin[0] = 5;
-        const view_tp before = g_pcsTable[kMaxPcsNumber];
+        Pcs().Build(kMaxPcsNumber) = Pcs().Entry(0);
+        Pcs().Build(kMaxPcsNumber).m_serial = 77;
+        Pcs().Build(kMaxPcsNumber).m_origin[0] = 5;
+        const view_tp before = Pcs().Entry(kMaxPcsNumber);
         m_script.AnswerMessageBox(IDOK);
         c.make(m_commands);
         EXPECT_EQ(m_script.LastMessage(),
@@ -358,7 +358,7 @@ TEST_F(PcsMovesTest, EveryNewSystemRefusesAFullTable)
         EXPECT_EQ(Pcs().Serial(), 0);
         EXPECT_TRUE(m_host.steps.empty());
         // The last entry, which features may refer to, is left as it was.
-        EXPECT_EQ(g_pcsTable[kMaxPcsNumber].m_serial, before.m_serial);
-        EXPECT_EQ(g_pcsTable[kMaxPcsNumber].m_origin[0], before.m_origin[0]);
+        EXPECT_EQ(Pcs().Entry(kMaxPcsNumber).m_serial, before.m_serial);
+        EXPECT_EQ(Pcs().Entry(kMaxPcsNumber).m_origin[0], before.m_origin[0]);
     }
 }

@@ -45,7 +45,7 @@ protected:
     int MakeSystem(double angle, Vec3 origin)
     {
         const int n = Pcs().RaiseMax();
-        view_tp& e = g_pcsTable[n];
+        view_tp& e = Pcs().Build(n);
         e = view_tp();
         const double c = std::cos(angle), s = std::sin(angle);
         const double rows[3][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}};
@@ -75,7 +75,7 @@ TEST_F(PcsRecallTest, FixtureStoreAndRecallRoundTripThroughTheProfile)
 {
     const int source = MakeSystem(0.3, {1.25, -2.5, 3.0});
     const std::string label = "Vise A";
-    WriteFcs(1, g_pcsTable[source], &label, 1);
+    WriteFcs(1, Pcs().Entry(source), &label, 1);
     ResetProfileCache();
     EXPECT_EQ(FcsSlotCount(), 1);
     EXPECT_EQ(FindFcsSlot(1), 1);
@@ -84,12 +84,12 @@ TEST_F(PcsRecallTest, FixtureStoreAndRecallRoundTripThroughTheProfile)
     PcsCommands::ResetCoordinateSystems(false);
     ASSERT_TRUE(m_commands.RecallFcs(1));
     ASSERT_EQ(Pcs().Current(), 9);
-    const view_tp& recalled = g_pcsTable[9];
+    const view_tp& recalled = Pcs().Entry(9);
     for (int i = 0; i < 3; ++i) {
         // Ten decimals in the profile.
-        EXPECT_NEAR(recalled.m_origin[i], g_pcsTable[source].m_origin[i], 1e-10);
+        EXPECT_NEAR(recalled.m_origin[i], Pcs().Entry(source).m_origin[i], 1e-10);
         for (int j = 0; j < 3; ++j)
-            EXPECT_NEAR(recalled.m_axes[i][j], std::round(g_pcsTable[source].m_axes[i][j] * 1e10) / 1e10, 1e-10);
+            EXPECT_NEAR(recalled.m_axes[i][j], std::round(Pcs().Entry(source).m_axes[i][j] * 1e10) / 1e10, 1e-10);
     }
     EXPECT_EQ(recalled.m_type, 'F');
     EXPECT_EQ(recalled.m_serial, 1);
@@ -102,7 +102,7 @@ TEST_F(PcsRecallTest, UnassignedOrMissingFixtureIsNotFound)
 {
     const int source = MakeSystem(0.0, {1, 2, 3});
     const std::string label = "Plate";
-    WriteFcs(1, g_pcsTable[source], &label, 1);
+    WriteFcs(1, Pcs().Entry(source), &label, 1);
     MarkFcsUnassigned(1);
     const std::int16_t maxBefore = Pcs().Max();
     EXPECT_FALSE(m_commands.RecallFcs(1));
@@ -119,7 +119,7 @@ TEST_F(PcsRecallTest, UnassignedOrMissingFixtureIsNotFound)
     // The recall dialog ignores OK on an unassigned slot until another is chosen.
     const int other = MakeSystem(0.1, {0, 0, 0});
     const std::string second = "Fixture B";
-    WriteFcs(2, g_pcsTable[other], &second, 2);
+    WriteFcs(2, Pcs().Entry(other), &second, 2);
     m_script.OnDialog(CPcsRecall::IDD, [](CDialogScript& d) {
         d.Click(CPcsRecall::kFcs);
         d.Type(CPcsRecall::kNumber, "1");
@@ -140,7 +140,7 @@ TEST_F(PcsRecallTest, AttachStepValueMustFitItsWord)
     const int source = MakeSystem(0.0, {1, 2, 3});
     const std::string label = "Slot";
     for (int k = 1; k <= 33; ++k)
-        WriteFcs(k, g_pcsTable[source], &label, k);
+        WriteFcs(k, Pcs().Entry(source), &label, k);
     m_script.AnswerMessageBox(IDOK);
     EXPECT_FALSE(m_commands.UpdateFcsEntry(1, 33, "too wide"));
     EXPECT_TRUE(m_host.steps.empty());
@@ -233,7 +233,7 @@ TEST_F(PcsRecallTest, SliderChoosesTheNumberWithinTheTypesRange)
     MakeSystem(0.3, {0, 0, 0});
     for (int k = 1; k <= 3; ++k) {
         const std::string label = "Fixture " + std::to_string(k);
-        WriteFcs(k, g_pcsTable[9], &label, k);
+        WriteFcs(k, Pcs().Entry(9), &label, k);
     }
     MarkFcsUnassigned(2);
     m_script.OnDialog(CPcsRecall::IDD, [](CDialogScript& d) {
@@ -326,17 +326,17 @@ TEST_F(PcsRecallTest, FixtureRecallRefusesAFullTable)
 {
     const int source = MakeSystem(0.0, {1, 2, 3});
     const std::string label = "Plate";
-    WriteFcs(1, g_pcsTable[source], &label, 1);
+    WriteFcs(1, Pcs().Entry(source), &label, 1);
     while (Pcs().Max() < kMaxPcsNumber)
         (void)Pcs().RaiseMax();
-    g_pcsTable[kMaxPcsNumber].m_serial = 55;
+    Pcs().Build(kMaxPcsNumber).m_serial = 55;
     const std::int16_t serial = Pcs().Serial();
     m_script.AnswerMessageBox(IDOK);
     EXPECT_FALSE(m_commands.RecallFcs(1));
     EXPECT_EQ(m_script.LastMessage(),
               "The coordinate system table is full.\nNo further coordinate system can be made in this program.");
     EXPECT_EQ(Pcs().Max(), kMaxPcsNumber);
-    EXPECT_EQ(g_pcsTable[kMaxPcsNumber].m_serial, 55);
+    EXPECT_EQ(Pcs().Entry(kMaxPcsNumber).m_serial, 55);
     EXPECT_EQ(Pcs().Serial(), serial);
     EXPECT_TRUE(m_host.steps.empty());
 }

@@ -48,7 +48,7 @@ public:
         if (code == 1118)
             subId = 130 + static_cast<int>(value);
         if (code == 1115) {
-            stored = g_pcsTable[static_cast<int>(value)].m_serial;
+            stored = Pcs().Entry(static_cast<int>(value)).m_serial;
             shown = Format("PCS %d Established", stored);
         }
         steps.push_back({code, value});

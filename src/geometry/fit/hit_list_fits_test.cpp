@@ -37,7 +37,7 @@ protected:
     // PCS 1: the frame's origin and axes.
     static void SetPcs(const Frame& frame)
     {
-        view_tp& entry = g_pcsTable[1];
+        view_tp& entry = Pcs().Build(1);
         for (size_t i = 0; i < 3; ++i) {
             entry.m_origin[i] = frame.origin[i];
             entry.m_axes[0][i] = frame.u[i];

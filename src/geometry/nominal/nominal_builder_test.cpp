@@ -39,7 +39,7 @@ protected:
     /// PCS 1: turned 90 degrees about Z (machine X is the PCS's -Y), origin (10, 20, 30).
     static void RotatedPcs()
     {
-        view_tp& e = g_pcsTable[1];
+        view_tp& e = Pcs().Build(1);
         const double rows[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)

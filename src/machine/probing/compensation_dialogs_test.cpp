@@ -391,9 +391,9 @@ TEST_F(CompensationDialogTest, JoggerMovesTheChosenAxisOnADccMachine)
     g_globalData.Motion().SetTraverseSpeed(4.0);
     m_link.OnJostrelPosition(10, 10, 5, 0.0);
     // A coordinate system in force does not move the target: it is the machine's read-out.
-    g_pcsTable[1].m_origin[0] = 100.0;
+    Pcs().Build(1).m_origin[0] = 100.0;
     for (int r = 0; r < 3; ++r)
-        g_pcsTable[1].m_axes[r][r] = 1.0;
+        Pcs().Build(1).m_axes[r][r] = 1.0;
     Pcs().Select(1);
 
     CScriptedDriver script;

@@ -73,7 +73,7 @@ protected:
     // PCS n: identity axes about an origin.
     static void ShiftedPcs(int n, const P3& origin)
     {
-        view_tp& pcs = g_pcsTable[n];
+        view_tp& pcs = Pcs().Build(n);
         for (int r = 0; r < 3; ++r) {
             pcs.m_origin[r] = origin[r];
             for (int c = 0; c < 3; ++c)
@@ -468,7 +468,7 @@ TEST_F(MachineLinkEventsTest, NoBookkeepingWithoutAutomaticDirection)
 TEST_F(MachineLinkEventsTest, DirectionsAreJudgedInTheCurrentPcs)
 {
     // PCS 1 turns the machine's X into its Y.
-    view_tp& pcs = g_pcsTable[1];
+    view_tp& pcs = Pcs().Build(1);
     const double rows[3][3] = {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)

@@ -62,7 +62,7 @@ TEST(TaughtPathTest, AppendsPointsStampedWithPcsTipAndRotaryFlag)
 TEST(TaughtPathTest, LastPositionIsExpressedInTheCurrentPcs)
 {
     ResetProgramGlobals();
-    view_tp& shifted = g_pcsTable[2];
+    view_tp& shifted = Pcs().Build(2);
     shifted.m_origin[0] = 10.0;  // identity rows, origin moved along X
     for (int r = 0; r < 3; ++r)
         shifted.m_axes[r][r] = 1.0;

@@ -400,14 +400,14 @@ TEST_F(RunEngineTest, TheResultProgramStartsWithItsHeaderFromTheStartingSystems)
 {
     Program({MeasuredFeature(Kind::Plane, 1, 4), MeasuredFeature(Kind::Circle, 2, 4)});
     // What the taught program left: a part system of its own and the list counted.
-    g_pcsTable[9].m_serial = 3;
+    Pcs().Build(9).m_serial = 3;
     Pcs().RestoreNumbers({.current = Pcs().Current(), .active = 9, .max = 9, .serial = Pcs().Serial()});
     m_host.m_store.CountElements();
 
     m_engine.OnRunPartProgram();
 
     ASSERT_GT(m_engine.Context().state, 0);
-    EXPECT_EQ(g_pcsTable[9].m_serial, -1) << "the program's systems are made again in program order";
+    EXPECT_EQ(Pcs().Entry(9).m_serial, -1) << "the program's systems are made again in program order";
     EXPECT_EQ(Pcs().Max(), 8);
     EXPECT_EQ(Pcs().Active(), 0);
     const MainObject* result = m_host.m_store.Program();
@@ -512,7 +512,7 @@ TEST_F(RunEngineTest, IcsToPcsOnAnIncompleteSystemGoesOnInDcc)
     m_host.m_motion.controller = &jostrel;
     m_host.m_motion.dccMachine = true;
     m_engine.Context().dccPhase = false;
-    g_pcsTable[0] = view_tp(); // the machine system, not complete
+    Pcs().Build(0) = view_tp(); // the machine system, not complete
     int dccWhenReplayed = -1;
     m_host.m_areaReplayHook = [&](ent_tp&) {
         dccWhenReplayed = m_engine.Context().dccPhase;

@@ -35,8 +35,8 @@ std::vector<Vec3> Ring(Vec3 centre, double radius, double lobe, int lobes, int c
 // A PCS entry restored when the test ends, so later tests see the machine table.
 class PcsGuard {
 public:
-    explicit PcsGuard(int n) : m_n(n), m_saved(g_pcsTable[n]) {}
-    ~PcsGuard() { g_pcsTable[m_n] = m_saved; }
+    explicit PcsGuard(int n) : m_n(n), m_saved(Pcs().Entry(n)) {}
+    ~PcsGuard() { Pcs().Build(m_n) = m_saved; }
 
 private:
     int m_n;
@@ -230,7 +230,7 @@ TEST(FormEvaluationTest, DegenerateGeometryGivesNoResult)
 TEST(FormEvaluationTest, ConcentricityComparesLocationsInOneCoordinateSystem)
 {
     PcsGuard guard(1);
-    view_tp& pcs = g_pcsTable[1];
+    view_tp& pcs = Pcs().Build(1);
     pcs.m_origin[0] = 10.0, pcs.m_origin[1] = 0.0, pcs.m_origin[2] = 0.0;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)

@@ -64,7 +64,7 @@ protected:
     {
         m_host.run.context.state = 0;
         m_host.run.context.feature = nullptr;
-        g_pcsTable[2] = view_tp();
+        Pcs().Build(2) = view_tp();
     }
     ScriptedGdtHost m_host;
     GdtResults m_results{m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.run};
@@ -179,7 +179,7 @@ TEST_F(GdtResultsTest, RecordsKeepTheirNumbersAtTheFileOffsets)
 
 TEST_F(GdtResultsTest, DatumFeaturesStandForThePcsInMachineCoordinates)
 {
-    view_tp& pcs = g_pcsTable[2];
+    view_tp& pcs = Pcs().Build(2);
     pcs.m_origin[0] = 1, pcs.m_origin[1] = 2, pcs.m_origin[2] = 3;
     // PCS X along machine Y, PCS Y along machine -X, Z unchanged.
     const double axes[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
