@@ -7,7 +7,6 @@
 #include "model/measure_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
-#include "model/view_tp.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/typed_profile.h"
@@ -226,10 +225,7 @@ void StylusSCR200SetUp::CompleteRackStep(int command)
             return;
         }
         (void)WriteProfileInt(RackSection(type), "Rack 0 Orient Plane", result->primaryAxis);
-        view_tp& e = Pcs().InternalFrame(CScr200Moves::kRackPcs);
-        result->frame.origin.ToArray(e.m_origin);
-        for (int r = 0; r < 3; ++r)
-            result->frame.rows[r].ToArray(e.m_axes[r]);
+        CScr200Moves::UseRackFrame(result->frame);
         m_step = Step::Done;
         m_marked = -1;
         m_guide = kGuides[0];

@@ -35,12 +35,16 @@ bool CScr200Moves::Running() const
 bool CScr200Moves::LoadRackOrientation()
 {
     const RackType type = ConfiguredRackType();
-    const RackFrame frame = ReadRackFrame(type);
+    UseRackFrame(ReadRackFrame(type));
+    return IsRackAvailable(type);
+}
+
+void CScr200Moves::UseRackFrame(const RackFrame& frame)
+{
     view_tp& e = Pcs().InternalFrame(kRackPcs);
     frame.origin.ToArray(e.m_origin);
     for (int r = 0; r < 3; ++r)
         frame.rows[r].ToArray(e.m_axes[r]);
-    return IsRackAvailable(type);
 }
 
 void CScr200Moves::LoadBayPoints(bool machineUnits)

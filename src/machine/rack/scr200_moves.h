@@ -23,6 +23,9 @@ public:
     /// Reads the rack frame of the configured rack into coordinate-system entry 401;
     /// returns "Is Available".
     bool LoadRackOrientation();
+    /// The rack frame the moves use from now on (entry 401): one just read, or one the
+    /// setup has measured.
+    static void UseRackFrame(const RackFrame& frame);
     /// Fills the bay point tables from the profile, in inches with `machineUnits`, else in
     /// display units.
     void LoadBayPoints(bool machineUnits);

@@ -157,7 +157,7 @@ TEST_F(Scr200MovesTest, PickUpSendsTheBaysPathInTheRackFrameAndTheSimulatorMeasu
 {
     CScr200Moves::SetBayOccupied(2, true);
     m_machine->GetRack()->PutStylus(2, kLongStylus);
-    Pcs().Build(CScr200Moves::kRackPcs) = view_tp(); // a reset left the identity there
+    Pcs().InternalFrame(CScr200Moves::kRackPcs) = view_tp(); // a reset left the identity there
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK); // the safe-location prompt
 
