@@ -17,7 +17,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/services/run_progress.h"
-#include "model/measure_globals.h"
 
 #include <cmath>
 #include <numbers>
@@ -92,7 +91,7 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
         double first[3], second[3];
         curve.point.CopyTo(first);
         (curve.point + curve.vector).CopyTo(second);
-        g_planeCode = '5';
+        m_measured.Measuring().SetWorkingPlane('5');
         LineFields f;
         fillCommon(f);
         f.kind = Kind::Line;
@@ -142,7 +141,7 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
         o.CopyTo(point);
         n.CopyTo(normal);
         m_measured.Measuring().SetApproach(code);
-        g_planeCode = code;
+        m_measured.Measuring().SetWorkingPlane(code);
         PlaneFields f;
         fillCommon(f);
         f.planeCode = code;

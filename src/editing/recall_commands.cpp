@@ -8,7 +8,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
-#include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/services/main_window_service.h"
@@ -135,7 +134,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
         if (runStep)
             return; // a stored step with another code: nothing to replay
     }
-    g_planeCode = planeCode;
+    m_measuring.SetWorkingPlane(planeCode);
     const view_tp& pcs = Pcs().Entry(index);
     FeatureStore& store = m_document.GetStore();
     if (planeCode == '9') {

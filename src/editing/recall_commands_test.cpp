@@ -47,7 +47,7 @@ public:
         m_keys.pop_front();
         return true;
     }
-    int AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane) override
+    int AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane, char) override
     {
         for (int i = 0; i < 3; ++i) {
             m_intercepts[i] = intercepts[i];

@@ -70,7 +70,7 @@ char AxisCodeOfChoice(int choice, char keep)
 char AskPierceAxis(IRecallHost& host, MeasuringContext& measuring, const double intercepts[3], const double flags[3],
                    bool plane)
 {
-    const int chosen = host.AskPierceAxisOverIntercepts(intercepts, flags, plane);
+    const int chosen = host.AskPierceAxisOverIntercepts(intercepts, flags, plane, measuring.Plane());
     if (chosen < 0)
         return 0;
     measuring.ChooseLineAxis(static_cast<char>(chosen));

@@ -30,10 +30,11 @@ public:
     /// key); false when cancelled.
     [[nodiscard]] virtual bool AskPlaneKey(bool planeKeys, char& key) = 0;
     /// The "Select Axis" dialog over the intercepts (inches); an axis whose flag is set
-    /// cannot be chosen. Returns the axis code ('6', '9' or '8'), 0 when the operator
-    /// took no axis (Enter), -1 when the dialog was cancelled.
+    /// cannot be chosen; a line's buttons are labelled for its working plane `linePlane`.
+    /// Returns the axis code ('6', '9' or '8'), 0 when the operator took no axis (Enter),
+    /// -1 when the dialog was cancelled.
     [[nodiscard]] virtual int AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3],
-                                                          bool plane) = 0;
+                                                          bool plane, char linePlane) = 0;
     /// The command being measured becomes the id (0: none); the hits are emptied.
     virtual void BeginCommand(int command) = 0;
 };

@@ -71,6 +71,7 @@ public:
     [[nodiscard]] int HitCount() const override { return m_hitCount; }
     [[nodiscard]] int RequiredHits() const override { return m_requiredHits; }
     [[nodiscard]] MeasuringContext& Measuring() override { return m_measuring; }
+    [[nodiscard]] const MeasuringContext& Measuring() const override { return m_measuring; }
 
     void Begin(std::int32_t command) override;
     void SetCommand(std::int32_t command) override { m_command = command; }

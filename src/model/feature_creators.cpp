@@ -9,7 +9,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_copy.h"
-#include "model/measure_globals.h"
 #include "model/services/status_line.h"
 #include "model/stylus_db.h"
 #include "platform/ob_list.h"
@@ -151,8 +150,6 @@ ent_tp* FeatureStore::CreateLineOrPlaneFeature(const LineFields& f)
     const bool projected = f.creationCode == 'P';
     ent_tp* record = NewNumberedRecord(f.number, !projected, !projected);
     SetCommonFields(*record, f.kind, f.creationCode, f);
-    if (f.workingPlane)
-        record->m_planeCode = g_planeCode;
     record->m_axisCode = f.approach;
     record->m_directionCode = f.directionCode;
     Copy3(record->m_geometry.line.start, f.first);
@@ -169,7 +166,6 @@ ent_tp* FeatureStore::CreatePlaneFeature(const PlaneFields& f)
     line.kind = Kind::Plane;
     line.first = f.point;
     line.second = f.normal;
-    line.workingPlane = f.workingPlane;
     line.directionCode = f.directionCode;
     line.approach = f.approach;
     return CreateLineOrPlaneFeature(line);

@@ -38,7 +38,6 @@ struct LineFields : FeatureFields {
     std::int16_t kind = 0;             ///< Kind::Line or Kind::Plane
     const double* first = nullptr;
     const double* second = nullptr;
-    bool workingPlane = false;         ///< take the working plane's code in place of planeCode
     char directionCode = 0;            ///< axis whose pierce point it reports ('6', '9', '8'; 0 none)
     char approach = 0;                 ///< approach the hits were taken with, kept as the axis code
 };
@@ -46,7 +45,6 @@ struct LineFields : FeatureFields {
 struct PlaneFields : FeatureFields {
     const double* point = nullptr;
     const double* normal = nullptr;
-    bool workingPlane = false;         ///< take the working plane's code in place of planeCode
     char directionCode = 0;            ///< axis whose pierce point it reports ('6', '9', '8'; 0 none)
     char approach = 0;                 ///< approach the hits were taken with, kept as the axis code
 };

@@ -7,7 +7,6 @@
 #include "model/hit_source.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
-#include "model/measure_globals.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
 #include "model/services/run_context.h"
@@ -97,7 +96,6 @@ LineFields LineThrough(const double a[3], const double b[3], char code, IHitSour
     f.creationCode = code;
     f.format = FormatFlags(0);
     f.hits = hits;
-    f.workingPlane = true;
     return f;
 }
 
@@ -109,7 +107,6 @@ PlaneFields PlaneAt(const double point[3], const double normal[3])
     f.location = point;
     f.creationCode = 'M';
     f.format = FormatFlags(0);
-    f.workingPlane = true;
     return f;
 }
 
@@ -394,8 +391,8 @@ TEST_F(FeatureStoreTest, ProjectedLinesTakeNoId)
     const double p[3] = {1, 0, 0};
     std::unique_ptr<ent_tp> line(m_store.CreateLineOrPlaneFeature(LineThrough(kZero, p, 'P')));
     EXPECT_EQ(line->m_uniqueId, 0u);
-    g_planeCode = '3';
     PlaneFields fields = PlaneAt(kZero, kUnitZ);
+    fields.planeCode = '3';
     fields.directionCode = 'B';
     fields.approach = '5';
     std::unique_ptr<ent_tp> plane(m_store.CreatePlaneFeature(fields));

@@ -22,7 +22,7 @@ void CGlobalData::Reset()
                     &m_linkedInsert, &m_headStatusC, &m_headStatusE,
                     &m_headStatusM, &m_hardProbeSupport, &m_motorisedHead})
         *b = false;
-    m_workPlaneCode = m_hitSideCode = 0;
+    m_hitSideCode = 0;
     for (std::string* s : {&m_reportCompanyName, &m_inspectionDir})
         s->clear();
     m_header.Clear();

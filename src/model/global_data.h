@@ -54,7 +54,6 @@ public:
     bool m_headStatusM = false;
     bool m_hardProbeSupport = false;
     bool m_motorisedHead = false;
-    char m_workPlaneCode = 0;   ///< keypad code; '3' once the settings are loaded
     char m_hitSideCode = 0;
 
     // Texts from the profile.

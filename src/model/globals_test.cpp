@@ -39,7 +39,6 @@ TEST_F(GlobalsTest, SettingsObjectHoldsItsStartValues)
     EXPECT_EQ(g_toleranceGroup, 0);
     EXPECT_FALSE(g_globalData.Motion().BeeperOn());
     EXPECT_FALSE(g_hardProbeSupport);
-    EXPECT_EQ(g_planeCode, 0);
     EXPECT_TRUE(g_globalData.Header().DrawingNumber().empty());
     EXPECT_EQ(g_globalData.m_compTableX.GetSize(), 0);
 }
@@ -87,7 +86,6 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     g_hitDirectionMask.m_mask = 72;
     g_toleranceGroup = 4;
     g_droOn = true;
-    g_planeCode = '3';
     testsupport::SetHeaderText(ReportHeaderTexts::kNote, "note");
     g_globalData.m_compTableY.Add(new CLinErrorEntry);
     Pcs().Build(404).m_serial = 12;
@@ -103,7 +101,6 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
     EXPECT_EQ(g_toleranceGroup, 0);
     EXPECT_FALSE(g_droOn);
-    EXPECT_EQ(g_planeCode, 0);
     EXPECT_TRUE(g_globalData.Header().Note().empty());
     EXPECT_EQ(g_globalData.m_compTableY.GetSize(), 0);
     EXPECT_EQ(Pcs().Entry(404).m_serial, -1);

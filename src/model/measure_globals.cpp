@@ -3,7 +3,6 @@
 #include "model/global_data.h"
 #include "platform/global_resets.h"
 
-char& g_planeCode = g_globalData.m_workPlaneCode;
 bool& g_tolerancingOn = g_globalData.m_toleranceMode;
 
 int g_formErrorDialogOpen = 0;

@@ -1,10 +1,5 @@
-// Program-wide state of the feature being measured. The plane code is a member of the
-// settings object (`g_globalData`) under the name the measuring code uses.
+// Program-wide state of the feature being measured.
 #pragma once
-
-/// Working-plane or direction code of the next line, plane or circle ('2' XY, '4' ZX,
-/// '6' YZ, 'A'..'C', '5' 3-D ...): `m_workPlaneCode`; '3' once the settings are loaded.
-extern char& g_planeCode;
 
 /// Non-zero while the "Out of Form Error" dialog is up.
 extern int g_formErrorDialogOpen;

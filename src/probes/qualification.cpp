@@ -9,7 +9,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/settings_globals.h"
-#include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -64,7 +63,7 @@ bool IsStylusQualificationCommand(int command)
     return command == cmd::kQualifyVideoCrossHair || IsBallCommand(command) || InRange(command, 10019, 10026);
 }
 
-QualificationFit FitQualification(std::span<const hit_tp> hits, int command)
+QualificationFit FitQualification(std::span<const hit_tp> hits, int command, char workingPlane)
 {
     QualificationFit fit;
     if (IsBallCommand(command)) {
@@ -73,9 +72,14 @@ QualificationFit FitQualification(std::span<const hit_tp> hits, int command)
         fit.fitted = fit.radius > 0.0;
     } else if (IsStylusQualificationCommand(command)) {
         short pcs = 0;
-        fit.fitted = FitQualifyHits(hits, fit.centre, fit.radius, pcs) == FitStatus::Fitted;
+        PlaneCode found = PlaneCode::XY;
+        const FitStatus status = FitQualifyHits(hits, fit.centre, fit.radius, pcs, found);
+        fit.fitted = status == FitStatus::Fitted;
+        if (status != FitStatus::TooFewPoints)
+            fit.foundPlane = found;
         // The fit names the circle's plane in the current coordinate system.
-        fit.planeCode = g_planeCode == '6' || g_planeCode == '4' || g_planeCode == '2' ? g_planeCode : '9';
+        const char plane = fit.foundPlane ? ToChar(*fit.foundPlane) : workingPlane;
+        fit.planeCode = plane == '6' || plane == '4' || plane == '2' ? plane : '9';
     }
     return fit;
 }
@@ -89,7 +93,9 @@ bool CompleteQualification(ProbesContext& ctx, int command, bool storeResult)
 {
     IProbesHost& host = ctx.host;
     const double sphereDiameter = ReferenceSphereDiameter();
-    const QualificationFit fit = FitQualification(ctx.session.Hits(), command);
+    const QualificationFit fit = FitQualification(ctx.session.Hits(), command, ctx.session.Measuring().Plane());
+    if (fit.foundPlane)
+        ctx.session.Measuring().TakeFittedPlane(*fit.foundPlane);
     if (!IsStylusQualificationCommand(command))
         return false;
     const double formError = host.RadialFormError(fit.centre, fit.planeCode);

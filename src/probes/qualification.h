@@ -3,9 +3,11 @@
 // tip being qualified, and the automatic calibration's probing plan. Inches.
 #pragma once
 #include "machine/motion_service.h"
+#include "model/direction_codes.h"
 #include "model/hit_tp.h"
 #include "probes/probes_context.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,8 +25,11 @@ struct QualificationFit {
     double centre[3] = {0.0, 0.0, 0.0}; ///< machine coordinates
     double radius = 0.0;                ///< the ball centres' radius about the centre
     char planeCode = '9';               ///< '9' space, else the plane of the circle
+    std::optional<PlaneCode> foundPlane; ///< the hits' plane, when the circle fit had hits enough
 };
-[[nodiscard]] QualificationFit FitQualification(std::span<const hit_tp> hits, int command);
+/// `workingPlane` is the measuring plane before the fit: a circle without hits enough to
+/// find its own plane is reported in it.
+[[nodiscard]] QualificationFit FitQualification(std::span<const hit_tp> hits, int command, char workingPlane);
 
 /// 2 |R - D/2|: the ball centres lie the tip radius outside the sphere (or inside a ring).
 [[nodiscard]] double QualifiedTipDiameter(double fittedRadius, double sphereDiameter);

@@ -8,7 +8,6 @@
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/settings_globals.h"
 #include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
@@ -150,9 +149,6 @@ CFeatureProfiler::CFeatureProfiler(IProfileHost& host, const IMeasuredCommand* m
     : CDialogDefault(IDD, parent), m_boundFeature(feature), m_bound(feature != nullptr), m_host(host),
       m_measured(measured), m_document(document), m_window(window), m_status(status), m_run(run)
 {
-    // Other parts read the plane code of the feature on show.
-    if (feature)
-        g_planeCode = feature->m_planeCode;
 }
 
 CFeatureProfiler::~CFeatureProfiler()
@@ -333,8 +329,11 @@ void CFeatureProfiler::BuildProfileData()
     }
     for (int r = 0; r < 2; ++r)
         m_rowLabel[r].clear(), m_rowValue[r].clear();
-    if (m_mainView == 0)
-        m_viewCode = g_planeCode;
+    // The main view looks at the measuring plane; without a session, at the bound feature's.
+    if (m_mainView == 0 && m_measured)
+        m_viewCode = m_measured->Measuring().Plane();
+    else if (m_mainView == 0 && m_boundFeature)
+        m_viewCode = m_boundFeature->m_planeCode;
     const std::vector<Vec3> points = Positions(m_hitCopies);
 
     // A plane (being measured, or bound) gives a planar profile; anything else does not,

@@ -9,7 +9,6 @@
 #include "model/feature_store.h"
 #include "model/globals.h"
 #include "model/main_object.h"
-#include "model/measure_globals.h"
 #include "model/settings_globals.h"
 #include "platform/archive.h"
 #include "platform/profile.h"
@@ -144,7 +143,7 @@ struct ProfilerTest : ::testing::Test {
     {
         g_displayPrecision = 4;
         Pcs().Select(0);
-        g_planeCode = '2';
+        host.m_session.Measuring().SetWorkingPlane('2');
         plane = MakePlane(store);
     }
     void TearDown() override

@@ -93,6 +93,9 @@ CFeatureProfiler* ProfileCommands::MakeViewer(ent_tp* feature)
 {
     CloseProfiler();
     IMeasuringSession* session = m_host.Session();
+    // The feature on show becomes the measuring plane: other parts read it from there.
+    if (feature && session)
+        session->Measuring().SetWorkingPlane(feature->m_planeCode);
     auto viewer = std::make_unique<CFeatureProfiler>(m_host, session, m_document, m_window, m_status, m_run, feature,
                                                      m_dialogs.GetMainWindow());
     if (!feature && session) {

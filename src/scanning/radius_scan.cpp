@@ -7,7 +7,6 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/pmac_array.h"
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
@@ -270,8 +269,11 @@ bool CRadiusScan::OnTeachCaptured()
     Pcs().Select(kScanPcs);
     double radius = 0.0;
     double centre[3] = {0, 0, 0};
-    const int fitted = FitCircle(hits, radius, centre);
+    PlaneCode plane = PlaneCode::XY;
+    const int fitted = FitCircle(hits, radius, centre, plane);
     Pcs().Select(entryPcs);
+    if (fitted == 1)
+        m_ctx.session.Measuring().TakeFittedPlane(plane);
     if (fitted != 1 || radius <= 2e-7) {
         AfxMessageBox(kNoSolution, MB_ICONEXCLAMATION);
         m_ctx.session.Abort();

@@ -6,7 +6,6 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/pmac_array.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -188,10 +187,12 @@ bool CScanSubClass::ComputeCircleBoundary()
     const auto hits = m_ctx.session.Hits();
     double radius = 0.0;
     double centre[3] = {0.0, 0.0, 0.0};
-    if (hits.size() < 3 || FitCircle(hits, radius, centre) != 1) {
+    PlaneCode plane = PlaneCode::XY;
+    if (hits.size() < 3 || FitCircle(hits, radius, centre, plane) != 1) {
         AfxMessageBox("You must have at least 3 points captured", MB_ICONEXCLAMATION);
         return false;
     }
+    m_ctx.session.Measuring().TakeFittedPlane(plane);
     const ScanFrame frame = CurrentFrame();
     Vec3 pcs = frame.ToPcs(Vec3::FromArray(centre));
     if (m_circleZoneMode && m_taught) {

@@ -108,13 +108,14 @@ bool CRecallHost::AskPlaneKey(bool planeKeys, char& key)
     return pressed == '2' || pressed == '4' || pressed == '6' || pressed == '9';
 }
 
-int CRecallHost::AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane)
+int CRecallHost::AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane,
+                                             char linePlane)
 {
     CPierceAxisDlg dialog(&m_frame);
     if (plane)
         dialog.EnableAxisButtons(intercepts, flags, LoadString(kSelectAxis), true);
     else
-        dialog.LabelAxisButtons(intercepts, flags, true);
+        dialog.LabelAxisButtons(intercepts, flags, true, linePlane);
     const int result = dialog.DoModal();
     if (result == '6' || result == '9' || result == '8')
         return result;

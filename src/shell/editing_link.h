@@ -33,7 +33,8 @@ public:
 
     bool RunRecallDialog(int lastNumber, RecallChoice& choice, const RecalledFeatureMaker& recalled) override;
     bool AskPlaneKey(bool planeKeys, char& key) override;
-    int AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane) override;
+    int AskPierceAxisOverIntercepts(const double intercepts[3], const double flags[3], bool plane,
+                                    char linePlane) override;
     void BeginCommand(int command) override;
 
 private:

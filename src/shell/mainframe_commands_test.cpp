@@ -206,7 +206,7 @@ TEST_F(CMainFrameCommandsTest, OffsetPlaneNeedsOnePickedPlane)
     fields.location = point;
     fields.creationCode = 'M';
     fields.format = g_formatFlags;
-    fields.workingPlane = true;
+    fields.planeCode = '2';
     ent_tp* line = m_frame->m_store.AddFeature(m_frame->m_store.CreateLineOrPlaneFeature(fields));
     ASSERT_NE(line, nullptr);
     const int count = m_frame->m_store.Program()->m_featureList->GetCount();

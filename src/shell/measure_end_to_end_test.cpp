@@ -17,7 +17,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
-#include "model/measure_globals.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -68,7 +67,7 @@ protected:
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
         g_optionFlags.SetWord(0);
         m_frame.m_machine->Session().Measuring().SetApproach('5');
-        g_planeCode = '3';
+        m_frame.m_machine->Session().Measuring().SetWorkingPlane('3');
         m_frame.m_machine->Session().Measuring().inside = true;
         g_multipointErrorLimit = 0.001;
         Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 1});

@@ -13,7 +13,6 @@
 #include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -76,7 +75,7 @@ protected:
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
         g_optionFlags.SetWord(0);
         m_frame.m_machine->Session().Measuring().SetApproach('5');
-        g_planeCode = '3';
+        m_frame.m_machine->Session().Measuring().SetWorkingPlane('3');
         g_multipointErrorLimit = 0.001;
         PcsCommands::ResetCoordinateSystems(false);
 

@@ -8,7 +8,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/lin_error_entry.h"
-#include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/services/measuring_context.h"
 #include "model/services/run_progress.h"
@@ -112,7 +111,7 @@ void RuntimeSettings::LoadSystemSettings()
     m_measuring.SetApproach('5');
     m_measuring.inside = true;
     m_measuring.radius = false;
-    g_planeCode = '3';
+    m_measuring.SetWorkingPlane('3');
     m_run.Context().state = 0;
     g_resultValueLimit = 5000.0;
 

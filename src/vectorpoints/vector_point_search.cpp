@@ -10,7 +10,6 @@
 #include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/services/status_line.h"
 #include "model/stylus_db.h"
 #include "platform/string_table.h"
@@ -66,8 +65,7 @@ void VectorPointCommands::StartSearch(std::optional<Vec3> targetPcs)
         // A manual machine: touches on the surface for the plane that gives the normal.
         m_ctx.session.Begin(cmd::kVectorPointIjkApproximation);
         m_ctx.session.SetRequiredHits(SearchHitCount(m_defaults.hitCount));
-        m_ctx.session.Measuring().SetApproach('5');
-        g_planeCode = 0;
+        m_ctx.session.Measuring().BeginNewFeature();
         m_ctx.host.CompleteFeature();
         m_ctx.status.SetStatusText(LoadString(kIjkApproximationText));
         return;
@@ -158,8 +156,7 @@ bool VectorPointCommands::RunSearchPattern(Vec3 captured)
     const int count = SearchHitCount(m_defaults.hitCount);
     m_ctx.session.Begin(cmd::kVectorPointSearch);
     m_ctx.session.SetRequiredHits(count);
-    m_ctx.session.Measuring().SetApproach('5');
-    g_planeCode = 0;
+    m_ctx.session.Measuring().BeginNewFeature();
     UpdatePrompt();
     m_ctx.host.CompleteFeature();
     if (m_ctx.motion.GetMotionMode() != 1)

@@ -297,6 +297,7 @@ public:
     /// Records the command; the measure commands' set-up is not here.
     void StartMeasure(unsigned c) override { started.push_back(c); }
     MeasuringContext& Measuring() override { return measuring; }
+    const MeasuringContext& Measuring() const override { return measuring; }
 
     std::int32_t command = 0;          ///< the current command
     int hitsToGo = -1;                 ///< the number beside the prompt

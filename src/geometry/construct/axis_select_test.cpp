@@ -4,7 +4,6 @@
 #include "geometry/construct/axis_dialog_template.h"
 #include "geometry/construct/pierce_axis_dlg.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/settings_globals.h"
 #include "platform/ui/scripted_driver.h"
 
@@ -54,12 +53,11 @@ protected:
 
 TEST_F(CPierceAxisDlgTest, LineParallelToXOffersXAndY)
 {
-    g_planeCode = '2';
     CScriptedDriver script;
     CPierceAxisDlg dialog;
     const double point[3] = {0.0, 1.5, 0.0};
     const double parallel[3] = {1.0, 0.0, 0.0};
-    dialog.LabelAxisButtons(point, parallel, true);
+    dialog.LabelAxisButtons(point, parallel, true, '2');
     dialog.m_prompt = "Select which axis pierce point to report.";
     script.OnDialog(kAxisDialogTemplate, [](CDialogScript& d) {
         EXPECT_EQ(d.Text(kAxisButtonX), "&X = ( Parallel )");
@@ -80,7 +78,7 @@ TEST_F(CPierceAxisDlgTest, EnterReportsNoAxis)
     CPierceAxisDlg dialog;
     const double point[3] = {1, 2, 3};
     const double parallel[3] = {0, 0, 0};
-    dialog.LabelAxisButtons(point, parallel, false);
+    dialog.LabelAxisButtons(point, parallel, false, 0);
     script.OnDialog(kAxisDialogTemplate, [](CDialogScript& d) { d.PressKey(VK_RETURN); });
     EXPECT_EQ(dialog.DoModal(), static_cast<int>(IDOK));
 }

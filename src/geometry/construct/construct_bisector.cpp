@@ -15,7 +15,6 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/planar_constructions.h"
@@ -96,10 +95,10 @@ bool ConstructionCommands::StoreBisectorLine(const Operands& ops, Vec3 p0, Vec3 
     if (code != '5')
         LineAxisIntercept(q0, q1, intercept, code, parallel, nearAxis);
     if (const ent_tp* run = RunFeature()) {
-        g_planeCode = run->m_planeCode;
+        m_measured.Measuring().SetWorkingPlane(run->m_planeCode);
         m_measured.Measuring().ChooseLineAxis(run->m_directionCode);
     } else {
-        g_planeCode = code;
+        m_measured.Measuring().SetWorkingPlane(code);
         const int axis = m_host.AskPierceAxis(LabelLineAxisButtons(intercept, parallel, true, code), LoadString(1653));
         if (axis < 0)
             return false;
@@ -127,10 +126,10 @@ bool ConstructionCommands::StoreBisectorPlane(const Operands& ops, Vec3 point, V
         limits[i] = std::fabs(intercepts[i]) > kInterceptLimit ? 1.0 : 0.0;
     const char code = '5';
     if (const ent_tp* run = RunFeature()) {
-        g_planeCode = run->m_planeCode;
+        m_measured.Measuring().SetWorkingPlane(run->m_planeCode);
         m_measured.Measuring().ChooseLineAxis(run->m_directionCode);
     } else {
-        g_planeCode = code;
+        m_measured.Measuring().SetWorkingPlane(code);
         const int axis = m_host.AskPierceAxis(LabelPlaneAxisButtons(intercepts, limits, true), LoadString(1653));
         if (axis < 0)
             return false;
@@ -149,7 +148,7 @@ bool ConstructionCommands::StoreBisectorPlane(const Operands& ops, Vec3 point, V
     f.location = location;
     f.pcs = pcs;
     f.creationCode = 'C';
-    f.planeCode = g_planeCode;
+    f.planeCode = m_measured.Measuring().Plane();
     f.directionCode = m_measured.Measuring().LineAxis();
     f.approach = m_measured.Measuring().Approach();
     f.format = g_formatFlags;
@@ -244,7 +243,7 @@ void ConstructionCommands::OnConstructBisector()
                     m_run.AdvanceAfterFeature();
                 return;
             }
-            g_planeCode = key;
+            m_measured.Measuring().SetWorkingPlane(key);
             code = key;
         }
         const ConstructLine la = AxisOf(a);

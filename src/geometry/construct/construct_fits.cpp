@@ -20,7 +20,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
-#include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/settings_globals.h"
@@ -307,7 +306,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
             return;
         }
         if (run) {
-            g_planeCode = run->m_planeCode;
+            m_measured.Measuring().SetWorkingPlane(run->m_planeCode);
         } else {
             const char key = m_host.AskNumberPadChoice(1);
             if (key == 0) {
@@ -315,7 +314,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
                 EndSelection();
                 return;
             }
-            g_planeCode = key;
+            m_measured.Measuring().SetWorkingPlane(key);
         }
         m_measured.Measuring().SetApproach(0);
         break;
@@ -369,7 +368,7 @@ void ConstructionCommands::OnConvertToFeature()
         return;
     }
     if (dialog.m_resultCommand == cmd::kConstructLine)
-        g_planeCode = 0;
+        m_measured.Measuring().ClearPlane();
     if (dialog.m_resultCommand != 0)
         OnConstructFit(dialog.m_resultCommand);
 }

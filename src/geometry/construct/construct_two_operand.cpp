@@ -16,7 +16,6 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/planar_constructions.h"
@@ -293,7 +292,7 @@ bool ConstructionCommands::StoreIntersectLine(const Operands& ops, Vec3 point, V
             return false;
         }
     }
-    g_planeCode = '5';
+    m_measured.Measuring().SetWorkingPlane('5');
     const Vec3 p = ToPcs(point, pcs, true);
     const Vec3 u = ToPcs(direction, pcs, false);
     Vec3 n{0.0, 0.0, 1.0};
@@ -313,7 +312,7 @@ bool ConstructionCommands::StoreIntersectLine(const Operands& ops, Vec3 point, V
     first.ToArray(f0);
     second.ToArray(f1);
     pierce.ToArray(location);
-    FinishConstruction(StoreConstructedLine(f0, f1, location, pcs, g_planeCode, 84, -1), ops);
+    FinishConstruction(StoreConstructedLine(f0, f1, location, pcs, m_measured.Measuring().Plane(), 84, -1), ops);
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "geometry/construct/axis_button_labels.h"
 #include "geometry/construct/axis_dialog_template.h"
-#include "model/measure_globals.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_map.h"
 
@@ -17,9 +16,10 @@ BEGIN_MESSAGE_MAP(CPierceAxisDlg, CDialog)
     ON_BN_CLICKED(kAxisButtonZ, OnAxisZ)
 END_MESSAGE_MAP()
 
-void CPierceAxisDlg::LabelAxisButtons(const double piercePoint[3], const double parallelFlags[3], bool showValues)
+void CPierceAxisDlg::LabelAxisButtons(const double piercePoint[3], const double parallelFlags[3], bool showValues,
+                                      char planeCode)
 {
-    const AxisButtonLabels labels = LabelLineAxisButtons(piercePoint, parallelFlags, showValues, g_planeCode);
+    const AxisButtonLabels labels = LabelLineAxisButtons(piercePoint, parallelFlags, showValues, planeCode);
     for (int axis = 0; axis < 3; ++axis) {
         m_captions[axis] = labels.captions[axis];
         m_enabled[axis] = labels.enabled[axis] ? 1 : 0;

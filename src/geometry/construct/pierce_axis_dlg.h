@@ -13,9 +13,10 @@ public:
     /// Template 4016, texts empty, every button disabled until labelled.
     explicit CPierceAxisDlg(CWnd* parent = nullptr);
 
-    /// For a line in the working plane `g_planeCode`: the pierce point (PCS, inches) and
+    /// For a line in the working plane `planeCode`: the pierce point (PCS, inches) and
     /// which axes the line runs parallel to (non-zero flags).
-    void LabelAxisButtons(const double piercePoint[3], const double parallelFlags[3], bool showValues);
+    void LabelAxisButtons(const double piercePoint[3], const double parallelFlags[3], bool showValues,
+                          char planeCode);
     /// For a plane: its intercepts (inches), which exceed the limit (non-zero flags), and
     /// the prompt.
     void EnableAxisButtons(const double intercepts[3], const double limitFlags[3], const std::string& prompt,

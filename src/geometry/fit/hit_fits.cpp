@@ -5,7 +5,6 @@
 #include "geometry/fit/sphere_fit.h"
 #include "model/direction_codes.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 
 void FitSphere(std::span<const hit_tp> hits, double centre[3], double& radius)
@@ -29,13 +28,14 @@ int DominantHitNormalAxis(std::span<const hit_tp> hits)
     return DominantNormalAxis(points);
 }
 
-FitStatus FitQualifyHits(std::span<const hit_tp> hits, double centre[3], double& radius, short& pcs)
+FitStatus FitQualifyHits(std::span<const hit_tp> hits, double centre[3], double& radius, short& pcs,
+                         PlaneCode& plane)
 {
     pcs = Pcs().Current();
     if (hits.size() < 4)
         return FitStatus::TooFewPoints;
     const int axis = DominantHitNormalAxis(hits);
-    g_planeCode = ToChar(PlaneCodeNormalTo(axis));
+    plane = PlaneCodeNormalTo(axis);
     const std::vector<Vec3> points = HitPoints(hits, Pcs().Current());
     Vec3 c;
     double r = 0.0;

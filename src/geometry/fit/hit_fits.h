@@ -2,6 +2,7 @@
 // algebraic sphere and the qualification circle with its plane.
 #pragma once
 #include "geometry/fit/fit_status.h"
+#include "model/direction_codes.h"
 #include "model/hit_tp.h"
 
 #include <span>
@@ -16,6 +17,8 @@ void FitSphere(std::span<const hit_tp> hits, double centre[3], double& radius);
 [[nodiscard]] int DominantHitNormalAxis(std::span<const hit_tp> hits);
 
 /// Qualification circle of the hits: pcs receives `Pcs().Current()` always; with 4 hits or
-/// more `g_planeCode` names the plane ('6' YZ, '4' ZX, '2' XY) and, when a circle is found,
-/// the centre (machine coordinates) and radius are written and Fitted returned.
-[[nodiscard]] FitStatus FitQualifyHits(std::span<const hit_tp> hits, double centre[3], double& radius, short& pcs);
+/// more (any status but TooFewPoints) `plane` receives the plane of the hits (YZ, ZX, XY)
+/// and, when a circle is found, the centre (machine coordinates) and radius are written and
+/// Fitted returned.
+[[nodiscard]] FitStatus FitQualifyHits(std::span<const hit_tp> hits, double centre[3], double& radius, short& pcs,
+                                       PlaneCode& plane);

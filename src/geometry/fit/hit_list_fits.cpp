@@ -11,10 +11,9 @@
 #include "model/flag_words.h"
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 
-int FitCircle(std::span<const hit_tp> hits, double& radius, double centre[3])
+int FitCircle(std::span<const hit_tp> hits, double& radius, double centre[3], PlaneCode& plane)
 {
     if (hits.size() <= 2)
         return -1;
@@ -26,7 +25,7 @@ int FitCircle(std::span<const hit_tp> hits, double& radius, double centre[3])
     double inPcs[3];
     fit.centre.ToArray(inPcs);
     PcsToMachine(centre, inPcs, Pcs().Current(), true);
-    g_planeCode = ToChar(fit.planeCode);
+    plane = fit.planeCode;
     return 1;
 }
 

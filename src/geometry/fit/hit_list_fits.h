@@ -1,15 +1,15 @@
 // Fits of measured hits (hit_tp, machine coordinates, inches): the hits to points, the
-// numeric fit, the results back in the caller's arrays and the globals the measuring
-// code reads (`g_planeCode`).
+// numeric fit, the results back in the caller's arrays.
 #pragma once
+#include "model/direction_codes.h"
 #include "model/hit_tp.h"
 
 #include <span>
 
 /// Circle in the PCS plane of least spread of the hits (Pcs().Current()); centre in machine
-/// coordinates. 1 with `g_planeCode` set to the plane ('2', '4', '6'); -1 for 2 hits or
-/// fewer; 0 when the fit finds no circle. Outputs change only on 1.
-[[nodiscard]] int FitCircle(std::span<const hit_tp> hits, double& radius, double centre[3]);
+/// coordinates, `plane` the plane it lies in (XY, ZX, YZ). 1; -1 for 2 hits or fewer; 0
+/// when the fit finds no circle. Outputs change only on 1.
+[[nodiscard]] int FitCircle(std::span<const hit_tp> hits, double& radius, double centre[3], PlaneCode& plane);
 /// Line through the hits in the PCS plane of the code; end points in the
 /// PCS. 0.0 for 2 hits, else the hits' spread along the plane's normal axis; 999.0,
 /// outputs unchanged, without 2 hits or with code 0.

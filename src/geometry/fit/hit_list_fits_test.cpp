@@ -7,7 +7,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
-#include "model/measure_globals.h"
 #include "platform/ob_list.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +66,9 @@ TEST_F(HitListFitsTest, FitsTheCircleInThePlaneOfTheCurrentPcs)
     SetPcs(pcs);
     double radius = 0.0;
     double centre[3] = {};
-    ASSERT_EQ(FitCircle(m_hits, radius, centre), 1);
-    EXPECT_EQ(g_planeCode, '2');
+    PlaneCode plane = PlaneCode::YZ;
+    ASSERT_EQ(FitCircle(m_hits, radius, centre, plane), 1);
+    EXPECT_EQ(plane, PlaneCode::XY);
     EXPECT_NEAR(radius, 0.75, 1e-12);
     // The centre lies in the PCS plane z = 0, not at the hits' height 3.
     const Vec3 expected = pcs.Point(1, 2, 0);
@@ -79,15 +79,15 @@ TEST_F(HitListFitsTest, CircleFailuresLeaveTheOutputs)
 {
     double radius = 5.0;
     double centre[3] = {5, 5, 5};
-    EXPECT_EQ(FitCircle({}, radius, centre), -1);
+    PlaneCode plane = PlaneCode::LetterSpatial;
+    EXPECT_EQ(FitCircle({}, radius, centre, plane), -1);
     SetHits({{0, 0, 0}, {1, 0, 0}});
-    EXPECT_EQ(FitCircle(m_hits, radius, centre), -1);
+    EXPECT_EQ(FitCircle(m_hits, radius, centre, plane), -1);
     SetHits({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}});
-    g_planeCode = '3';
-    EXPECT_EQ(FitCircle(m_hits, radius, centre), 0);
+    EXPECT_EQ(FitCircle(m_hits, radius, centre, plane), 0);
     EXPECT_EQ(radius, 5.0);
     EXPECT_EQ(centre[0], 5.0);
-    EXPECT_EQ(g_planeCode, '3');
+    EXPECT_EQ(plane, PlaneCode::LetterSpatial);
 }
 
 TEST_F(HitListFitsTest, LineEndsComeBackInThePcs)
@@ -203,9 +203,10 @@ TEST_F(HitListFitsTest, QualificationCircleNamesItsPlane)
     double centre[3] = {};
     double radius = 0.0;
     short pcs = -1;
-    ASSERT_EQ(FitQualifyHits(m_hits, centre, radius, pcs), FitStatus::Fitted);
+    PlaneCode plane = PlaneCode::XY;
+    ASSERT_EQ(FitQualifyHits(m_hits, centre, radius, pcs, plane), FitStatus::Fitted);
     EXPECT_EQ(pcs, 0);
-    EXPECT_EQ(g_planeCode, '6');
+    EXPECT_EQ(plane, PlaneCode::YZ);
     EXPECT_EQ(centre[0], 0.0);
     EXPECT_NEAR(centre[1], 2.0, 1e-14);
     EXPECT_NEAR(radius, 0.4, 1e-14);

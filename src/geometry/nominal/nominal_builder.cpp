@@ -12,7 +12,6 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/planar_constructions.h"
@@ -238,7 +237,7 @@ private:
             m_measured.Measuring().SetApproach(approach);
         p1 = ToMachine(p1);
         p2 = ToMachine(p2);
-        g_planeCode = code;
+        m_measured.Measuring().SetWorkingPlane(code);
         SetFormatBits();
         const int required = GetProfileInt("SYSTEM SETTINGS", "Min. Pts Line", 2);
         for (int i = 0; i < Items(); ++i) {
@@ -258,7 +257,7 @@ private:
             f.location = la;
             f.pcs = Pcs().Current();
             f.creationCode = 'M';
-            f.workingPlane = true;
+            f.planeCode = m_measured.Measuring().Plane();
             f.directionCode = m_measured.Measuring().LineAxis();
             f.approach = m_measured.Measuring().Approach();
             f.format = g_formatFlags;

@@ -96,8 +96,8 @@ protected:
     void SetUp() override
     {
         ResetProgramGlobals();
-        g_planeCode = '3';
         m_measuring = MeasuringContext{};
+        m_measuring.SetWorkingPlane('3');
         m_measuring.SetApproach('5');
         m_measuring.inside = true;
         g_multipointErrorLimit = 0.001;

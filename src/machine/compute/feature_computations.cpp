@@ -17,7 +17,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
-#include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "model/planar_constructions.h"
 #include "model/stylus_db.h"
@@ -122,7 +121,8 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
     double start[3];
     double end[3];
     // Ends closer than the creator's smallest line get the message instead of a silent refusal.
-    if (FitLine2D(m_hits.Hits(), start, end, g_planeCode) == kNoLine || PointDistance(start, end, 3) < kSmallestLine) {
+    if (FitLine2D(m_hits.Hits(), start, end, m_measuring.Plane()) == kNoLine ||
+        PointDistance(start, end, 3) < kSmallestLine) {
         computestep::Message(m_host, kNoLineMessage);
         return;
     }
@@ -148,8 +148,8 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
     double intercepts[3] = {0.0, 0.0, 0.0};
     double parallel[3] = {0.0, 0.0, 0.0};
     double report[3] = {0.0, 0.0, 0.0};
-    LineAxisIntercept(start, end, intercepts, g_planeCode, parallel, report);
-    const double form = computestep::LineStraightness(m_hits.Hits(), start, end, Pcs().Current(), g_planeCode);
+    LineAxisIntercept(start, end, intercepts, m_measuring.Plane(), parallel, report);
+    const double form = computestep::LineStraightness(m_hits.Hits(), start, end, Pcs().Current(), m_measuring.Plane());
     PcsToMachine(start, start, Pcs().Current(), true);
     PcsToMachine(end, end, Pcs().Current(), true);
     if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_run, m_motion, form))
@@ -163,7 +163,7 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
         m_measuring.ChooseLineAxis(m_run.Context().feature->m_directionCode);
     } else if (report[0] == 0.0 && report[1] == 0.0 && report[2] == 0.0) {
         if (m_host.GetHooks()) {
-            const AxisButtonLabels labels = LabelLineAxisButtons(intercepts, parallel, true, g_planeCode);
+            const AxisButtonLabels labels = LabelLineAxisButtons(intercepts, parallel, true, m_measuring.Plane());
             const int code = m_host.GetHooks()->AskPierceAxis(labels, LoadString(kPierceAxisPrompt));
             if (code < 0)
                 return;
@@ -185,7 +185,7 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
     fields.creationCode = ToByte(mode);
     fields.format = g_formatFlags;
     fields.hits = &m_hits;
-    fields.workingPlane = true;
+    fields.planeCode = m_measuring.Plane();
     fields.directionCode = m_measuring.LineAxis();
     fields.approach = m_measuring.Approach();
     ent_tp* record = m_document.GetStore().CreateLineOrPlaneFeature(fields);
@@ -217,7 +217,7 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     }
     const RunContext& run = m_run.Context();
     const char code = (run.state > 0 && run.feature) ? run.feature->m_directionCode : m_measuring.Approach();
-    g_planeCode = code;
+    m_measuring.SetWorkingPlane(code);
     m_measuring.ChooseLineAxis(code);
 
     PlaneFields fields;
@@ -228,7 +228,7 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     fields.creationCode = ToByte(mode);
     fields.format = g_formatFlags;
     fields.hits = &m_hits;
-    fields.workingPlane = true;
+    fields.planeCode = code;
     fields.directionCode = m_measuring.LineAxis();
     fields.approach = m_measuring.Approach();
     ent_tp* record = m_document.GetStore().CreatePlaneFeature(fields);

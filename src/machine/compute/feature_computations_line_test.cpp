@@ -30,7 +30,7 @@ TEST_F(ComputeTest, MeasuredLineMovesTowardsTheApproach)
         TearDown();
         SetUp();
         UseTip(0.2);
-        g_planeCode = '2';
+        m_measuring.SetWorkingPlane('2');
         m_measuring.SetApproach(c.probe);
         SetHits({{0, 1, 0}, {2, 1, 0}, {4, 1, 0}});
         m_computations.ComputeLine(c.mode, false);
@@ -50,7 +50,7 @@ TEST_F(ComputeTest, MeasuredLineMovesTowardsTheApproach)
 
 TEST_F(ComputeTest, SlantedLineAsksForThePierceAxis)
 {
-    g_planeCode = '2';
+    m_measuring.SetWorkingPlane('2');
     m_measuring.SetApproach('1');
     SetHits({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}});
     m_hooks.pierceAnswer = '6';
@@ -65,7 +65,7 @@ TEST_F(ComputeTest, SlantedLineAsksForThePierceAxis)
 
 TEST_F(ComputeTest, CancelInThePierceAxisDialogStoresNothing)
 {
-    g_planeCode = '2';
+    m_measuring.SetWorkingPlane('2');
     SetHits({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}});
     m_hooks.pierceAnswer = -1;
     m_computations.ComputeLine(FitMode::kMeasured, false);
@@ -75,7 +75,7 @@ TEST_F(ComputeTest, CancelInThePierceAxisDialogStoresNothing)
 
 TEST_F(ComputeTest, LineWithoutLengthShowsItsMessage)
 {
-    g_planeCode = '2';
+    m_measuring.SetWorkingPlane('2');
     SetHits({{1, 1, 0}, {1, 1, 5}});
     m_computations.ComputeLine(FitMode::kMeasured, false);
     EXPECT_EQ(LastRecord(), nullptr);
@@ -94,7 +94,7 @@ TEST_F(ComputeTest, PlaneProbedDownwardsLiesOneTipRadiusBelowTheCentres)
     EXPECT_EQ(record->m_kind, Kind::Plane);
     EXPECT_NEAR(record->m_geometry.plane.normal[2], 1.0, 1e-15);
     EXPECT_NEAR(record->m_geometry.plane.point[2], 4.9, 1e-12);
-    EXPECT_EQ(g_planeCode, '2');
+    EXPECT_EQ(m_measuring.Plane(), '2');
     EXPECT_EQ(m_measuring.LineAxis(), '2');
     EXPECT_EQ(record->m_directionCode, '2');
     // The computation ends with the graphics refresh and the recovery copy.
@@ -145,7 +145,7 @@ TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
     }
     m_computeDocument.m_selectedIds = {41, 42};
     m_measuring.constructCount = 2;
-    g_planeCode = '2';
+    m_measuring.SetWorkingPlane('2');
     SetHits({{0, 1, 0}, {4, 1, 0}});
     m_computations.ComputeLine(FitMode::kFitted, true);
     ent_tp* record = LastRecord();
@@ -167,7 +167,7 @@ TEST_F(ComputeTest, AutomaticDirectionTakesTheProbingSideFromTheHits)
 {
     UseTip(0.2);
     g_optionFlags.SetBit(17);
-    g_planeCode = '2';
+    m_measuring.SetWorkingPlane('2');
     m_measuring.SetApproach('9');
     // The hits were probed moving -Y.
     m_host.directionSum[1] = -3.0;

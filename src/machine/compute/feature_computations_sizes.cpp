@@ -18,7 +18,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
-#include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "model/stylus_db.h"
 #include "model/text_format.h"
@@ -65,10 +64,12 @@ void HitInPcs(const hit_tp* hit, short pcs, double out[3])
 
 void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
 {
-    g_planeCode = '2';
+    // A circle that cannot be fitted leaves the plane at XY.
+    m_measuring.SetWorkingPlane(ToChar(PlaneCode::XY));
     double radius = 0.0;
     double centre[3] = {0.0, 0.0, 0.0};
-    const int fitted = FitCircle(m_hits.Hits(), radius, centre);
+    PlaneCode plane = PlaneCode::XY;
+    const int fitted = FitCircle(m_hits.Hits(), radius, centre, plane);
     if (fitted < 0) {
         // Two hits or fewer give no circle: refused like a circle of no size.
         computestep::Message(m_host, kNoSolution);
@@ -79,16 +80,17 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
             m_host.GetHooks()->ShowMessage(kNotConverged);
         return;
     }
+    m_measuring.TakeFittedPlane(plane);
     const short fitPcs = Pcs().Current();
     int u = 0, v = 1, n = 2;
-    CircleAxes(g_planeCode, u, v, n);
+    CircleAxes(m_measuring.Plane(), u, v, n);
 
     double centrePcs[3];
     MachineToPcs(centrePcs, centre, Pcs().Current(), true);
     if (mode == FitMode::kMeasured || mode == FitMode::kAutoMeasured) {
         if (AutoDirection()) {
             MachineToPcs(m_host.GetOffsetHit(), m_host.GetOffsetHit(), Pcs().Current(), true);
-            m_measuring.inside = IsInsideCircle(m_host.GetOffsetHit(), centrePcs, g_planeCode, radius);
+            m_measuring.inside = IsInsideCircle(m_host.GetOffsetHit(), centrePcs, m_measuring.Plane(), radius);
         }
         radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), m_measuring.inside);
         g_formatFlags.SetBit(computestep::kCompensatedBit);
@@ -98,7 +100,7 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
         return;
     }
     if (mode != FitMode::kFitted) {
-        const double form = RadialFormError(centre, m_hits.Hits(), g_planeCode, Pcs().Current());
+        const double form = RadialFormError(centre, m_hits.Hits(), m_measuring.Plane(), Pcs().Current());
         if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
             return;
     }
@@ -144,7 +146,7 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
     fields.startAngle = startAngle;
     fields.secondAngle = endAngle;
     fields.count = fitPcs;
-    fields.planeCode = g_planeCode;
+    fields.planeCode = m_measuring.Plane();
     fields.axisCode = 'C';
     ent_tp* record = m_document.GetStore().CreateCircleFeature(fields);
     record = computestep::Store(m_host, m_document, record);
@@ -174,7 +176,7 @@ void FeatureComputations::ComputeSphere(FitMode mode)
         return;
     double centrePcs[3];
     MachineToPcs(centrePcs, centre, Pcs().Current(), true);
-    g_planeCode = m_measuring.LineAxis();
+    m_measuring.SetWorkingPlane(m_measuring.LineAxis());
     SphereFields fields;
     computestep::SetMeasuredFields(m_hits, m_measuring, fields, mode, centrePcs);
     fields.centre = centre;
@@ -218,7 +220,7 @@ void FeatureComputations::ComputeCylinder(FitMode mode)
     const char axisPlane = computestep::AxisPlaneCode(axis, Pcs().Current());
     double pierce[3];
     computestep::AxisPiercePoint(e1, axis, Pcs().Current(), axisPlane, pierce);
-    g_planeCode = m_measuring.LineAxis();
+    m_measuring.SetWorkingPlane(m_measuring.LineAxis());
     CylinderFields fields;
     computestep::SetMeasuredFields(m_hits, m_measuring, fields, mode, pierce);
     fields.axisPoint1 = e2;
@@ -249,7 +251,7 @@ void FeatureComputations::ComputeCone(FitMode mode)
     const char axisPlane = computestep::AxisPlaneCode(direction, Pcs().Current());
     double pierce[3];
     computestep::AxisPiercePoint(apex, direction, Pcs().Current(), axisPlane, pierce);
-    g_planeCode = m_measuring.LineAxis();
+    m_measuring.SetWorkingPlane(m_measuring.LineAxis());
 
     ConeEnds ends = ConeEndsFromFit(apex, lowest, highest, angle);
     if (mode == FitMode::kMeasured) {

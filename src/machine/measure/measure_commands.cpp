@@ -17,7 +17,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
-#include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "model/run_settings_copy.h"
 #include "model/stylus_db.h"
@@ -226,7 +225,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
         m_link.Session().SetRequiredHits(HitsNeeded(kind));
         minimum = static_cast<std::int16_t>(kind.leastHits);
         if (idle && kind.choosesPlane)
-            g_planeCode = 0;
+            m_link.Session().Measuring().ClearPlane();
     };
     const FeatureKindInfo* kind = FindKindOfCommand(id);
     if (kind) {
@@ -296,30 +295,30 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
             m_link.Status().SetStatusTextId(kSelectDirection);
             if (automatic) {
                 m_link.Session().Measuring().SetApproach('E');
-                g_planeCode = 0;
+                m_link.Session().Measuring().ClearPlane();
             } else if (CNumberPad::AskDirection(id, false) == -1) {
                 cancelled = true;
             } else {
                 m_link.Session().Measuring().SetApproach(g_numberPad.m_result);
-                g_planeCode = 0;
+                m_link.Session().Measuring().ClearPlane();
             }
             break;
         case SetupPad::kSizeMode:
             m_link.Status().SetStatusTextId(kSelectSizeMode);
             if (automatic) {
                 SetSizeModeFromPad(m_link.Session().Measuring(), 'E');
-                g_planeCode = 0;
+                m_link.Session().Measuring().ClearPlane();
             } else if (CNumberPad::AskSizeMode() == -1) {
                 cancelled = true;
             } else {
                 SetSizeModeFromPad(m_link.Session().Measuring(), g_numberPad.m_result);
-                g_planeCode = 0;
+                m_link.Session().Measuring().ClearPlane();
             }
             break;
         case SetupPad::kNone:
             if (id == cmd::kDigitizedSurfacePoints) {
                 m_link.Status().SetStatusTextId(kSurfaceDigitizing);
-                g_planeCode = '5';
+                m_link.Session().Measuring().SetWorkingPlane('5');
             } else if (id == cmd::kAutoThread) {
                 m_link.Session().Measuring().inside = true;
                 m_link.Session().Measuring().radius = false;

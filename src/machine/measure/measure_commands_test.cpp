@@ -131,7 +131,7 @@ TEST_F(MeasureCommandsTest, CompletionByCommand)
         TearDown();
         SetUp();
         m_link.Session().Measuring().SetApproach('2');
-        g_planeCode = '2';
+        m_link.Session().Measuring().SetWorkingPlane('2');
         m_link.Session().SetCommand(c.command);
         m_link.Session().SetRequiredHits(c.required);
         Take(c.hits);
@@ -347,7 +347,7 @@ TEST_F(MeasureCommandsTest, LinePlaneQuestionCancelledKeepsHitsAndCommand)
 {
     CScriptedDriver script;
     script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-    g_planeCode = 0;
+    m_link.Session().Measuring().ClearPlane();
     m_link.Session().SetCommand(10052);
     m_link.Session().SetRequiredHits(2);
     m_status.SetStatusText("before");
@@ -382,10 +382,10 @@ TEST_F(MeasureCommandsTest, PointKeysSetTheDirection)
         CScriptedDriver script;
         if (c.padKey)
             script.OnDialog(CNumberPad::IDD, [&c](CDialogScript& d) { d.Click(KeyId(c.padKey)); });
-        g_planeCode = '2';
+        m_link.Session().Measuring().SetWorkingPlane('2');
         EXPECT_TRUE(m_measure.OnMeasurePointType(c.id));
         EXPECT_EQ(m_link.Session().Measuring().Approach(), c.direction);
-        EXPECT_EQ(g_planeCode, c.planeCode);
+        EXPECT_EQ(m_link.Session().Measuring().Plane(), c.planeCode);
         EXPECT_EQ(m_link.Session().Command(), c.command);
         EXPECT_EQ(m_link.Session().RequiredHits(), 1);
         EXPECT_EQ(m_status.m_text, c.prompt);

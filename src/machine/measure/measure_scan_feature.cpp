@@ -12,7 +12,6 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_copy.h"
-#include "model/measure_globals.h"
 #include "model/services/run_progress.h"
 #include "model/stylus_db.h"
 #include "model/text_format.h"
@@ -45,8 +44,8 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->m_subtype = kPolyLine;
     record->m_creationCode = 'S';
     record->m_axisCode = m_link.Session().Measuring().Approach();
-    record->m_planeCode = g_planeCode;
-    record->m_directionCode = g_planeCode;
+    record->m_planeCode = m_link.Session().Measuring().Plane();
+    record->m_directionCode = m_link.Session().Measuring().Plane();
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_pcsNumber = Pcs().Current();

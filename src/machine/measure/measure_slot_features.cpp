@@ -13,7 +13,6 @@
 #include "model/globals.h"
 #include "model/hit_copy.h"
 #include "model/hit_tp.h"
-#include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "model/services/run_progress.h"
 #include "model/stylus_db.h"
@@ -66,7 +65,7 @@ ent_tp* NewSlotFeature(MachineLink& link, char creationCode)
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_pcsNumber = Pcs().Current();
-    record->m_planeCode = g_planeCode;
+    record->m_planeCode = link.Session().Measuring().Plane();
     TakeHits(record, &link.Session());
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
     return record;
@@ -144,13 +143,13 @@ void MeasureCommands::OnFourPointIntersect()
     const bool first = CNumberPad::AskDirection(kFourPointIntersect, false) != -1;
     if (first) {
         m_link.Session().Measuring().SetApproach(g_numberPad.m_result);
-        g_planeCode = 0;
+        m_link.Session().Measuring().ClearPlane();
     }
     m_link.Status().SetStatusTextId(343);
     const bool second = CNumberPad::AskDirection(kFourPointIntersect, false) != -1;
     if (second) {
         m_link.Session().Measuring().SetSecondApproach(g_numberPad.m_result);
-        g_planeCode = 0;
+        m_link.Session().Measuring().ClearPlane();
     }
     if (!first || !second) {
         m_link.Session().SetCommand(0);
@@ -169,8 +168,7 @@ void MeasureCommands::CompleteFourPointIntersect()
     if (FitHitPlane(hits, normal, point, sum, 'E', 0) != 0) {
         double pcs[3];
         MachineToPcsVector(pcs, normal, Pcs().Current());
-        const short axis = VecMaxAbsIndex(pcs, 3);
-        g_planeCode = axis == 2 ? '2' : (axis == 1 ? '4' : '6');
+        m_link.Session().Measuring().TakeFittedPlane(PlaneCodeNormalTo(VecMaxAbsIndex(pcs, 3)));
     }
     ent_tp* record = NewSlotFeature(m_link, 'I');
     if (!record->ComputeFourPointIntersect(m_link.Session().Measuring().Approach(), g_hitSideCode)) {
@@ -201,7 +199,7 @@ void MeasureCommands::OnSlotWeb()
         m_link.Status().SetStatusTextId(1245);
         if (CNumberPad::AskDirection(kSlotWeb, false) != -1) {
             m_link.Session().Measuring().SetApproach(g_numberPad.m_result);
-            g_planeCode = 0;
+            m_link.Session().Measuring().ClearPlane();
         }
         m_link.Session().Measuring().SetSecondApproach(FacingDirection(m_link.Session().Measuring().Approach()));
         if (m_link.Session().Measuring().SecondApproach() == 0) {
@@ -218,11 +216,11 @@ void MeasureCommands::CompleteSlotWeb()
     const char a = m_link.Session().Measuring().Approach();
     const char b = m_link.Session().Measuring().SecondApproach();
     if ((a == '4' || a == '6') && (b == '6' || b == '4')) {
-        g_planeCode = '2';
+        m_link.Session().Measuring().SetWorkingPlane(ToChar(PlaneCode::XY));
     } else if ((a == '1' || a == '9') && (b == '9' || b == '1')) {
-        g_planeCode = '2';
+        m_link.Session().Measuring().SetWorkingPlane(ToChar(PlaneCode::XY));
     } else if ((a == '2' || a == '8') && (b == '8' || b == '2')) {
-        g_planeCode = '4';
+        m_link.Session().Measuring().SetWorkingPlane(ToChar(PlaneCode::ZX));
     } else {
         m_link.ClearHits();
         m_link.Session().SetCommand(0);
@@ -252,7 +250,7 @@ void MeasureCommands::OnOvalSlot()
     m_link.Status().SetStatusTextId(1246);
     if (CNumberPad::AskSizeMode() != -1) {
         SetCircleSizeMode(m_link.Session().Measuring(), g_numberPad.m_result == 'E' ? '2' : g_numberPad.m_result);
-        g_planeCode = 0;
+        m_link.Session().Measuring().ClearPlane();
     }
     RestartOvalSlot(m_link);
 }
@@ -261,7 +259,15 @@ void MeasureCommands::CompleteOvalSlot()
 {
     const std::span<const hit_tp> hits = m_link.Session().Hits();
     double r1 = 0.0, r2 = 0.0, c1[3] = {}, c2[3] = {};
-    const bool fitted = FitCircle(HitRange(hits, 0, 2), r1, c1) == 1 && FitCircle(HitRange(hits, 3, 5), r2, c2) == 1;
+    // Each circle fitted becomes the working plane, as the record takes it.
+    PlaneCode plane = PlaneCode::XY;
+    bool fitted = FitCircle(HitRange(hits, 0, 2), r1, c1, plane) == 1;
+    if (fitted) {
+        m_link.Session().Measuring().TakeFittedPlane(plane);
+        fitted = FitCircle(HitRange(hits, 3, 5), r2, c2, plane) == 1;
+        if (fitted)
+            m_link.Session().Measuring().TakeFittedPlane(plane);
+    }
     if (fitted) {
         const double tip = g_stylusDb.GetCurrentTipRadius();
         const bool inside = m_link.Session().Measuring().inside;

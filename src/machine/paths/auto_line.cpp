@@ -10,7 +10,6 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "model/planar_constructions.h"
 #include "model/pmac_array.h"
@@ -147,7 +146,7 @@ bool CAutoLine::UpdateDescription()
     std::string axis;
     if (m_plane >= 0 && m_plane < 3) {
         plane = LoadString(kPlaneLabels[m_plane]);
-        g_planeCode = kPlaneCodes[m_plane];
+        m_link.Session().Measuring().SetWorkingPlane(kPlaneCodes[m_plane]);
     } else {
         complete = false;
     }
@@ -293,7 +292,7 @@ bool CAutoLine::CreateLine()
     double pierce[3] = {0.0, 0.0, 0.0};
     double parallel[3] = {0.0, 0.0, 0.0};
     double report[3] = {0.0, 0.0, 0.0};
-    LineAxisIntercept(pcsEnds[0], pcsEnds[1], pierce, g_planeCode, parallel, report);
+    LineAxisIntercept(pcsEnds[0], pcsEnds[1], pierce, m_link.Session().Measuring().Plane(), parallel, report);
 
     double first[3];
     double second[3];
@@ -309,7 +308,7 @@ bool CAutoLine::CreateLine()
     fields.creationCode = 'M';
     fields.format = g_formatFlags;
     fields.hits = &m_link.Session();
-    fields.workingPlane = true;
+    fields.planeCode = m_link.Session().Measuring().Plane();
     fields.directionCode = m_link.Session().Measuring().LineAxis();
     fields.approach = m_link.Session().Measuring().Approach();
     ent_tp* record = m_link.Document().GetStore().CreateLineOrPlaneFeature(fields);

@@ -10,7 +10,6 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "machine/probing/probing_globals.h"
 #include "model/pmac_array.h"
@@ -233,7 +232,7 @@ void CAutoThread::OnOK()
     PcsToMachine(centreMachine, centrePcs, Pcs().Current(), true);
     m_centre = Vec3::FromArray(centrePcs);
 
-    g_planeCode = CirclePlaneCode(PlaneOf(m_plane));
+    m_link.Session().Measuring().SetWorkingPlane(CirclePlaneCode(PlaneOf(m_plane)));
     m_rotationCode = m_rotation == 1 ? 'W' : 'C';
     if (!BuildPath(m_centre))
         return;
@@ -262,7 +261,7 @@ void CAutoThread::OnOK()
     fields.pcs = Pcs().Current();
     fields.sizeCode = GetCircleSizeMode(m_link.Session().Measuring());
     fields.creationCode = 'M';
-    fields.planeCode = g_planeCode;
+    fields.planeCode = m_link.Session().Measuring().Plane();
     fields.axisCode = m_rotationCode;
     fields.format = g_formatFlags;
     fields.hits = &m_link.Session();

@@ -9,7 +9,6 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/pcs_transform.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
@@ -324,7 +323,7 @@ bool CCircleEdit::ReadInput()
     double machine[3];
     PcsToMachine(machine, centre, Pcs().Current(), true);
     m_machineCentre = Vec3::FromArray(machine);
-    g_planeCode = CirclePlaneCode(PlaneOf(m_plane));
+    m_link.Session().Measuring().SetWorkingPlane(CirclePlaneCode(PlaneOf(m_plane)));
     m_rotationCode = m_rotation == 1 ? 'W' : 'C';
     m_link.Session().Measuring().inside = m_side == 0;
     return true;
@@ -360,7 +359,7 @@ bool CCircleEdit::BuildPath()
     case CirclePathRefusal::AnglesTooClose: AfxMessageBox(kAnglesTooClose, MB_ICONEXCLAMATION); return false;
     }
     m_size = input.radius;
-    g_planeCode = CirclePlaneCode(input.plane);
+    m_link.Session().Measuring().SetWorkingPlane(CirclePlaneCode(input.plane));
     const int before = static_cast<int>(taught.GetSize());
     AppendPathPoints(taught, path.points, m_rotaryAngle, false);
     if (m_editing && m_probe >= 0)
@@ -532,7 +531,7 @@ void CCircleEdit::OnOK()
         fields.pcs = Pcs().Current();
         fields.sizeCode = GetCircleSizeMode(m_link.Session().Measuring());
         fields.creationCode = 'M';
-        fields.planeCode = g_planeCode;
+        fields.planeCode = m_link.Session().Measuring().Plane();
         fields.axisCode = m_rotationCode;
         fields.format = g_formatFlags;
         fields.hits = &m_link.Session();

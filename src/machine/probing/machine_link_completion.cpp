@@ -13,7 +13,6 @@
 #include "model/command_ids.h"
 #include "model/rack_setup_page.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/pmac_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_kinds.h"
@@ -110,10 +109,10 @@ bool ComputeFit(MachineLink& link, KindFit fit)
     FeatureComputations& computations = link.Host().GetComputations();
     switch (fit) {
     case KindFit::kLine:
-        if (link.Run().Context().state == 0 && g_planeCode == 0) {
+        if (link.Run().Context().state == 0 && link.Session().Measuring().Plane() == 0) {
             if (CNumberPad::AskChoice(false) < 0)
                 return false;
-            g_planeCode = g_numberPad.m_result;
+            link.Session().Measuring().SetWorkingPlane(g_numberPad.m_result);
         }
         link.SetHitsToGo(-1);
         computations.ComputeLine(FitMode::kMeasured, false);
@@ -329,8 +328,7 @@ bool MachineLink::CompleteVectorPoint(int command, bool in, bool any, Completion
         if (any) {
             done.vectorPoint = Measure().CompletePointFeature('E');
             done.completed = true;
-            m_session.Measuring().SetApproach('5');
-            g_planeCode = 0;
+            m_session.Measuring().BeginNewFeature();
         }
         done.prompt = LoadResString(kCadInspectionText);
         return true;
@@ -344,8 +342,7 @@ bool MachineLink::CompleteVectorPoint(int command, bool in, bool any, Completion
             done.completed = true;
             m_session.SetCommand(cmd::kVectorPointIjkApproximation);
             m_session.SetRequiredHits(GetProfileInt("DCC Settings", "Vpt Scan Ct", 3));
-            m_session.Measuring().SetApproach('5');
-            g_planeCode = 0;
+            m_session.Measuring().BeginNewFeature();
             done.prompt = LoadResString(kIjkApproximationText);
         }
         return true;

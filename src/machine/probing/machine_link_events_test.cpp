@@ -67,7 +67,7 @@ protected:
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
         g_optionFlags.SetWord(0);
         m_link.Session().Measuring().SetApproach('5');
-        g_planeCode = '3';
+        m_link.Session().Measuring().SetWorkingPlane('3');
         m_link.Session().Complete();
     }
     // PCS n: identity axes about an origin.

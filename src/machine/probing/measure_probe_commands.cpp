@@ -8,7 +8,6 @@
 
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/measure_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/text_format.h"
@@ -84,7 +83,7 @@ bool MeasureCommands::OnMeasurePointType(unsigned id)
         const char key = g_numberPad.m_result;
         if (key == 0)
             return true;
-        g_planeCode = key;
+        m_link.Session().Measuring().SetWorkingPlane(key);
         m_link.Session().Measuring().SetApproach(DirectionOfPlaneKey(key));
     } else {
         m_link.Session().Measuring().SetApproach(direction);
@@ -169,7 +168,7 @@ void MeasureCommands::OnRecoverRefSphere()
     g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
     m_link.Session().Measuring().inside = false;
     m_link.Session().Measuring().radius = false;
-    g_planeCode = 0;
+    m_link.Session().Measuring().ClearPlane();
     m_link.Session().SetRequiredHits(5);
     m_link.Session().SetCommand(1483);
     m_link.Status().SetStatusTextId(1035);

@@ -136,9 +136,9 @@ void TakeRunSettings(MeasuringContext& measuring, const ent_tp& entry, unsigned 
     if (takes & kindrun::kProbeDirection)
         measuring.SetApproach(entry.m_axisCode);
     if (takes & kindrun::kPlaneCode)
-        g_planeCode = entry.m_planeCode;
+        measuring.SetWorkingPlane(entry.m_planeCode);
     if (takes & kindrun::kProjection)
-        g_planeCode = entry.GetProjectionPlane();
+        measuring.SetWorkingPlane(entry.GetProjectionPlane());
     if (takes & kindrun::kLineAxis)
         measuring.ChooseLineAxis(entry.m_directionCode);
     if (takes & kindrun::kSizeMode)

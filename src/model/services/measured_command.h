@@ -26,4 +26,5 @@ public:
     virtual void StartMeasure(unsigned command) = 0;
     /// The codes the next feature is measured with (inside, radius, construction count).
     [[nodiscard]] virtual MeasuringContext& Measuring() = 0;
+    [[nodiscard]] virtual const MeasuringContext& Measuring() const = 0;
 };

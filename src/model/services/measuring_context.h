@@ -35,8 +35,26 @@ struct MeasuringContext {
     /// The number pad, the hits' dominant axis or the wall facing the first approach set it.
     void SetSecondApproach(char code) { m_secondApproach = code; }
 
+    /// Working plane of the next line, circle or slot: '2' XY, '4' ZX, '6' YZ from a fit or the
+    /// number pad; 'A'..'C' a base plane, '5' 3-D, or a plane's approach digit; 0 none (a line
+    /// asks for it). Stored as the record's plane code. 0 until the settings are loaded, '3' after.
+    [[nodiscard]] char Plane() const { return m_plane; }
+    /// The operator (number pad, a dialog), a stored step, or the command itself chose the plane.
+    void SetWorkingPlane(char code) { m_plane = code; }
+    /// A fit of the hits found the plane they lie in.
+    void TakeFittedPlane(PlaneCode code) { m_plane = ToChar(code); }
+    /// The next feature chooses its plane again: a line asks for it, a circle's fit finds it.
+    void ClearPlane() { m_plane = 0; }
+    /// A feature starts afresh: approached in 3-D, no plane chosen.
+    void BeginNewFeature()
+    {
+        SetApproach(ApproachCode::Spatial);
+        ClearPlane();
+    }
+
 private:
     char m_approach = 0;
     char m_lineAxis = 0;
     char m_secondApproach = ToChar(ApproachCode::Spatial);
+    char m_plane = 0;
 };
