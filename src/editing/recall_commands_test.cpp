@@ -385,6 +385,7 @@ TEST_F(RecallCommandsTest, BaseComponentsOfTheOnlySystem)
     EXPECT_EQ(origin->m_creationCode, 'P');
     EXPECT_EQ(origin->m_planeCode, '5');
     ExpectNear3(origin->m_location, 10.0, 0, 0);
+    EXPECT_EQ(m_measuring.Plane(), '9') << "the key of the last recall is the working plane";
 }
 
 TEST(RecallPreviewTest, OptionsAndPresetsByKind)

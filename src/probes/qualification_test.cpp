@@ -188,6 +188,48 @@ TEST_F(QualificationTest, FormErrorAboveTheLimitAsksAndMeasuringAgainStoresNothi
     EXPECT_TRUE(m_db.HasTip(1));
 }
 
+// A cylinder tip's qualification fits a circle: the plane it lies in is where its form error
+// is taken and becomes the working plane; too few hits find no plane and keep the one there is.
+TEST_F(QualificationTest, TheQualificationCirclesPlaneBecomesTheWorkingPlane)
+{
+    struct Case {
+        const char* name;
+        int normalAxis; ///< the ring of hits lies normal to this axis
+        int hits;
+        char before;
+        char formErrorPlane;
+        char after;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"a ring normal to X", 0, 6, '2', '6', '6', true},
+        {"a ring normal to Y", 1, 6, '6', '4', '4', true},
+        {"three hits find no plane", 0, 3, '4', '4', '4', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double centre[3] = {1.0, 2.0, -1.0};
+        const int u = (c.normalAxis + 1) % 3;
+        const int v = (c.normalAxis + 2) % 3;
+        m_session.Complete();
+        for (int k = 0; k < c.hits; ++k) {
+            hit_tp hit;
+            for (int i = 0; i < 3; ++i)
+                hit.m_position[i] = centre[i];
+            hit.m_position[u] += 0.55 * std::cos(k);
+            hit.m_position[v] += 0.55 * std::sin(k);
+            m_session.AddHit(hit);
+        }
+        m_db.m_qualifyTip = new Stylus_tp(-1, Stylus_tp::kBall);
+        m_session.Measuring().SetWorkingPlane(c.before);
+        EXPECT_EQ(CompleteQualification(m_ctx, 10019, true), c.stored);
+        EXPECT_EQ(m_host.formErrorPlane, c.formErrorPlane);
+        EXPECT_EQ(m_session.Measuring().Plane(), c.after);
+        delete m_db.m_qualifyTip;
+        m_db.m_qualifyTip = nullptr;
+    }
+}
+
 TEST_F(QualificationTest, WithoutTheCapturePageNothingIsStoredAndNoFitNoResult)
 {
     const double c[3] = {0, 0, 0};

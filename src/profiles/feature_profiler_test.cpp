@@ -539,6 +539,7 @@ TEST_F(ProfilerTest, AttachAddsAStepThatReplaysInARun)
 {
     ProfileCommands commands(host, document, window, status, dialogs, run);
     ASSERT_TRUE(commands.OpenProfile(*plane));
+    EXPECT_EQ(host.m_session.Measuring().Plane(), '8') << "the feature on show is the measuring plane";
     CFeatureProfiler* viewer = commands.GetViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->m_attachAllowed);
