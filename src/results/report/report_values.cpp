@@ -4,6 +4,7 @@
 #include "results/report/report_internal.h"
 
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/ui/dc.h"
@@ -240,13 +241,13 @@ void ReportRenderer::DrawToleranceSymbol(int subId, double y)
     m_dc->SelectObject(&m_framePen);
     m_dc->SelectStockObject(NULL_BRUSH);
     switch (subId) {
-    case 301:
+    case ToInt(StepId::kCircularity):
         circle(r);
         break;
-    case 302:
+    case ToInt(StepId::kStraightness):
         DrawLine(Fx(0.23), yMid, Fx(0.25), yMid);
         break;
-    case 303: {
+    case ToInt(StepId::kFlatness): {
         const int half = 3 * r / 2, shift = static_cast<int>(2 * r * tan30);
         const CPoint p[5] = {{xC - half - shift / 2, yMid - r}, {xC + half - shift / 2, yMid - r},
                              {xC + half + shift / 2, yMid + r}, {xC - half + shift / 2, yMid + r},
@@ -254,7 +255,7 @@ void ReportRenderer::DrawToleranceSymbol(int subId, double y)
         m_dc->Polyline(p, 5);
         break;
     }
-    case 305: {
+    case ToInt(StepId::kCylindricity): {
         const int rho = 2 * r / 3;
         circle(rho);
         const int reach = static_cast<int>(std::ceil(1.5 * rho));
@@ -266,24 +267,24 @@ void ReportRenderer::DrawToleranceSymbol(int subId, double y)
                      yMid + reach);
         break;
     }
-    case 323:
+    case ToInt(StepId::kConcentricity):
         circle(r);
         circle(static_cast<int>(0.75 * r));
         break;
-    case 324: {
+    case ToInt(StepId::kAngularity): {
         const int len = 3 * r, rise = static_cast<int>(3 * r * tan30);
         const int base = yMid - rise / 2;
         DrawLine(xC - len / 2, base, xC + len / 2, base);
         DrawLine(xC - len / 2, base, xC - len / 2 + len, base + rise);
         break;
     }
-    case 325: {
+    case ToInt(StepId::kParallelism): {
         const int dx = static_cast<int>(r * tan30);
         for (double at : {0.236, 0.243})
             DrawLine(Fx(at) - dx, yMid - r, Fx(at) + dx, yMid + r);
         break;
     }
-    case 326:
+    case ToInt(StepId::kPerpendicularity):
         DrawLine(Fx(0.225), yMid - r, Fx(0.255), yMid - r);
         DrawLine(xC, yMid - r, xC, yMid + r);
         break;
