@@ -7,6 +7,7 @@
 #include "model/pcs_transform.h"
 #include "model/settings_globals.h"
 #include "model/size_mode.h"
+#include "model/step_table.h"
 #include "model/text_format.h"
 #include "model/vector_math.h"
 #include "platform/exceptions.h"
@@ -214,14 +215,14 @@ void PlaneAxisItem(Items& items, const ent_tp& f)
 const char* FormStepName(int subId)
 {
     switch (subId) {
-    case 301: return "CIRCULARITY";
-    case 302: return "STRAIGHTNESS";
-    case 303: return "FLATNESS";
-    case 305: return "CYLINDRICITY";
-    case 323: return "CONCENTRICITY";
-    case 324: return "ANGULARITY";
-    case 325: return "PARALLELISM";
-    case 326: return "PERPENDICULARITY";
+    case ToInt(StepId::kCircularity): return "CIRCULARITY";
+    case ToInt(StepId::kStraightness): return "STRAIGHTNESS";
+    case ToInt(StepId::kFlatness): return "FLATNESS";
+    case ToInt(StepId::kCylindricity): return "CYLINDRICITY";
+    case ToInt(StepId::kConcentricity): return "CONCENTRICITY";
+    case ToInt(StepId::kAngularity): return "ANGULARITY";
+    case ToInt(StepId::kParallelism): return "PARALLELISM";
+    case ToInt(StepId::kPerpendicularity): return "PERPENDICULARITY";
     default: return nullptr;
     }
 }
