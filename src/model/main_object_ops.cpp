@@ -92,17 +92,20 @@ std::unique_ptr<ent_tp> NewHeaderEntry(int subId, const std::string& label)
 // Current sub-id of a header entry of an older file; 0 when it is not one.
 int CurrentHeaderSubId(int oldSubId)
 {
-    switch (oldSubId) {
-    case -1: return 1061;
-    case -2: return 1062;
-    case -3: return 1063;
-    case -8: return 1072;
-    case -9: return 1073;
-    case -10: return 1074;
-    case -11: return 1075;
-    case -12: return 1648;
-    default: return 0;
-    }
+    // Older files numbered the header entries downwards from -1.
+    struct OldHeader {
+        int oldSubId;
+        StepId step;
+    };
+    static constexpr OldHeader kOldHeaders[] = {
+        {-1, StepId::kHeaderDrawing}, {-2, StepId::kHeaderPartName}, {-3, StepId::kHeaderUnits},
+        {-8, StepId::kHeaderSerial},  {-9, StepId::kHeaderOperator}, {-10, StepId::kHeaderDate},
+        {-11, StepId::kHeaderNote},   {-12, StepId::kHeaderFileName},
+    };
+    for (const OldHeader& h : kOldHeaders)
+        if (h.oldSubId == oldSubId)
+            return ToInt(h.step);
+    return 0;
 }
 
 void Widen(double p[6], double x, double y, double z)
