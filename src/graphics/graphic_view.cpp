@@ -1,5 +1,7 @@
 #include "graphics/graphic_view.h"
 
+#include "model/command_ids.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -80,14 +82,14 @@ void SetViewAngles(GraphicViewState& view, int code)
 int NextViewCode(unsigned command, int current)
 {
     switch (command) {
-    case 10125: return current == 1 ? 3 : 1;
-    case 10126: return current == 2 ? 4 : 2;
-    case 204: return current == 4 ? 2 : 4;
-    case 205: return current == 5 ? 6 : 5;
-    case 10127: return current == 6 ? 5 : 6;
-    case 10128: return current >= 7 && current < 10 ? current + 1 : 7;
-    case 555: return current == 8 ? 7 : 8;
-    case 10130: return 0;
+    case cmd::kViewTopXy: return current == 1 ? 3 : 1;
+    case cmd::kViewFrontZx: return current == 2 ? 4 : 2;
+    case cmd::kViewFrontZxAlternate: return current == 4 ? 2 : 4;
+    case cmd::kViewSideYzAlternate: return current == 5 ? 6 : 5;
+    case cmd::kViewSideYz: return current == 6 ? 5 : 6;
+    case cmd::kViewIsometric: return current >= 7 && current < 10 ? current + 1 : 7;
+    case cmd::kViewIsometricAlternate: return current == 8 ? 7 : 8;
+    case cmd::kViewMcs: return 0;
     default: return -1;
     }
 }
