@@ -200,21 +200,21 @@ bool GraphicsManager::ExecuteCommand(unsigned command)
         break;
     case cmd::kEstablish3PtPcs:
         m_host.SetSelectionStatus(LoadString(973));
-        m_cadPickStep = 973;
+        m_cadPickStep = cmd::kCadPickOrigin;
         ending = Ending::None;
         break;
     case cmd::kCadPickOrigin: m_host.SetSelectionStatus(LoadString(974)); break;
     case cmd::kCadPickXDirection:
         m_host.SetSelectionStatus(LoadString(974));
-        m_cadPickStep = 974;
+        m_cadPickStep = cmd::kCadPickXDirection;
         break;
     case cmd::kCadPickThirdPoint:
         m_host.SetSelectionStatus(LoadString(975));
-        m_cadPickStep = 975;
+        m_cadPickStep = cmd::kCadPickThirdPoint;
         break;
     case cmd::kTranslateOrigin:
         m_host.SetSelectionStatus(LoadString(978));
-        m_cadPickStep = 978;
+        m_cadPickStep = cmd::kTranslateOrigin;
         break;
     case cmd::kHideCadModel: m_hideCad = !m_hideCad; break;
     case cmd::kRedrawGraphics:

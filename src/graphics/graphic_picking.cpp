@@ -277,7 +277,7 @@ bool GraphicsManager::StorePreviewPick(int step)
     const PickName& n = m_selection.front();
     if (n.kind != PickKind::Preview1 && n.kind != PickKind::Preview2)
         return false;
-    const int slot = step == 974 ? 1 : step == 975 ? 2 : 0;
+    const int slot = step == cmd::kCadPickXDirection ? 1 : step == cmd::kCadPickThirdPoint ? 2 : 0;
     const bool first = n.kind == PickKind::Preview1;
     m_cadPickSlots[slot] = {m_previewPoints[first ? 0 : 1], static_cast<double>(m_previewEntity.name), first ? 1.0 : 2.0};
     return true;
@@ -289,16 +289,16 @@ void GraphicsManager::CadPickClick(int x, int y)
     if (!StorePreviewPick(m_cadPickStep))
         return;
     switch (m_cadPickStep) {
-    case 973: ExecuteCommand(974); break;
-    case 974: ExecuteCommand(975); break;
-    case 975:
+    case cmd::kCadPickOrigin: ExecuteCommand(cmd::kCadPickXDirection); break;
+    case cmd::kCadPickXDirection: ExecuteCommand(cmd::kCadPickThirdPoint); break;
+    case cmd::kCadPickThirdPoint:
         m_cadPickStep = 0;
-        (void)m_host.CreatePcsFromCadPick(972, m_cadPickSlots);
+        (void)m_host.CreatePcsFromCadPick(cmd::kEstablish3PtPcs, m_cadPickSlots);
         UpdateSelectionStatus();
         break;
-    case 978:
+    case cmd::kTranslateOrigin:
         m_cadPickStep = 0;
-        (void)m_host.CreatePcsFromCadPick(978, m_cadPickSlots);
+        (void)m_host.CreatePcsFromCadPick(cmd::kTranslateOrigin, m_cadPickSlots);
         UpdateSelectionStatus();
         break;
     default: break;
