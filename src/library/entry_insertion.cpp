@@ -8,6 +8,7 @@
 #include "model/globals.h"
 #include "model/main_object.h"
 #include "model/pmac_array.h"
+#include "model/step_table.h"
 #include "model/global_data.h"
 #include "model/view_tp.h"
 #include "model/wcs_tp.h"
@@ -50,16 +51,16 @@ std::uint32_t MapId(const std::vector<std::uint32_t>& map, std::int64_t id)
 bool KeepPcsStep(ent_tp& copy)
 {
     switch (LibraryStepId(copy)) {
-    case 140:
+    case ToInt(StepId::kUsePcs):
         Pcs().Select(copy.m_geometry.step.value);
         return true;
-    case 141:
+    case ToInt(StepId::kWobbleOn):
         Pcs().SwitchRotaryOn();
         return true;
-    case 142:
+    case ToInt(StepId::kWobbleOff):
         return true;
     default:
-        return LibraryStepId(copy) > 142;
+        return LibraryStepId(copy) > ToInt(StepId::kWobbleOff);
     }
 }
 
