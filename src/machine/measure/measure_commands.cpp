@@ -155,8 +155,8 @@ MeasureCommands::~MeasureCommands()
 bool MeasureCommands::CanStartCommand(unsigned id, char commandClass)
 {
     switch (commandClass) {
-    case 0:
-        return id == cmd::kQualifyVideoCrossHair || id == cmd::kFinishReQualify || id == 320 || id == 321 ||
+    case kAnyQualification:
+        return id == cmd::kQualifyVideoCrossHair || id == cmd::kFinishReQualify || id == cmd::kQualifyOther || id == cmd::kQualifyClassG ||
                id == cmd::kDigitizeRefSphere || id == cmd::kCaptureAlongNormal || id == cmd::kRecoverRefSphere ||
                InRange(id, cmd::kQualifyBallFirst, cmd::kQualifyTipLast);
     case 'B':
@@ -169,7 +169,7 @@ bool MeasureCommands::CanStartCommand(unsigned id, char commandClass)
     case 'V':
         return id == cmd::kQualifyVideoCrossHair;
     case 'G':
-        return id == 321;
+        return id == cmd::kQualifyClassG;
     default:
         return false;
     }
@@ -210,7 +210,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
             return TRUE;
         }
     }
-    if (!CanStartCommand(id, 0)) {
+    if (!CanStartCommand(id, kAnyQualification)) {
         if (!g_stylusDb.GetCurrentTip() && !AskForStylus(id))
             return TRUE;
         m_link.CloseGenMsgBox();

@@ -33,7 +33,9 @@ public:
     /// the operator's choices, then completion. The same multi-hit key again during a
     /// measurement asks for one more hit. Always true (handled).
     bool OnMeasureFeature(unsigned commandId);
-    /// The command belongs to the qualification class ('B', 'C', 'T', 'V', 'G'; 0 any).
+    /// The class that takes every qualification command.
+    static constexpr char kAnyQualification = 0;
+    /// The command belongs to the qualification class ('B', 'C', 'T', 'V', 'G'; kAnyQualification).
     [[nodiscard]] static bool CanStartCommand(unsigned commandId, char commandClass);
     /// The probing commands are enabled unless the edit lock is on, a run is active, or an
     /// SP600 tip is active (the point key 5 excepted).

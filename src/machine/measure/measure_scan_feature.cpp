@@ -88,7 +88,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         return *record->m_attributes;
     };
     switch (command) {
-    case 825: {
+    case cmd::kSp600ScanComplete: {
         bag().AddScalar(825, 0.0);
         // A 3-D scan keeps its set-up, so that a run sends it again.
         AnalogueScanSetup& scan = m_link.m_analogueScan;
@@ -105,11 +105,11 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         }
         break;
     }
-    case 711:
+    case cmd::kPerformSurfaceTracing:
         bag().AddScalar(711, m_link.m_tracingSpacing);
         bag().AddScalar(539, static_cast<double>(m_link.m_refPointState));
         break;
-    case 193: {
+    case cmd::kSelvane: {
         bag().AddScalar(193, m_link.m_tracingSpacing);
         bag().AddScalar(961, 0.0);
         bag().AddScalar(983, 0.0);

@@ -86,9 +86,10 @@ SSimulatedPress PartTestPress(CJostrelControl* control, int command, int count)
 bool CompletesAfterTestPress(int command)
 {
     switch (command) {
-    case 77: case 441: case 526: case 711: case 10017: case 10050:
+    case cmd::kRadialContourScan: case cmd::kOvalSlot: case cmd::kContourScanStartPoint:
+    case cmd::kPerformSurfaceTracing: case cmd::kQualifyBall: case cmd::kMeasurePoint:
         return false;
     default:
-        return command < 10054 || command > 10063;
+        return command < static_cast<int>(cmd::kMeasureCircle) || command > static_cast<int>(cmd::kMeasureConeMulti);
     }
 }

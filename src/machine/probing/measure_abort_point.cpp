@@ -4,6 +4,7 @@
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
 #include "machine/compute/feature_computations.h"
+#include "model/command_ids.h"
 #include "model/feature_store.h"
 
 #include "model/globals.h"
@@ -43,16 +44,16 @@ void MeasureCommands::OnAbortDccPoint()
     }
 
     switch (m_link.Session().Command()) {
-    case 278:
+    case cmd::kFinishReQualify:
         m_link.SetHitsToGo(m_link.Session().RequiredHits() - m_link.Session().HitCount());
         m_link.Status().SetStatusText(" ");
         break;
-    case 77:
-    case 115:
+    case cmd::kRadialContourScan:
+    case cmd::kTeachExcludeBoundary:
         m_link.SetHitsToGo(m_link.Session().HitCount());
         m_link.Status().SetStatusText(" ");
         break;
-    case 441:
+    case cmd::kOvalSlot:
         m_link.ShowOvalSlotPrompt();
         break;
     default:

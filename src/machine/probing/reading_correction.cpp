@@ -1,5 +1,6 @@
 #include "machine/probing/reading_correction.h"
 
+#include "model/command_ids.h"
 #include "model/wcs_tp.h"
 
 void ConvertControllerUnits(double point[3], bool metricController)
@@ -24,9 +25,10 @@ void ApplyRotaryWorkSystem(double point[3], double angleDegrees)
 bool IsQualificationCommand(int command)
 {
     switch (command) {
-    case 145: case 278: case 320: case 321: case 543: case 577: case 1483:
+    case cmd::kQualifyVideoCrossHair: case cmd::kFinishReQualify: case cmd::kQualifyOther: case cmd::kQualifyClassG:
+    case cmd::kDigitizeRefSphere: case cmd::kCaptureAlongNormal: case cmd::kRecoverRefSphere:
         return true;
     default:
-        return command >= 10015 && command <= 10026;
+        return command >= static_cast<int>(cmd::kQualifyBallFirst) && command <= static_cast<int>(cmd::kQualifyTipLast);
     }
 }
