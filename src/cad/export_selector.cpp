@@ -102,8 +102,7 @@ BOOL CExportSelector::OnInitDialog()
         m_precision = 5;
     m_selection.assign(m_store.LastFeatureId() > 0 ? m_store.LastFeatureId() + 1 : 0, 0);
     SetDlgItemText(kPrecisionText, std::to_string(m_precision));
-    const short pcs = Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? Pcs().Current() : 0;
-    SetDlgItemText(kPcs, std::to_string(Pcs().Entry(pcs).m_serial));
+    SetDlgItemText(kPcs, std::to_string(Pcs().CurrentEntry().m_serial));
     const UINT formats[3] = {kFormatAscii, kFormatIges, kFormatDxf};
     for (int i = 0; i < 3; ++i)
         CheckDlgButton(formats[i], i == m_format ? BST_CHECKED : BST_UNCHECKED);

@@ -22,7 +22,7 @@ constexpr unsigned kRestartFromFeature = 423;
 
 int CurrentPcsSerial()
 {
-    return Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? Pcs().Entry(Pcs().Current()).m_serial : 0;
+    return Pcs().CurrentSerial();
 }
 
 // The number of the last numbered record; 0 when there is none.

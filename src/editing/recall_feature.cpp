@@ -447,7 +447,7 @@ ent_tp* RecallCommands::RecallAxisFeature(const ent_tp& source, const RecallRequ
     for (int i = 1; i < 3; ++i)
         if (std::fabs(dp[i]) > std::fabs(dp[k]))
             k = i;
-    const view_tp& pcs = Pcs().Entry(Pcs().Current());
+    const view_tp& pcs = Pcs().CurrentEntry();
     const double* n = pcs.m_axes[k];
     const double denominator = d[0] * n[0] + d[1] * n[1] + d[2] * n[2];
     double t = 0.0;

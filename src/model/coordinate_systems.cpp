@@ -11,7 +11,27 @@ std::int16_t Short(int n)
     return static_cast<std::int16_t>(n);
 }
 
+bool WithinTable(int n)
+{
+    return n >= 0 && n < kPcsTableSize;
+}
+
 } // namespace
+
+const view_tp& CoordinateSystems::CurrentEntry() const
+{
+    return Entry(WithinTable(m_numbers.current) ? m_numbers.current : 0);
+}
+
+int CoordinateSystems::CurrentSerial() const
+{
+    return WithinTable(m_numbers.current) ? Entry(m_numbers.current).m_serial : 0;
+}
+
+bool CoordinateSystems::CurrentIsComplete() const
+{
+    return WithinTable(m_numbers.current) && Entry(m_numbers.current).IsComplete();
+}
 
 std::span<const view_tp> CoordinateSystems::Entries(std::size_t count) const
 {
@@ -31,7 +51,7 @@ void CoordinateSystems::LoadEntries(std::span<const view_tp> entries)
 
 void CoordinateSystems::ClearCurrentEntry()
 {
-    if (m_numbers.current < 0 || m_numbers.current >= kPcsTableSize)
+    if (!WithinTable(m_numbers.current))
         return;
     view_tp& entry = Build(m_numbers.current);
     entry.m_serial = -1;
@@ -128,7 +148,7 @@ void CoordinateSystems::MendCounts()
 
 void CoordinateSystems::HoldMaxWithinTable()
 {
-    if (m_numbers.max < 0 || m_numbers.max >= kPcsTableSize)
+    if (!WithinTable(m_numbers.max))
         m_numbers.max = Short(kPcsTableSize - 1);
 }
 

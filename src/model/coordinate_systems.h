@@ -34,6 +34,13 @@ public:
     // The table.
     /// Entry n, 0 <= n < kPcsTableSize.
     [[nodiscard]] const view_tp& Entry(int n) const { return m_table[static_cast<std::size_t>(n)]; }
+    /// The current system's entry; the machine's while the current number is outside the table.
+    [[nodiscard]] const view_tp& CurrentEntry() const;
+    /// The serial shown for the current system ("PCS n"); 0 while the current number is
+    /// outside the table.
+    [[nodiscard]] int CurrentSerial() const;
+    /// The current system has all its axes and its origin fixed; false outside the table.
+    [[nodiscard]] bool CurrentIsComplete() const;
     /// The entries 0 to count - 1 (a program file's part of the table).
     [[nodiscard]] std::span<const view_tp> Entries(std::size_t count) const;
     /// Entry n while a coordinate-system command makes it (reserved by RaiseMax), marks it

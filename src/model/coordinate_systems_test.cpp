@@ -95,6 +95,41 @@ TEST_F(CoordinateSystemsTest, AnInsertionReturnsToThePcsCurrentBeforeIt)
     EXPECT_EQ(m_systems.Current(), 4);
 }
 
+// What the status line, the step texts and the commands' enabling read of the current
+// system: a current number outside the table (a damaged program) reads as the machine.
+TEST_F(CoordinateSystemsTest, TheCurrentSystemReadsAsTheMachineOutsideTheTable)
+{
+    struct Case {
+        int current;
+        int entry;
+        int serial;
+        bool complete;
+    };
+    // The machine entry complete and without a serial, so that the fallback's serial and
+    // completeness are told apart from the machine's own.
+    const Case cases[] = {{9, 9, 3, true}, {10, 10, 4, false}, {0, 0, -1, true}, {-1, 0, 0, false}, {kPcsTableSize, 0, 0, false}};
+    view_tp& machine = m_systems.Build(0);
+    machine.m_origin[0] = 1.0;
+    for (int i = 0; i < 3; ++i)
+        machine.m_axisFlags[i] = machine.m_originFlags[i] = 1;
+    view_tp& nine = m_systems.Build(9);
+    nine.m_serial = 3;
+    nine.m_origin[0] = 9.0;
+    for (int i = 0; i < 3; ++i)
+        nine.m_axisFlags[i] = nine.m_originFlags[i] = 1;
+    view_tp& ten = m_systems.Build(10);
+    ten = nine;
+    ten.m_serial = 4;
+    ten.m_origin[0] = 10.0;
+    ten.m_originFlags[2] = 0;
+    for (const Case& c : cases) {
+        m_systems.Select(c.current);
+        EXPECT_EQ(m_systems.CurrentEntry().m_origin[0], m_systems.Entry(c.entry).m_origin[0]) << c.current;
+        EXPECT_EQ(m_systems.CurrentSerial(), c.serial) << c.current;
+        EXPECT_EQ(m_systems.CurrentIsComplete(), c.complete) << c.current;
+    }
+}
+
 // The internal frames live above the part systems: a part system's number (a slip) never
 // lets an area overwrite a system the program measures in.
 TEST_F(CoordinateSystemsTest, InternalFramesStayAboveThePartSystems)

@@ -31,7 +31,7 @@ bool PcsNumberOf(double value, int& number)
 
 int CurrentPcsNumber()
 {
-    return Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? Pcs().Entry(Pcs().Current()).m_serial : 0;
+    return Pcs().CurrentSerial();
 }
 
 std::string AxisName(double value)

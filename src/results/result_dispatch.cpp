@@ -67,7 +67,7 @@ void ShowProgramStep(ResultLineBuilder& b, ent_tp& step, const MainObject* progr
         return;
     case StepFormatter::kPcsPivot:
         if (pcsSteps) {
-            const int pcs = Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? Pcs().Entry(Pcs().Current()).m_serial : 0;
+            const int pcs = Pcs().CurrentSerial();
             const auto id = static_cast<std::uint16_t>(step.m_geometry.step.value);
             const int number = program ? program->GetNumberById(id) : -1;
             FormatStepTextLine(b, subId,

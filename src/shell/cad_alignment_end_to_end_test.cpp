@@ -67,7 +67,7 @@ protected:
     // its negative direction).
     std::uint32_t PlaneFacingPcs(int axis, double sign) const
     {
-        const double* row = Pcs().Entry(Pcs().Current()).m_axes[axis];
+        const double* row = Pcs().CurrentEntry().m_axes[axis];
         const IwVector3d normal = IwVector3d(row[0], row[1], row[2]) * sign;
         const IwBrep* model = m_cad.GetModel();
         std::uint32_t best = 0;
@@ -115,7 +115,7 @@ TEST_F(CadAlignmentEndToEndTest, OrientAlignAndOriginPutTheModelOnTheMeasuredBlo
     m_pcs.EstablishOrigin(0);
     MeasurePoint(6, {8, 12, 1}, {1, 0, 0});
     m_pcs.EstablishOrigin(0);
-    ASSERT_TRUE(Pcs().Entry(Pcs().Current()).IsComplete());
+    ASSERT_TRUE(Pcs().CurrentEntry().IsComplete());
 
     m_cadHost.dialogs.m_files = {WriteModel(m_folder)};
     m_cad.OnImportIges();

@@ -315,7 +315,7 @@ protected:
         Select(HeadingLine("Circle"));
         m_script.AnswerMessageBox(IDYES).AnswerMessageBox(IDNO);
         ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kOrigin));
-        ASSERT_TRUE(Pcs().Entry(Pcs().Current()).IsComplete());
+        ASSERT_TRUE(Pcs().CurrentEntry().IsComplete());
         ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     }
 
@@ -379,7 +379,7 @@ TEST_F(AlignedBlockLibraryTest, AlignedBlockGoesIntoANewProgramAsAPatternEachCop
     // The last system is the second copy's 3-2-1: its top face at Z 0, its front edge at
     // Y 0 and its large bore at X 0; the first copy lies 5 inches (and its own system's
     // shift) away from it.
-    EXPECT_TRUE(Pcs().Entry(Pcs().Current()).IsComplete());
+    EXPECT_TRUE(Pcs().CurrentEntry().IsComplete());
     const ent_tp* plane = nullptr;
     const ent_tp* line = nullptr;
     const ent_tp* bore = nullptr;

@@ -41,7 +41,7 @@ TEST_F(PcsAlignmentEndToEndTest, ThreeTwoOneRecoversTheBlocksPlacement)
     EXPECT_EQ(m_script.Remaining(), 0u);
     EXPECT_TRUE(m_script.MessageBoxes().empty()) << m_script.LastMessage();
     ASSERT_EQ(Pcs().Serial(), 1);
-    const view_tp& pcs = Pcs().Entry(Pcs().Current());
+    const view_tp& pcs = Pcs().CurrentEntry();
     EXPECT_TRUE(pcs.IsComplete());
     EXPECT_EQ(pcs.m_serial, 1);
 

@@ -217,7 +217,7 @@ TEST_F(PcsMainWindowTest, ReadOutsFollowTheCurrentSystemAndEachPointKeepsItsOwn)
     });
     CScriptedDriver::TypeCharIn(*m_frame, '\'');
     AfxPumpMessages();
-    EXPECT_EQ(Pcs().Entry(Pcs().Current()).m_serial, 1);
+    EXPECT_EQ(Pcs().CurrentEntry().m_serial, 1);
     expectNear({dro()}, {{g_machinePosition[1], -g_machinePosition[0]}}, readoutStep);
     expectNear(PointReadings(), {{12, 11}, {11, -12}, {12, 11}}, 1e-4);
     EXPECT_EQ(m_script.Remaining(), 0u);

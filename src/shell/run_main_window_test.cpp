@@ -152,7 +152,7 @@ protected:
         ProbeBlock({7.0, 12.0, 1.0}, {8.5, 12.0, 1.0});
         ChooseCommand(cmd::kOrigin);
         ASSERT_EQ(Pcs().Serial(), 1);
-        ASSERT_TRUE(Pcs().Entry(Pcs().Current()).IsComplete());
+        ASSERT_TRUE(Pcs().CurrentEntry().IsComplete());
     }
     void ChooseCommand(UINT id)
     {
@@ -701,7 +701,7 @@ TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterThe
     const std::vector<const ent_tp*> taught = Features(taughtList);
     ASSERT_EQ(taught.size(), 3u);
     const std::vector<int> taughtSteps = StepIds(taughtList);
-    const view_tp taughtPcs = Pcs().Entry(Pcs().Current());
+    const view_tp taughtPcs = Pcs().CurrentEntry();
     struct Circle {
         double radius;
         Vec3 location;
@@ -739,7 +739,7 @@ TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterThe
     EXPECT_TRUE(m_frame->SaveImage(testsupport::OutputDir() + "/run_aligned_program_result.png"));
 
     // The new system turned with the part.
-    const view_tp& pcs = Pcs().Entry(Pcs().Current());
+    const view_tp& pcs = Pcs().CurrentEntry();
     const double turn = std::atan2(pcs.m_axes[0][1], pcs.m_axes[0][0]) -
                         std::atan2(taughtPcs.m_axes[0][1], taughtPcs.m_axes[0][0]);
     // Two front-face hits 4 in apart with kNoise each: the turn is good to a few kNoise/4 rad.

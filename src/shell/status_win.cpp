@@ -136,7 +136,7 @@ std::string CStatusWin::BuildStatusSummary() const
     if (Pcs().Current() == 0) {
         pcs = LoadString(1225);
     } else {
-        const view_tp& entry = Pcs().Entry(Pcs().Current());
+        const view_tp& entry = Pcs().CurrentEntry();
         if (entry.m_type == 'P')
             pcs = entry.m_serial == -1 ? LoadString(59183) : Format(LoadString(1224).c_str(), entry.m_serial);
         else
@@ -212,7 +212,7 @@ void CStatusWin::OnPaint()
 
 void CStatusWin::PaintSetupPanel(CDC& dc, int width)
 {
-    const view_tp& entry = Pcs().Entry(Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? Pcs().Current() : 0);
+    const view_tp& entry = Pcs().CurrentEntry();
     bool complete = true;
     for (int i = 0; i < 3; ++i)
         complete = complete && entry.m_axisFlags[i] != 0 && entry.m_originFlags[i] != 0;

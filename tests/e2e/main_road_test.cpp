@@ -262,7 +262,7 @@ TEST_F(MainRoadTest, QualifyMeasureAlignConstructAndPrintAsAnOperator)
     Select({bore});
     m_script.AnswerMessageBox(IDYES).AnswerMessageBox(IDNO);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(Frame(), cmd::kOrigin));
-    EXPECT_TRUE(Pcs().Entry(Pcs().Current()).IsComplete());
+    EXPECT_TRUE(Pcs().CurrentEntry().IsComplete());
     EXPECT_EQ(m_script.Remaining(), 0u) << "Origin asked X and Y for the bore";
 
     // Measured again in the new system, the bores show where they sit from the large bore

@@ -46,8 +46,7 @@ bool PcsCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kRotatePcs:
     case cmd::kTranslatePcs: enabled = HasFeatures() && EditAllowed(); return true;
     case cmd::kIcsToPcs: {
-        const bool complete = Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize && Pcs().Entry(Pcs().Current()).IsComplete();
-        enabled = !complete && EditAllowed();
+        enabled = !Pcs().CurrentIsComplete() && EditAllowed();
         return true;
     }
     case cmd::kPcsManager:
@@ -159,7 +158,7 @@ int PcsCommands::ReserveCopy()
         return -1;
     }
     const int entry = Pcs().RaiseMax();
-    Pcs().Build(entry) = Pcs().Entry(Pcs().Current());
+    Pcs().Build(entry) = Pcs().CurrentEntry();
     return entry;
 }
 
@@ -207,7 +206,7 @@ ent_tp* PcsCommands::AddShownStep(int code, double value, const std::string& tex
 
 void PcsCommands::OnPcsLayers()
 {
-    const int current = Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? Pcs().Entry(Pcs().Current()).m_serial : 0;
+    const int current = Pcs().CurrentSerial();
     CPcsLayer dialog(m_host, m_document, m_window, m_status, m_measured, m_host.GetPcsLayerFilter(), current,
                      m_dialogs.GetMainWindow());
     if (dialog.DoModal() == IDOK)
@@ -216,7 +215,7 @@ void PcsCommands::OnPcsLayers()
 
 void PcsCommands::OnJoystickPcsVectoring()
 {
-    int current = Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize ? Pcs().Entry(Pcs().Current()).m_serial : 0;
+    int current = Pcs().CurrentSerial();
     if (current < 0)
         current = 0;
     CPcsVectorDlg dialog(current, Pcs().Serial(), m_dialogs.GetMainWindow());

@@ -228,7 +228,7 @@ bool PcsCommands::CanAlign() const
     if (!IsOneOf(c1, "124689") || c2 != c1)
         return false;
     // A point pair probed along the primary axis gives no line in the plane across it.
-    switch (AxisOfStateWord(Pcs().Entry(Pcs().Current()).m_primaryAxis)) {
+    switch (AxisOfStateWord(Pcs().CurrentEntry().m_primaryAxis)) {
     case 0: return !IsOneOf(c1, "64");
     case 1: return !IsOneOf(c1, "91");
     case 2: return !IsOneOf(c1, "82");
@@ -238,7 +238,7 @@ bool PcsCommands::CanAlign() const
 
 bool PcsCommands::CanPivotAlign() const
 {
-    if (!EditAllowed() || Pcs().Serial() == 0 || Pcs().Entry(Pcs().Current()).m_serial == -1)
+    if (!EditAllowed() || Pcs().Serial() == 0 || Pcs().CurrentEntry().m_serial == -1)
         return false;
     const ent_tp* last = DatumFeature(-1);
     if (!last)
@@ -380,7 +380,7 @@ void PcsCommands::OnPcsOrient()
     }
     const PcsNumbers numbersBefore = Pcs().Numbers();
     const view_tp previous = Pcs().Entry(n);
-    const int k = OrientRows(Pcs().Build(n), Pcs().Entry(Pcs().Current()), b - a);
+    const int k = OrientRows(Pcs().Build(n), Pcs().CurrentEntry(), b - a);
     if (k < 0) {
         Release(kNoFeatures);
         m_measured.SetCommand(0);
@@ -599,7 +599,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     plan.pivot = id == cmd::kPivotAlign;
     plan.offsetAlign = id == cmd::kOffsetAlign;
     m_measured.SetHitsToGo(-1);
-    if (plan.pivot && !Pcs().Entry(Pcs().Current()).IsComplete()) {
+    if (plan.pivot && !Pcs().CurrentEntry().IsComplete()) {
         Refuse(kNeedCompletePcs);
         return true;
     }
@@ -608,8 +608,8 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     if (!last)
         return true;
     const unsigned macro = static_cast<unsigned>(m_measured.Command());
-    Pcs().Build(n) = Pcs().Entry(Pcs().Current());
-    const view_tp& current = Pcs().Entry(Pcs().Current());
+    Pcs().Build(n) = Pcs().CurrentEntry();
+    const view_tp& current = Pcs().CurrentEntry();
     plan.before = DatumFeature(-2);
     const bool inputs = AlignmentInputsOf(*last, current, plan);
     if (plan.spatialApproach)
@@ -769,7 +769,7 @@ bool PcsCommands::MakeAlignment(int n, ent_tp& last, AlignmentPlan& plan)
     const int m = NormalOfLetter(plan.plane);
     const PcsNumbers before = Pcs().Numbers();
     const view_tp copied = Pcs().Entry(n);
-    if (AlignRows(Pcs().Build(n), Pcs().Entry(Pcs().Current()), plan.b - plan.a, m) < 0)
+    if (AlignRows(Pcs().Build(n), Pcs().CurrentEntry(), plan.b - plan.a, m) < 0)
         return GiveUp(plan, kTooClose);
     g_formatFlags.SetBit(formatbit::kPcsPending);
     Pcs().Select(n);
@@ -818,7 +818,7 @@ void PcsCommands::EstablishOrigin(int mask)
     if (!last)
         return;
     const unsigned macro = static_cast<unsigned>(m_measured.Command());
-    Pcs().Build(n) = Pcs().Entry(Pcs().Current());
+    Pcs().Build(n) = Pcs().CurrentEntry();
     const short entry = static_cast<short>(n);
     double w[3] = {};
     last->GetMachineReferencePoint(w, entry);

@@ -435,7 +435,7 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
     m_host.selected = {ball};
     m_script.AnswerMessageBox(IDYES).AnswerMessageBox(IDYES).AnswerMessageBox(IDYES);
     Run(cmd::kOrigin);
-    ExpectNear(Vec3::FromArray(Pcs().Entry(Pcs().Current()).m_origin), {5, 6, 7}, kDatumTol, "origin on the selected ball");
+    ExpectNear(Vec3::FromArray(Pcs().CurrentEntry().m_origin), {5, 6, 7}, kDatumTol, "origin on the selected ball");
     ASSERT_EQ(StepCodes(), (std::vector<int>{1116, 1117, 1118, 1115}));
 
     // The recorded steps, replayed with nothing selected, take the same features.
@@ -452,7 +452,7 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
         EXPECT_TRUE(m_commands.ReplayProgramStep(step));
     ExpectNear(Row(Pcs().Current(), 0), {c30, s30, 0}, kDatumTol, "replayed X");
     ExpectNear(Row(Pcs().Current(), 2), {0, 0, 1}, kDatumTol, "replayed Z");
-    ExpectNear(Vec3::FromArray(Pcs().Entry(Pcs().Current()).m_origin), {5, 6, 7}, kDatumTol, "replayed origin");
+    ExpectNear(Vec3::FromArray(Pcs().CurrentEntry().m_origin), {5, 6, 7}, kDatumTol, "replayed origin");
 }
 
 // A datum step taught on the program's last features names them, so that a feature inserted
@@ -481,7 +481,7 @@ TEST_F(PcsDatumTest, ReplayedDatumStepsTakeTheFeaturesTheyWereTaughtOn)
          },
          [](FeatureStore& s) { s.AssignFeatureId(*Circle(s, {11, 11, 1}, '2', 0.25)); },
          [] {
-             const Vec3 origin = Vec3::FromArray(Pcs().Entry(Pcs().Current()).m_origin);
+             const Vec3 origin = Vec3::FromArray(Pcs().CurrentEntry().m_origin);
              EXPECT_NEAR(origin.x, 9.5, kDatumTol);
              EXPECT_NEAR(origin.y, 12.0, kDatumTol);
          }},

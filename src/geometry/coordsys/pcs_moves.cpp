@@ -85,7 +85,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
             return;
         }
         const double angle = degrees * kDegreesToRadians;
-        RotateRows(entry.m_axes, Pcs().Entry(Pcs().Current()).m_axes, axis, angle);
+        RotateRows(entry.m_axes, Pcs().CurrentEntry().m_axes, axis, angle);
         v[axis] = angle;
         stepId = cmd::kRotatePcs;
     } else {
@@ -101,7 +101,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
         double shift[3];
         PcsToMachine(shift, v, Pcs().Current(), false);
         for (int i = 0; i < 3; ++i)
-            entry.m_origin[i] = Pcs().Entry(Pcs().Current()).m_origin[i] + shift[i];
+            entry.m_origin[i] = Pcs().CurrentEntry().m_origin[i] + shift[i];
     }
     // A turned or shifted system counts as complete.
     SetAllFixed(entry);
@@ -128,7 +128,7 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
     if (n < 0)
         return;
     view_tp& entry = Pcs().Build(n);
-    const view_tp& current = Pcs().Entry(Pcs().Current());
+    const view_tp& current = Pcs().CurrentEntry();
     int stepId = cmd::kRotatePcs;
     if (id == cmd::kTranslatePcs) {
         double shift[3];
@@ -156,7 +156,7 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
 
 void PcsCommands::OnIcsToPcs()
 {
-    if (Pcs().Entry(Pcs().Current()).IsComplete() && Pcs().Serial() != 0)
+    if (Pcs().CurrentEntry().IsComplete() && Pcs().Serial() != 0)
         return;
     m_measured.SetCommand(cmd::kIcsToPcs);
     if (Prompting() && m_host.GetPreviousCommand() == cmd::kIcsToPcs) {

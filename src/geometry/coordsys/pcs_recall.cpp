@@ -80,7 +80,7 @@ void CPcsRecall::Prepare()
         m_number = Pcs().Serial(), m_type = kTypePcs, m_prompt = LoadResString(1407);
         SetRange(1, Pcs().Serial());
     }
-    const int serial = Pcs().Entry(Pcs().Current()).m_serial;
+    const int serial = Pcs().CurrentEntry().m_serial;
     m_initialNumber = m_vectorNumber = serial < 0 ? 0 : serial;
 }
 

@@ -183,7 +183,7 @@ void PcsCommands::OnFcsManager()
 {
     m_window.UpdateToolBarImages(cmd::kToolBarMeasure);
     CFcs dialog(*this, m_dialogs.GetMainWindow());
-    const int serial = Pcs().Entry(Pcs().Current()).m_serial;
+    const int serial = Pcs().CurrentEntry().m_serial;
     dialog.m_pcsNumberText = Format("%d", serial < 0 ? 0 : serial);
     dialog.DoModal();
 }
@@ -192,7 +192,7 @@ void PcsCommands::OnEstablishWcs()
 {
     if (m_run.Context().state != 0)
         return;
-    if (!Pcs().Entry(Pcs().Current()).IsComplete()) {
+    if (!Pcs().CurrentEntry().IsComplete()) {
         AfxMessageBox("You must have a complete PCS before you can establish a WCS!", MB_ICONINFORMATION);
         return;
     }

@@ -864,9 +864,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
     // goes on in DCC from there.
     bool switched = false;
     if ((id == S::kIcsToPcs || id == S::kFixtureRecall) && !m_context.dccPhase) {
-        const bool complete =
-            Pcs().Current() >= 0 && Pcs().Current() < kPcsTableSize && Pcs().Entry(Pcs().Current()).IsComplete();
-        if (!complete) {
+        if (!Pcs().CurrentIsComplete()) {
             m_context.dccPhase = true;
             switched = true;
         }
