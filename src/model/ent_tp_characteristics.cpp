@@ -7,6 +7,7 @@
 
 #include "model/angle_math.h"
 #include "model/attribute_ids.h"
+#include "model/characteristic_index.h"
 #include "model/cone_services.h"
 #include "model/data_array.h"
 #include "model/global_data.h"
@@ -82,27 +83,28 @@ double Rounded(double value)
     return std::strtod(Format("%+5.*lf", g_displayPrecision, value).c_str(), nullptr);
 }
 
-// The axes (slots 0 to 2) of a plane code for the true position; count 0 for none.
+// The axes (slots X, Y, Z) of a plane code for the true position; count 0 for none.
 int PositionAxes(char code, int axes[3], bool allowSpatial)
 {
+    using namespace charindex;
     switch (code) {
     case '2':
     case 'A':
-        axes[0] = 0, axes[1] = 1;
+        axes[0] = kX, axes[1] = kY;
         return 2;
     case '4':
     case 'C':
-        axes[0] = 0, axes[1] = 2;
+        axes[0] = kX, axes[1] = kZ;
         return 2;
     case '6':
     case 'B':
-        axes[0] = 1, axes[1] = 2;
+        axes[0] = kY, axes[1] = kZ;
         return 2;
     case '5':
     case 'D':
         if (!allowSpatial)
             return 0;
-        axes[0] = 0, axes[1] = 1, axes[2] = 2;
+        axes[0] = kX, axes[1] = kY, axes[2] = kZ;
         return 3;
     default:
         return 0;
@@ -111,8 +113,10 @@ int PositionAxes(char code, int axes[3], bool allowSpatial)
 
 bool IsAngleIndex(int index)
 {
+    using namespace charindex;
     switch (index) {
-    case 4: case 5: case 6: case 16: case 19: case 20: case 21: case 23:
+    case kAngleXy: case kAngleYz: case kAngleZx: case kPolarAngle: case kPolarAngleXy: case kPolarAngleYz:
+    case kPolarAngleZx: case kAngle:
         return true;
     default:
         return false;
@@ -121,7 +125,7 @@ bool IsAngleIndex(int index)
 
 bool IsAngleSlot(int n)
 {
-    return IsAngleIndex(n) && n != 23;
+    return IsAngleIndex(n) && n != charindex::kAngle;
 }
 
 } // namespace
@@ -184,18 +188,18 @@ double DirectionAngle(const CharacteristicSource& c, double& offset)
     double value = 0.0;
     double d[3];
     if (DirectionInPcs(e, c.kind, d)) {
-        if (index == 4)
+        if (index == charindex::kAngleXy)
             value = VecAngleDeg2D(d[0], d[1]);
-        else if (index == 5)
+        else if (index == charindex::kAngleYz)
             value = VecAngleDeg2D(d[1], d[2]);
         else if (e.m_kind == Kind::Line)
             value = WrapDegrees(VecAngleDeg2D(d[2], d[0]) - 90.0);
         else
             value = WrapDegrees(90.0 - VecAngleDeg2D(d[2], d[0]));
     } else if (e.m_kind == Kind::Sphere) {
-        value = index == 4 ? c.a1 : index == 5 ? c.a2 : WrapDegrees(90.0 - c.a3);
+        value = index == charindex::kAngleXy ? c.a1 : index == charindex::kAngleYz ? c.a2 : WrapDegrees(90.0 - c.a3);
     } else if (e.m_kind == Kind::Angle) {
-        value = e.m_location[index - 4];
+        value = e.m_location[index - charindex::kAngleXy];
     } else if (e.m_kind == Kind::Intersect4 && CreationOf(e) == CreationCode::kIntersect4) {
         value = e.GetHitLinesAngle();
     }
@@ -281,14 +285,14 @@ double PolarAngle(const CharacteristicSource& c, double& offset)
 {
     const ent_tp& e = c.e;
     const int index = c.index;
-    const char code = index == 19 ? 'A' : index == 20 ? 'B' : 'C';
-    const double polar = index == 19 ? c.a1 : index == 20 ? c.a2 : c.a3;
+    const char code = index == charindex::kPolarAngleXy ? 'A' : index == charindex::kPolarAngleYz ? 'B' : 'C';
+    const double polar = index == charindex::kPolarAngleXy ? c.a1 : index == charindex::kPolarAngleYz ? c.a2 : c.a3;
     double value = 0.0;
     if (e.m_kind == Kind::Distance) {
         const double a = PlaneAngleDegrees(e.m_location, code);
-        value = index == 21 ? WrapDegrees(90.0 - a) : a;
+        value = index == charindex::kPolarAngleZx ? WrapDegrees(90.0 - a) : a;
     } else if (e.m_kind == Kind::Point || e.m_kind == Kind::Cylinder || e.m_kind == Kind::Sphere) {
-        value = index == 21 ? WrapDegrees(90.0 - polar) : polar;
+        value = index == charindex::kPolarAngleZx ? WrapDegrees(90.0 - polar) : polar;
     } else if (c.isApex) {
         double apex[3];
         ApexInPcs(e, apex);
@@ -296,7 +300,7 @@ double PolarAngle(const CharacteristicSource& c, double& offset)
     } else if (c.isCone) {
         value = polar;
     }
-    offset = e.m_reportOffsets[6 + (index - 19)];
+    offset = e.m_reportOffsets[6 + (index - charindex::kPolarAngleXy)];
     return value;
 }
 
@@ -335,7 +339,7 @@ double SlotWidth(const CharacteristicSource& c)
 
 double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
 {
-    if (index < 0 || index > 42)
+    if (index < 0 || index > charindex::kLast)
         return 0.0;
     const bool isCone = m_kind == Kind::Cone;
     CharacteristicSource c{*this, index, raw, raw ? 1.0 : GetUnitScale(), PcsOf(*this), FindFeatureKind(m_kind),
@@ -345,45 +349,46 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
     double value = 0.0;
     double offset = 0.0;
 
+    using namespace charindex;
     switch (index) {
-    case 0:
-    case 1:
-    case 2:
+    case kX:
+    case kY:
+    case kZ:
         value = LocationValue(c, offset);
         break;
-    case 3:
+    case kRadius:
         value = SizeValue(c, 1.0);
         break;
-    case 4:
-    case 5:
-    case 6:
+    case kAngleXy:
+    case kAngleYz:
+    case kAngleZx:
         value = DirectionAngle(c, offset);
         break;
-    case 7:
+    case kIncludedAngle:
         if (isCone)
             value = m_geometry.cone.includedAngle;
         break;
-    case 13:
+    case kPolarRadius:
         value = PolarRadius(c, offset);
         break;
-    case 14:
+    case kFormResult:
         value = FormResultValue(c);
         break;
-    case 16:
+    case kPolarAngle:
         value = PlanePolarAngle(c, offset);
         break;
-    case 18:
+    case kDiameter:
         value = SizeValue(c, 2.0);
         break;
-    case 19:
-    case 20:
-    case 21:
+    case kPolarAngleXy:
+    case kPolarAngleYz:
+    case kPolarAngleZx:
         value = PolarAngle(c, offset);
         break;
-    case 22:
+    case kLength:
         value = SlotLength(c);
         break;
-    case 23:
+    case kAngle:
         if (m_kind == Kind::Angle) {
             value = m_geometry.angle.angle;
             offset = m_reportOffsets[3];
@@ -392,40 +397,40 @@ double ent_tp::GetCharacteristicValue(int index, bool addOffset, bool raw) const
             offset = s * m_reportOffsets[0];
         }
         break;
-    case 24:
+    case kSecondAngle:
         value = BlockDouble(*this, 240);
         break;
-    case 25:
+    case kWidth:
         value = SlotWidth(c);
         break;
-    case 30:
-    case 31:
-    case 32:
-        value = BlockDouble(*this, 8 * (index - 30));
+    case kVectorI:
+    case kVectorJ:
+    case kVectorK:
+        value = BlockDouble(*this, 8 * (index - kVectorI));
         break;
-    case 34:
-    case 35:
-    case 36:
+    case kOppositeAngleXy:
+    case kOppositeAngleYz:
+    case kOppositeAngleZx:
         // The opposite direction; no offset whatever is asked.
-        return WrapDegrees(GetCharacteristicValue(index - 30, false, raw) + 180.0);
-    case 37:
+        return WrapDegrees(GetCharacteristicValue(index - kOppositeAngleXy + kAngleXy, false, raw) + 180.0);
+    case kMarkValue:
         if (m_kind == Kind::Point)
             value = m_geometry.point.markValue;
         break;
-    case 38:
+    case kVectorDeviation:
         value = s * GetVectorPointDeviation(274);
         break;
-    case 39:
+    case kLateralDeviation:
         value = s * GetVectorPointDeviation(273);
         break;
-    case 40:
-    case 41:
-    case 42: {
+    case kApexX:
+    case kApexY:
+    case kApexZ: {
         if (!isCone)
             return 0.0;
         double apex[3];
         ApexInPcs(*this, apex);
-        value = s * apex[index - 40];
+        value = s * apex[index - kApexX];
         break;
     }
     default:
@@ -586,8 +591,8 @@ std::string ent_tp::FormatTruePositionAngle() const
 double ent_tp::GetBonusTolerance(bool addPositionTolerance, int group) const
 {
     const char mode = SizeModeOf(*this);
-    const double actual = IsRadiusForm(mode) ? GetCharacteristicValue(3, false, true)
-                                             : GetCharacteristicValue(18, false, true);
+    const double actual = IsRadiusForm(mode) ? GetCharacteristicValue(charindex::kRadius, false, true)
+                                             : GetCharacteristicValue(charindex::kDiameter, false, true);
     double bonus = 0.0;
     ToleranceSlot table[kToleranceSlots];
     FillToleranceTable(*this, table, false);
@@ -655,8 +660,9 @@ double ent_tp::GetVectorPointDeviation(int which) const
     const double nominalPcs[3] = {table[0].nominal, table[1].nominal, table[2].nominal};
     double n[3];
     PcsToMachine(n, nominalPcs, pcs, true);
-    double v[3] = {GetCharacteristicValue(30, false, true), GetCharacteristicValue(31, false, true),
-                   GetCharacteristicValue(32, false, true)};
+    double v[3] = {GetCharacteristicValue(charindex::kVectorI, false, true),
+                   GetCharacteristicValue(charindex::kVectorJ, false, true),
+                   GetCharacteristicValue(charindex::kVectorK, false, true)};
     VecNormalize(v, v, 3);
     PcsToMachine(v, v, pcs, false);
     const auto* first = dynamic_cast<const hit_tp*>(m_hitList->GetHead());

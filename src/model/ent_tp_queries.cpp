@@ -5,6 +5,7 @@
 #include "model/creation_code.h"
 
 #include "model/angle_math.h"
+#include "model/characteristic_index.h"
 #include "model/cone_services.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -340,7 +341,7 @@ bool ent_tp::IsAxisAligned() const
 double ent_tp::GetEdgeValue(int index, bool withSize, bool plus) const
 {
     const double v = GetCharacteristicValue(index, false, true);
-    const double s = withSize ? GetCharacteristicValue(3, false, true) : 0.0;
+    const double s = withSize ? GetCharacteristicValue(charindex::kRadius, false, true) : 0.0;
     return plus ? v + s : v - s;
 }
 
