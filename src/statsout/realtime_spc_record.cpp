@@ -1,6 +1,7 @@
 #include "statsout/realtime_spc_record.h"
 
 #include "model/angle_math.h"
+#include "model/characteristic_index.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
@@ -119,8 +120,9 @@ void RoundLocation(Items& items, const ent_tp& f, const char* stem)
     const char* prefix = plane == Plane::XY ? "XY_" : plane == Plane::ZX ? "ZX_" : "YZ_";
     const std::string base = std::string(prefix) + stem;
     if (f.m_formatFlags.IsBitSet(formatbit::kPolar)) {
-        items.Characteristic(8, (base + "_POLRAD").c_str(), 13);
-        items.Angle(9, (base + "_POLANG").c_str(), Wrap180(f.GetCharacteristicValue(16, false, false)));
+        items.Characteristic(8, (base + "_POLRAD").c_str(), charindex::kPolarRadius);
+        items.Angle(9, (base + "_POLANG").c_str(),
+                    Wrap180(f.GetCharacteristicValue(charindex::kPolarAngle, false, false)));
         return;
     }
     const int first = plane == Plane::YZ ? 1 : 0;
@@ -136,7 +138,7 @@ void AxisAngles(Items& items, const ent_tp& f, const char* stem, bool plain)
     const char* planes[] = {"_AXY", "_AYZ", "_AZX"};
     for (int i = 0; i < 3; ++i) {
         const std::string name = std::string(stem) + planes[i];
-        const double degrees = f.GetCharacteristicValue(4 + i, false, false);
+        const double degrees = f.GetCharacteristicValue(charindex::kAngleXy + i, false, false);
         if (plain)
             items.Plain(5 + i, name.c_str(), degrees);
         else
@@ -149,13 +151,13 @@ void PointItems(Items& items, const ent_tp& f)
     const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
     switch (f.m_planeCode) {
     case '4': case '6':
-        items.Characteristic(0, "POINT_X", 0);
+        items.Characteristic(0, "POINT_X", charindex::kX);
         break;
     case '1': case '9':
-        items.Characteristic(1, "POINT_Y", 1);
+        items.Characteristic(1, "POINT_Y", charindex::kY);
         break;
     case '2': case '8':
-        items.Characteristic(2, "POINT_Z", 2);
+        items.Characteristic(2, "POINT_Z", charindex::kZ);
         break;
     case 'A': case 'B': case 'C': {
         const char code = f.m_planeCode;
@@ -177,14 +179,14 @@ void PointItems(Items& items, const ent_tp& f)
     }
     case '5': case 'D':
         if (polar) {
-            items.Characteristic(8, "3D_POINT_POLRAD", 13);
-            items.Angle(5, "3D_POINT_AXY", Wrap180(f.GetCharacteristicValue(19, false, false)));
-            items.Angle(6, "3D_POINT_AYZ", Wrap180(f.GetCharacteristicValue(20, false, false)));
-            items.Angle(7, "3D_POINT_AZX", Wrap180(f.GetCharacteristicValue(21, false, false)));
+            items.Characteristic(8, "3D_POINT_POLRAD", charindex::kPolarRadius);
+            items.Angle(5, "3D_POINT_AXY", Wrap180(f.GetCharacteristicValue(charindex::kPolarAngleXy, false, false)));
+            items.Angle(6, "3D_POINT_AYZ", Wrap180(f.GetCharacteristicValue(charindex::kPolarAngleYz, false, false)));
+            items.Angle(7, "3D_POINT_AZX", Wrap180(f.GetCharacteristicValue(charindex::kPolarAngleZx, false, false)));
         } else {
-            items.Characteristic(0, "3D_POINT_X", 0);
-            items.Characteristic(1, "3D_POINT_Y", 1);
-            items.Characteristic(2, "3D_POINT_Z", 2);
+            items.Characteristic(0, "3D_POINT_X", charindex::kX);
+            items.Characteristic(1, "3D_POINT_Y", charindex::kY);
+            items.Characteristic(2, "3D_POINT_Z", charindex::kZ);
         }
         break;
     default:
@@ -241,16 +243,17 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
     case Kind::Line:
         for (int i = 0; i < 3; ++i) {
             const char* names[] = {"LINE_AXY", "LINE_AYZ", "LINE_AZX"};
-            items.AlwaysDms(5 + i, names[i], f.GetCharacteristicValue(4 + i, false, false));
+            items.AlwaysDms(5 + i, names[i], f.GetCharacteristicValue(charindex::kAngleXy + i, false, false));
         }
-        items.Characteristic(0, "LINE_X", 0);
-        items.Characteristic(1, "LINE_Y", 1);
-        items.Characteristic(2, "LINE_Z", 2);
+        items.Characteristic(0, "LINE_X", charindex::kX);
+        items.Characteristic(1, "LINE_Y", charindex::kY);
+        items.Characteristic(2, "LINE_Z", charindex::kZ);
         break;
     case Kind::Circle:
     case Kind::ThreadLocation:
         RoundLocation(items, f, "CIRCLE");
-        items.Characteristic(3, radiusForm ? "CIRCLE_RAD" : "CIRCLE_DIA", radiusForm ? 3 : 18);
+        items.Characteristic(3, radiusForm ? "CIRCLE_RAD" : "CIRCLE_DIA",
+                             radiusForm ? charindex::kRadius : charindex::kDiameter);
         break;
     case Kind::Plane:
         AxisAngles(items, f, "PLANE", true);
@@ -258,7 +261,8 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
         break;
     case Kind::Cylinder:
         RoundLocation(items, f, "CYL");
-        items.Characteristic(3, radiusForm ? "XY_CYL_RAD" : "XY_CYL_DIA", radiusForm ? 3 : 18);
+        items.Characteristic(3, radiusForm ? "XY_CYL_RAD" : "XY_CYL_DIA",
+                             radiusForm ? charindex::kRadius : charindex::kDiameter);
         AxisAngles(items, f, "CYL", false);
         break;
     case Kind::Cone: {
@@ -266,8 +270,8 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
         items.Length(3, "CONE_DIA", f.GetDiameter(false));
         const int preset = std::clamp(g_tolColumn, 0, kTolerancePresets - 1);
         items.Text(4, "CONE_INC_ANG",
-                   FormatSignedAngle(f.GetCharacteristicValue(7, false, false), g_anglePrecision[preset],
-                                     &f.m_formatFlags));
+                   FormatSignedAngle(f.GetCharacteristicValue(charindex::kIncludedAngle, false, false),
+                                     g_anglePrecision[preset], &f.m_formatFlags));
         AxisAngles(items, f, "CONE", false);
         break;
     }
@@ -279,19 +283,19 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
             items.Angle(6, "SPHERE_AYZ", Wrap180(yz));
             items.Angle(7, "SPHERE_AZX", Wrap180(90.0 - zx));
         } else {
-            items.Characteristic(0, "ZX_SPHERE_X", 0);
-            items.Characteristic(1, "ZX_SPHERE_Y", 1);
-            items.Characteristic(2, "ZX_SPHERE_Z", 2);
+            items.Characteristic(0, "ZX_SPHERE_X", charindex::kX);
+            items.Characteristic(1, "ZX_SPHERE_Y", charindex::kY);
+            items.Characteristic(2, "ZX_SPHERE_Z", charindex::kZ);
         }
-        items.Characteristic(3, "ZX_SPHERE_RAD", radiusForm ? 3 : 18);
+        items.Characteristic(3, "ZX_SPHERE_RAD", radiusForm ? charindex::kRadius : charindex::kDiameter);
         break;
     case Kind::Distance:
         if (polar) {
             items.Length(8, "POLARDIST", VecNorm(f.m_geometry.distance.vector, 3) * f.GetUnitScale());
         } else {
-            items.Characteristic(0, "X_DIST", 0);
-            items.Characteristic(1, "Y_DIST", 1);
-            items.Characteristic(2, "Z_DIST", 2);
+            items.Characteristic(0, "X_DIST", charindex::kX);
+            items.Characteristic(1, "Y_DIST", charindex::kY);
+            items.Characteristic(2, "Z_DIST", charindex::kZ);
         }
         break;
     case Kind::ProgramStep:

@@ -2,6 +2,7 @@
 
 #include "model/cone_services.h"
 #include "model/creation_code.h"
+#include "model/characteristic_index.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
@@ -94,12 +95,12 @@ std::vector<SpcCharacteristic> SpcCharacteristics(const ent_tp& f)
         if (f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == 2)
             add("X", Format("%.*lf", p, ConeOffsetAtRadius(f.m_geometry.cone, f.m_geometry.cone.gaugeValue, pcs) * unit));
         else
-            add("X", cv(0, p));
+            add("X", cv(charindex::kX, p));
     }
     if (bits.IsBitSet(charbit::kY))
-        add("Y", cv(1, p));
+        add("Y", cv(charindex::kY, p));
     if (bits.IsBitSet(charbit::kZ))
-        add("Z", cv(2, p));
+        add("Z", cv(charindex::kZ, p));
     if (bits.IsBitSet(charbit::kSize)) {
         if (f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == 1) {
             const double radius = ConeRadiusAtOffset(f.m_geometry.cone, f.m_geometry.cone.gaugeValue, pcs);
@@ -108,35 +109,35 @@ std::vector<SpcCharacteristic> SpcCharacteristics(const ent_tp& f)
             add(diameter ? "Dia" : "Rad", Format("%.*lf", p, (diameter ? 2 * radius : radius) * unit));
         } else if (f.m_kind == Kind::Intersect4) {
             if (CreationOf(f) != CreationCode::kIntersect4)
-                add("Width", Format("%.*lf", p, f.GetCharacteristicValue(25, true, true)));
+                add("Width", Format("%.*lf", p, f.GetCharacteristicValue(charindex::kWidth, true, true)));
         } else if (f.m_kind == Kind::ProgramStep) {
             add("Dia", Format("%.*lf", p, f.m_location[0] * unit));
         } else if (IsRadiusForm(SizeModeOf(f))) {
-            add("Rad", cv(3, p));
+            add("Rad", cv(charindex::kRadius, p));
         } else {
-            add("Dia", cv(18, p));
+            add("Dia", cv(charindex::kDiameter, p));
         }
     }
     if (bits.IsBitSet(charbit::kIncludedAngle))
-        add("Inc", cv(7, 4));
+        add("Inc", cv(charindex::kIncludedAngle, 4));
     if (bits.IsBitSet(charbit::kAngleXy)) {
         if (polarPoint)
-            add("PXY", cv(19, 4));
+            add("PXY", cv(charindex::kPolarAngleXy, 4));
         else if (f.m_kind == Kind::Angle)
-            add("Ang", Format("%.*lf", g_displayPrecision, f.GetCharacteristicValue(23, false, true)));
+            add("Ang", Format("%.*lf", g_displayPrecision, f.GetCharacteristicValue(charindex::kAngle, false, true)));
         else
-            add("AXY", cv(4, 4));
+            add("AXY", cv(charindex::kAngleXy, 4));
     }
     if (bits.IsBitSet(charbit::kAngleYz))
-        add(polarPoint ? "PYZ" : "AYZ", cv(polarPoint ? 20 : 5, 4));
+        add(polarPoint ? "PYZ" : "AYZ", cv(polarPoint ? charindex::kPolarAngleYz : charindex::kAngleYz, 4));
     if (bits.IsBitSet(charbit::kAngleZx))
-        add(polarPoint ? "PZX" : "AZX", cv(polarPoint ? 21 : 6, 4));
+        add(polarPoint ? "PZX" : "AZX", cv(polarPoint ? charindex::kPolarAngleZx : charindex::kAngleZx, 4));
     if (bits.IsBitSet(charbit::kPolarRadius))
-        add("Polr", cv(13, p));
+        add("Polr", cv(charindex::kPolarRadius, p));
     if (bits.IsBitSet(charbit::kPolarAngle))
-        add("Pola", cv(16, 4));
+        add("Pola", cv(charindex::kPolarAngle, 4));
     if (bits.IsBitSet(charbit::kForm))
-        add("Gtol", cv(14, p));
+        add("Gtol", cv(charindex::kFormResult, p));
     if (bits.IsBitSet(charbit::kTruePosition))
         add("Tpos", f.FormatTruePosition());
     if (bits.IsBitSet(charbit::kTruePositionAngle))

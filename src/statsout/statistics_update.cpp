@@ -1,6 +1,7 @@
 #include "statsout/statistics_update.h"
 
 #include "model/creation_code.h"
+#include "model/characteristic_index.h"
 #include "model/ent_tp.h"
 #include "model/size_mode.h"
 #include "model/global_data.h"
@@ -157,21 +158,21 @@ std::string StatisticsCodes(const ent_tp& f)
 double StatisticsValue(const ent_tp& f, char code)
 {
     switch (code) {
-    case '6': return f.GetCharacteristicValue(0, true, false);
-    case '9': return f.GetCharacteristicValue(1, true, false);
-    case '8': return f.GetCharacteristicValue(2, true, false);
-    case 'R': return f.GetCharacteristicValue(13, true, false);
-    case 'P': return f.GetCharacteristicValue(16, true, true);
-    case 'J': return f.GetCharacteristicValue(19, true, true);
-    case 'K': return f.GetCharacteristicValue(20, true, true);
-    case 'L': return f.GetCharacteristicValue(21, true, true);
-    case 'A': return f.GetCharacteristicValue(4, true, true);
-    case 'B': return f.GetCharacteristicValue(5, true, true);
-    case 'C': return f.GetCharacteristicValue(6, true, true);
+    case '6': return f.GetCharacteristicValue(charindex::kX, true, false);
+    case '9': return f.GetCharacteristicValue(charindex::kY, true, false);
+    case '8': return f.GetCharacteristicValue(charindex::kZ, true, false);
+    case 'R': return f.GetCharacteristicValue(charindex::kPolarRadius, true, false);
+    case 'P': return f.GetCharacteristicValue(charindex::kPolarAngle, true, true);
+    case 'J': return f.GetCharacteristicValue(charindex::kPolarAngleXy, true, true);
+    case 'K': return f.GetCharacteristicValue(charindex::kPolarAngleYz, true, true);
+    case 'L': return f.GetCharacteristicValue(charindex::kPolarAngleZx, true, true);
+    case 'A': return f.GetCharacteristicValue(charindex::kAngleXy, true, true);
+    case 'B': return f.GetCharacteristicValue(charindex::kAngleYz, true, true);
+    case 'C': return f.GetCharacteristicValue(charindex::kAngleZx, true, true);
     case '2': case '4': return f.GetDiameter(false);
-    case 'I': return f.GetCharacteristicValue(7, false, true);
+    case 'I': return f.GetCharacteristicValue(charindex::kIncludedAngle, false, true);
     case 'G': return f.GetTruePosition();
-    case 'T': return f.GetCharacteristicValue(0, false, false);
+    case 'T': return f.GetCharacteristicValue(charindex::kX, false, false);
     default: return 0.0;
     }
 }
