@@ -15,6 +15,7 @@
 #include "model/command_ids.h"
 #include "model/cone_services.h"
 #include "model/data_array.h"
+#include "model/characteristic_index.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/global_data.h"
@@ -117,8 +118,9 @@ bool FitPoint(const ent_tp& f, double* point)
     case Kind::Sphere: VecCopy(point, f.m_geometry.sphere.centre, 3); return true;
     case Kind::Cylinder:
     case Kind::Cone: {
-        const double reported[3] = {f.GetCharacteristicValue(0, false, true), f.GetCharacteristicValue(1, false, true),
-                                    f.GetCharacteristicValue(2, false, true)};
+        const double reported[3] = {f.GetCharacteristicValue(charindex::kX, false, true),
+                                    f.GetCharacteristicValue(charindex::kY, false, true),
+                                    f.GetCharacteristicValue(charindex::kZ, false, true)};
         PcsToMachine(point, reported, static_cast<short>(f.m_pcsNumber), true);
         return true;
     }
