@@ -1,6 +1,7 @@
 #include "editing/recall_preview.h"
 
 #include "model/creation_code.h"
+#include "model/characteristic_index.h"
 #include "model/ent_tp.h"
 #include "model/option_bits.h"
 #include "model/text_format.h"
@@ -125,8 +126,8 @@ RecallPreview MakeRecallPreview(const ent_tp& f, int precision)
         const char plane = f.m_planeCode;
         if (plane == '2' || plane == '6' || plane == '4') {
             p.tangentsShown = true;
-            const int u = plane == '6' ? 1 : 0;
-            const int v = plane == '2' ? 1 : 2;
+            const int u = plane == '6' ? charindex::kY : charindex::kX;
+            const int v = plane == '2' ? charindex::kY : charindex::kZ;
             const double r = f.m_geometry.circle.radius;
             const double cu = f.GetCharacteristicValue(u, false, true);
             const double cv = f.GetCharacteristicValue(v, false, true);
