@@ -2,6 +2,7 @@
 
 #include "model/creation_code.h"
 
+#include "model/characteristic_index.h"
 #include "model/cone_services.h"
 #include "model/ent_tp.h"
 #include "model/unit_scale.h"
@@ -31,17 +32,17 @@ public:
     void Axis(char code)
     {
         switch (code) {
-        case '4': case '6': Add(kTagX, 0); break;
-        case '1': case '9': Add(kTagY, 1); break;
-        case '2': case '8': Add(kTagZ, 2); break;
+        case '4': case '6': Add(kTagX, charindex::kX); break;
+        case '1': case '9': Add(kTagY, charindex::kY); break;
+        case '2': case '8': Add(kTagZ, charindex::kZ); break;
         default: break;
         }
     }
     void Angles()
     {
-        Add(kTagAxy, 4);
-        Add(kTagAyz, 5);
-        Add(kTagAzx, 6);
+        Add(kTagAxy, charindex::kAngleXy);
+        Add(kTagAyz, charindex::kAngleYz);
+        Add(kTagAzx, charindex::kAngleZx);
     }
     void Gdt(const ent_tp& f, bool withAngle = true)
     {
@@ -54,7 +55,7 @@ public:
     void Size(char sizeCode)
     {
         const bool radius = sizeCode == '4' || sizeCode == '8';
-        Add(kTagSize, radius ? 3 : 18);
+        Add(kTagSize, radius ? charindex::kRadius : charindex::kDiameter);
         Label(kTagSize, radius ? "Radius" : "Diameter");
     }
     /// Location in the plane of a plane code: polar pair or two axes, then GD&T rows.
@@ -68,8 +69,8 @@ public:
         default: return false;
         }
         if (polar) {
-            Add(kTagPolRad, 13);
-            Add(kTagPolAngle, 16);
+            Add(kTagPolRad, charindex::kPolarRadius);
+            Add(kTagPolAngle, charindex::kPolarAngle);
         } else {
             Add(kTagX + a, a);
             Add(kTagX + b, b);
@@ -89,7 +90,7 @@ void SetRealTimeCodes(const ent_tp& f, TagRowSet& s)
     const bool shaft = f.m_kind == Kind::Cylinder || f.m_kind == Kind::Cone;
     for (int row = 0; row < kTagRowCount; ++row)
         s.realTimeCode[static_cast<size_t>(row)] = s.present[static_cast<size_t>(row)] ? kCode[row] : 0;
-    if (s.present[kTagSize] && s.characteristic[kTagSize] == 3)
+    if (s.present[kTagSize] && s.characteristic[kTagSize] == charindex::kRadius)
         s.realTimeCode[kTagSize] = '4';
     if (polar && !shaft) {
         for (int row : {kTagAxy, kTagAyz, kTagAzx})
@@ -118,14 +119,14 @@ TagRowSet BuildTagRows(const ent_tp& f)
             rows.PlaneLocation(f, code, polar);
         } else if (code == '5' || code == 'D') {
             if (polar) {
-                rows.Add(kTagPolRad, 13);
-                rows.Add(kTagAxy, 19);
-                rows.Add(kTagAyz, 20);
-                rows.Add(kTagAzx, 21);
+                rows.Add(kTagPolRad, charindex::kPolarRadius);
+                rows.Add(kTagAxy, charindex::kPolarAngleXy);
+                rows.Add(kTagAyz, charindex::kPolarAngleYz);
+                rows.Add(kTagAzx, charindex::kPolarAngleZx);
             } else {
-                rows.Add(kTagX, 0);
-                rows.Add(kTagY, 1);
-                rows.Add(kTagZ, 2);
+                rows.Add(kTagX, charindex::kX);
+                rows.Add(kTagY, charindex::kY);
+                rows.Add(kTagZ, charindex::kZ);
             }
             rows.Gdt(f, false);
         } else {
@@ -135,15 +136,15 @@ TagRowSet BuildTagRows(const ent_tp& f)
     case Kind::Line: {
         const char pierce = f.m_directionCode;
         switch (pierce) {
-        case 'A': rows.Add(kTagX, 0); rows.Add(kTagY, 1); break;
-        case 'B': rows.Add(kTagY, 1); rows.Add(kTagZ, 2); break;
-        case 'C': rows.Add(kTagX, 0); rows.Add(kTagZ, 2); break;
+        case 'A': rows.Add(kTagX, charindex::kX); rows.Add(kTagY, charindex::kY); break;
+        case 'B': rows.Add(kTagY, charindex::kY); rows.Add(kTagZ, charindex::kZ); break;
+        case 'C': rows.Add(kTagX, charindex::kX); rows.Add(kTagZ, charindex::kZ); break;
         default: rows.Axis(pierce); break;
         }
         switch (f.GetProjectionPlane()) {
-        case 'A': rows.Add(kTagAxy, 4); break;
-        case 'B': rows.Add(kTagAyz, 5); break;
-        case 'C': rows.Add(kTagAzx, 6); break;
+        case 'A': rows.Add(kTagAxy, charindex::kAngleXy); break;
+        case 'B': rows.Add(kTagAyz, charindex::kAngleYz); break;
+        case 'C': rows.Add(kTagAzx, charindex::kAngleZx); break;
         case '5': rows.Angles(); break;
         default: break;
         }
@@ -154,8 +155,8 @@ TagRowSet BuildTagRows(const ent_tp& f)
         if (polar) {
             // The polar pair replaces the axes for any plane code.
             s.present[kTagX] = s.present[kTagY] = s.present[kTagZ] = false;
-            rows.Add(kTagPolRad, 13);
-            rows.Add(kTagPolAngle, 16);
+            rows.Add(kTagPolRad, charindex::kPolarRadius);
+            rows.Add(kTagPolAngle, charindex::kPolarAngle);
         }
         rows.Size(SizeModeOf(f));
         break;
@@ -170,7 +171,7 @@ TagRowSet BuildTagRows(const ent_tp& f)
             for (int i = 1; i < 3; ++i)
                 if (std::fabs(n[i]) > std::fabs(n[axis]))
                     axis = i;
-            rows.Add(kTagX + axis, axis);
+            rows.Add(kTagX + axis, charindex::kX + axis);
         }
         rows.Angles();
         break;
@@ -184,90 +185,94 @@ TagRowSet BuildTagRows(const ent_tp& f)
         switch (f.m_geometry.cone.formCode) {
         case 3:
             if (polar) {
-                rows.Add(kTagPolRad, 13);
-                rows.Add(kTagAxy, 19);
-                rows.Add(kTagAyz, 20);
-                rows.Add(kTagAzx, 21);
+                rows.Add(kTagPolRad, charindex::kPolarRadius);
+                rows.Add(kTagAxy, charindex::kPolarAngleXy);
+                rows.Add(kTagAyz, charindex::kPolarAngleYz);
+                rows.Add(kTagAzx, charindex::kPolarAngleZx);
             } else {
-                rows.Add(kTagX, 40);
-                rows.Add(kTagY, 41);
-                rows.Add(kTagZ, 42);
+                rows.Add(kTagX, charindex::kApexX);
+                rows.Add(kTagY, charindex::kApexY);
+                rows.Add(kTagZ, charindex::kApexZ);
             }
             break;
         case 1:
             rows.Size(SizeModeOf(f));
             break;
         case 2:
-            rows.Add(kTagX, 0);
+            rows.Add(kTagX, charindex::kX);
             rows.Label(kTagX, "Eff. Depth");
             break;
         default:
             rows.PlaneLocation(f, code, polar);
             rows.Size(SizeModeOf(f));
-            rows.Add(kTagIncAngle, 7);
+            rows.Add(kTagIncAngle, charindex::kIncludedAngle);
             rows.Angles();
             break;
         }
         break;
     case Kind::Sphere:
         if (polar) {
-            rows.Add(kTagPolRad, 13);
+            rows.Add(kTagPolRad, charindex::kPolarRadius);
             rows.Angles();
         } else {
-            rows.Add(kTagX, 0);
-            rows.Add(kTagY, 1);
-            rows.Add(kTagZ, 2);
+            rows.Add(kTagX, charindex::kX);
+            rows.Add(kTagY, charindex::kY);
+            rows.Add(kTagZ, charindex::kZ);
         }
         rows.Size(SizeModeOf(f));
         break;
     case Kind::Angle:
         if (code == 'A')
-            rows.Add(kTagAxy, 4);
+            rows.Add(kTagAxy, charindex::kAngleXy);
         else if (code == 'B')
-            rows.Add(kTagAyz, 5);
+            rows.Add(kTagAyz, charindex::kAngleYz);
         else if (code == 'C')
-            rows.Add(kTagAzx, 6);
+            rows.Add(kTagAzx, charindex::kAngleZx);
         else if (f.m_constructionChoice == 684)
             rows.Angles();
         else {
-            rows.Add(kTagAxy, 23);
+            rows.Add(kTagAxy, charindex::kAngle);
             rows.Label(kTagAxy, "Theta");
         }
         break;
     case Kind::Distance:
         if (polar && f.IsPlanarDistance()) {
-            rows.Add(kTagPolRad, 13);
+            rows.Add(kTagPolRad, charindex::kPolarRadius);
             if (code == 'A' || code == 'B' || code == 'C')
-                rows.Add(kTagPolAngle, 19 + (code - 'A'));
+                rows.Add(kTagPolAngle, charindex::kPolarAngleXy + (code - 'A'));
             else {
-                rows.Add(kTagAxy, 19);
-                rows.Add(kTagAyz, 20);
-                rows.Add(kTagAzx, 21);
+                rows.Add(kTagAxy, charindex::kPolarAngleXy);
+                rows.Add(kTagAyz, charindex::kPolarAngleYz);
+                rows.Add(kTagAzx, charindex::kPolarAngleZx);
             }
         } else {
             switch (code) {
-            case 'A': rows.Add(kTagX, 0); rows.Add(kTagY, 1); break;
-            case 'B': rows.Add(kTagY, 1); rows.Add(kTagZ, 2); break;
-            case 'C': rows.Add(kTagZ, 2); rows.Add(kTagX, 0); break;
+            case 'A': rows.Add(kTagX, charindex::kX); rows.Add(kTagY, charindex::kY); break;
+            case 'B': rows.Add(kTagY, charindex::kY); rows.Add(kTagZ, charindex::kZ); break;
+            case 'C': rows.Add(kTagZ, charindex::kZ); rows.Add(kTagX, charindex::kX); break;
             case '4': case '6': case '1': case '9': case '2': case '8': rows.Axis(code); break;
-            default: rows.Add(kTagX, 0); rows.Add(kTagY, 1); rows.Add(kTagZ, 2); break;
+            default:
+                rows.Add(kTagX, charindex::kX);
+                rows.Add(kTagY, charindex::kY);
+                rows.Add(kTagZ, charindex::kZ);
+                break;
             }
         }
         break;
     case Kind::ProgramStep:
         switch (f.m_geometry.step.subId) {
         case ToInt(StepId::kStylusStep):
-            rows.Add(kTagX, 0);
-            rows.Add(kTagY, 1);
-            rows.Add(kTagZ, 2);
-            rows.Add(kTagSize, 18);
+            rows.Add(kTagX, charindex::kX);
+            rows.Add(kTagY, charindex::kY);
+            rows.Add(kTagZ, charindex::kZ);
+            rows.Add(kTagSize, charindex::kDiameter);
             rows.Label(kTagSize, "Diameter");
-            rows.Add(kTagVordel, 22);
+            rows.Add(kTagVordel, charindex::kLength);
             break;
         case ToInt(StepId::kCircularity): case ToInt(StepId::kStraightness): case ToInt(StepId::kFlatness):
         case ToInt(StepId::kCylindricity): case ToInt(StepId::kConcentricity): case ToInt(StepId::kAngularity):
         case ToInt(StepId::kParallelism): case ToInt(StepId::kPerpendicularity):
-            rows.Add(kTagVordel, 0);
+            rows.Add(kTagVordel, charindex::kX);
             break;
         case ToInt(StepId::kComment): case ToInt(StepId::kUserPrompt): case ToInt(StepId::kInLineText):
             rows.Add(kTagText, -1);
@@ -277,7 +282,7 @@ TagRowSet BuildTagRows(const ent_tp& f)
             s.caption = f.m_geometry.step.text;
             for (int i = 0; i < 3; ++i)
                 if (f.m_location[i] != 0.0)
-                    rows.Add(kTagX + i, i);
+                    rows.Add(kTagX + i, charindex::kX + i);
             break;
         default:
             taggable = false;
@@ -287,24 +292,34 @@ TagRowSet BuildTagRows(const ent_tp& f)
     case Kind::Intersect4:
         if (CreationOf(f) == CreationCode::kIntersect4) {
             if (!polar) {
-                if (code == '2') { rows.Add(kTagX, 0); rows.Add(kTagY, 1); rows.Add(kTagAxy, 4); }
-                else if (code == '6') { rows.Add(kTagY, 1); rows.Add(kTagZ, 2); rows.Add(kTagAyz, 5); }
-                else if (code == '4') { rows.Add(kTagZ, 2); rows.Add(kTagX, 0); rows.Add(kTagAzx, 6); }
+                if (code == '2') {
+                    rows.Add(kTagX, charindex::kX);
+                    rows.Add(kTagY, charindex::kY);
+                    rows.Add(kTagAxy, charindex::kAngleXy);
+                } else if (code == '6') {
+                    rows.Add(kTagY, charindex::kY);
+                    rows.Add(kTagZ, charindex::kZ);
+                    rows.Add(kTagAyz, charindex::kAngleYz);
+                } else if (code == '4') {
+                    rows.Add(kTagZ, charindex::kZ);
+                    rows.Add(kTagX, charindex::kX);
+                    rows.Add(kTagAzx, charindex::kAngleZx);
+                }
             }
         } else if (CreationOf(f) == CreationCode::kOvalSlot) {
-            rows.Add(kTagPolRad, 22);
+            rows.Add(kTagPolRad, charindex::kLength);
             rows.Label(kTagPolRad, "Ext. Len.");
             switch (f.GetProjectionPlane()) {
-            case 'A': rows.Add(kTagX, 0); rows.Add(kTagY, 1); break;
-            case 'B': rows.Add(kTagY, 1); rows.Add(kTagZ, 2); break;
-            case 'C': rows.Add(kTagZ, 2); rows.Add(kTagX, 0); break;
+            case 'A': rows.Add(kTagX, charindex::kX); rows.Add(kTagY, charindex::kY); break;
+            case 'B': rows.Add(kTagY, charindex::kY); rows.Add(kTagZ, charindex::kZ); break;
+            case 'C': rows.Add(kTagZ, charindex::kZ); rows.Add(kTagX, charindex::kX); break;
             default: break;
             }
-            rows.Add(kTagSize, 25);
+            rows.Add(kTagSize, charindex::kWidth);
             rows.Label(kTagSize, "Width");
         } else {
             rows.Axis(f.m_geometry.slot.approach1);
-            rows.Add(kTagSize, 25);
+            rows.Add(kTagSize, charindex::kWidth);
             rows.Label(kTagSize, "Width");
         }
         break;
@@ -333,7 +348,7 @@ double TagRowValue(const ent_tp& f, const TagRowSet& s, int row)
         const auto pcs = static_cast<short>(f.m_pcsNumber);
         const double unit = UnitScale(&f.m_formatFlags);
         if (g.formCode == 1 && row == kTagSize)
-            return ConeRadiusAtOffset(g, g.gaugeValue, pcs) * (c == 3 ? 1.0 : 2.0) * unit;
+            return ConeRadiusAtOffset(g, g.gaugeValue, pcs) * (c == charindex::kRadius ? 1.0 : 2.0) * unit;
         if (g.formCode == 2 && row == kTagX)
             return ConeOffsetAtRadius(g, g.gaugeValue, pcs) * unit;
     }

@@ -1,5 +1,6 @@
 #include "results/report_controls/report_offset_groups.h"
 
+#include "model/characteristic_index.h"
 #include "model/ent_tp.h"
 #include "model/option_bits.h"
 
@@ -10,7 +11,9 @@ enum : int { kX, kY, kZ, kPolRad, kPolAngle, kAxy, kAyz, kAzx };
 // The characteristics and offset slots of the groups in their plain form.
 void Apply(OffsetGroups& g, int group)
 {
-    static constexpr int kCharacteristic[] = {0, 1, 2, 13, 16, 4, 5, 6};
+    static constexpr int kCharacteristic[] = {charindex::kX,          charindex::kY,          charindex::kZ,
+                                              charindex::kPolarRadius, charindex::kPolarAngle, charindex::kAngleXy,
+                                              charindex::kAngleYz,     charindex::kAngleZx};
     static constexpr int kSlot[] = {0, 1, 2, 9, -1, 3, 4, 5};
     static constexpr int kMark[] = {0, 1, 2, 8, 9, 5, 6, 7};
     OffsetGroupInfo& info = g[static_cast<size_t>(group)];
@@ -90,7 +93,7 @@ OffsetGroups GetOffsetGroups(const ent_tp& f)
             if (polar) {
                 ApplyAll(g, {kPolRad, kAxy, kAyz, kAzx});
                 for (int group : {kAxy, kAyz, kAzx})
-                    g[static_cast<size_t>(group)].characteristic = 19 + (group - kAxy);
+                    g[static_cast<size_t>(group)].characteristic = charindex::kPolarAngleXy + (group - kAxy);
                 AnglesAlsoPolar(g);
             } else {
                 ApplyAll(g, {kX, kY, kZ});
@@ -133,7 +136,7 @@ OffsetGroups GetOffsetGroups(const ent_tp& f)
         break;
     case Kind::Angle:
         Apply(g, kAxy);
-        g[kAxy].characteristic = 23;
+        g[kAxy].characteristic = charindex::kAngle;
         g[kAxy].asDms = true;
         break;
     case Kind::Distance:
