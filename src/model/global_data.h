@@ -8,6 +8,7 @@
 #include "model/flag_words.h"
 #include "model/laser_settings.h"
 #include "model/motion_settings.h"
+#include "model/print_filter.h"
 #include "model/rack_tip_state.h"
 #include "model/report_header_texts.h"
 #include "model/stylus_db.h"
@@ -44,9 +45,6 @@ public:
     bool m_toleranceMode = false;
     bool m_resultsFullScreen = false;
     bool m_droOn = false;
-    bool m_printOutOfTolOnly = false;
-    bool m_printTaggedOnly = false;
-    bool m_printSpcTaggedOnly = false;
     bool m_cmmHealthy = false;
     bool m_linkedInsert = false;
     bool m_headStatusC = false;
@@ -70,12 +68,16 @@ public:
     /// The report header's texts, changed only through their methods.
     [[nodiscard]] ReportHeaderTexts& Header() { return m_header; }
     [[nodiscard]] const ReportHeaderTexts& Header() const { return m_header; }
+    /// Which results the report and the results list keep, changed only through its methods.
+    [[nodiscard]] PrintFilter& Print() { return m_print; }
+    [[nodiscard]] const PrintFilter& Print() const { return m_print; }
 
 private:
     LaserSettings m_laser;
     MotionSettings m_motion;
     RackTipState m_rackTip{m_optionFlags};
     ReportHeaderTexts m_header;
+    PrintFilter m_print;
 };
 
 extern CGlobalData g_globalData;
@@ -94,9 +96,6 @@ extern bool& g_displayHits;
 extern bool& g_toleranceMode;
 extern bool& g_resultsFullScreen;
 extern bool& g_droOn;
-extern bool& g_printOutOfTolOnly;
-extern bool& g_printTaggedOnly;
-extern bool& g_printSpcTaggedOnly;
 extern bool& g_cmmHealthy;
 extern bool& g_linkedInsert;
 extern bool& g_headStatusC;

@@ -338,7 +338,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
         }
         if (completed) {
             largestId = largest;
-            if (g_printOutOfTolOnly && !b.GetOotOutput())
+            if (g_globalData.Print().OutOfTolOnly() && !b.GetOotOutput())
                 AddNoOutOfToleranceMessage(b);
         }
     }

@@ -265,7 +265,7 @@ TEST_F(ResultRebuildTest, ShowsTheHeaderThenEveryFeatureOnce)
 
 TEST_F(ResultRebuildTest, FramesTheMessageWhenNothingIsOutOfTolerance)
 {
-    g_printOutOfTolOnly = true;
+    g_globalData.Print().SetOutOfTolOnly(true);
     ASSERT_TRUE(Rebuild());
     const std::string stars(50, '*');
     const std::string frame = "**" + std::string(46, ' ') + "**";
@@ -284,7 +284,7 @@ TEST_F(ResultRebuildTest, ShowsOnlyOutOfToleranceLinesInThatMode)
 {
     ent_tp* circle = static_cast<ent_tp*>(m_program.m_featureList->GetAt(m_program.m_featureList->FindIndex(3)));
     circle->m_location[0] = 3.01;
-    g_printOutOfTolOnly = true;
+    g_globalData.Print().SetOutOfTolOnly(true);
     ASSERT_TRUE(Rebuild());
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), m_header.size() + 3);

@@ -44,9 +44,9 @@ constexpr unsigned kMachineSystemLabel = 1225; // "MCS"
 constexpr unsigned kHitLabelId = 159;
 constexpr int kPositionZoneSubId = 615;
 
-bool ModeO() { return g_printOutOfTolOnly; }
-bool ModeT() { return g_printTaggedOnly; }
-bool ModeC() { return g_printSpcTaggedOnly; }
+bool ModeO() { return g_globalData.Print().OutOfTolOnly(); }
+bool ModeT() { return g_globalData.Print().TaggedOnly(); }
+bool ModeC() { return g_globalData.Print().SpcTaggedOnly(); }
 
 int AnglePrecision()
 {

@@ -238,9 +238,7 @@ TEST_F(ResultPrintModeTest, AddsTheLinesEachPrintModeSelects)
         SCOPED_TRACE(c.name);
         m_list.RemoveAllLines();
         m_list.ClearOotFeatures();
-        g_printOutOfTolOnly = c.o;
-        g_printTaggedOnly = c.t;
-        g_printSpcTaggedOnly = c.c;
+        g_globalData.Print().Choose(c.o, c.t, c.c);
         BuildBlock();
         const auto lines = Lines();
         ASSERT_EQ(lines.size(), c.lines.size() + 1);
@@ -262,7 +260,7 @@ TEST_F(ResultPrintModeTest, ShowsMarksOutsideTheTaggedModes)
     EXPECT_EQ(lines[1].text.substr(0, 16), Row({{12, "\x95 X="}}));
     EXPECT_EQ(lines[2].text.substr(0, 16), Row({{12, "\xA7 Y="}}));
     EXPECT_EQ(lines[3].text.substr(0, 36), Row({{13, " Z="}, {19, "2.0000\""}, {30, "0.5000"}}));
-    g_printTaggedOnly = true;
+    g_globalData.Print().SetTaggedOnly(true);
     m_list.RemoveAllLines();
     BuildBlock();
     EXPECT_EQ(Lines()[1].text.substr(0, 16), Row({{13, " X="}}));
@@ -270,7 +268,7 @@ TEST_F(ResultPrintModeTest, ShowsMarksOutsideTheTaggedModes)
 
 TEST_F(ResultLineBuilderTest, SuppressedBlockStillRecordsItsOutOfToleranceFeature)
 {
-    g_printOutOfTolOnly = true;
+    g_globalData.Print().SetOutOfTolOnly(true);
     auto f = MakeFeature(Kind::Point, 9, '6');
     const ToleranceRecord band{1.0, 0.5, -0.5, 1.0, 0.0};
     ToleranceRecord r = band;
@@ -287,14 +285,14 @@ TEST_F(ResultLineBuilderTest, TaggedModeBlockWithoutMarkGetsNoSeparator)
 {
     auto f = MakeFeature(Kind::Point, 3, '6');
     f->m_printFlags.SetBit(0);
-    g_printTaggedOnly = true;
+    g_globalData.Print().SetTaggedOnly(true);
     Builder().ClearResultColumns();
     Builder().BeginFeatureLines(*f);
     Builder().EmitFeatureLines(0, 3);
     // The feature line is neither tagged nor shown without a tagged line in it.
     EXPECT_EQ(m_list.GetCount(), 0);
 
-    g_printTaggedOnly = false;
+    g_globalData.Print().SetTaggedOnly(false);
     Builder().ClearResultColumns();
     Builder().BeginFeatureLines(*f);
     Builder().EmitFeatureLines(0, 3);

@@ -709,10 +709,10 @@ void CResultWin::PrintOutOfToleranceReport()
         return;
     m_window->CloseProfiler();
     ClearOotFeatures();
-    g_printOutOfTolOnly = true;
+    g_globalData.Print().SetOutOfTolOnly(true);
     m_window->RebuildResultList(true); // refills the out-of-tolerance set
     m_window->SendCommand(cmd::kFilePrint);
-    g_printOutOfTolOnly = false;
+    g_globalData.Print().SetOutOfTolOnly(false);
     m_window->RebuildResultList(true);
 }
 

@@ -464,14 +464,14 @@ TEST_F(CResultWinTest, PrintsThePickedFeaturesOnlyThenShowsAllAgain)
 TEST_F(CResultWinTest, PrintsOutOfToleranceItemsFromARefilledSet)
 {
     m_list.AddOotFeature(9); // left from an earlier print
-    g_printOutOfTolOnly = false;
+    g_globalData.Print().SetOutOfTolOnly(false);
     m_window.m_onRebuild = [&] {
-        if (g_printOutOfTolOnly)
+        if (g_globalData.Print().OutOfTolOnly())
             m_list.AddOotFeature(2);
     };
     bool switchAtPrint = false, staleAtPrint = true, freshAtPrint = false;
     m_window.m_onSendCommand = [&](unsigned) {
-        switchAtPrint = g_printOutOfTolOnly;
+        switchAtPrint = g_globalData.Print().OutOfTolOnly();
         staleAtPrint = m_list.IsOotFeature(9);
         freshAtPrint = m_list.IsOotFeature(2);
     };
@@ -480,7 +480,7 @@ TEST_F(CResultWinTest, PrintsOutOfToleranceItemsFromARefilledSet)
     EXPECT_TRUE(switchAtPrint);
     EXPECT_FALSE(staleAtPrint);
     EXPECT_TRUE(freshAtPrint);
-    EXPECT_FALSE(g_printOutOfTolOnly);
+    EXPECT_FALSE(g_globalData.Print().OutOfTolOnly());
     EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 2);
 }
 

@@ -294,7 +294,7 @@ void ResultsView::OnToggleDmsDecimal()
 
 void ResultsView::OnToggleOotOnly()
 {
-    g_printOutOfTolOnly = !g_printOutOfTolOnly;
+    g_globalData.Print().ToggleOutOfTolOnly();
 }
 
 bool ResultsView::OnShowHits(unsigned id)

@@ -327,8 +327,8 @@ TEST_F(FormatShapeResultTest, DirectionLineShowsInEveryPrintModeOnItsOwnFlags)
     const Mode modes[] = {{"tagged only", true, false}, {"SPC tagged only", false, true}};
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.name);
-        g_printTaggedOnly = false;
-        g_printSpcTaggedOnly = false;
+        g_globalData.Print().SetTaggedOnly(false);
+        g_globalData.Print().SetSpcTaggedOnly(false);
         auto f = Circle('5', Bitflags::kBilateral);
         const std::vector<ListLine> plain = Show(*f);
         ASSERT_EQ(plain.size(), 7u);
@@ -337,8 +337,8 @@ TEST_F(FormatShapeResultTest, DirectionLineShowsInEveryPrintModeOnItsOwnFlags)
 
         // X tagged: the title, X and the direction line. Untagged, the direction line shows on
         // its own flags without its title.
-        g_printTaggedOnly = m.taggedOnly;
-        g_printSpcTaggedOnly = m.spcOnly;
+        g_globalData.Print().SetTaggedOnly(m.taggedOnly);
+        g_globalData.Print().SetSpcTaggedOnly(m.spcOnly);
         const std::vector<ListLine> untagged = Show(*f);
         ASSERT_FALSE(untagged.empty());
         EXPECT_EQ(untagged[0], direction) << ::testing::PrintToString(untagged);
@@ -353,8 +353,8 @@ TEST_F(FormatShapeResultTest, DirectionLineShowsInEveryPrintModeOnItsOwnFlags)
         EXPECT_NE(std::find(tagged.begin(), tagged.end(), direction), tagged.end())
             << ::testing::PrintToString(tagged);
     }
-    g_printTaggedOnly = false;
-    g_printSpcTaggedOnly = false;
+    g_globalData.Print().SetTaggedOnly(false);
+    g_globalData.Print().SetSpcTaggedOnly(false);
 }
 
 TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndTheirLabel)
@@ -382,9 +382,9 @@ TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndTheirLabel)
         auto f = Circle(c.plane, c.flags, c.kind);
         const std::vector<ListLine> untagged = Show(*f);
         f->m_printFlags.SetBit(9);
-        g_printTaggedOnly = true;
+        g_globalData.Print().SetTaggedOnly(true);
         const std::vector<ListLine> lines = Show(*f);
-        g_printTaggedOnly = false;
+        g_globalData.Print().SetTaggedOnly(false);
         // The polar angle is the tagged line; it carries the label of its row kind.
         bool found = false;
         for (const ListLine& line : lines)

@@ -130,7 +130,7 @@ void FormatCadTransformResult(ResultLineBuilder& builder, ent_tp& record)
 
 void FormatStylusChangeResult(ResultLineBuilder& builder, ent_tp& record)
 {
-    if (g_printOutOfTolOnly)
+    if (g_globalData.Print().OutOfTolOnly())
         return;
     // The description looks the record's tip up in the stylus database; the active tip,
     // the database file and the devices are left as they are.
@@ -161,7 +161,7 @@ void FormatPcsTranslateStep(ResultLineBuilder& builder, ent_tp& step)
 
 void FormatPcsRotateStep(ResultLineBuilder& builder, ent_tp& step)
 {
-    if (g_printOutOfTolOnly)
+    if (g_globalData.Print().OutOfTolOnly())
         return;
     int axis = 2;
     if (step.m_location[0] != 0.0)
@@ -180,7 +180,7 @@ void FormatPcsRotateStep(ResultLineBuilder& builder, ent_tp& step)
 
 void FormatFormCharacteristicStep(ResultLineBuilder& builder, ent_tp& step)
 {
-    if (g_printOutOfTolOnly)
+    if (g_globalData.Print().OutOfTolOnly())
         return;
     FeatureFormat ff(builder, step);
     BeginFormStep(ff);

@@ -190,7 +190,7 @@ TEST_F(FormatStepResultTest, ShowsAStylusChangeWithoutTouchingTheDatabase)
     EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), activeBefore);
     EXPECT_FALSE(g_stylusDb.HasTip(5));
 
-    g_printOutOfTolOnly = true;
+    g_globalData.Print().SetOutOfTolOnly(true);
     EXPECT_TRUE(Show(*record).empty());
 }
 
@@ -231,10 +231,11 @@ TEST_F(FormatStepResultTest, ProbeAndInputOutputStepsShowInEveryPrintMode)
         ASSERT_FALSE(plain.empty());
         for (const Mode& m : modes) {
             SCOPED_TRACE(m.name);
-            g_printTaggedOnly = m.tagged;
-            g_printSpcTaggedOnly = m.spc;
+            g_globalData.Print().SetTaggedOnly(m.tagged);
+            g_globalData.Print().SetSpcTaggedOnly(m.spc);
             EXPECT_EQ(WithoutBlanks(Show(*step)), plain);
-            g_printTaggedOnly = g_printSpcTaggedOnly = false;
+            g_globalData.Print().SetTaggedOnly(false);
+            g_globalData.Print().SetSpcTaggedOnly(false);
         }
     }
 }

@@ -113,7 +113,7 @@ TEST_F(ResultsViewTest, SwitchesTheScreenAndTheListModes)
     m_frame->m_resultsView->OnResultsScreenMode(40222);
     EXPECT_TRUE(g_resultsFullScreen);
     m_frame->m_resultsView->OnToggleOotOnly();
-    EXPECT_TRUE(g_printOutOfTolOnly);
+    EXPECT_TRUE(g_globalData.Print().OutOfTolOnly());
     m_frame->m_resultsView->OnShowHits(228);
     EXPECT_TRUE(g_displayHits);
     m_frame->m_resultsView->OnShowHits(10176);

@@ -483,7 +483,7 @@ void RunEngine::RunEnd()
             controller->ModeJOY();
         m_status.SetStatusTextId(kProgramComplete);
         ShowNoHitsToGo();
-        g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
+        g_globalData.Print().PrintAll();
         m_context.state = 0;
         m_context.feature = nullptr;
         RestoreAutoDirection();
@@ -493,7 +493,7 @@ void RunEngine::RunEnd()
     }
     const int showMode = GetProfileInt("Showcode", "Showmode", 0);
     const int autoCycle = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
-    g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
+    g_globalData.Print().PrintAll();
     m_context.state = 0;
     m_context.feature = nullptr;
     ShowNoHitsToGo();

@@ -410,7 +410,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
         AdvanceAfterFeature();
         break;
     case KindRun::kVersion:
-        g_printOutOfTolOnly = CreationOf(entry) == CreationCode::kOutOfToleranceOnly;
+        g_globalData.Print().SetOutOfTolOnly(CreationOf(entry) == CreationCode::kOutOfToleranceOnly);
         AdvanceAfterFeature();
         break;
     case KindRun::kArea:
@@ -789,16 +789,14 @@ bool RunEngine::ReplayReportStep(StepId id, const std::string& text)
     const bool tolerancing = step.id == S::kPrintOutOfTol;
     if (tolerancing)
         g_tolerancingOn = true;
-    g_printOutOfTolOnly = step.outOfTol;
-    g_printTaggedOnly = step.tagged;
-    g_printSpcTaggedOnly = step.spc;
-    const bool filtered = step.outOfTol || step.tagged || step.spc;
+    g_globalData.Print().Choose(step.outOfTol, step.tagged, step.spc);
+    const bool filtered = g_globalData.Print().Filtering();
     if (filtered)
         m_window.RebuildResultList(false);
     m_document.SaveRecoveryCopy();
     if (!m_host.PrintReport(step.command))
         m_lastReport = Format("The report step printed nothing: no window took print command %u.", step.command);
-    g_printOutOfTolOnly = g_printTaggedOnly = g_printSpcTaggedOnly = false;
+    g_globalData.Print().PrintAll();
     if (filtered)
         m_window.RebuildResultList(false);
     if (tolerancing)

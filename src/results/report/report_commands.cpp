@@ -257,13 +257,11 @@ bool ReportCommands::PrintReportStep(int subId)
     ReportSwitches s{};
     if (!StepSwitches(subId, s))
         return false;
-    g_printTaggedOnly = s.taggedOnly;
-    g_printOutOfTolOnly = s.outOfTolOnly;
-    g_printSpcTaggedOnly = s.spcTagged;
+    g_globalData.Print().Choose(s.outOfTolOnly, s.taggedOnly, s.spcTagged);
     // The rebuild refills the out-of-tolerance set the report reads.
     m_window.RebuildResultList(true);
     const bool printed = PrintReport(subId == 928 ? kConciseReport : kFullReport);
-    g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
+    g_globalData.Print().PrintAll();
     m_window.RebuildResultList(true);
     return printed;
 }

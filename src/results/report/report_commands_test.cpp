@@ -272,7 +272,7 @@ TEST_F(ReportCommandsTest, FailedWriteIsReportedAndChangesNothing)
     // A folder where the file should be: the PDF cannot be made.
     const std::string path = m_dir + "/taken.pdf";
     std::filesystem::create_directories(path);
-    g_printOutOfTolOnly = false;
+    g_globalData.Print().SetOutOfTolOnly(false);
     CScriptedDriver script;
     script.OnDialog(CReportPrintDialog::IDD, [&](CDialogScript& d) {
         d.Type(CReportPrintDialog::kPath, path);
@@ -283,7 +283,7 @@ TEST_F(ReportCommandsTest, FailedWriteIsReportedAndChangesNothing)
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_TRUE(m_commands->GetLastReportPath().empty());
     EXPECT_TRUE(m_host->statusLine.m_text.empty()); // the progress text is taken back
-    EXPECT_FALSE(g_printOutOfTolOnly);
+    EXPECT_FALSE(g_globalData.Print().OutOfTolOnly());
 }
 
 TEST_F(ReportCommandsTest, CancelledDialogPrintsNothing)
@@ -466,15 +466,15 @@ TEST_F(ReportCommandsTest, RunReportStepsSetTheirSwitchesForThePrintOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subId);
         // Switches left on by the operator do not leak into the step's report.
-        g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = true;
+        g_globalData.Print().Choose(true, true, true);
         m_host->window.m_rebuilds.clear();
         m_host->statusLine.m_history.clear();
         bool tagged = false, outOfTol = false, spc = false;
         m_host->window.m_onRebuild = [&] {
             if (m_host->window.m_rebuilds.size() == 1) {
-                tagged = g_printTaggedOnly;
-                outOfTol = g_printOutOfTolOnly;
-                spc = g_printSpcTaggedOnly;
+                tagged = g_globalData.Print().TaggedOnly();
+                outOfTol = g_globalData.Print().OutOfTolOnly();
+                spc = g_globalData.Print().SpcTaggedOnly();
             }
         };
         CScriptedDriver script; // a run's report asks nothing
@@ -486,7 +486,7 @@ TEST_F(ReportCommandsTest, RunReportStepsSetTheirSwitchesForThePrintOnly)
         EXPECT_EQ(outOfTol, c.outOfTol);
         EXPECT_EQ(spc, c.spc);
         EXPECT_EQ(printed, !c.tagged && !c.outOfTol);
-        EXPECT_FALSE(g_printTaggedOnly || g_printOutOfTolOnly || g_printSpcTaggedOnly);
+        EXPECT_FALSE(g_globalData.Print().Filtering());
         EXPECT_EQ(m_host->window.m_rebuilds.size(), 2u);
         if (printed) {
             const std::string title = c.concise ? "Printing Concise Report" : "Printing Kalvex Inspection Report";

@@ -75,8 +75,8 @@ ReportHeader ReportHeader::FromGlobals(const std::string& programPath)
 ReportSelection ReportSelection::FromGlobals()
 {
     ReportSelection s;
-    s.outOfTolOnly = g_printOutOfTolOnly;
-    s.taggedOnly = g_printTaggedOnly;
+    s.outOfTolOnly = g_globalData.Print().OutOfTolOnly();
+    s.taggedOnly = g_globalData.Print().TaggedOnly();
     return s;
 }
 

@@ -60,9 +60,10 @@ CPrintOptions::CPrintOptions(IReportControlHost& host, IMainWindowService& windo
 BOOL CPrintOptions::OnInitDialog()
 {
     m_attachStep = false;
-    m_spcTags = g_printSpcTaggedOnly ? 1 : 0;
-    m_tags = g_printTaggedOnly ? 1 : 0;
-    m_outOfTolerance = g_printOutOfTolOnly ? 1 : 0;
+    const PrintFilter& filter = g_globalData.Print();
+    m_spcTags = filter.SpcTaggedOnly() ? 1 : 0;
+    m_tags = filter.TaggedOnly() ? 1 : 0;
+    m_outOfTolerance = filter.OutOfTolOnly() ? 1 : 0;
     m_fullReport = (m_spcTags || m_tags || m_outOfTolerance) ? 0 : 1;
     CDialogDefault::OnInitDialog();
     m_toolTips.AddTool(GetDlgItem(kFullReport), "Prints out the full Inspection Report.");
@@ -91,7 +92,7 @@ void CPrintOptions::Finish()
 void CPrintOptions::OnFullReport()
 {
     UpdateData(TRUE);
-    g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
+    g_globalData.Print().PrintAll();
     m_tags = m_outOfTolerance = m_spcTags = 0;
     m_fullReport = 1;
     Finish();
@@ -100,7 +101,7 @@ void CPrintOptions::OnFullReport()
 void CPrintOptions::OnPrintTags()
 {
     UpdateData(TRUE);
-    g_printTaggedOnly = m_tags != 0;
+    g_globalData.Print().SetTaggedOnly(m_tags != 0);
     m_fullReport = (m_tags || m_outOfTolerance || m_spcTags) ? 0 : 1;
     Finish();
 }
@@ -108,7 +109,7 @@ void CPrintOptions::OnPrintTags()
 void CPrintOptions::OnOutOfTolerance()
 {
     UpdateData(TRUE);
-    g_printOutOfTolOnly = m_outOfTolerance != 0;
+    g_globalData.Print().SetOutOfTolOnly(m_outOfTolerance != 0);
     // Out-of-tolerance results need tolerancing on.
     g_tolerancingOn = m_outOfTolerance != 0;
     m_fullReport = (m_tags || m_outOfTolerance || m_spcTags) ? 0 : 1;
@@ -118,7 +119,7 @@ void CPrintOptions::OnOutOfTolerance()
 void CPrintOptions::OnSpcTags()
 {
     UpdateData(TRUE);
-    g_printSpcTaggedOnly = m_spcTags != 0;
+    g_globalData.Print().SetSpcTaggedOnly(m_spcTags != 0);
     m_fullReport = (m_tags || m_outOfTolerance || m_spcTags) ? 0 : 1;
     Finish();
 }
@@ -145,7 +146,7 @@ void CPrintOptions::OnOK()
 void CPrintOptions::OnCancel()
 {
     UpdateData(TRUE);
-    g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
+    g_globalData.Print().PrintAll();
     m_tags = m_outOfTolerance = m_spcTags = 0;
     m_fullReport = 1;
     Finish();

@@ -161,8 +161,8 @@ void ReportControlCommands::OnReportControlCenter()
 {
     if (m_run.IsRunning()) {
         // A run asks nothing: the full report.
-        g_printOutOfTolOnly = false;
-        g_printTaggedOnly = false;
+        g_globalData.Print().SetOutOfTolOnly(false);
+        g_globalData.Print().SetTaggedOnly(false);
         AddStep(static_cast<int>(ReportStepCode(false, false, false)));
         m_document.SaveRecoveryCopy();
         return;

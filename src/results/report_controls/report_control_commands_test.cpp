@@ -48,12 +48,12 @@ protected:
         m_window.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
         m_commands =
             std::make_unique<ReportControlCommands>(std::move(host), m_document, m_window, m_dialogs, m_run, m_measured);
-        g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
+        g_globalData.Print().PrintAll();
     }
     void TearDown() override
     {
         g_optionFlags.ClearBit(optionbit::kEditLock);
-        g_printTaggedOnly = g_printOutOfTolOnly = g_printSpcTaggedOnly = false;
+        g_globalData.Print().PrintAll();
         SetProfileFolder("");
         ResultsTestBase::TearDown();
     }
@@ -297,11 +297,11 @@ TEST_F(ReportControlCommandsTest, ControlCenterSetsTheSwitchesAtOnceAndAttachesT
     script.OnDialog(D::IDD, [&](CDialogScript& d) {
         EXPECT_EQ(d.GetCheck(D::kFullReport), BST_CHECKED);
         d.Click(D::kOutOfTolerance);
-        EXPECT_TRUE(g_printOutOfTolOnly);
+        EXPECT_TRUE(g_globalData.Print().OutOfTolOnly());
         EXPECT_TRUE(g_tolerancingOn);
         EXPECT_EQ(d.GetCheck(D::kFullReport), BST_UNCHECKED);
         d.Click(D::kTags);
-        EXPECT_TRUE(g_printTaggedOnly);
+        EXPECT_TRUE(g_globalData.Print().TaggedOnly());
         d.Click(D::kPrintReport);
         EXPECT_TRUE(d.IsOpen());
         d.Click(D::kAttachStep);
@@ -313,7 +313,7 @@ TEST_F(ReportControlCommandsTest, ControlCenterSetsTheSwitchesAtOnceAndAttachesT
     EXPECT_EQ(StepCodes(), std::vector<int>{199});
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
     EXPECT_GE(static_cast<int>(m_window.m_rebuilds.size()), 3); // each box, and the print
-    EXPECT_TRUE(g_printOutOfTolOnly && g_printTaggedOnly);
+    EXPECT_TRUE(g_globalData.Print().OutOfTolOnly() && g_globalData.Print().TaggedOnly());
 
     // Cancel puts back the full report.
     script.OnDialog(D::IDD, [](CDialogScript& d) {
@@ -322,16 +322,17 @@ TEST_F(ReportControlCommandsTest, ControlCenterSetsTheSwitchesAtOnceAndAttachesT
         d.Click(IDCANCEL);
     });
     m_commands->OnCommand(cmd::kReportControlCenter);
-    EXPECT_FALSE(g_printOutOfTolOnly || g_printTaggedOnly || g_printSpcTaggedOnly);
+    EXPECT_FALSE(g_globalData.Print().Filtering());
     EXPECT_EQ(m_document.m_steps.size(), 1u);
 
     // During a run no dialog: a full-report step; the SPC switch stays.
-    g_printTaggedOnly = g_printSpcTaggedOnly = true;
+    g_globalData.Print().SetTaggedOnly(true);
+    g_globalData.Print().SetSpcTaggedOnly(true);
     m_run.running = true;
     m_commands->OnReportControlCenter();
     EXPECT_EQ(StepCodes().back(), 1423);
-    EXPECT_FALSE(g_printTaggedOnly);
-    EXPECT_TRUE(g_printSpcTaggedOnly);
+    EXPECT_FALSE(g_globalData.Print().TaggedOnly());
+    EXPECT_TRUE(g_globalData.Print().SpcTaggedOnly());
     EXPECT_TRUE(script.Errors().empty());
 }
 
