@@ -13,6 +13,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -170,10 +171,7 @@ void CExportSelector::OnTreeItemChanged(NMHDR* header, LRESULT* result)
 short CExportSelector::ExportPcs() const
 {
     const int serial = std::atoi(GetDlgItemText(kPcs).c_str());
-    for (short i = 0; i <= Pcs().Max() && i < kPcsTableSize; ++i)
-        if (Pcs().Entry(i).m_serial == serial)
-            return i;
-    return 0;
+    return static_cast<short>(std::max(Pcs().EntryOfSerial(serial), 0));
 }
 
 void CExportSelector::OnExport()

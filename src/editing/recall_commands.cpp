@@ -20,6 +20,7 @@
 #include "platform/ob_list.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -120,12 +121,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
                     return;
                 serial = static_cast<int>(value);
             }
-            index = 0;
-            for (int i = 0; i <= Pcs().Max() && i < kPcsTableSize; ++i)
-                if (Pcs().Entry(i).m_serial == serial) {
-                    index = i;
-                    break;
-                }
+            index = std::max(Pcs().EntryOfSerial(serial), 0);
             if (!m_host.AskPlaneKey(false, planeCode))
                 return;
         }

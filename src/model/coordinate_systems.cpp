@@ -33,6 +33,22 @@ bool CoordinateSystems::CurrentIsComplete() const
     return WithinTable(m_numbers.current) && Entry(m_numbers.current).IsComplete();
 }
 
+int CoordinateSystems::EntryOfSerial(int serial) const
+{
+    for (int e = 0; e <= m_numbers.max && e < kPcsTableSize; ++e)
+        if (Entry(e).m_serial == serial)
+            return e;
+    return -1;
+}
+
+int CoordinateSystems::LastEntryOfSerial(int serial) const
+{
+    for (int e = std::min<int>(m_numbers.max, kPcsTableSize - 1); e >= 0; --e)
+        if (Entry(e).m_serial == serial)
+            return e;
+    return -1;
+}
+
 std::span<const view_tp> CoordinateSystems::Entries(std::size_t count) const
 {
     return {m_table.data(), std::min(count, m_table.size())};

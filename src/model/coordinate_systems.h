@@ -41,6 +41,10 @@ public:
     [[nodiscard]] int CurrentSerial() const;
     /// The current system has all its axes and its origin fixed; false outside the table.
     [[nodiscard]] bool CurrentIsComplete() const;
+    /// The first entry in use (0 to Max(), within the table) that carries the serial; -1 for none.
+    [[nodiscard]] int EntryOfSerial(int serial) const;
+    /// The last entry in use that carries the serial; -1 for none.
+    [[nodiscard]] int LastEntryOfSerial(int serial) const;
     /// The entries 0 to count - 1 (a program file's part of the table).
     [[nodiscard]] std::span<const view_tp> Entries(std::size_t count) const;
     /// Entry n while a coordinate-system command makes it (reserved by RaiseMax), marks it

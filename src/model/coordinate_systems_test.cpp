@@ -130,6 +130,30 @@ TEST_F(CoordinateSystemsTest, TheCurrentSystemReadsAsTheMachineOutsideTheTable)
     }
 }
 
+// A step names its system by serial ("PCS n"); an entry copied from another (a recall
+// making a new one) carries the same serial, and entries beyond the highest in use are
+// left-overs that never answer.
+TEST_F(CoordinateSystemsTest, ASerialNamesTheEntriesInUseThatCarryIt)
+{
+    struct Case {
+        int max;
+        int serial;
+        int first;
+        int last;
+    };
+    const Case cases[] = {{11, 1, 9, 11}, {11, 2, 10, 10}, {11, 3, -1, -1}, {11, 7, -1, -1},
+                          {10, 1, 9, 9},  {12, 3, 12, 12}, {500, 3, 12, 12}, {-1, 1, -1, -1}};
+    m_systems.Build(9).m_serial = 1;
+    m_systems.Build(10).m_serial = 2;
+    m_systems.Build(11).m_serial = 1;
+    m_systems.Build(12).m_serial = 3;
+    for (const Case& c : cases) {
+        m_systems.RestoreNumbers({.current = 0, .active = 0, .max = static_cast<std::int16_t>(c.max), .serial = 3});
+        EXPECT_EQ(m_systems.EntryOfSerial(c.serial), c.first) << "highest " << c.max << ", serial " << c.serial;
+        EXPECT_EQ(m_systems.LastEntryOfSerial(c.serial), c.last) << "highest " << c.max << ", serial " << c.serial;
+    }
+}
+
 // The internal frames live above the part systems: a part system's number (a slip) never
 // lets an area overwrite a system the program measures in.
 TEST_F(CoordinateSystemsTest, InternalFramesStayAboveThePartSystems)

@@ -135,12 +135,7 @@ void CFcs::OnDetails()
 bool CFcs::SaveFromPcs(int slot)
 {
     const int serial = std::atoi(m_pcsNumberText.c_str());
-    int entry = -1;
-    for (int e = 0; e <= Pcs().Max() && e < kPcsTableSize; ++e)
-        if (Pcs().Entry(e).m_serial == serial) {
-            entry = e;
-            break;
-        }
+    const int entry = Pcs().EntryOfSerial(serial);
     if (entry < 0) {
         AfxMessageBox(1574, MB_ICONEXCLAMATION);
         return false;

@@ -66,15 +66,6 @@ const CDialogTemplateRegistration kVectorTemplate(CPcsVectorDlg::IDD, [] {
     });
 });
 
-// The first entry that carries the serial; -1 for none.
-int EntryOfSerial(int serial)
-{
-    for (int e = 0; e <= Pcs().Max() && e < kPcsTableSize; ++e)
-        if (Pcs().Entry(e).m_serial == serial)
-            return e;
-    return -1;
-}
-
 bool IsCloud(const ent_tp& f)
 {
     return f.m_kind == Kind::Line && f.m_subtype == kPolyLine;
@@ -95,7 +86,7 @@ bool JoystickRowsForSerial(int serial, double rows[9])
             rows[i] = i % 4 == 0 ? 1.0 : 0.0;
         return true;
     }
-    const int e = EntryOfSerial(serial);
+    const int e = Pcs().EntryOfSerial(serial);
     if (e < 0)
         return false;
     for (int i = 0; i < 9; ++i)
@@ -214,7 +205,7 @@ void CPcsLayer::OnSetMaster()
     const int serial = static_cast<int>(m_tree.GetItemData(selected));
     if (serial == m_master)
         return;
-    const int entry = EntryOfSerial(serial);
+    const int entry = Pcs().EntryOfSerial(serial);
     if (entry < 0)
         return;
     m_master = serial;
@@ -310,7 +301,7 @@ void CPcsVectorDlg::FillAxisTexts()
             m_axisText[i] = i % 4 == 0 ? "1.0" : "0.0";
         return;
     }
-    const int e = EntryOfSerial(m_number);
+    const int e = Pcs().EntryOfSerial(m_number);
     if (e < 0)
         return;
     for (int i = 0; i < 9; ++i)

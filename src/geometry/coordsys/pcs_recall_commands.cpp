@@ -29,19 +29,6 @@ namespace {
 
 constexpr int kRadiusScanPcs = 404;
 
-int FindEntryBySerial(int serial, bool last)
-{
-    int found = -1;
-    for (int e = 0; e <= Pcs().Max() && e < kPcsTableSize; ++e) {
-        if (Pcs().Entry(e).m_serial != serial)
-            continue;
-        found = e;
-        if (!last)
-            break;
-    }
-    return found;
-}
-
 void StoreFrame(ent_tp& step, const view_tp& entry)
 {
     for (int i = 0; i < 3; ++i)
@@ -58,7 +45,7 @@ void StoreFrame(ent_tp& step, const view_tp& entry)
 
 bool PcsCommands::RecallPcs(int serial)
 {
-    int entry = serial == kRadiusScanPcs ? kRadiusScanPcs : FindEntryBySerial(serial, false);
+    int entry = serial == kRadiusScanPcs ? kRadiusScanPcs : Pcs().EntryOfSerial(serial);
     if (entry < 0)
         entry = 0;
     return RecallPcsEntry(entry);
@@ -141,7 +128,7 @@ bool PcsCommands::RecallFcs(int fcsNumber)
 
 bool PcsCommands::UpdateFcsEntry(int pcsSerial, int fcsNumber, const std::string& text)
 {
-    const int e = FindEntryBySerial(pcsSerial, true);
+    const int e = Pcs().LastEntryOfSerial(pcsSerial);
     const int slot = FindFcsSlot(fcsNumber);
     if (e < 0 || slot == 0) {
         AfxMessageBox(Format(LoadResString(59206).c_str(), pcsSerial, fcsNumber), MB_ICONEXCLAMATION);
@@ -172,7 +159,7 @@ void PcsCommands::OnPcsManager()
     if (dialog.DoModal() != IDOK)
         return;
     if (dialog.m_type == CPcsRecall::kTypeVector) {
-        const int e = FindEntryBySerial(dialog.m_vectorNumber, false);
+        const int e = Pcs().EntryOfSerial(dialog.m_vectorNumber);
         if (e >= 0)
             m_host.SetJoystickMatrix(&Pcs().Entry(e).m_axes[0][0]);
     }
@@ -208,7 +195,7 @@ void PcsCommands::OnEstablishWcs()
 
 bool PcsCommands::EstablishWcs(int pcsSerial, int axis)
 {
-    const int e = FindEntryBySerial(pcsSerial, false);
+    const int e = Pcs().EntryOfSerial(pcsSerial);
     if (e < 0) {
         AfxMessageBox(Format("The PCS (%d) you were looking for does not exist!", pcsSerial), MB_ICONEXCLAMATION);
         return false;

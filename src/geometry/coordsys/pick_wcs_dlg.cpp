@@ -86,12 +86,7 @@ void CPickWCSDlg::OnPcsNumberChange()
     if (!edit)
         return;
     m_pcsNumber = std::atoi(edit->GetWindowText().c_str());
-    int found = -1;
-    for (int e = 0; e <= Pcs().Max() && e < kPcsTableSize; ++e)
-        if (Pcs().Entry(e).m_serial == m_pcsNumber) {
-            found = e;
-            break;
-        }
+    const int found = Pcs().EntryOfSerial(m_pcsNumber);
     m_axis = 0;
     if (found > 0 && Pcs().Entry(found).m_primaryAxis >= 0 && Pcs().Entry(found).m_primaryAxis <= 2)
         m_axis = Pcs().Entry(found).m_primaryAxis;
