@@ -84,7 +84,7 @@ UndoRelease ReleaseOfRecord(const ent_tp& record)
     case Kind::ProgramStep: {
         release.decrementCounters = true;
         const int subId = record.m_geometry.step.subId;
-        if (subId == ToInt(StepId::kPcsAxesAligned) || subId == ToInt(StepId::kPcsPlaneAligned))
+        if (subId == ToInt(StepId::kPcsAxisOriented) || subId == ToInt(StepId::kPcsAligned))
             release.releaseCount = record.m_stepParameter > 0 ? record.m_stepParameter : 0;
         else if (subId >= ToInt(StepId::kPcsOriginX) && subId <= ToInt(StepId::kPcsOriginXYZ))
             release.releaseCount = 1;

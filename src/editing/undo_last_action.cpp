@@ -47,7 +47,7 @@ bool IsPcsBuildingStep(int subId)
 
 bool IsPcsAdjustingStep(int subId)
 {
-    return subId == ToInt(StepId::kPcsAxesAligned) || subId == ToInt(StepId::kPcsPlaneAligned) ||
+    return subId == ToInt(StepId::kPcsAxisOriented) || subId == ToInt(StepId::kPcsAligned) ||
            (subId >= ToInt(StepId::kPcsOriginX) && subId <= ToInt(StepId::kPcsOriginXYZ));
 }
 

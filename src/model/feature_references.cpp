@@ -122,7 +122,7 @@ int PositionalReferenceCount(const ent_tp& record)
         return CreationOf(record) == CreationCode::kRecalled ? 0 : 2;
     case Kind::ProgramStep: {
         const int subId = record.m_geometry.step.subId;
-        if (subId == ToInt(StepId::kPcsAxesAligned) || subId == ToInt(StepId::kPcsPlaneAligned))
+        if (subId == ToInt(StepId::kPcsAxisOriented) || subId == ToInt(StepId::kPcsAligned))
             return record.m_stepParameter > 0 ? record.m_stepParameter : 0;
         if (subId >= ToInt(StepId::kPcsOriginX) && subId <= ToInt(StepId::kPcsOriginXYZ))
             return 1;

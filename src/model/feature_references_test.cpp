@@ -92,7 +92,7 @@ TEST(RecountReferencesTest, CountsWhatTheRecordsReferTo)
              ent_tp* a = p.Add(Kind::Plane);
              ent_tp* b = p.Add(Kind::Line);
              p.Add(Kind::Circle);
-             ent_tp* step = p.Add(Kind::ProgramStep, 'M', ToInt(StepId::kPcsPlaneAligned));
+             ent_tp* step = p.Add(Kind::ProgramStep, 'M', ToInt(StepId::kPcsAligned));
              step->m_stepParameter = 2;
              const std::uint32_t ids[2] = {b->GetId(), a->GetId()};
              SetDatumIds(*step, ids);
@@ -103,7 +103,7 @@ TEST(RecountReferencesTest, CountsWhatTheRecordsReferTo)
              p.Add(Kind::Plane);
              p.Add(Kind::Line);
              p.Add(Kind::Circle)->m_formatFlags.SetBit(formatbit::kDeleted);
-             p.Add(Kind::ProgramStep, 'M', ToInt(StepId::kPcsPlaneAligned))->m_stepParameter = 2;
+             p.Add(Kind::ProgramStep, 'M', ToInt(StepId::kPcsAligned))->m_stepParameter = 2;
              p.Add(Kind::Point);
              p.Add(Kind::ProgramStep, 'M', ToInt(StepId::kPcsOriginXY));
          },

@@ -46,16 +46,16 @@ struct R {
 // In sub-id order; FindStep searches it by halves.
 constexpr StepInfo kSteps[] = {
     R(S::kPcsComplete, "PCS established", A::kRun).Describe(D::kStoredText).FullReport().Lines(2).Togglable(),
-    R(S::kPcsAlignPlane, "Align to a plane", A::kPcs).Describe(D::kStoredText).Shows(F::kPcsTranslate)
+    R(S::kPcsTranslate, "Translate the PCS", A::kPcs).Describe(D::kStoredText).Shows(F::kPcsTranslate)
         .Menu(M::kCharacteristics).FullReport().Lines(2),
-    R(S::kPcsAlignRotated, "Align rotated", A::kPcs).Describe(D::kStoredText).Shows(F::kPcsRotate)
+    R(S::kPcsRotate, "Rotate the PCS", A::kPcs).Describe(D::kStoredText).Shows(F::kPcsRotate)
         .Menu(M::kCharacteristics).FullReport().Lines(2),
     R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).Describe(D::kPivotAxis).Shows(F::kPcsPivot).FullReport().Lines(2),
     R(S::kPcsOffset, "Offset alignment", A::kPcs).Describe(D::kStoredText).FullReport(),
-    R(S::kPcsAlignLine, "Align to a line", A::kPcs).Describe(D::kStoredText).Shows(F::kPcsTranslate).FullReport()
-        .Lines(2),
-    R(S::kPcsAxesAligned, "Axes aligned", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsPlaneAligned, "Plane aligned", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsTranslateByRadius, "Shift the origin by a radius", A::kPcs).Describe(D::kStoredText)
+        .Shows(F::kPcsTranslate).FullReport().Lines(2),
+    R(S::kPcsAxisOriented, "Axis oriented", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsAligned, "Axes aligned", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
     R(S::kPcsOriginX, "X origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
     R(S::kPcsOriginY, "Y origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
     R(S::kPcsOriginXY, "X Y origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),

@@ -9,13 +9,13 @@
 /// A program step's sub-id as stored in the record (signed 16 bits).
 enum class StepId : std::int16_t {
     kPcsComplete = 100,          ///< "PCS n Established": the pending PCS is complete
-    kPcsAlignPlane = 101,
-    kPcsAlignRotated = 102,
+    kPcsTranslate = 101,         ///< the PCS moved by the stored vector
+    kPcsRotate = 102,            ///< the PCS turned by the stored vector
     kPcsPivotAxis = 103,
     kPcsOffset = 104,
-    kPcsAlignLine = 105,
-    kPcsAxesAligned = 110,
-    kPcsPlaneAligned = 120,
+    kPcsTranslateByRadius = 105, ///< the origin shifted by a feature's radius
+    kPcsAxisOriented = 110,      ///< an axis oriented (the orient command)
+    kPcsAligned = 120,           ///< the axes aligned (the alignment command)
     kPcsOriginX = 131,           ///< 131 to 137: origin set, the axis mask is sub-id - 130
     kPcsOriginY = 132,
     kPcsOriginXY = 133,

@@ -96,9 +96,9 @@ bool MakeProgramStepPlan(int code, double value, const std::string& text, int la
         if (!PcsNumberOf(value, pcs))
             return false;
         out.subId = Id(code == 1115    ? StepId::kPcsComplete
-                       : code == 1360  ? StepId::kPcsAlignPlane
-                       : code == 10044 ? StepId::kPcsAlignRotated
-                                       : StepId::kPcsAlignLine);
+                       : code == 1360  ? StepId::kPcsTranslate
+                       : code == 10044 ? StepId::kPcsRotate
+                                       : StepId::kPcsTranslateByRadius);
         out.text = Format("PCS %d Established", pcs);
         // The completion step keeps the serial it names, as its text does.
         if (code == 1115)
@@ -122,7 +122,7 @@ bool MakeProgramStepPlan(int code, double value, const std::string& text, int la
         if (value != 0.0 && value != 1.0 && value != 2.0)
             return false;
         const int choice = static_cast<int>(value);
-        out.subId = Id(code == 1116 ? StepId::kPcsAxesAligned : StepId::kPcsPlaneAligned);
+        out.subId = Id(code == 1116 ? StepId::kPcsAxisOriented : StepId::kPcsAligned);
         // "X / Y Axes Aligned" (1205) is value 2, "Y / Z" (1207) value 0.
         out.text = LoadResString(code == 1116 ? 1198 + static_cast<unsigned>(choice) : 1207 - static_cast<unsigned>(choice));
         break;

@@ -35,13 +35,13 @@ bool PcsCommands::ReplayProgramStep(const ent_tp& step)
     bool done = true;
     switch (subId) {
     case ToInt(StepId::kPcsComplete): g_formatFlags.ClearBit(formatbit::kPcsPending); break;
-    case ToInt(StepId::kPcsAlignPlane):
-    case ToInt(StepId::kPcsAlignLine): RotateTranslatePcs(step.m_location, cmd::kTranslatePcs); break;
-    case ToInt(StepId::kPcsAlignRotated): RotateTranslatePcs(step.m_location, cmd::kRotatePcs); break;
+    case ToInt(StepId::kPcsTranslate):
+    case ToInt(StepId::kPcsTranslateByRadius): RotateTranslatePcs(step.m_location, cmd::kTranslatePcs); break;
+    case ToInt(StepId::kPcsRotate): RotateTranslatePcs(step.m_location, cmd::kRotatePcs); break;
     case ToInt(StepId::kPcsPivotAxis): OnPcsAlign(cmd::kPivotAlign); break;
     case ToInt(StepId::kPcsOffset): OnPcsAlign(cmd::kOffsetAlign); break;
-    case ToInt(StepId::kPcsAxesAligned): OnPcsOrient(); break;
-    case ToInt(StepId::kPcsPlaneAligned): OnPcsAlign(cmd::kAlign); break;
+    case ToInt(StepId::kPcsAxisOriented): OnPcsOrient(); break;
+    case ToInt(StepId::kPcsAligned): OnPcsAlign(cmd::kAlign); break;
     case ToInt(StepId::kIcsToPcs): OnIcsToPcs(); break;
     case ToInt(StepId::kFixtureRecall): done = RecallFcs(step.m_geometry.step.value); break;
     case ToInt(StepId::kUsePcs): done = RecallPcsEntry(step.m_geometry.step.value); break;

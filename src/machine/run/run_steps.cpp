@@ -442,8 +442,8 @@ void RunEngine::LookAhead(ent_tp& entry)
     ent_tp*& horizon = m_state.pathHorizon;
     if (entry.m_kind == Kind::ProgramStep) {
         switch (static_cast<StepId>(entry.m_geometry.step.subId)) {
-        case S::kPcsAlignPlane: case S::kPcsAlignRotated: case S::kPcsPivotAxis: case S::kPcsOffset:
-        case S::kPcsAlignLine: case S::kPcsAxesAligned: case S::kPcsPlaneAligned: case S::kPcsOriginX:
+        case S::kPcsTranslate: case S::kPcsRotate: case S::kPcsPivotAxis: case S::kPcsOffset:
+        case S::kPcsTranslateByRadius: case S::kPcsAxisOriented: case S::kPcsAligned: case S::kPcsOriginX:
         case S::kPcsOriginXYZ: case S::kIcsToPcs: case S::kFixtureRecall: case S::kUsePcs: case S::kPcsCadPicks:
         case S::kLibraryText1: case S::kLibraryText2: case S::kNote:
             return;

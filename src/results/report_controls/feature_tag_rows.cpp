@@ -277,7 +277,7 @@ TagRowSet BuildTagRows(const ent_tp& f)
         case ToInt(StepId::kComment): case ToInt(StepId::kUserPrompt): case ToInt(StepId::kInLineText):
             rows.Add(kTagText, -1);
             break;
-        case ToInt(StepId::kPcsAlignPlane): case ToInt(StepId::kPcsAlignRotated):
+        case ToInt(StepId::kPcsTranslate): case ToInt(StepId::kPcsRotate):
             // Translation and rotation steps tag the components of their vector that are set.
             s.caption = f.m_geometry.step.text;
             for (int i = 0; i < 3; ++i)
