@@ -281,10 +281,10 @@ void CEditPointDialog::ShowPoint(const CPmacPt& point)
     const double factor = MotionUnitFactor(point.IsMetric());
     const UINT fields[3] = {kX, kY, kZ};
     for (int i = 0; i < 3; ++i) {
-        SetField(fields[i], Format("%.*lf", g_displayPrecision, point.m_position[i] * factor));
-        SetDlgItemText(kVector[i], Format("%.*lf", g_displayPrecision, point.m_tipVector[i] * factor));
+        SetField(fields[i], Format("%.*lf", g_globalData.Display().Precision(), point.m_position[i] * factor));
+        SetDlgItemText(kVector[i], Format("%.*lf", g_globalData.Display().Precision(), point.m_tipVector[i] * factor));
     }
-    SetField(kAngle, Format("%.*lf", g_displayPrecision, point.m_rotaryAngle));
+    SetField(kAngle, Format("%.*lf", g_globalData.Display().Precision(), point.m_rotaryAngle));
     SetDlgItemText(kPcs, Format("%d", point.m_pcs));
     SetDlgItemText(kWobble, point.m_rotary ? "WOBBLE ON " : "WOBBLE OFF");
     SetField(kProbe, Format("%d", point.m_probe));
@@ -358,7 +358,7 @@ void CEditPointDialog::OnRadio(UINT id)
         const UINT fields[3] = {kX, kY, kZ};
         for (int i = 0; i < 3; ++i) {
             point->m_position[i] = FieldValue(fields[i]) / oldFactor;
-            SetField(fields[i], Format("%.*lf", g_displayPrecision, point->m_position[i] * newFactor));
+            SetField(fields[i], Format("%.*lf", g_globalData.Display().Precision(), point->m_position[i] * newFactor));
         }
         point->SetMetric(metric);
     }

@@ -39,7 +39,7 @@ class EditPointDialogTest : public ::testing::Test {
 protected:
     EditPointDialogTest()
     {
-        g_displayPrecision = 3;
+        g_globalData.Display().SetPrecision(3);
         g_globalData.Motion().SetStandOff(0.2);
         m_motion.dccMachine = 1;
         m_store.ReplaceProgram(new MainObject);

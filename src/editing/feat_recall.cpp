@@ -1,6 +1,7 @@
 #include "editing/feat_recall.h"
 
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/record_list.h"
 #include "model/settings_globals.h"
@@ -133,7 +134,7 @@ void CFeatRecall::ShowPreview()
         return;
     m_shown = m_number;
     const ent_tp* feature = m_program ? m_program->FindByNumber(m_number) : nullptr;
-    m_preview = feature ? MakeRecallPreview(*feature, g_displayPrecision) : RecallPreview();
+    m_preview = feature ? MakeRecallPreview(*feature, g_globalData.Display().Precision()) : RecallPreview();
     SetDlgItemText(kPreviewGroup, m_preview.caption);
     for (std::size_t i = 0; i < 4; ++i) {
         SetDlgItemText(kPreviewLabels[i], m_preview.labels[i]);
@@ -172,7 +173,7 @@ void CFeatRecall::ShowRecallChanges()
     ent_tp* recalled = m_recalled(m_shown, m_choice);
     if (!recalled)
         return;
-    const RecallPreview changes = MakeRecallPreview(*recalled, g_displayPrecision);
+    const RecallPreview changes = MakeRecallPreview(*recalled, g_globalData.Display().Precision());
     DeleteFeatureRecord(nullptr, &recalled, nullptr);
     for (std::size_t i = 0; i < 4; ++i) {
         SetDlgItemText(kChangeLabels[i], changes.labels[i]);

@@ -74,9 +74,10 @@ std::vector<std::string> MotionRowTexts(const CObject* item, int row)
         return texts;
     const double factor = MotionUnitFactor(point->IsMetric());
     texts[1] = TypeText(point->GetType());
+    const int decimals = g_globalData.Display().Precision();
     for (int i = 0; i < 3; ++i)
-        texts[2 + static_cast<std::size_t>(i)] = Format("%.*lf", g_displayPrecision, point->m_position[i] * factor);
-    texts[5] = Format("%.*lf", g_anglePrecision[g_tolColumn], point->m_rotaryAngle);
+        texts[2 + static_cast<std::size_t>(i)] = Format("%.*lf", decimals, point->m_position[i] * factor);
+    texts[5] = Format("%.*lf", g_anglePrecision[g_globalData.Display().ToleranceColumn()], point->m_rotaryAngle);
     texts[6] = point->IsAbsolute() ? "Absolute" : "Relative";
     texts[7] = point->IsMetric() ? "mm" : "in";
     texts[8] = Format("%d", point->m_probe);

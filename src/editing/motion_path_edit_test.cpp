@@ -111,8 +111,8 @@ TEST(AppendTaughtHitTest, TeachesStandOffMeasuredStandOffTriples)
 
 TEST(MotionRowTextsTest, ShowsPointsInTheirUnitAndAttributesAsAtt)
 {
-    g_displayPrecision = 3;
-    g_tolColumn = 0;
+    g_globalData.Display().SetPrecision(3);
+    g_globalData.Display().ChooseToleranceColumn(0);
     g_anglePrecision[0] = 2;
     Path p{MotionPoint(CPmacPt::typeMeasured, 1, -2, 0.5, 30), Attribute(5, 1, 0.1, 1), MotionPoint(CPmacPt::typeGeneral, 1, 0, 0)};
     auto* metric = static_cast<CPmacPt*>(p.path.GetAt(0));

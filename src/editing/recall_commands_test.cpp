@@ -461,7 +461,7 @@ TEST_F(RecallCommandsTest, ThePreviewMakesWhatTheRecallWouldWithoutAskingOrStori
 
 TEST_F(RecallCommandsTest, TheDialogShowsTheRecallChangesAndItsHints)
 {
-    g_displayPrecision = 3;
+    g_globalData.Display().SetPrecision(3);
     AddCircle('2', 4.0, 5.0, 6.0, 0.5);
     AddPoint('5', 1.0, 2.0, 3.0)->m_formatFlags.SetBit(formatbit::kDeleted);
     struct Row {

@@ -220,8 +220,8 @@ void EditCommands::RestoreStepState(int subId)
     case StepId::kUsePcs: Pcs().Use(pcsOfLast); break;
     case StepId::kWobbleOn: Pcs().SwitchRotaryOff(); break;
     case StepId::kWobbleOff: Pcs().SwitchRotaryOn(); break;
-    case StepId::kTolerancingOn: g_tolerancingOn = false; break;
-    case StepId::kTolerancingOff: g_tolerancingOn = true; break;
+    case StepId::kTolerancingOn: g_globalData.Display().SetTolerancing(false); break;
+    case StepId::kTolerancingOff: g_globalData.Display().SetTolerancing(true); break;
     case StepId::kPolarOn: g_formatFlags.ClearBit(formatbit::kPolar); break;
     case StepId::kPolarOff: g_formatFlags.SetBit(formatbit::kPolar); break;
     case StepId::kMetricOn: g_formatFlags.ClearBit(formatbit::kMetric); break;

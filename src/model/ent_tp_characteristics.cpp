@@ -80,7 +80,7 @@ void ApexInPcs(const ent_tp& f, double* out)
 // A value as the operator sees it: formatted with the display precision and read back.
 double Rounded(double value)
 {
-    return std::strtod(Format("%+5.*lf", g_displayPrecision, value).c_str(), nullptr);
+    return std::strtod(Format("%+5.*lf", g_globalData.Display().Precision(), value).c_str(), nullptr);
 }
 
 // The axes (slots X, Y, Z) of a plane code for the true position; count 0 for none.
@@ -497,19 +497,25 @@ double ent_tp::GetGdtNominal() const
 std::string ent_tp::FormatTolNominal(int n) const
 {
     const double v = GetTolNominal(n);
-    return m_formatFlags.IsBitSet(formatbit::kDms) && IsAngleSlot(n) ? FormatDms(v) : Format("%5.*lf", g_displayPrecision, v);
+    if (m_formatFlags.IsBitSet(formatbit::kDms) && IsAngleSlot(n))
+        return FormatDms(v);
+    return Format("%5.*lf", g_globalData.Display().Precision(), v);
 }
 
 std::string ent_tp::FormatTolPlus(int n) const
 {
     const double v = GetTolPlus(n);
-    return m_formatFlags.IsBitSet(formatbit::kDms) && IsAngleSlot(n) ? FormatDms(v) : Format("%5.*lf", g_displayPrecision, v);
+    if (m_formatFlags.IsBitSet(formatbit::kDms) && IsAngleSlot(n))
+        return FormatDms(v);
+    return Format("%5.*lf", g_globalData.Display().Precision(), v);
 }
 
 std::string ent_tp::FormatTolMinus(int n) const
 {
     const double v = GetTolMinus(n);
-    return m_formatFlags.IsBitSet(formatbit::kDms) && IsAngleSlot(n) ? FormatDms(v) : Format("%5.*lf", g_displayPrecision, v);
+    if (m_formatFlags.IsBitSet(formatbit::kDms) && IsAngleSlot(n))
+        return FormatDms(v);
+    return Format("%5.*lf", g_globalData.Display().Precision(), v);
 }
 
 double ent_tp::GetTruePosition() const
@@ -551,7 +557,7 @@ double ent_tp::GetTruePosition() const
 
 std::string ent_tp::FormatTruePosition() const
 {
-    return Format("%5.*lf", g_displayPrecision, GetTruePosition());
+    return Format("%5.*lf", g_globalData.Display().Precision(), GetTruePosition());
 }
 
 double ent_tp::GetTruePositionAngle() const
@@ -585,7 +591,8 @@ double ent_tp::GetTruePositionAngle() const
 std::string ent_tp::FormatTruePositionAngle() const
 {
     const double angle = GetTruePositionAngle();
-    return m_formatFlags.IsBitSet(formatbit::kDms) ? FormatDms(angle) : Format("%5.*lf", g_displayPrecision, angle);
+    return m_formatFlags.IsBitSet(formatbit::kDms) ? FormatDms(angle)
+                                                     : Format("%5.*lf", g_globalData.Display().Precision(), angle);
 }
 
 double ent_tp::GetBonusTolerance(bool addPositionTolerance, int group) const
@@ -647,7 +654,7 @@ double ent_tp::GetDiameter(bool raw) const
 
 std::string ent_tp::FormatDiameter() const
 {
-    return Format("%5.*lf", g_displayPrecision, GetDiameter(false));
+    return Format("%5.*lf", g_globalData.Display().Precision(), GetDiameter(false));
 }
 
 double ent_tp::GetVectorPointDeviation(int which) const

@@ -175,7 +175,7 @@ TEST_F(EntTpCharacteristicsTest, ToleranceSlotsTakeOffsetsAndFlags)
     EXPECT_FALSE(circle->HasTolerance(-1));
     EXPECT_FALSE(circle->HasTolerance(1));
     EXPECT_EQ(circle->GetTolNominal(26), 0.0);
-    g_displayPrecision = 3;
+    g_globalData.Display().SetPrecision(3);
     EXPECT_EQ(circle->FormatTolNominal(0), "10.500");
 
     ToleranceSlot table[kToleranceSlots];
@@ -227,7 +227,7 @@ TEST_F(EntTpCharacteristicsTest, TruePositionFromDisplayedValuesWhenAsked)
     point->m_location[1] = 2.0;
     AddTolerance(*point, 'X', 1.0, 0, 0);
     AddTolerance(*point, 'Y', 2.0, 0, 0);
-    g_displayPrecision = 3;
+    g_globalData.Display().SetPrecision(3);
     EXPECT_NEAR(point->GetTruePosition(), 0.0008, 1e-12);
     g_optionFlags.SetBit(24);
     EXPECT_EQ(point->GetTruePosition(), 0.0); // 1.0004 shows as 1.000
@@ -270,7 +270,7 @@ TEST_F(EntTpCharacteristicsTest, TruePositionAnglePointsFromActualToNominal)
     // Deviations (-0.003, 0.004): angle 126.87 degrees, above 0, so 180 is subtracted.
     const double expected = std::atan2(0.004, -0.003) * 180.0 / 3.141592653589793 - 180.0;
     EXPECT_NEAR(circle->GetTruePositionAngle(), expected, 1e-9);
-    g_displayPrecision = 2;
+    g_globalData.Display().SetPrecision(2);
     EXPECT_EQ(circle->FormatTruePositionAngle(), Format("%5.*lf", 2, expected));
 }
 

@@ -97,7 +97,7 @@ int ent_tp::GetReportLineCount(int command) const
 
 int ent_tp::GetPrecision() const
 {
-    const int column = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+    const int column = g_globalData.Display().PresetColumn();
     const int preset = m_formatFlags.IsBitSet(formatbit::kMetric) ? g_metricPrecision[column] : g_inchPrecision[column];
     const int p = CDataArray::OrEmpty(m_attributes).GetPrecision(preset);
     return p > 0 ? p : 4;

@@ -200,7 +200,7 @@ TEST_F(EntTpReportTest, ReportLineCounts)
 TEST_F(EntTpReportTest, PrecisionAndFeatureNumber)
 {
     auto f = MakeReportedFeature(Kind::Circle);
-    g_tolColumn = 1;
+    g_globalData.Display().ChooseToleranceColumn(1);
     g_inchPrecision[1] = 0;
     f->m_attributes->SetPrecision(0);
     EXPECT_EQ(f->GetPrecision(), 4);

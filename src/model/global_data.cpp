@@ -16,15 +16,15 @@ void CGlobalData::Reset()
     m_hitDirections = CAxisMask();
     m_reportFilter = ReportFlags();
     m_toleranceGroup = 0;
-    for (bool* b : {&m_displayHits, &m_toleranceMode, &m_resultsFullScreen, &m_droOn,
-                    &m_cmmHealthy, &m_linkedInsert, &m_headStatusC, &m_headStatusE,
-                    &m_headStatusM, &m_hardProbeSupport, &m_motorisedHead})
+    for (bool* b : {&m_droOn, &m_cmmHealthy, &m_linkedInsert, &m_headStatusC, &m_headStatusE, &m_headStatusM,
+                    &m_hardProbeSupport, &m_motorisedHead})
         *b = false;
     m_hitSideCode = 0;
     for (std::string* s : {&m_reportCompanyName, &m_inspectionDir})
         s->clear();
     m_header.Clear();
     m_print.PrintAll();
+    m_display.Reset();
     m_laser.Reset();
     m_rackTip.Reset();
     m_motion.Reset();

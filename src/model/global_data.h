@@ -11,6 +11,7 @@
 #include "model/print_filter.h"
 #include "model/rack_tip_state.h"
 #include "model/report_header_texts.h"
+#include "model/results_display.h"
 #include "model/stylus_db.h"
 #include "platform/date_time.h"
 
@@ -41,9 +42,6 @@ public:
     ReportFlags m_reportFilter; ///< feature classes shown in the report
 
     std::int32_t m_toleranceGroup = 0; ///< copied into every newly stored feature
-    bool m_displayHits = false;
-    bool m_toleranceMode = false;
-    bool m_resultsFullScreen = false;
     bool m_droOn = false;
     bool m_cmmHealthy = false;
     bool m_linkedInsert = false;
@@ -71,6 +69,9 @@ public:
     /// Which results the report and the results list keep, changed only through its methods.
     [[nodiscard]] PrintFilter& Print() { return m_print; }
     [[nodiscard]] const PrintFilter& Print() const { return m_print; }
+    /// How results are shown and whether tolerances apply, changed only through its methods.
+    [[nodiscard]] ResultsDisplay& Display() { return m_display; }
+    [[nodiscard]] const ResultsDisplay& Display() const { return m_display; }
 
 private:
     LaserSettings m_laser;
@@ -78,6 +79,7 @@ private:
     RackTipState m_rackTip{m_optionFlags};
     ReportHeaderTexts m_header;
     PrintFilter m_print;
+    ResultsDisplay m_display;
 };
 
 extern CGlobalData g_globalData;
@@ -92,9 +94,6 @@ extern SCRflags& g_scrFlagsWord;
 extern CAxisMask& g_hitDirectionMask;
 extern ReportFlags& g_reportFilter;
 extern std::int32_t& g_toleranceGroup;
-extern bool& g_displayHits;
-extern bool& g_toleranceMode;
-extern bool& g_resultsFullScreen;
 extern bool& g_droOn;
 extern bool& g_cmmHealthy;
 extern bool& g_linkedInsert;

@@ -9,7 +9,6 @@ double g_multipointErrorLimit;
 double g_ipGeneration;
 double g_positionalTol;
 double g_resultValueLimit;
-int g_displayPrecision;
 
 double g_tolPlusX[kTolerancePresets];
 double g_tolMinusX[kTolerancePresets];
@@ -27,7 +26,6 @@ double g_vordelTol[kTolerancePresets];
 int g_metricPrecision[kTolerancePresets];
 int g_inchPrecision[kTolerancePresets];
 int g_anglePrecision[kTolerancePresets];
-int g_tolColumn;
 
 double g_axisScaleX;
 double g_axisScaleY;
@@ -40,14 +38,12 @@ void ResetSettingsGlobals()
 {
     g_dateFormat = 0;
     g_multipointErrorLimit = g_ipGeneration = g_positionalTol = g_resultValueLimit = 0.0;
-    g_displayPrecision = 0;
     for (double* table : {g_tolPlusX, g_tolMinusX, g_tolPlusY, g_tolMinusY, g_tolPlusZ, g_tolMinusZ,
                           g_tolPlusDiameter, g_tolMinusDiameter, g_tolPlusRadial, g_tolMinusRadial, g_tolPlusAngle,
                           g_tolMinusAngle, g_vordelTol})
         std::fill(table, table + kTolerancePresets, 0.0);
     for (int* table : {g_metricPrecision, g_inchPrecision, g_anglePrecision})
         std::fill(table, table + kTolerancePresets, 0);
-    g_tolColumn = 0;
     g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 0.0;
     g_graphicDisplayMode = 0;
 }

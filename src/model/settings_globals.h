@@ -13,7 +13,6 @@ extern double g_multipointErrorLimit;    ///< form error above which a re-measur
 extern double g_ipGeneration;            ///< IP generation zone, at least 0.01
 extern double g_positionalTol;           ///< default positional tolerance
 extern double g_resultValueLimit;        ///< results at or above this size print "EXCEEDS LIMIT"
-extern int g_displayPrecision;           ///< "Variable Precision"
 
 extern double g_tolPlusX[kTolerancePresets];
 extern double g_tolMinusX[kTolerancePresets];
@@ -31,7 +30,6 @@ extern double g_vordelTol[kTolerancePresets];
 extern int g_metricPrecision[kTolerancePresets];
 extern int g_inchPrecision[kTolerancePresets];
 extern int g_anglePrecision[kTolerancePresets];
-extern int g_tolColumn;                  ///< the preset in use, 0 to 4
 
 extern double g_axisScaleX;              ///< linear error factors of the axes
 extern double g_axisScaleY;

@@ -85,7 +85,8 @@ BOOL StylusCapturePts::OnSetActive()
     CPropertyPage::OnSetActive();
     SetButtons(PSWIZB_BACK);
     m_refSphereSize = ReferenceSphereDiameter();
-    m_sizeText = Format("%.*lf", g_displayPrecision > 0 ? g_displayPrecision : 4, m_refSphereSize * UnitScale());
+    const int decimals = g_globalData.Display().Precision();
+    m_sizeText = Format("%.*lf", decimals > 0 ? decimals : 4, m_refSphereSize * UnitScale());
     const Stylus_tp* tip = m_ctx.db.m_qualifyTip;
     const int type = tip ? tip->m_probeType : -1;
     m_laserTip = type == Stylus_tp::kLaser;

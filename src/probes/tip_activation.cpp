@@ -235,7 +235,7 @@ bool ActivateTip(ProbesContext& ctx, int tipNumber, bool force)
             if (tip)
                 AfxMessageBox(FormatNumbered(LoadString(kHardProbeChange),
                                              {Format("%d", tip->m_tipNumber), TipTypeText(tip),
-                                              Format("%.*lf", g_displayPrecision, tip->m_diameter)}),
+                                              Format("%.*lf", g_globalData.Display().Precision(), tip->m_diameter)}),
                               MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
             break;
         }

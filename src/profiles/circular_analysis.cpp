@@ -216,7 +216,7 @@ bool AnalyzeCircularFeature(const ent_tp* f, CircularAnalysis& out)
     out.data = AnalyzeCircularHits(hits, g);
 
     // The result table.
-    const int prec = out.precision = g_displayPrecision > 0 ? g_displayPrecision : 4;
+    const int prec = out.precision = g_globalData.Display().Precision() > 0 ? g_globalData.Display().Precision() : 4;
     const auto num = [prec](double v) { return Format("%.*lf", prec, v); };
     out.description = f->GetDescription(false, false, 0, false, false);
     const double k = out.radiusForm ? 1.0 : 2.0;

@@ -1,3 +1,4 @@
+#include "model/global_data.h"
 #include "profiles/circular_analysis.h"
 
 #include "model/ent_tp.h"
@@ -127,7 +128,7 @@ namespace {
 struct CircleFeature : ::testing::Test {
     void SetUp() override
     {
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
         f.m_kind = Kind::Circle;
         f.m_planeCode = '2';
         f.m_pcsNumber = 0;

@@ -1,5 +1,6 @@
 // The circular profile drawn through a recording canvas, printed to PDF, and its step
 // written, read and replayed.
+#include "model/global_data.h"
 #include "profiles/circular_plot.h"
 #include "profiles/circular_profile_dialog.h"
 
@@ -187,7 +188,7 @@ std::string ReadText(const std::string& pdf)
 
 TEST(CircularProfileTest, PrintsThePageWithItsTable)
 {
-    g_displayPrecision = 4;
+    g_globalData.Display().SetPrecision(4);
     FeatureStore store;
     ent_tp* circle = MakeCircle(store);
     CircularAnalysis a;
@@ -205,7 +206,7 @@ TEST(CircularProfileTest, PrintsThePageWithItsTable)
 
 TEST(CircularProfileTest, StepRoundTripsAndReplaysInARun)
 {
-    g_displayPrecision = 4;
+    g_globalData.Display().SetPrecision(4);
     FeatureStore store;
     FakeProgramDocument document(store);
     testsupport::FakeMainWindowService window;

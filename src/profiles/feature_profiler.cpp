@@ -170,7 +170,7 @@ bool CFeatureProfiler::CreateWindowed(CWnd* parent)
 
 int CFeatureProfiler::Precision() const
 {
-    return g_displayPrecision > 0 ? g_displayPrecision : 4;
+    return g_globalData.Display().Precision() > 0 ? g_globalData.Display().Precision() : 4;
 }
 
 void CFeatureProfiler::ReadSettings()

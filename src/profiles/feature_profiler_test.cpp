@@ -1,5 +1,6 @@
 // The feature profile viewer offscreen on a measured plane, bound and live; its page
 // printed to PDF and read back; the print-profile step written, read and replayed.
+#include "model/global_data.h"
 #include "profiles/feature_profiler.h"
 
 #include "controls/window_placement.h"
@@ -141,7 +142,7 @@ public:
 struct ProfilerTest : ::testing::Test {
     void SetUp() override
     {
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
         Pcs().Select(0);
         host.m_session.Measuring().SetWorkingPlane('2');
         plane = MakePlane(store);

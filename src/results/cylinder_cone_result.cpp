@@ -1,5 +1,6 @@
 // Result lines of cylinders and cones: size, pierce point, true position and attitude;
 // a cone also as its size at an offset, its depth at a diameter, or its apex.
+#include "model/global_data.h"
 #include "results/result_formatters.h"
 
 #include "model/creation_code.h"
@@ -21,7 +22,7 @@ constexpr unsigned kDiameterText = 1088;
 
 int PresetColumn()
 {
-    return (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+    return g_globalData.Display().PresetColumn();
 }
 
 // The feature's size in display units as text: the metric or inch preset's decimals.

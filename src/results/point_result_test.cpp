@@ -1,5 +1,6 @@
 // Point result lines: axis, plane, radial, 3-D, vector and intersection points in their
 // display and tolerance formats, as whole blocks of list lines.
+#include "model/global_data.h"
 #include "results/result_formatters.h"
 
 #include "model/measure_globals.h"
@@ -137,7 +138,7 @@ TEST_F(FormatPointResultTest, WritesEachKindOfPoint)
     };
     for (const PointCase& c : cases) {
         SCOPED_TRACE(c.name);
-        g_tolerancingOn = c.tolerancingOn;
+        g_globalData.Display().SetTolerancing(c.tolerancingOn);
         auto f = c.make();
         EXPECT_EQ(Show(*f), c.expected);
     }

@@ -68,7 +68,7 @@ bool MakeProgramStepPlan(int code, double value, const std::string& text, int la
         switch (step->record) {
         case StepRecord::kFormValue: {
             const double shown = g_formatFlags.IsBitSet(formatbit::kMetric) ? value * UnitScale(nullptr) : value;
-            out.text = LoadResString(step->nameId) + "=" + FormatValue(shown, g_displayPrecision);
+            out.text = LoadResString(step->nameId) + "=" + FormatValue(shown, g_globalData.Display().Precision());
             break;
         }
         case StepRecord::kName:
@@ -113,7 +113,8 @@ bool MakeProgramStepPlan(int code, double value, const std::string& text, int la
     case 40212: {
         const double shown = g_formatFlags.IsBitSet(formatbit::kMetric) ? value * UnitScale(nullptr) : value;
         out.subId = Id(StepId::kPcsOffset);
-        out.text = Format("Offset Alignment ( Offset %s from feature %s ).", FormatValue(shown, g_displayPrecision).c_str(),
+        out.text = Format("Offset Alignment ( Offset %s from feature %s ).",
+                          FormatValue(shown, g_globalData.Display().Precision()).c_str(),
                           Format("%d", lastFeatureNumber).c_str());
         break;
     }

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ResetProgramGlobals();
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
         Pcs().Build(1).m_serial = 1;
         Pcs().Build(2).m_serial = 2;
         Pcs().Build(3).m_serial = 3;

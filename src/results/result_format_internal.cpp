@@ -103,7 +103,7 @@ bool ResultsHidden()
 
 bool TolerancingOn()
 {
-    return g_tolerancingOn;
+    return g_globalData.Display().TolerancingOn();
 }
 
 bool FilterBit(int bit)

@@ -50,7 +50,7 @@ bool ModeC() { return g_globalData.Print().SpcTaggedOnly(); }
 
 int AnglePrecision()
 {
-    const int column = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+    const int column = g_globalData.Display().PresetColumn();
     return g_anglePrecision[column];
 }
 

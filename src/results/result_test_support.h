@@ -90,7 +90,7 @@ protected:
     {
         ResetProgramGlobals();
         ResetResultGlobals();
-        g_tolColumn = 0;
+        g_globalData.Display().ChooseToleranceColumn(0);
         g_inchPrecision[0] = 4;
         g_metricPrecision[0] = 3;
         g_anglePrecision[0] = 2;

@@ -101,11 +101,6 @@ void SetStepText(StepGeometry& step, const std::string& text)
     step.text[length] = '\0';
 }
 
-int PresetColumn()
-{
-    return (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
-}
-
 CDataArray& Bag(ent_tp& f)
 {
     if (!f.m_attributes)
@@ -255,15 +250,11 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
         return true;
     case cmd::kSetMetric:
         format.SetBit(formatbit::kMetric);
-        if (g_tolColumn == 2 || g_tolColumn == 3)
-            g_tolColumn -= 2;
-        g_displayPrecision = g_metricPrecision[PresetColumn()];
+        g_globalData.Display().SwitchUnits(true);
         return true;
     case cmd::kSetInch:
         format.ClearBit(formatbit::kMetric);
-        if (g_tolColumn == 0 || g_tolColumn == 1)
-            g_tolColumn += 2;
-        g_displayPrecision = g_inchPrecision[PresetColumn()];
+        g_globalData.Display().SwitchUnits(false);
         return true;
     case cmd::kSetPolar:
     case cmd::kSetCartesian:
@@ -511,7 +502,7 @@ void CResultWin::OnEditVpProfile()
         dialog.m_numberText = std::to_string(only->m_featureNumber);
         for (int i = 0; i < 3; ++i) {
             dialog.m_actualText[static_cast<size_t>(i)] =
-                only->FormatCharacteristicValue(i, g_displayPrecision, false, false, false);
+                only->FormatCharacteristicValue(i, g_globalData.Display().Precision(), false, false, false);
             dialog.m_nominal[static_cast<size_t>(i)] = only->GetTolNominal(i);
         }
     } else {
@@ -740,7 +731,7 @@ void CResultWin::OnMouseMove(UINT flags, CPoint point)
     // The narrow list widens again at the first move over it.
     if (g_optionFlags.IsBitSet(optionbit::kQuickZooms) && g_optionFlags.IsBitSet(optionbit::kNarrowResults)) {
         g_optionFlags.ClearBit(optionbit::kNarrowResults);
-        if (!g_resultsFullScreen && m_host) {
+        if (!g_globalData.Display().FullScreen() && m_host) {
             m_window->ArrangeChildWindows();
             m_window->RedrawGraphics();
         }

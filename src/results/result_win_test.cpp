@@ -220,15 +220,15 @@ TEST_F(CResultWinTest, AppliesDisplayCommandsToEveryPickedFeature)
     ent_tp& other = Add(MakeFeature(Kind::Circle, 3, '2'), 13);
     other.m_geometry.circle.sizeMode = '2';
     m_host->picks = {110000, 120001, 990000}; // the last pick's feature is gone
-    g_tolColumn = 2;
+    g_globalData.Display().ChooseToleranceColumn(2);
     g_metricPrecision[0] = 3;
 
     m_list.SendMessage(WM_COMMAND, 40155); // Metric
     EXPECT_TRUE(first.m_formatFlags.IsBitSet(0));
     EXPECT_TRUE(second.m_formatFlags.IsBitSet(0));
     EXPECT_FALSE(other.m_formatFlags.IsBitSet(0));
-    EXPECT_EQ(g_tolColumn, 0);
-    EXPECT_EQ(g_displayPrecision, 3);
+    EXPECT_EQ(g_globalData.Display().ToleranceColumn(), 0);
+    EXPECT_EQ(g_globalData.Display().Precision(), 3);
     EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 1);
     EXPECT_EQ(m_document.m_recoveryCopies, 1);
 
@@ -587,7 +587,7 @@ TEST_F(CResultWinTest, ArcFullCircleSwitchTogglesEveryPickThenRefreshes)
 TEST_F(CResultWinTest, VectorPointProfileSetsTheBandOfEveryPick)
 {
     CreateWindows();
-    g_displayPrecision = 4;
+    g_globalData.Display().SetPrecision(4);
     std::vector<ent_tp*> points;
     for (int i = 0; i < 3; ++i) {
         ent_tp& p = Add(MakeFeature(Kind::Point, i + 1, '5', 1.0 + i, 2.0, 3.0), static_cast<std::uint32_t>(71 + i));

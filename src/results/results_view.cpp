@@ -37,11 +37,6 @@ constexpr int kPage = 15;
 // The approach code of hits handed to a fit as a polyline's points.
 constexpr char kPolylineHitCode = 53;
 
-int PresetColumn()
-{
-    return (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
-}
-
 // What the results list asks of the view, and through it of the program around it.
 class CViewResultHost : public IResultListHost {
 public:
@@ -248,11 +243,11 @@ bool ResultsView::OnScrollResults(unsigned id)
 bool ResultsView::OnResultsScreenMode(unsigned id)
 {
     if (id == cmd::kResultsAndGraphics)
-        g_resultsFullScreen = false;
+        g_globalData.Display().SetFullScreen(false);
     else if (id == cmd::kResultsOnly)
-        g_resultsFullScreen = true;
+        g_globalData.Display().SetFullScreen(true);
     else if (id == cmd::kResultsScreenMode)
-        g_resultsFullScreen = !g_resultsFullScreen;
+        g_globalData.Display().ToggleFullScreen();
     m_window.ArrangeChildWindows();
     if (m_resultWin && m_resultWin->GetSafeHwnd())
         m_resultWin->UpdateWindow();
@@ -265,8 +260,7 @@ void ResultsView::SwitchMode(int bit, int stepWhenOn, int stepWhenOff)
     m_lastCommand = 0;
     g_formatFlags.SetBit(bit, !g_formatFlags.IsBitSet(bit));
     if (bit == formatbit::kMetric)
-        g_displayPrecision = g_formatFlags.IsBitSet(formatbit::kMetric) ? g_metricPrecision[PresetColumn()]
-                                                                         : g_inchPrecision[PresetColumn()];
+        g_globalData.Display().FollowUnits(g_formatFlags.IsBitSet(formatbit::kMetric));
     const bool on = g_formatFlags.IsBitSet(bit);
     const double modeChange = g_formatFlags.IsBitSet(formatbit::kModeChange) ? 1.0 : 0.0;
     ent_tp* step = AddProgramStep(on ? stepWhenOn : stepWhenOff, modeChange, std::string());
@@ -300,11 +294,11 @@ void ResultsView::OnToggleOotOnly()
 bool ResultsView::OnShowHits(unsigned id)
 {
     if (id == cmd::kShowHitsOn)
-        g_displayHits = true;
+        g_globalData.Display().ShowHits(true);
     else if (id == cmd::kShowHitsOff)
-        g_displayHits = false;
+        g_globalData.Display().ShowHits(false);
     else if (id == cmd::kShowHits)
-        g_displayHits = !g_displayHits;
+        g_globalData.Display().ToggleHits();
     return true;
 }
 

@@ -1,4 +1,5 @@
 // Plane, sphere, circle, thread-location, cylinder and cone result lines.
+#include "model/global_data.h"
 #include "results/result_formatters.h"
 
 #include "model/globals.h"
@@ -134,7 +135,7 @@ TEST_F(FormatShapeResultTest, WritesPlanesAndSpheres)
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        g_tolerancingOn = c.tolerancingOn;
+        g_globalData.Display().SetTolerancing(c.tolerancingOn);
         auto f = c.make();
         EXPECT_EQ(Show(*f), c.expected);
     }

@@ -48,7 +48,7 @@ void OneLineRecord(ResultLineBuilder& b, ent_tp& record, int number)
 
 int AnglePrecision()
 {
-    const int column = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+    const int column = g_globalData.Display().PresetColumn();
     return g_anglePrecision[column];
 }
 

@@ -89,7 +89,7 @@ BOOL CRadiusScan::OnInitDialog()
     m_method = m_previousMethod = GetProfileInt("SYSTEM SETTINGS", "Radius Scan Method", 0) == 1 ? 1 : 0;
     m_rotation = GetProfileInt("SYSTEM SETTINGS", "Radius Scan Dir", 0) == 1 ? 1 : 0;
     m_standOff = GetProfileDouble("SYSTEM SETTINGS", "Radius Scan StandOff", g_globalData.Motion().StandOff());
-    m_standOffText = Format("%.*lf", g_displayPrecision, m_standOff * UnitFactor());
+    m_standOffText = Format("%.*lf", g_globalData.Display().Precision(), m_standOff * UnitFactor());
     m_hitDistance = GetProfileDouble("SYSTEM SETTINGS", "Radius Scan Dist", 0.04);
     m_hitCount = GetProfileInt("SYSTEM SETTINGS", "Radius Scan Pts", 10);
     m_hitsText = m_method == 1 ? Format("%.*lf", 4, m_hitDistance * UnitFactor()) : Format("%d", m_hitCount);
@@ -298,7 +298,7 @@ bool CRadiusScan::OnTeachCaptured()
     auto turn = [](double from, double to) { return std::fmod(std::fmod(to - from, 360.0) + 360.0, 360.0); };
     m_rotation = turn(m_startSweep, middleSweep) < turn(m_startSweep, m_stopSweep) ? 1 : 0;
     m_radius = radius;
-    m_radiusText = Format("%.*lf", g_displayPrecision, radius * UnitFactor());
+    m_radiusText = Format("%.*lf", g_globalData.Display().Precision(), radius * UnitFactor());
     m_startText = Format("%.2lf", m_startSweep);
     m_stopText = Format("%.2lf", m_stopSweep);
     m_taught = true;

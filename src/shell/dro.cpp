@@ -105,7 +105,7 @@ void CDro::DoDataExchange(CDataExchange* pDX)
 
 void CDro::UpdateReadout()
 {
-    const int angleDecimals = g_anglePrecision[g_tolColumn >= 0 && g_tolColumn < kTolerancePresets ? g_tolColumn : 0];
+    const int angleDecimals = g_anglePrecision[g_globalData.Display().PresetColumn()];
     const SDroTexts t = BuildDroTexts(g_machinePosition, Pcs().Current(), m_useMcs, m_zero, m_decimals,
                                       g_formatFlags.GetWord(), CurrentViewCode(m_parent), angleDecimals);
     m_modeText = t.mode;

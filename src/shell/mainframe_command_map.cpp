@@ -230,7 +230,7 @@ void CMainFrame::OnUpdateToggleCheck(CCmdUI* ui)
     bool enabled = HasCommandHandler(ui->m_nID);
     switch (ui->m_nID) {
     case cmd::kToggleBeep: checked = g_globalData.Motion().BeeperOn(); break;
-    case cmd::kShowHits: checked = g_displayHits; break;
+    case cmd::kShowHits: checked = g_globalData.Display().HitsShown(); break;
     case cmd::kOnScreenDro: checked = g_droOn; break;
     case cmd::kBrakeX: checked = m_machineCommands.m_brakeX; break;
     case cmd::kBrakeY: checked = m_machineCommands.m_brakeY; break;

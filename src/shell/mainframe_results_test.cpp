@@ -33,7 +33,7 @@ protected:
         ResetResultGlobals();
         g_inchPrecision[0] = 4;
         g_anglePrecision[0] = 2;
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
         m_frame->m_resultsView->m_resultWin = &m_list;
         // Every program starts with its header record, which the list does not show.
         m_frame->m_store.AddFeature(m_frame->m_store.CreateHeaderRecord());

@@ -78,11 +78,11 @@ TEST_F(ResultsViewTest, ScrollsTheList)
 
 TEST_F(ResultsViewTest, RecordsEachModeSwitchAsAShownStep)
 {
-    g_displayPrecision = 4;
+    g_globalData.Display().SetPrecision(4);
     m_frame->m_resultsView->m_lastCommand = 77;
     m_frame->m_resultsView->OnToggleInchMetric();
     EXPECT_TRUE(g_formatFlags.IsBitSet(0));
-    EXPECT_EQ(g_displayPrecision, 3);
+    EXPECT_EQ(g_globalData.Display().Precision(), 3);
     EXPECT_EQ(LastRecord().m_geometry.step.subId, 730);
     EXPECT_STREQ(LastRecord().m_geometry.step.text, "Switched To MM");
     ASSERT_GE(m_list.GetCount(), 1);
@@ -90,7 +90,7 @@ TEST_F(ResultsViewTest, RecordsEachModeSwitchAsAShownStep)
 
     m_frame->m_resultsView->OnToggleInchMetric();
     EXPECT_FALSE(g_formatFlags.IsBitSet(0));
-    EXPECT_EQ(g_displayPrecision, 4);
+    EXPECT_EQ(g_globalData.Display().Precision(), 4);
     EXPECT_EQ(LastRecord().m_geometry.step.subId, 731);
     EXPECT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), 3);
 
@@ -107,17 +107,17 @@ TEST_F(ResultsViewTest, RecordsEachModeSwitchAsAShownStep)
 TEST_F(ResultsViewTest, SwitchesTheScreenAndTheListModes)
 {
     m_frame->m_resultsView->OnResultsScreenMode(230);
-    EXPECT_FALSE(g_resultsFullScreen);
+    EXPECT_FALSE(g_globalData.Display().FullScreen());
     m_frame->m_resultsView->OnResultsScreenMode(10146);
-    EXPECT_TRUE(g_resultsFullScreen);
+    EXPECT_TRUE(g_globalData.Display().FullScreen());
     m_frame->m_resultsView->OnResultsScreenMode(40222);
-    EXPECT_TRUE(g_resultsFullScreen);
+    EXPECT_TRUE(g_globalData.Display().FullScreen());
     m_frame->m_resultsView->OnToggleOotOnly();
     EXPECT_TRUE(g_globalData.Print().OutOfTolOnly());
     m_frame->m_resultsView->OnShowHits(228);
-    EXPECT_TRUE(g_displayHits);
+    EXPECT_TRUE(g_globalData.Display().HitsShown());
     m_frame->m_resultsView->OnShowHits(10176);
-    EXPECT_FALSE(g_displayHits);
+    EXPECT_FALSE(g_globalData.Display().HitsShown());
 }
 
 TEST_F(ResultsViewTest, ListsTheFeatureListAndComesBack)

@@ -330,7 +330,7 @@ void CMainFrame::LayoutChildren()
     const int statusHeight = std::min(130, client.Height() / 3);
     // Results only: the list takes the width; a narrow list (option bit 25) a tenth of it;
     // else the width the operator dragged the border to.
-    const bool resultsOnly = g_resultsFullScreen;
+    const bool resultsOnly = g_globalData.Display().FullScreen();
     CMainFrameParts& parts = *m_parts;
     const ResultsPaneLayout panes = ComputeResultsPaneLayout(
         client.Width(), parts.resultsWidth, g_optionFlags.IsBitSet(optionbit::kNarrowResults), resultsOnly);

@@ -512,7 +512,7 @@ TEST_F(CStatusWinTest, SummaryLine)
         Pcs().Build(c.pcs).m_type = c.type;
         Pcs().Build(c.pcs).m_serial = c.serial;
         g_formatFlags.SetWord(c.format);
-        g_toleranceMode = c.tolerance;
+        g_globalData.Display().SetTolerancing(c.tolerance);
         EXPECT_EQ(win.BuildStatusSummary(), c.text);
     }
     CMainFrame frame;

@@ -3,6 +3,7 @@
 // locale stays in force for everything else; and with the whole process in that locale,
 // numbers included, the writers and readers still agree on the '.'.
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/settings_globals.h"
 #include "model/view_tp.h"
@@ -195,11 +196,11 @@ TEST_F(GermanNumbersTest, SpcFileAndRealTimeRecordWriteAPoint)
     EXPECT_EQ(text.find("1,25"), std::string::npos) << text;
     EXPECT_EQ(ReadFirstLine(spc), "M02:opt1:opt2:opt3:");
 
-    const int precision = g_displayPrecision;
-    g_displayPrecision = 4;
+    const int precision = g_globalData.Display().Precision();
+    g_globalData.Display().SetPrecision(4);
     const std::string rts = m_dir + "/PART.RTS";
     ASSERT_TRUE(AppendRealTimeSpcRecord(rts, {"12/31/2002, 14:05:00", "PART.PDX", "SN-1"}, &m_features).written);
-    g_displayPrecision = precision;
+    g_globalData.Display().SetPrecision(precision);
     const std::string record = Text(rts);
     EXPECT_NE(record.find("\t1.2500\t"), std::string::npos) << record;
     EXPECT_EQ(record.find("1,25"), std::string::npos) << record;

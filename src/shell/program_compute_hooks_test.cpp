@@ -1,5 +1,6 @@
 // The program's hooks put the computations' messages and questions in front of the
 // operator through the modal driver.
+#include "model/global_data.h"
 #include "shell/program_compute_hooks.h"
 
 #include "geometry/construct/axis_button_labels.h"
@@ -77,8 +78,8 @@ TEST_F(CProgramComputeHooksTest, FormLimitPromptAcceptsOrMeasuresAgain)
         EXPECT_TRUE(script.Errors().empty());
         EXPECT_EQ(openWhileShown, 1) << "hits are ignored while the prompt is open";
         EXPECT_EQ(g_formErrorDialogOpen, 0);
-        EXPECT_EQ(limit, FormatValue(0.002, g_displayPrecision));
-        EXPECT_EQ(excess, FormatValue(0.0015, g_displayPrecision));
+        EXPECT_EQ(limit, FormatValue(0.002, g_globalData.Display().Precision()));
+        EXPECT_EQ(excess, FormatValue(0.0015, g_globalData.Display().Precision()));
         EXPECT_EQ(m_frame.m_store.FindTaughtPath() == nullptr, c.again) << "measuring again drops the path";
         m_frame.m_store.DiscardTaughtPath();
     }

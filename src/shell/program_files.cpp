@@ -516,12 +516,11 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     g_globalData.Header().ClearFixtureTexts();
 
     m_host->Machine().ForgetTaughtPositions();
-    const int column = g_tolColumn >= 0 && g_tolColumn < kTolerancePresets ? g_tolColumn : 0;
-    g_displayPrecision = (format & Bitflags::kMetric) ? g_metricPrecision[column] : g_inchPrecision[column];
+    g_globalData.Display().FollowUnits((format & Bitflags::kMetric) != 0);
 
     Pcs().SwitchRotaryOff();
     WriteProfileInt(kSystem, "AutoCycle Mode", 0);
-    g_toleranceMode = false;
+    g_globalData.Display().SetTolerancing(false);
     m_host->Machine().Session().SetCommand(0);
     m_host->Machine().ClearHits();
     m_status.SetStatusText(std::string());
@@ -609,7 +608,7 @@ bool ProgramFiles::OnFileOpen(unsigned commandId)
         m_programPath.clear();
         m_titlePath.clear();
         NewProgram(kStartOrFailedLoad);
-        g_toleranceMode = false;
+        g_globalData.Display().SetTolerancing(false);
         UpdateTitle();
         return true;
     }
@@ -689,7 +688,7 @@ void ProgramFiles::OnRecoverPart()
         m_untitled = true;
         m_programPath.clear();
         NewProgram(kStartOrFailedLoad);
-        g_toleranceMode = false;
+        g_globalData.Display().SetTolerancing(false);
         m_programPath = kept;
         return;
     }

@@ -79,7 +79,7 @@ TEST_F(ReportControlsMainWindowTest, OffsetChosenOnTheListChangesTheListAndThePr
 {
     ASSERT_NE(StartProgram(), nullptr);
     g_inchPrecision[0] = 4;
-    g_displayPrecision = 4;
+    g_globalData.Display().SetPrecision(4);
     ent_tp* hole = AddHole();
     ASSERT_EQ(AllLines().find("1.5030"), std::string::npos) << AllLines();
     m_frame->m_resultsView->m_pickNames = {hole->m_uniqueId * 10000};

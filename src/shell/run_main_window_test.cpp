@@ -627,7 +627,7 @@ TEST_F(RunMainWindowTest, FiveRunsAppendTheirValuesToTheStatisticsDatabaseAndThe
         lines.push_back(spc.substr(at, end - at));
     ASSERT_EQ(lines.size(), 6u) << spc;
     EXPECT_EQ(lines[0], "M01:");
-    const int decimals = g_inchPrecision[g_tolColumn] + 1;
+    const int decimals = g_inchPrecision[g_globalData.Display().ToleranceColumn()] + 1;
     for (int i = 0; i < 5; ++i) {
         const std::string& line = lines[static_cast<std::size_t>(i) + 1];
         EXPECT_EQ(line.substr(0, 5), Format("%4.4d,", taught[1]->m_featureNumber)) << line;
@@ -647,7 +647,7 @@ TEST_F(RunMainWindowTest, FiveRunsAppendTheirValuesToTheStatisticsDatabaseAndThe
         const std::string& line = records[static_cast<std::size_t>(i)];
         EXPECT_NE(line.find("\t\"PROG NAME\"\t\"                         run.PDX\"\t"), std::string::npos) << line;
         const std::string item = Format("\t\"%d", taught[1]->m_featureNumber);
-        const std::string value = Format("_X\"\t%.*lf", g_displayPrecision, measured[0][static_cast<std::size_t>(i)]);
+        const std::string value = Format("_X\"\t%.*lf", g_globalData.Display().Precision(), measured[0][static_cast<std::size_t>(i)]);
         EXPECT_NE(line.find(item), std::string::npos) << line;
         EXPECT_EQ(line.substr(line.size() - value.size()), value) << line;
     }

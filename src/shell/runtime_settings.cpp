@@ -116,7 +116,6 @@ void RuntimeSettings::LoadSystemSettings()
     g_resultValueLimit = 5000.0;
 
     g_globalData.Motion().SetBeeperOn(GetProfileBool(kSystem, "Beeper On", true));
-    g_displayHits = GetProfileBool(kSystem, "Display Hits", true);
     g_formatFlags.SetWord(static_cast<std::uint32_t>(GetProfileInt(kSystem, "default settings", 8400)));
     g_dateFormat = GetProfileInt(kSystem, "date format", 0);
     m_host->SetCrossHatch(GetProfileInt(kSystem, "Cross Hatch", 4));
@@ -131,13 +130,11 @@ void RuntimeSettings::LoadSystemSettings()
     }
 
     g_reportCompanyName = GetProfileString(kSystem, "Rprt Comp Name", "");
-    g_toleranceMode = GetProfileBool(kSystem, "Tol", false);
     SetBit(g_formatFlags, 0, GetProfileFlag(kSystem, "uom", 0) != 0);
     SetBit(g_formatFlags, 11, GetProfileFlag(kSystem, "dms", 0) != 0);
     SetBit(g_formatFlags, 1, GetProfileFlag(kSystem, "pol", 0) != 0);
     g_formatFlags.ClearBit(formatbit::kModeChange);
     g_droOn = GetProfileBool(kSystem, "DRO On", false);
-    g_resultsFullScreen = GetProfileBool(kSystem, "Display", false);
     m_motion.SetReverseHitVector(GetProfileBool(kSystem, "Vector", false));
 
     g_optionFlags.SetWord(OptionWordFromDouble(GetProfileDouble(kSystem, "cflags", 4098.0)));
@@ -157,9 +154,7 @@ void RuntimeSettings::LoadSystemSettings()
         for (const PresetInt& entry : kPresetInts)
             entry.values[n] = GetProfileInt(kSystem, Format(entry.format, n), kPresetDefaults[n].*entry.defaultValue);
     }
-    g_tolColumn = GetProfileInt(kSystem, "Tol Col", 4);
-    if (g_tolColumn < 0 || g_tolColumn > 4)
-        g_tolColumn = 4;
+    g_globalData.Display().LoadFromProfile();
     g_inspectionDir = GetProfileString(kSystem, "Default Inspection Dir", LoadString(6));
 
     // Automatic direction sensing stays on only for controllers that support it and
@@ -213,9 +208,7 @@ void RuntimeSettings::LoadNonLinearComp()
 bool RuntimeSettings::SaveSystemSettings()
 {
     CProfileWriteBatch batch;
-    (void)WriteProfileInt(kSystem, "Variable Precision", g_displayPrecision);
     (void)WriteProfileBool(kSystem, "Beeper On", g_globalData.Motion().BeeperOn());
-    (void)WriteProfileBool(kSystem, "Display Hits", g_displayHits);
     (void)WriteProfileDouble(kSystem, "cflags", static_cast<double>(g_optionFlags.GetWord()), 1);
     (void)WriteProfileDouble(kSystem, "Multipoint Error Limit", g_multipointErrorLimit, 8);
     (void)WriteProfileInt(kSystem, "date format", g_dateFormat);
@@ -226,9 +219,7 @@ bool RuntimeSettings::SaveSystemSettings()
         for (const PresetInt& entry : kPresetInts)
             (void)WriteProfileInt(kSystem, Format(entry.format, n), entry.values[n]);
     }
-    (void)WriteProfileInt(kSystem, "Tol Col", g_tolColumn);
-    // Tolerancing on or off is read at start, so it is kept across sessions.
-    (void)WriteProfileBool(kSystem, "Tol", g_toleranceMode);
+    g_globalData.Display().WriteToProfile();
     return batch.Commit();
 }
 

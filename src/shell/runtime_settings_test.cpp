@@ -71,14 +71,14 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
     LoadAll();
 
     EXPECT_TRUE(g_globalData.Motion().BeeperOn());
-    EXPECT_TRUE(g_displayHits);
+    EXPECT_TRUE(g_globalData.Display().HitsShown());
     EXPECT_EQ(g_formatFlags.GetWord(), 8400u);
     EXPECT_EQ(g_dateFormat, 0);
     EXPECT_EQ(m_frame->m_crossHatch, 4);
     EXPECT_EQ(g_reportCompanyName, "");
-    EXPECT_FALSE(g_toleranceMode);
+    EXPECT_FALSE(g_globalData.Display().TolerancingOn());
     EXPECT_FALSE(g_droOn);
-    EXPECT_FALSE(g_resultsFullScreen);
+    EXPECT_FALSE(g_globalData.Display().FullScreen());
     EXPECT_FALSE(m_frame->m_machine->Motion().GetReverseHitVector());
     EXPECT_EQ(g_optionFlags.GetWord(), 4098u);
     EXPECT_DOUBLE_EQ(g_multipointErrorLimit, 0.001);
@@ -87,7 +87,7 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
     EXPECT_DOUBLE_EQ(g_globalData.Laser().Exposure(), 0.008333333333333);
     EXPECT_EQ(g_globalData.Laser().Sensor(), 0);
     EXPECT_EQ(g_globalData.Laser().Density(), 240);
-    EXPECT_EQ(g_tolColumn, 4);
+    EXPECT_EQ(g_globalData.Display().ToleranceColumn(), 4);
     EXPECT_EQ(g_inspectionDir, LoadString(6));
     EXPECT_EQ(g_inspectionDir, "c:\\My Documents\\Kalvex\\Part Inspections\\");
 
@@ -213,11 +213,11 @@ TEST_F(RuntimeSettingsTest, TolerancingOnOrOffOutlivesTheSession)
 {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
-        g_toleranceMode = on;
+        g_globalData.Display().SetTolerancing(on);
         EXPECT_TRUE(m_frame->m_runtimeSettings->SaveSystemSettings());
-        g_toleranceMode = !on;
+        g_globalData.Display().SetTolerancing(!on);
         m_frame->m_runtimeSettings->LoadSystemSettings();
-        EXPECT_EQ(g_toleranceMode, on);
+        EXPECT_EQ(g_globalData.Display().TolerancingOn(), on);
     }
 }
 
@@ -264,7 +264,7 @@ TEST_F(RuntimeSettingsTest, LimitsOfIpGenerationAndToleranceColumn)
         ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Tol Col", c.tolColumn));
         m_frame->m_runtimeSettings->LoadSystemSettings();
         EXPECT_DOUBLE_EQ(g_ipGeneration, c.expectedIp);
-        EXPECT_EQ(g_tolColumn, c.expectedColumn);
+        EXPECT_EQ(g_globalData.Display().ToleranceColumn(), c.expectedColumn);
     }
 }
 
@@ -401,12 +401,12 @@ TEST_F(RuntimeSettingsTest, SaversWriteTheirKeysInOrder)
 TEST_F(RuntimeSettingsTest, SystemSaverWritesTheGlobalsBack)
 {
     m_frame->m_runtimeSettings->LoadSystemSettings();
-    g_displayPrecision = 3;
+    g_globalData.Display().SetPrecision(3);
     g_globalData.Motion().SetBeeperOn(false);
     g_dateFormat = 1;
     g_tolPlusRadial[2] = 0.0075;
     g_inchPrecision[1] = 6;
-    g_tolColumn = 1;
+    g_globalData.Display().ChooseToleranceColumn(1);
     m_frame->m_machine->Motion().SetReverseHitVector(true);
     // A key of the saver's list changed behind the global's back gets the global's value.
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Multipoint Error Limit", "9"));

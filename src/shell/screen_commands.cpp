@@ -139,7 +139,7 @@ std::string ScreenCommands::FormatActiveStylus() const
         return LoadString(kNoStylus);
     if (tip->m_probeType == Stylus_tp::kBall || tip->m_probeType == 2 || tip->m_probeType == 3) {
         const std::string diameter =
-            Format("%.*lf", static_cast<int>(g_displayPrecision), tip->m_diameter * UnitScale(&g_formatFlags));
+            Format("%.*lf", g_globalData.Display().Precision(), tip->m_diameter * UnitScale(&g_formatFlags));
         return Format("Stylus %d: \xD8 = %s", tip->m_tipNumber, diameter.c_str());
     }
     return Format("Stylus %d", tip->m_tipNumber);

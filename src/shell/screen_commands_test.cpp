@@ -196,10 +196,10 @@ TEST_F(ScreenCommandsTest, StylusPaneShowsTheActiveTip)
     tip->m_diameter = 0.125;
     g_stylusDb.ReplaceTip(tip);
     g_stylusDb.SetActiveTip(2, Stylus_tp::kBall);
-    g_displayPrecision = 4;
+    g_globalData.Display().SetPrecision(4);
     EXPECT_EQ(frame.m_screen->FormatActiveStylus(), "Stylus 2: \xD8 = 0.1250");
     g_formatFlags.SetBit(0, true);
-    g_displayPrecision = 3;
+    g_globalData.Display().SetPrecision(3);
     EXPECT_EQ(frame.m_screen->FormatActiveStylus(), "Stylus 2: \xD8 = 3.175");
     g_formatFlags.SetBit(0, false);
 }

@@ -143,7 +143,7 @@ std::string CStatusWin::BuildStatusSummary() const
             pcs = Format(LoadString(1598).c_str(), entry.m_serial);
     }
     std::string tolerance;
-    if (!g_toleranceMode) {
+    if (!g_globalData.Display().TolerancingOn()) {
         tolerance = LoadString(754);
     } else {
         // Tested in this order: the last set bit wins.

@@ -50,7 +50,7 @@ TEST_F(ToleranceEndToEndTest, EditingAHolesPositionShowsItsLinesAndTheOutOfToler
 {
     ASSERT_NE(StartProgram(), nullptr);
     g_inchPrecision[0] = 4;
-    g_displayPrecision = 4;
+    g_globalData.Display().SetPrecision(4);
     // A hole of 0.500 at (1.003, 0.996) in the XY plane, measured with tolerancing off.
     auto* hole = new ent_tp;
     hole->m_kind = Kind::Circle;
@@ -83,7 +83,7 @@ TEST_F(ToleranceEndToEndTest, EditingAHolesPositionShowsItsLinesAndTheOutOfToler
     // Chosen on the list's context menu: the list hands it to the main window.
     m_frame->m_resultsView->m_resultWin->SendMessage(WM_COMMAND, cmd::kEditTolerance);
     EXPECT_EQ(m_script.Remaining(), 0u);
-    EXPECT_FALSE(g_tolerancingOn);
+    EXPECT_FALSE(g_globalData.Display().TolerancingOn());
 
     // The hole's lines now carry the nominals, the size limits and the position: deviation
     // 0.010 against a zone of 0.007 (0.005 stated + 0.002 bonus): the deviation column

@@ -54,7 +54,7 @@ public:
     void Length(int bit, const char* name, double value)
     {
         if (Tagged(bit))
-            m_items.push_back({name, Format("%.*lf", g_displayPrecision, value)});
+            m_items.push_back({name, Format("%.*lf", g_globalData.Display().Precision(), value)});
     }
     // A characteristic length of the results list, in display units.
     void Characteristic(int bit, const char* name, int index)
@@ -70,7 +70,7 @@ public:
             m_items.push_back({name, FormatDms(degrees)});
             return;
         }
-        const int preset = std::clamp(g_tolColumn, 0, kTolerancePresets - 1);
+        const int preset = std::clamp(g_globalData.Display().ToleranceColumn(), 0, kTolerancePresets - 1);
         m_items.push_back({name, Format("%.*lf", g_anglePrecision[preset], degrees)});
     }
     void AlwaysDms(int bit, const char* name, double degrees)
@@ -268,7 +268,7 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
     case Kind::Cone: {
         RoundLocation(items, f, "CONE");
         items.Length(3, "CONE_DIA", f.GetDiameter(false));
-        const int preset = std::clamp(g_tolColumn, 0, kTolerancePresets - 1);
+        const int preset = std::clamp(g_globalData.Display().ToleranceColumn(), 0, kTolerancePresets - 1);
         items.Text(4, "CONE_INC_ANG",
                    FormatSignedAngle(f.GetCharacteristicValue(charindex::kIncludedAngle, false, false),
                                      g_anglePrecision[preset], &f.m_formatFlags));

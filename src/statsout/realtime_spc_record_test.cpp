@@ -1,6 +1,7 @@
 // The real-time SPC record: the worked line as a golden line, the run header's widths, the
 // names each kind, plane and display mode gives its tagged characteristics, the value
 // forms, and an append that keeps the history whole when the disk is full.
+#include "model/global_data.h"
 #include "statsout/realtime_spc_record.h"
 
 #include "model/ent_tp.h"
@@ -40,16 +41,16 @@ class RealTimeSpcRecordTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_tolColumn = 0;
-        m_displayPrecision = g_displayPrecision;
+        g_globalData.Display().ChooseToleranceColumn(0);
+        m_displayPrecision = g_globalData.Display().Precision();
         m_anglePrecision = g_anglePrecision[0];
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
         g_anglePrecision[0] = 2;
     }
     void TearDown() override
     {
         m_features.RemoveAll();
-        g_displayPrecision = m_displayPrecision;
+        g_globalData.Display().SetPrecision(m_displayPrecision);
         g_anglePrecision[0] = m_anglePrecision;
     }
     ent_tp* Add(std::int16_t kind, char plane, int number, std::uint32_t format, std::uint32_t spcBits)

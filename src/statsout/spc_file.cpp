@@ -81,7 +81,7 @@ std::vector<SpcCharacteristic> SpcCharacteristics(const ent_tp& f)
     std::vector<SpcCharacteristic> out;
     const SPCflags& bits = f.m_spcFlags;
     const bool metric = f.m_formatFlags.IsBitSet(formatbit::kMetric);
-    const int preset = std::clamp(g_tolColumn, 0, kTolerancePresets - 1);
+    const int preset = std::clamp(g_globalData.Display().ToleranceColumn(), 0, kTolerancePresets - 1);
     const int p = (metric ? g_metricPrecision : g_inchPrecision)[preset] + 1;
     const double unit = f.GetUnitScale();
     const auto pcs = static_cast<short>(f.m_pcsNumber);
@@ -124,7 +124,7 @@ std::vector<SpcCharacteristic> SpcCharacteristics(const ent_tp& f)
         if (polarPoint)
             add("PXY", cv(charindex::kPolarAngleXy, 4));
         else if (f.m_kind == Kind::Angle)
-            add("Ang", Format("%.*lf", g_displayPrecision, f.GetCharacteristicValue(charindex::kAngle, false, true)));
+            add("Ang", Format("%.*lf", g_globalData.Display().Precision(), f.GetCharacteristicValue(charindex::kAngle, false, true)));
         else
             add("AXY", cv(charindex::kAngleXy, 4));
     }

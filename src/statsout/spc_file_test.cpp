@@ -1,6 +1,7 @@
 // The SPC output file: the worked records of each layout as golden lines, the header of a
 // new file, the layout an existing file decides, refusals that leave the file as it was,
 // descriptions with commas, and a full disk.
+#include "model/global_data.h"
 #include "statsout/spc_file.h"
 
 #include "model/ent_tp.h"
@@ -29,7 +30,7 @@ class SpcFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_tolColumn = 0;
+        g_globalData.Display().ChooseToleranceColumn(0);
         g_inchPrecision[0] = 4; // five decimals in the file
         m_hole = Add(12, "HOLE A", (1u << 0) | (1u << 1) | (1u << 3));
         m_hole->m_location[0] = 1.5;
@@ -313,7 +314,7 @@ TEST(SpcFileHeaderTest, AnExistingFileTakesOnlyRecordsOfItsOwnKind)
 
 TEST(SpcCharacteristicsTest, LabelsFollowTheFeature)
 {
-    g_tolColumn = 0;
+    g_globalData.Display().ChooseToleranceColumn(0);
     struct Case {
         const char* name;
         std::int16_t kind;

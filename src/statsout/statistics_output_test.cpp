@@ -57,7 +57,7 @@ protected:
         WriteProfileString("SYSTEM SETTINGS", "Default SPC Dir", m_dir + "/spc/");
         WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", m_dir + "/vnq/");
         WriteProfileInt("SYSTEM SETTINGS", "SPC Output Format", 0);
-        g_tolColumn = 0;
+        g_globalData.Display().ChooseToleranceColumn(0);
         m_document.m_path = m_dir + "/parts/BRACKET.PDX";
         auto* hole = new ent_tp;
         hole->m_kind = Kind::Circle;
@@ -206,7 +206,7 @@ TEST_F(StatisticsOutputTest, RunsAppendTheRealTimeRecordOnlyWhenItIsOn)
     EXPECT_FALSE(fs::exists(path)) << "off by default";
 
     WriteProfileInt("SYSTEM SETTINGS", kRealTimeSpcRecordKey, 1);
-    g_displayPrecision = 4;
+    g_globalData.Display().SetPrecision(4);
     testsupport::SetHeaderText(ReportHeaderTexts::kSerialNumber, "S1");
     m_output.WriteRealTimeRecordOfRun();
     testsupport::SetHeaderText(ReportHeaderTexts::kSerialNumber, "S2");

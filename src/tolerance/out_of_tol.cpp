@@ -1,5 +1,6 @@
 #include "tolerance/out_of_tol.h"
 
+#include "model/global_data.h"
 #include "model/measure_globals.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
@@ -36,8 +37,8 @@ BOOL COutOfTol::OnInitDialog()
 {
     g_formErrorDialogOpen = 1;
     const double unit = UnitScale();
-    m_limitText = FormatValue(g_multipointErrorLimit * unit, g_displayPrecision);
-    m_excessText = FormatValue((m_formError - g_multipointErrorLimit) * unit, g_displayPrecision);
+    m_limitText = FormatValue(g_multipointErrorLimit * unit, g_globalData.Display().Precision());
+    m_excessText = FormatValue((m_formError - g_multipointErrorLimit) * unit, g_globalData.Display().Precision());
     return CDialogDefault::OnInitDialog();
 }
 

@@ -116,7 +116,7 @@ char NormalisedPlane(char code)
 // precision is asked for.
 double Rounded(double value)
 {
-    return TextToDouble(Format("%+5.*lf", g_displayPrecision, value));
+    return TextToDouble(Format("%+5.*lf", g_globalData.Display().Precision(), value));
 }
 
 void SetFormat(Bitflags& word, MaterialCondition condition)
@@ -209,7 +209,7 @@ void PositionPage::ShowRows()
 {
     ent_tp& f = *m_ctx.feature;
     const double unit = Unit();
-    const int column = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+    const int column = g_globalData.Display().PresetColumn();
     m_linearPrecision = TolLinearPrecision(f) + 1; // position shows one decimal finer
     m_anglePrecision = TolAnglePrecision();
     FillToleranceTable(f, m_table, false);

@@ -3,6 +3,7 @@
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/settings_globals.h"
 #include "platform/number_text.h"
 #include "platform/string_table.h"
@@ -166,7 +167,7 @@ void CTolCode::OnPlusChange(UINT id)
     if (!ParseWholeNumber(GetDlgItemText(static_cast<int>(id)), plus))
         return;
     m_filling = true;
-    SetDlgItemText(static_cast<int>(kMinusIds[z]), Format("%.*lf", g_displayPrecision, -plus));
+    SetDlgItemText(static_cast<int>(kMinusIds[z]), Format("%.*lf", g_globalData.Display().Precision(), -plus));
     m_filling = false;
 }
 

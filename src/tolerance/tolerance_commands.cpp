@@ -67,7 +67,7 @@ bool ToleranceCommands::CanChangeTolerances() const
 
 ent_tp* ToleranceCommands::EditFeatureTolerance(ent_tp* feature)
 {
-    if (!g_tolerancingOn || m_run.Context().state != 0 || !feature)
+    if (!g_globalData.Display().TolerancingOn() || m_run.Context().state != 0 || !feature)
         return feature;
     const std::vector<TolerancePageKind> kinds = ChooseTolerancePages(*feature);
     if (kinds.empty())
@@ -120,8 +120,8 @@ void ToleranceCommands::OnToleranceOnOff()
 {
     if (!CanChangeTolerances())
         return;
-    g_tolerancingOn = !g_tolerancingOn;
-    AddShownStep(g_tolerancingOn ? kStepTolerancingOn : kStepTolerancingOff, ModeChangeValue());
+    g_globalData.Display().ToggleTolerancing();
+    AddShownStep(g_globalData.Display().TolerancingOn() ? kStepTolerancingOn : kStepTolerancingOff, ModeChangeValue());
     m_host.RefreshStatus();
 }
 
@@ -203,10 +203,10 @@ void ToleranceCommands::OnEditTolerance()
     if (!feature)
         return;
     const std::vector<std::uint8_t> before = RecordImage(*feature);
-    const bool wasOn = g_tolerancingOn;
-    g_tolerancingOn = true;
+    const bool wasOn = g_globalData.Display().TolerancingOn();
+    g_globalData.Display().SetTolerancing(true);
     EditFeatureTolerance(feature);
-    g_tolerancingOn = wasOn;
+    g_globalData.Display().SetTolerancing(wasOn);
     MarkChangedWhenDiffering(*feature, before);
     m_host.RefreshResults();
 }
@@ -234,7 +234,7 @@ bool ToleranceCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     enabled = CanChangeTolerances();
     switch (id) {
     case cmd::kProfileToleranceAllPolylines: enabled = enabled && m_document.GetProgram(); break;
-    case cmd::kTolerance: m_host.SetMenuCheck(id, g_tolerancingOn); break;
+    case cmd::kTolerance: m_host.SetMenuCheck(id, g_globalData.Display().TolerancingOn()); break;
     case cmd::kToleranceBilateral: m_host.SetMenuCheck(id, g_formatFlags.IsBitSet(formatbit::kBilateral)); break;
     case cmd::kToleranceRfs: m_host.SetMenuCheck(id, g_formatFlags.IsBitSet(formatbit::kRfs)); break;
     case cmd::kToleranceMmc: m_host.SetMenuCheck(id, g_formatFlags.IsBitSet(formatbit::kMmc)); break;

@@ -86,12 +86,12 @@ protected:
         g_inchPrecision[0] = 4;
         g_metricPrecision[0] = 3;
         g_anglePrecision[0] = 4;
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
         g_tolPlusDiameter[0] = 0.002;
         g_tolMinusDiameter[0] = -0.002;
         g_tolPlusX[0] = g_tolPlusY[0] = 0.001;
         g_tolMinusX[0] = g_tolMinusY[0] = -0.001;
-        g_tolerancingOn = true;
+        g_globalData.Display().SetTolerancing(true);
         // A hole of 0.500 at (1.003, 0.996) in the XY plane.
         m_circle.m_kind = Kind::Circle;
         m_circle.m_planeCode = '2';
@@ -112,9 +112,9 @@ protected:
 
 TEST_F(ToleranceCommandsTest, NoSheetWhenTolerancingIsOffOrARunIsActive)
 {
-    g_tolerancingOn = false;
+    g_globalData.Display().SetTolerancing(false);
     EXPECT_EQ(m_commands.EditFeatureTolerance(&m_circle), &m_circle);
-    g_tolerancingOn = true;
+    g_globalData.Display().SetTolerancing(true);
     m_host.run.context.state = 1;
     EXPECT_EQ(m_commands.EditFeatureTolerance(&m_circle), &m_circle);
     EXPECT_EQ(m_commands.EditFeatureTolerance(nullptr), nullptr);
@@ -146,10 +146,10 @@ TEST_F(ToleranceCommandsTest, PositionAtMmcThroughTheSheet)
         d.SaveImage(testsupport::OutputDir() + "/tolerance_position_page.png");
         d.Click(IDOK);
     });
-    g_tolerancingOn = false;
+    g_globalData.Display().SetTolerancing(false);
     ASSERT_TRUE(m_commands.OnCommand(cmd::kEditTolerance));
     EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
-    EXPECT_FALSE(g_tolerancingOn); // switched on for the call only
+    EXPECT_FALSE(g_globalData.Display().TolerancingOn()); // switched on for the call only
     EXPECT_EQ(m_host.refreshes, 1);
 
     struct Expect { char letter; double value; };
@@ -388,7 +388,7 @@ TEST_F(ToleranceCommandsTest, RefusedUnderTheEditLockAndDuringARun)
 
 TEST_F(ToleranceCommandsTest, SwitchAndFormatCommandsRecordSteps)
 {
-    g_tolerancingOn = false;
+    g_globalData.Display().SetTolerancing(false);
     m_commands.OnCommand(cmd::kTolerance);
     m_commands.OnCommand(cmd::kTolerance);
     m_commands.OnCommand(cmd::kToleranceMmc);

@@ -187,7 +187,7 @@ void ToleranceRowPage::SetFeature()
 
 void ToleranceRowPage::ShowRows()
 {
-    m_preset = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+    m_preset = g_globalData.Display().PresetColumn();
     m_rows = BuildToleranceRows(m_kind, *m_ctx.feature); // precisions follow the preset page
     for (std::size_t r = 0; r < m_rows.rows.size() && r < m_text.size(); ++r)
         ShowRow(r);
@@ -270,7 +270,7 @@ void ToleranceRowPage::DoDataExchange(CDataExchange* pDX)
     if (m_kind == Line2D || m_kind == Plane)
         DDX_Radio(pDX, static_cast<int>(kPierceFirst), m_pierceAxis);
     if (saving && m_preset >= 0 && m_preset < kTolerancePresets)
-        g_tolColumn = m_preset;
+        g_globalData.Display().ChooseToleranceColumn(m_preset);
     if (!saving)
         m_filling = false;
 }
@@ -509,7 +509,7 @@ void ToleranceRowPage::OnPlusChange(UINT id)
     }
     // The raw number is mirrored, so a D.MMSS text stays D.MMSS.
     const bool dms = def.angle && m_ctx.feature->m_formatFlags.IsBitSet(formatbit::kDms);
-    const int decimals = dms ? std::max(5, g_displayPrecision) : g_displayPrecision;
+    const int decimals = dms ? std::max(5, g_globalData.Display().Precision()) : g_globalData.Display().Precision();
     m_filling = true;
     SetDlgItemText(static_cast<int>(Minus(static_cast<unsigned>(r))), Format("%.*lf", decimals, -plus));
     m_filling = false;

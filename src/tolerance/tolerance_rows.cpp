@@ -6,6 +6,7 @@
 #include "model/cone_services.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/step_table.h"
@@ -34,7 +35,7 @@ const TolerancePreset kPresetForm{g_vordelTol, nullptr};
 
 int Column()
 {
-    return (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+    return g_globalData.Display().PresetColumn();
 }
 
 struct Axis {

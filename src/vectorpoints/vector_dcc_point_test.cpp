@@ -55,7 +55,7 @@ protected:
         SetProfileFolder(testsupport::MakeTempDir("vector_point_dialogs"));
         g_optionFlags.SetBit(17);
         Pcs().Select(0);
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
         g_globalData.Motion().SetOverTravel(0.1);
         m_motion.canDrive = true;
         m_motion.dccMachine = true;

@@ -39,7 +39,7 @@ std::string Trim(const std::string& text)
 
 std::string Number(double value)
 {
-    return Format("%.*lf", g_displayPrecision + 1, value);
+    return Format("%.*lf", g_globalData.Display().Precision() + 1, value);
 }
 
 const std::string& HelpText(VpMethod method, bool dcc)

@@ -93,7 +93,7 @@ bool VectorPointCommands::OpenFile(const std::string& path)
         if (given)
             return *given / u;
         double v = inchDefault * u;
-        if (!m_ctx.dialogs.AskValue(low, v, 32767.0, g_displayPrecision, prompt, kEnterNewValue, v))
+        if (!m_ctx.dialogs.AskValue(low, v, 32767.0, g_globalData.Display().Precision(), prompt, kEnterNewValue, v))
             v = inchDefault * u;
         return v / u;
     };

@@ -1,6 +1,7 @@
 #include "vectorpoints/vector_pt_drive.h"
 
 #include "controls/window_placement.h"
+#include "model/global_data.h"
 #include "model/settings_globals.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
@@ -137,7 +138,7 @@ void CVectorPtDrive::ShowTarget(Vec3 display)
 {
     m_frozen = true;
     for (size_t i = 0; i < 3; ++i)
-        m_axisText[i] = Format("%.*lf", g_displayPrecision, display[i]);
+        m_axisText[i] = Format("%.*lf", g_globalData.Display().Precision(), display[i]);
     if (GetSafeHwnd())
         UpdateData(FALSE);
 }
@@ -145,7 +146,7 @@ void CVectorPtDrive::ShowTarget(Vec3 display)
 void CVectorPtDrive::SetApproachVector(Vec3 normalPcs)
 {
     for (size_t i = 0; i < 3; ++i)
-        m_vectorText[i] = Format("%.*lf", g_displayPrecision, normalPcs[i]);
+        m_vectorText[i] = Format("%.*lf", g_globalData.Display().Precision(), normalPcs[i]);
     SelectDominantAxis(normalPcs);
     if (GetSafeHwnd())
         UpdateData(FALSE);
@@ -164,7 +165,7 @@ void CVectorPtDrive::ShowDeviation(Vec3 display)
         return;
     for (size_t i = 0; i < 3; ++i) {
         m_deviation[i] = display[i];
-        m_axisText[i] = Format("%.*lf", g_displayPrecision, display[i]);
+        m_axisText[i] = Format("%.*lf", g_globalData.Display().Precision(), display[i]);
     }
     if (GetSafeHwnd()) {
         UpdateData(FALSE);

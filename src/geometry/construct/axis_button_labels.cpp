@@ -1,5 +1,6 @@
 #include "geometry/construct/axis_button_labels.h"
 
+#include "model/global_data.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
@@ -22,7 +23,7 @@ AxisButtonLabels PlainCaptions()
 
 std::string ValueText(double inches)
 {
-    return FormatValue(inches * UnitScale(), g_displayPrecision);
+    return FormatValue(inches * UnitScale(), g_globalData.Display().Precision());
 }
 
 } // namespace

@@ -11,7 +11,7 @@ struct AxisButtonLabels {
 /// For a line in the working plane of planeCode ('2'/'A' XY, '6'/'B' YZ, '4'/'C' ZX, others
 /// all three axes): the axis normal to the plane reads " = n/a" and is disabled; with
 /// showValues each other axis reads " = " and "( Parallel )" when its parallel flag is
-/// non-zero, else the pierce-point coordinate in display units at `g_displayPrecision`.
+/// non-zero, else the pierce-point coordinate in display units at the display precision.
 [[nodiscard]] AxisButtonLabels LabelLineAxisButtons(const double piercePoint[3], const double parallelFlags[3],
                                                     bool showValues, char planeCode);
 

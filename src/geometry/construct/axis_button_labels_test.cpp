@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         ResetProgramGlobals();
-        g_displayPrecision = 3;
+        g_globalData.Display().SetPrecision(3);
     }
     void TearDown() override { ResetProgramGlobals(); }
 };

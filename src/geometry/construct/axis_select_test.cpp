@@ -3,6 +3,7 @@
 
 #include "geometry/construct/axis_dialog_template.h"
 #include "geometry/construct/pierce_axis_dlg.h"
+#include "model/global_data.h"
 #include "model/globals.h"
 #include "model/settings_globals.h"
 #include "platform/ui/scripted_driver.h"
@@ -46,7 +47,7 @@ protected:
     void SetUp() override
     {
         ResetProgramGlobals();
-        g_displayPrecision = 3;
+        g_globalData.Display().SetPrecision(3);
     }
     void TearDown() override { ResetProgramGlobals(); }
 };

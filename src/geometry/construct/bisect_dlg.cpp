@@ -2,6 +2,7 @@
 
 #include "model/angle_math.h"
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/text_format.h"
@@ -52,7 +53,7 @@ std::string Length(double inches, double scale)
     if (std::fabs(inches) >= kLimit)
         return LoadString(1157);
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", g_displayPrecision, inches * scale);
+    std::snprintf(text, sizeof text, "%.*f", g_globalData.Display().Precision(), inches * scale);
     return text;
 }
 
@@ -61,7 +62,7 @@ std::string Angle(double degrees, const ent_tp& f)
     char text[64];
     if (f.m_formatFlags.IsBitSet(formatbit::kDms))
         return FormatDms(degrees);
-    std::snprintf(text, sizeof text, "%.*f", g_anglePrecision[g_tolColumn], degrees);
+    std::snprintf(text, sizeof text, "%.*f", g_anglePrecision[g_globalData.Display().ToleranceColumn()], degrees);
     return text;
 }
 

@@ -468,7 +468,7 @@ void ConstructionCommands::OnConeOffset()
 void ConstructionCommands::OnConeDiameter()
 {
     double value = 0.0;
-    if (!m_dialogs.AskValue(0.0, 0.0, kMaxEntry, g_displayPrecision, 214, 126, value) || value == 0.0)
+    if (!m_dialogs.AskValue(0.0, 0.0, kMaxEntry, g_globalData.Display().Precision(), 214, 126, value) || value == 0.0)
         return;
     const ent_tp* cone = m_document.GetStore().GetNthFeature(-1, true);
     if (!cone || cone->m_kind != Kind::Cone) {

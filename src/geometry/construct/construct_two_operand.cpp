@@ -334,7 +334,7 @@ void ConstructionCommands::OnConstructIntersect()
     bool found = false;
     bool markGap = false;  // the chosen point is not a true crossing
     const ent_tp* run = RunFeature();
-    const double resolution = std::pow(10.0, -g_displayPrecision) / UnitScale();
+    const double resolution = std::pow(10.0, -g_globalData.Display().Precision()) / UnitScale();
 
     if (mask == 8) {
         Vec3 point;
@@ -480,7 +480,7 @@ void ConstructionCommands::OnConstructIntersect()
             chosen = stored;
         } else {
             std::string texts[5];
-            const int decimals = std::min(g_displayPrecision, 5);
+            const int decimals = std::min(g_globalData.Display().Precision(), 5);
             const double scale = UnitScale();
             for (int i = 0; i < 5; ++i) {
                 if (!c.enabled[i])
@@ -488,7 +488,8 @@ void ConstructionCommands::OnConstructIntersect()
                 const Vec3 p = ToPcs(c.point[i], Pcs().Current(), true) * scale;
                 if (g_formatFlags.IsBitSet(formatbit::kPolar)) {
                     double angle = std::atan2(p.y, p.x) * kDegreesPerRadian;
-                    texts[i] = "R=" + FormatLength(Norm(p), decimals) + " A=" + FormatLength(angle, g_anglePrecision[g_tolColumn]);
+                    texts[i] = "R=" + FormatLength(Norm(p), decimals) + " A="
+                               + FormatLength(angle, g_anglePrecision[g_globalData.Display().ToleranceColumn()]);
                 } else if (code == '2' || code == 'A') {
                     texts[i] = "X=" + FormatLength(p.x, decimals) + " Y=" + FormatLength(p.y, decimals);
                 } else if (code == '4' || code == 'C') {

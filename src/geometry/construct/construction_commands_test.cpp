@@ -35,7 +35,7 @@ public:
     void SetUp() override
     {
         ResetProgramGlobals();
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
     }
     void TearDown() override { ResetProgramGlobals(); }
 

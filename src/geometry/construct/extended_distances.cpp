@@ -2,6 +2,7 @@
 
 #include "model/angle_math.h"
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/globals.h"
 #include "model/pcs_transform.h"
 #include "model/settings_globals.h"
@@ -188,29 +189,30 @@ bool CExtendedDistances::ComputeResult()
     m_result = Node(m_anchor).model - Node(m_terminus).model;
     const Vec3 v = m_result * m_unitFactor;
     const char code = m_first ? m_first->m_planeCode : 0;
+    const int decimals = g_globalData.Display().Precision();
     if (m_format == 1) {
         double d[3];
         m_result.ToArray(d);
         double angle = PlaneAngle(d, code);
         WrapAngle(-kPi, kPi, angle);
-        m_resultTexts[0] = Fixed(Norm(v), g_displayPrecision);
-        m_resultTexts[1] = Fixed(angle * kDegreesPerRadian, g_anglePrecision[g_tolColumn]);
+        m_resultTexts[0] = Fixed(Norm(v), decimals);
+        m_resultTexts[1] = Fixed(angle * kDegreesPerRadian, g_anglePrecision[g_globalData.Display().ToleranceColumn()]);
         m_resultLabels[0] = LoadString(1316);
         m_resultLabels[1] = LoadString(code == '4' || code == 'C' ? 1203 : (code == '6' || code == 'B' ? 1204 : 1202));
         return true;
     }
     if (code == '2' || code == 'A') {
         m_resultLabels[0] = "X", m_resultLabels[1] = "Y";
-        m_resultTexts[0] = Fixed(v.x, g_displayPrecision), m_resultTexts[1] = Fixed(v.y, g_displayPrecision);
+        m_resultTexts[0] = Fixed(v.x, decimals), m_resultTexts[1] = Fixed(v.y, decimals);
     } else if (code == '4' || code == 'C') {
         m_resultLabels[0] = "Z", m_resultLabels[1] = "X";
-        m_resultTexts[0] = Fixed(v.z, g_displayPrecision), m_resultTexts[1] = Fixed(v.x, g_displayPrecision);
+        m_resultTexts[0] = Fixed(v.z, decimals), m_resultTexts[1] = Fixed(v.x, decimals);
     } else if (code == '6' || code == 'B') {
         m_resultLabels[0] = "Y", m_resultLabels[1] = "Z";
-        m_resultTexts[0] = Fixed(v.y, g_displayPrecision), m_resultTexts[1] = Fixed(v.z, g_displayPrecision);
+        m_resultTexts[0] = Fixed(v.y, decimals), m_resultTexts[1] = Fixed(v.z, decimals);
     } else {
         m_resultLabels[0] = "X", m_resultLabels[1] = LoadString(1202);
-        m_resultTexts[0] = Fixed(v.x, g_displayPrecision), m_resultTexts[1] = Fixed(v.y, g_displayPrecision);
+        m_resultTexts[0] = Fixed(v.x, decimals), m_resultTexts[1] = Fixed(v.y, decimals);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "geometry/construct/extended_distances.h"
 
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/globals.h"
 #include "model/settings_globals.h"
 
@@ -33,8 +34,8 @@ protected:
     void SetUp() override
     {
         ResetProgramGlobals();
-        g_displayPrecision = 3;
-        g_anglePrecision[g_tolColumn] = 1;
+        g_globalData.Display().SetPrecision(3);
+        g_anglePrecision[g_globalData.Display().ToleranceColumn()] = 1;
     }
     void TearDown() override { ResetProgramGlobals(); }
 

@@ -1,6 +1,7 @@
 #include "geometry/coordsys/cs_details.h"
 
 #include "geometry/coordsys/fcs_store.h"
+#include "model/global_data.h"
 #include "model/globals.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
@@ -35,7 +36,7 @@ void RegisterCsDetailsTemplate()
 
 std::string Shown(double value)
 {
-    return Format("%.*lf", g_displayPrecision, value);
+    return Format("%.*lf", g_globalData.Display().Precision(), value);
 }
 
 } // namespace

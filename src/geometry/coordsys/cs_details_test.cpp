@@ -7,6 +7,7 @@
 #include "geometry/coordsys/pcs_commands.h"
 #include "geometry/coordsys/pcs_test_host.h"
 #include "model/command_ids.h"
+#include "model/global_data.h"
 #include "model/globals.h"
 #include "model/settings_globals.h"
 #include "platform/profile.h"
@@ -25,7 +26,7 @@ protected:
         SetProfileFolder(testsupport::MakeTempDir("cs_details"));
         ResetProfileCache();
         PcsCommands::ResetCoordinateSystems(false);
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
         // Entry 9, serial 1: turned a quarter about Z, origin (1.5, -2, 0.25).
         view_tp& e = Pcs().Build(9);
         const double rows[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};

@@ -743,7 +743,7 @@ bool PcsCommands::TakeAlignmentOffset(AlignmentPlan& plan)
         return GiveUp(plan, kTooClose);
     if (Prompting()) {
         CDataEntry entry(m_dialogs.GetMainWindow());
-        entry.Setup(-32767.0, 0.0, 32767.0, g_displayPrecision, 10116, 153, false);
+        entry.Setup(-32767.0, 0.0, 32767.0, g_globalData.Display().Precision(), 10116, 153, false);
         if (entry.DoModal() != IDOK) {
             plan.hitsLetGo = true;
             return GiveUp(plan, 0);

@@ -305,7 +305,7 @@ void CPcsVectorDlg::FillAxisTexts()
     if (e < 0)
         return;
     for (int i = 0; i < 9; ++i)
-        m_axisText[i] = FormatValue(Pcs().Entry(e).m_axes[i / 3][i % 3], g_displayPrecision);
+        m_axisText[i] = FormatValue(Pcs().Entry(e).m_axes[i / 3][i % 3], g_globalData.Display().Precision());
 }
 
 void CPcsVectorDlg::OnNumberChange()

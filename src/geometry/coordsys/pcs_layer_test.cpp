@@ -33,7 +33,7 @@ protected:
         SetProfileFolder(testsupport::MakeTempDir("pcs_layer"));
         ResetProfileCache();
         PcsCommands::ResetCoordinateSystems(false);
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
         // PCS 1 is a system shifted 1 inch in X from the machine's.
         m_entry = Pcs().RaiseMax();
         view_tp& e = Pcs().Build(m_entry);

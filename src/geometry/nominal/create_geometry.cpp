@@ -1,6 +1,7 @@
 #include "geometry/nominal/create_geometry.h"
 
 #include "geometry/construct/construction_host.h"
+#include "model/global_data.h"
 #include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
@@ -83,7 +84,7 @@ const CDialogTemplateRegistration kCreateGeometryTemplate(CCreateGeometry::IDD, 
 std::string Zero()
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.*lf", g_displayPrecision, 0.0);
+    std::snprintf(text, sizeof text, "%.*lf", g_globalData.Display().Precision(), 0.0);
     return text;
 }
 

@@ -50,7 +50,7 @@ const CDialogTemplateRegistration kCindralTemplate(CCindral::IDD, [] {
 
 std::string Shown(double inches)
 {
-    return Format("%.*lf", g_displayPrecision, inches * UnitScale());
+    return Format("%.*lf", g_globalData.Display().Precision(), inches * UnitScale());
 }
 
 } // namespace
@@ -70,7 +70,7 @@ BOOL CSelvane::OnInitDialog()
     m_ootOnly = GetProfileInt("Selvane", "OOT", 1) ? 1 : 0;
     m_continuous = GetProfileInt("Selvane", "Cont", 0) ? 1 : 0;
     CDialog::OnInitDialog();
-    SetDlgItemText(kDistance, Format("%.*lf", g_displayPrecision, m_distance));
+    SetDlgItemText(kDistance, Format("%.*lf", g_globalData.Display().Precision(), m_distance));
     if (CWnd* distance = GetDlgItem(kDistance))
         distance->EnableWindow(m_continuous ? FALSE : TRUE);
     return TRUE;

@@ -24,7 +24,7 @@ protected:
     {
         MachineComputeTest::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("manual-scans"));
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
     }
     void TearDown() override
     {

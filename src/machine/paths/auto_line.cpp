@@ -93,7 +93,7 @@ BOOL CAutoLine::OnInitDialog()
     m_plane = GetProfileInt(kSystem, "AutoLine Plane", 0);
     m_axis = GetProfileInt(kSystem, "AutoLine Axis", 1);
     m_standOff = GetProfileDouble(kSystem, "AutoLine Scan StandOff", GetProfileDouble("DCC Settings", "StandOff", 0.2));
-    m_standOffText = Format("%.*lf", g_displayPrecision, m_standOff * UnitScale());
+    m_standOffText = Format("%.*lf", g_globalData.Display().Precision(), m_standOff * UnitScale());
     m_taught = false;
     ResetEndPoints();
     UpdateData(FALSE);
@@ -196,7 +196,7 @@ void CAutoLine::OnLineTaught(Vec3 end1, Vec3 end2)
         ends[e].ToArray(machine);
         MachineToPcs(pcs, machine, Pcs().Current(), true);
         for (int i = 0; i < 3; ++i)
-            m_endText[e * 3 + i] = Format("%.*lf", g_displayPrecision, pcs[i] * scale);
+            m_endText[e * 3 + i] = Format("%.*lf", g_globalData.Display().Precision(), pcs[i] * scale);
     }
     if (GetSafeHwnd())
         UpdateData(FALSE);

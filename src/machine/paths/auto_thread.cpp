@@ -185,10 +185,10 @@ void CAutoThread::OnThreadTaught(Vec3 centre, double radius, double startDegrees
     const double size = m_sizeMode == 0 ? 2.0 * radius : radius;
     m_sizeLabel = LoadString(kDiameterLabel);
     for (int i = 0; i < 3; ++i)
-        m_centreText[i] = Format("%.*lf", g_displayPrecision, centre[i] * scale);
-    m_sizeText = Format("%.*lf", g_displayPrecision, size * scale);
-    m_startText = Format("%.*lf", g_anglePrecision[g_tolColumn], startDegrees);
-    m_stopText = Format("%.*lf", g_anglePrecision[g_tolColumn], stopDegrees);
+        m_centreText[i] = Format("%.*lf", g_globalData.Display().Precision(), centre[i] * scale);
+    m_sizeText = Format("%.*lf", g_globalData.Display().Precision(), size * scale);
+    m_startText = Format("%.*lf", g_anglePrecision[g_globalData.Display().ToleranceColumn()], startDegrees);
+    m_stopText = Format("%.*lf", g_anglePrecision[g_globalData.Display().ToleranceColumn()], stopDegrees);
     if (GetSafeHwnd())
         UpdateData(FALSE);
 }

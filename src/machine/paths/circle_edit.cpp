@@ -98,7 +98,7 @@ CirclePlane PlaneOf(int plane)
 
 int Decimals()
 {
-    return std::max(4, g_displayPrecision);
+    return std::max(4, g_globalData.Display().Precision());
 }
 
 } // namespace

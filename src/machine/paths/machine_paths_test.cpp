@@ -55,7 +55,7 @@ protected:
         g_stylusDb.SetActiveTip(1, Stylus_tp::kBall);
         g_globalData.Motion().SetStandOff(0.2);
         g_globalData.Motion().SetOverTravel(0.1);
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
     }
     ~MachinePathsTest() override
     {

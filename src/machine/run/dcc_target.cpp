@@ -53,7 +53,7 @@ void CDccTarget::UpdatePosition(double x, double y, double z, double r)
     const double unit = UnitScale(&g_formatFlags);
     const double position[3] = {x, y, z};
     for (int i = 0; i < 3; ++i)
-        m_texts[i] = Format("%.*lf", g_displayPrecision, (position[i] - m_target[i]) * unit);
+        m_texts[i] = Format("%.*lf", g_globalData.Display().Precision(), (position[i] - m_target[i]) * unit);
     m_texts[3] = Format("%1.4lf\xB0", r - m_target[3]);
     if (IsWithinTolerance(x, y, z)) {
         if (m_notify)

@@ -101,7 +101,7 @@ void CDriveToDlg::ShowCurrent()
         return;
     const UINT ids[3] = {kCurrentX, kCurrentY, kCurrentZ};
     for (int i = 0; i < 3; ++i)
-        SetDlgItemText(static_cast<int>(ids[i]), Format("%.*lf", g_displayPrecision, m_current[i]));
+        SetDlgItemText(static_cast<int>(ids[i]), Format("%.*lf", g_globalData.Display().Precision(), m_current[i]));
     SetDlgItemText(kCurrentR, Format("%.4lf", m_current[3]));
 }
 
@@ -119,7 +119,7 @@ void CDriveToDlg::WriteTargets()
 {
     const UINT ids[4] = {kTargetX, kTargetY, kTargetZ, kTargetR};
     for (int i = 0; i < 4; ++i) {
-        m_targetTexts[i] = Format("%.*lf", i == 3 ? 4 : g_displayPrecision, m_target[i]);
+        m_targetTexts[i] = Format("%.*lf", i == 3 ? 4 : g_globalData.Display().Precision(), m_target[i]);
         if (GetSafeHwnd())
             SetDlgItemText(static_cast<int>(ids[i]), m_targetTexts[i]);
     }

@@ -144,7 +144,7 @@ void TakeRunSettings(MeasuringContext& measuring, const ent_tp& entry, unsigned 
     if (takes & kindrun::kSizeMode)
         TakeSizeMode(measuring, SizeModeOf(entry));
     if (takes & kindrun::kTolerancing)
-        g_tolerancingOn = HasTolerances(entry);
+        g_globalData.Display().SetTolerancing(HasTolerances(entry));
 }
 
 // A replayed feature keeps the tolerance format it was measured with.
@@ -735,8 +735,8 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
         CopyLibraryMark(m_document, m_window, entry, text, m_state.inLibraryBlock);
         break;
     case S::kTolerancingOn: case S::kTolerancingOff:
-        g_tolerancingOn = id == S::kTolerancingOn;
-        Record(g_tolerancingOn ? 1194 : 1193, 0.0, LoadString(g_tolerancingOn ? 1194u : 1193u));
+        g_globalData.Display().SetTolerancing(id == S::kTolerancingOn);
+        Record(id == S::kTolerancingOn ? 1194 : 1193, 0.0, LoadString(id == S::kTolerancingOn ? 1194u : 1193u));
         break;
     case S::kOutOfTolFlash:
         if (g_optionFlags.IsBitSet(optionbit::kOutOfTolerance))
@@ -788,7 +788,7 @@ bool RunEngine::ReplayReportStep(StepId id, const std::string& text)
     // The out-of-tolerance report reads the tolerances whatever the run's switch says.
     const bool tolerancing = step.id == S::kPrintOutOfTol;
     if (tolerancing)
-        g_tolerancingOn = true;
+        g_globalData.Display().SetTolerancing(true);
     g_globalData.Print().Choose(step.outOfTol, step.tagged, step.spc);
     const bool filtered = g_globalData.Print().Filtering();
     if (filtered)
@@ -800,7 +800,7 @@ bool RunEngine::ReplayReportStep(StepId id, const std::string& text)
     if (filtered)
         m_window.RebuildResultList(false);
     if (tolerancing)
-        g_tolerancingOn = false;
+        g_globalData.Display().SetTolerancing(false);
     AdvanceAfterFeature();
     return true;
 }

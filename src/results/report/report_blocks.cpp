@@ -1,5 +1,6 @@
 // The value blocks of measured and constructed features: which rows each kind prints,
 // where each row goes in either layout, and how a row prints its value and tolerance.
+#include "model/global_data.h"
 #include "results/report/report_internal.h"
 
 #include "model/creation_code.h"
@@ -550,7 +551,7 @@ int ReportRenderer::PrintDistanceBlock(const ent_tp& f, double y)
         CoordinateRows(rows, 0, code, true);
     } else {
         // A polar distance prints every row with the angle decimals.
-        const int col = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+        const int col = g_globalData.Display().PresetColumn();
         m_precision = g_anglePrecision[col];
         rows.Set(0, "Pol-R", 13, 8, kIdx);
         if (In(code, "46"))

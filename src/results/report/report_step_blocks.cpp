@@ -1,5 +1,6 @@
 // The blocks of program steps in the full report: the translation and rotation of the
 // part coordinate system, and the probe step that records a qualified tip.
+#include "model/global_data.h"
 #include "results/report/report_internal.h"
 
 #include "model/ent_tp.h"
@@ -50,7 +51,7 @@ int ReportRenderer::PrintRotateStep(const ent_tp& step, double y)
         radians = -step.m_location[1];
     }
     const double degrees = radians * 180.0 / M_PI;
-    const int col = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+    const int col = g_globalData.Display().PresetColumn();
     const std::string angle = step.m_formatFlags.IsBitSet(formatbit::kDms) ? FormatDms(degrees)
                                                                           : FormatValue(degrees, g_anglePrecision[col]);
     DrawAt(Format("Rotate about the %c Axis %s\xB0", axis, angle.c_str()), Fx(0.32 - 0.08), static_cast<int>(y));

@@ -1,6 +1,7 @@
 // The value printers of the report: decimal-aligned numbers, tolerance rows with their
 // judgement and deviation graph, the print filter, the graded band and the symbols of
 // form and orientation characteristics.
+#include "model/global_data.h"
 #include "results/report/report_internal.h"
 
 #include "model/settings_globals.h"
@@ -57,7 +58,7 @@ void ReportRenderer::PrintDecimalValue(bool noUnitMark, bool isAngle, double val
 {
     m_dc->SelectObject(bold ? &m_boldPrintFont : &m_printFont);
     if (isAngle) {
-        const int col = (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+        const int col = g_globalData.Display().PresetColumn();
         precision = g_anglePrecision[col];
     }
     const std::string text = FormatFixed(value, std::max(0, precision));

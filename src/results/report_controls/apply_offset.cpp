@@ -1,6 +1,7 @@
 #include "results/report_controls/apply_offset.h"
 
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
@@ -49,7 +50,7 @@ const CDialogTemplateRegistration kApplyOffsetTemplate(D::IDD, [] {
 
 int PresetColumn()
 {
-    return (g_tolColumn >= 0 && g_tolColumn < kTolerancePresets) ? g_tolColumn : 0;
+    return g_globalData.Display().PresetColumn();
 }
 
 double ParseNumber(const std::string& text)
@@ -151,7 +152,7 @@ void CApplyOffset::LoadFeature()
     } else {
         m_description = m_feature->GetDescription(false, false, 0, false, false);
         m_groups = GetOffsetGroups(*m_feature);
-        const int lengthPrecision = g_displayPrecision;
+        const int lengthPrecision = g_globalData.Display().Precision();
         const int anglePrecision = g_anglePrecision[PresetColumn()];
         for (int i = 0; i < kOffsetGroupCount; ++i) {
             const OffsetGroupInfo& g = m_groups[static_cast<size_t>(i)];
@@ -185,10 +186,11 @@ void CApplyOffset::LoadFeature()
 
 void CApplyOffset::UpdateReportedValues()
 {
+    const int decimals = g_globalData.Display().Precision();
     for (int i = 0; i < kOffsetGroupCount; ++i) {
         const size_t at = static_cast<size_t>(i);
         m_reportedText[at] = m_groups[at].applies
-                                 ? Format("%.*lf", g_displayPrecision, ParseNumber(m_offsetText[at]) + m_actual[at])
+                                 ? Format("%.*lf", decimals, ParseNumber(m_offsetText[at]) + m_actual[at])
                                  : std::string();
     }
 }

@@ -3,6 +3,7 @@
 #include "model/creation_code.h"
 
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
@@ -214,7 +215,7 @@ void CPrintException::ShowFeature()
 void CPrintException::ShowRows()
 {
     SetDlgItemText(kCaptionGroup, m_rows.caption);
-    const int precision = g_displayPrecision;
+    const int precision = g_globalData.Display().Precision();
     for (int row = 0; row < kTagRowCount; ++row) {
         const size_t at = static_cast<size_t>(row);
         const bool on = m_feature && m_rows.present[at];
@@ -398,7 +399,7 @@ void CPrintException::OnRealTimeButton(UINT id)
     request.code = m_rows.realTimeCode[at];
     request.nominal = m_nominal[at];
     request.valueText = m_valueText[at];
-    const bool edited = EditRealTimeTag(*m_database, request, g_displayPrecision, this);
+    const bool edited = EditRealTimeTag(*m_database, request, g_globalData.Display().Precision(), this);
     ShowRealTimeIcons();
     // A new installation collects no statistics: a tag made now would stay empty in Varnoq.
     if (edited && !m_toldCollectionOff && !IsStatisticsCollectionOn() &&

@@ -111,7 +111,7 @@ void CPrintOptions::OnOutOfTolerance()
     UpdateData(TRUE);
     g_globalData.Print().SetOutOfTolOnly(m_outOfTolerance != 0);
     // Out-of-tolerance results need tolerancing on.
-    g_tolerancingOn = m_outOfTolerance != 0;
+    g_globalData.Display().SetTolerancing(m_outOfTolerance != 0);
     m_fullReport = (m_tags || m_outOfTolerance || m_spcTags) ? 0 : 1;
     Finish();
 }

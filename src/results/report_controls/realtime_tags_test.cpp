@@ -210,7 +210,7 @@ TEST_F(RealTimeTagsTest, EditingAHeaderFillsTheDialogAndCancelKeepsIt)
         before.AddHeader(header);
         Save(before);
     }
-    g_displayPrecision = 3;
+    g_globalData.Display().SetPrecision(3);
     CScriptedDriver script;
     script.OnDialog(D::IDD, [](CDialogScript& d) {
         EXPECT_EQ(Dialog(d).GetTagIcon(kTagY), kTagIconHeader);
@@ -309,7 +309,7 @@ TEST_F(RealTimeTagsTest, ConeAtAnOffsetOrADiameterShowsTheValueItReports)
         });
         m_commands->OnCommand(cmd::kFeatureTag);
         EXPECT_TRUE(script.Errors().empty());
-        EXPECT_EQ(shown, Format("%5.*lf", g_displayPrecision, c.expected));
+        EXPECT_EQ(shown, Format("%5.*lf", g_globalData.Display().Precision(), c.expected));
     }
 }
 

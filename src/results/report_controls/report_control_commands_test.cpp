@@ -42,7 +42,7 @@ protected:
     {
         ResultsTestBase::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("report-controls"));
-        g_displayPrecision = 4;
+        g_globalData.Display().SetPrecision(4);
         auto host = std::make_unique<ScriptedControlHost>();
         m_host = host.get();
         m_window.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
@@ -298,7 +298,7 @@ TEST_F(ReportControlCommandsTest, ControlCenterSetsTheSwitchesAtOnceAndAttachesT
         EXPECT_EQ(d.GetCheck(D::kFullReport), BST_CHECKED);
         d.Click(D::kOutOfTolerance);
         EXPECT_TRUE(g_globalData.Print().OutOfTolOnly());
-        EXPECT_TRUE(g_tolerancingOn);
+        EXPECT_TRUE(g_globalData.Display().TolerancingOn());
         EXPECT_EQ(d.GetCheck(D::kFullReport), BST_UNCHECKED);
         d.Click(D::kTags);
         EXPECT_TRUE(g_globalData.Print().TaggedOnly());

@@ -150,7 +150,7 @@ void DefaultStatePage::OnUpdate()
     SetBit(formatbit::kDms, m_dms);
     SetBit(formatbit::kPolar, m_polar);
     g_droOn = m_droOn != 0;
-    g_resultsFullScreen = m_display != 0;
+    g_globalData.Display().SetFullScreen(m_display != 0);
     m_ctx.window.ArrangeChildWindows();
     m_ctx.readouts.SyncDroWindow();
     m_ctx.status.SetStatusText("");

@@ -203,7 +203,7 @@ void DefaultTolPage::DoDataExchange(CDataExchange* pDX)
 
 void DefaultTolPage::LoadFromGlobals()
 {
-    m_presetRadio = m_shownPreset = std::clamp(g_tolColumn, 0, kPresets - 1);
+    m_presetRadio = m_shownPreset = std::clamp(g_globalData.Display().ToleranceColumn(), 0, kPresets - 1);
     const double factor = UnitFactor();
     for (int p = 0; p < kPresets; ++p) {
         m_precision[p][0] = m_loadedPrecision[p][0] = g_inchPrecision[p];
@@ -254,9 +254,9 @@ void DefaultTolPage::SavePreset(int preset)
 
 void DefaultTolPage::StoreToGlobals()
 {
-    g_tolColumn = std::clamp(m_presetRadio, 0, kPresets - 1);
+    g_globalData.Display().ChooseToleranceColumn(std::clamp(m_presetRadio, 0, kPresets - 1));
     CProfileWriteBatch batch;
-    (void)WriteProfileInt(kSystemSettings, "Tol Col", g_tolColumn);
+    (void)g_globalData.Display().WriteToleranceColumn();
     const double factor = UnitFactor();
     for (int p = 0; p < kPresets; ++p) {
         // Every limit is stored as its text reads, the built-in ones too (0.004, not the
@@ -289,7 +289,7 @@ void DefaultTolPage::StoreToGlobals()
     g_positionalTol = Number(m_posTolText);
     (void)WriteProfileDouble(kSystemSettings, "Positional Tolerance", g_positionalTol, 8);
     m_ctx.Note(batch.Commit());
-    g_displayPrecision = Metric() ? g_metricPrecision[g_tolColumn] : g_inchPrecision[g_tolColumn];
+    g_globalData.Display().FollowUnits(Metric());
 }
 
 void DefaultTolPage::OnPlusChanged(UINT id)
@@ -300,7 +300,7 @@ void DefaultTolPage::OnPlusChanged(UINT id)
     const std::string text = GetDlgItemText(static_cast<int>(id));
     const double x = Number(text);
     m_pushing = true;
-    SetDlgItemText(static_cast<int>(id) + 1, Format("%.*lf", g_displayPrecision, -x));
+    SetDlgItemText(static_cast<int>(id) + 1, Format("%.*lf", g_globalData.Display().Precision(), -x));
     m_pushing = false;
     SetModified();
 }
@@ -344,7 +344,7 @@ void DefaultTolPage::OnResetDefaults()
         g_metricPrecision[p] = d.metric;
         g_anglePrecision[p] = d.angular;
     }
-    g_tolColumn = 4;
+    g_globalData.Display().ChooseToleranceColumn(4);
     LoadFromGlobals();
     m_pushing = true;
     ShowControls();

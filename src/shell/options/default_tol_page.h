@@ -29,7 +29,7 @@ public:
     /// The shown values back into the preset's texts (the controls already read).
     void SavePreset(int preset);
     /// The changed texts into the tables (unchanged ones keep their unrounded values), all
-    /// into the profile; `g_displayPrecision` follows the preset in use.
+    /// into the profile; the display precision follows the preset in use.
     void StoreToGlobals();
     void OnPlusChanged(UINT id);
     void OnPageRadio();

@@ -33,8 +33,8 @@ protected:
             d.Click(IDCANCEL);
         });
         m_options.OnSystemOptions();
-        g_tolColumn = 0;
-        g_displayPrecision = 3;
+        g_globalData.Display().ChooseToleranceColumn(0);
+        g_globalData.Display().SetPrecision(3);
         g_positionalTol = 0.002;
     }
 };
@@ -107,7 +107,7 @@ TEST_F(DefaultTolPageTest, ResetDefaultsSelectsTheFifthPreset)
         EXPECT_EQ(d.GetCheck(2121), 1);
         d.Click(IDCANCEL);
     });
-    EXPECT_EQ(g_tolColumn, 4);
+    EXPECT_EQ(g_globalData.Display().ToleranceColumn(), 4);
     EXPECT_DOUBLE_EQ(g_tolPlusX[2], 0.01) << "the tables change at once";
 }
 
@@ -133,9 +133,9 @@ TEST_F(DefaultTolPageTest, OkStoresEveryPresetAndThePresetInUse)
         d.Type(5418, "0.003");
         d.Click(IDOK);
     });
-    EXPECT_EQ(g_tolColumn, 1);
+    EXPECT_EQ(g_globalData.Display().ToleranceColumn(), 1);
     EXPECT_EQ(GetProfileInt(kSystemSettings, "Tol Col", -1), 1);
-    EXPECT_EQ(g_displayPrecision, 4);
+    EXPECT_EQ(g_globalData.Display().Precision(), 4);
     EXPECT_EQ(GetProfileInt(kSystemSettings, "Inch Precision 1", -1), 4);
     EXPECT_DOUBLE_EQ(g_positionalTol, 0.003);
     EXPECT_EQ(GetProfileString(kSystemSettings, "Positional Tolerance"), "0.00300000");

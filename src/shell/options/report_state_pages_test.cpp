@@ -110,7 +110,7 @@ TEST_F(SystemOptionsTest, UpdateAppliesTheReportStatesAtOnce)
     EXPECT_TRUE(g_formatFlags.IsBitSet(11));
     EXPECT_TRUE(g_formatFlags.IsBitSet(1));
     EXPECT_EQ(g_dateFormat, 1);
-    EXPECT_TRUE(g_resultsFullScreen);
+    EXPECT_TRUE(g_globalData.Display().FullScreen());
     EXPECT_TRUE(g_droOn);
     EXPECT_TRUE(m_host.Called("sync dro"));
     EXPECT_EQ(m_status.m_text, "");

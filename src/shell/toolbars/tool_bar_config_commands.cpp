@@ -71,7 +71,7 @@ void ToolBarConfigCommands::Apply(const CToolBarConfigDlg& dialog, bool largeRea
         m_host.ShowToolBar(kGraphic, false);
     } else {
         m_readouts.ShowLargeReadout(false);
-        g_resultsFullScreen = GetProfileBool(kSystem, "Display", false);
+        g_globalData.Display().RestoreFullScreen();
         if (largeReadoutBefore)
             m_host.ShowToolBar(kGraphic, GetProfileFlag(kSystem, "GrFull", 1) != 0);
     }
