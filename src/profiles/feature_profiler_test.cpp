@@ -217,9 +217,11 @@ TEST_F(ProfilerTest, EveryValueShownHasItsLabel)
         CFeatureProfiler viewer(host, host.Session(), document, window, status, run, nullptr, nullptr);
         ASSERT_TRUE(viewer.CreateWindowed(nullptr));
         EXPECT_EQ(viewer.m_planar, c.planar);
-        for (int row = 0; row < 6; ++row)
-            if (!viewer.RowValue(row).empty())
+        for (int row = 0; row < 6; ++row) {
+            if (!viewer.RowValue(row).empty()) {
                 EXPECT_FALSE(viewer.RowLabel(row).empty()) << "row " << row << " shows " << viewer.RowValue(row);
+            }
+        }
         EXPECT_EQ(viewer.RowLabel(5), "Average");
         EXPECT_EQ(viewer.RowValue(0).empty(), !c.planar) << "flatness only for a planar profile";
     }

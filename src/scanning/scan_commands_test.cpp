@@ -203,8 +203,9 @@ TEST_F(ScanCommandsTest, ChooseScanMethodSaysWhyAMethodIsGreyed)
             SCOPED_TRACE(i);
             const bool expected = std::find(c.enabled.begin(), c.enabled.end(), i) != c.enabled.end();
             EXPECT_EQ(enabled[static_cast<std::size_t>(i)], expected);
-            if (!expected)
+            if (!expected) {
                 EXPECT_FALSE(tips[static_cast<std::size_t>(i)].empty()) << "a greyed method says why";
+            }
         }
         for (const auto& [index, word] : c.reasons) {
             SCOPED_TRACE(index);

@@ -583,8 +583,9 @@ TEST_F(MachinePathsTest, AutoIpWindowFollowsTheSystemOption)
         g_optionFlags.SetBit(optionbit::kIpGeneration, c.nowOn);
         m_paths.SyncAutoIpControl(c.wasOn);
         EXPECT_EQ(m_paths.GetAutoIpControl() != nullptr, c.openAfter);
-        if (!c.openAfter)
+        if (!c.openAfter) {
             EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kIpCapture));
+        }
     }
     g_optionFlags.SetBit(optionbit::kIpGeneration, false);
     m_paths.SyncAutoIpControl(false);
