@@ -188,6 +188,14 @@ private:
     void ReplayRunStep(ent_tp& entry);
     /// A report step: records itself and prints with its filters; false for another step.
     bool ReplayReportStep(StepId id, const std::string& text);
+    /// An output or tolerance format switch: records itself; false for another step.
+    bool ReplayFormatStep(StepId id, const std::string& text);
+    /// A step that hands the run to the operator, loops back or rebuilds the results, and so
+    /// goes on by itself; false for another step.
+    bool ReplayFlowStep(ent_tp& entry, StepId id, const std::string& text);
+    /// A step that changes a setting of the run or records a line; the caller advances;
+    /// false for a step of another area.
+    bool ReplaySettingStep(ent_tp& entry, StepId id, const std::string& text);
     /// The loop step: the next run from its target feature, when the operator wants one.
     void ReplayLoopStep(int value, const std::string& text);
     /// A step through its area's replayer; with kNone, or an area without one, the

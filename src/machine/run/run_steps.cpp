@@ -698,20 +698,55 @@ void RunEngine::ExecuteProgramStep(ent_tp& entry)
 void RunEngine::ReplayRunStep(ent_tp& entry)
 {
     const auto id = static_cast<StepId>(entry.m_geometry.step.subId);
-    const int value = entry.m_geometry.step.value;
     const std::string text = StepText(entry);
-    if (ReplayReportStep(id, text))
+    if (ReplayReportStep(id, text) || ReplayFormatStep(id, text) || ReplayFlowStep(entry, id, text))
         return;
+    if (!ReplaySettingStep(entry, id, text)) {
+        ReplayAreaStep(entry, StepArea::kNone);
+        return;
+    }
+    AdvanceAfterFeature();
+}
+
+bool RunEngine::ReplayFormatStep(StepId id, const std::string& text)
+{
     if (const int recorded = SwitchOutputFormat(id)) {
         Record(recorded, 0.0, LoadString(static_cast<unsigned>(recorded)));
-        AdvanceAfterFeature();
-        return;
+    } else if (const int tolerance = SwitchToleranceFormat(id)) {
+        Record(tolerance, 0.0, text);
+    } else {
+        return false;
     }
-    if (const int recorded = SwitchToleranceFormat(id)) {
-        Record(recorded, 0.0, text);
+    AdvanceAfterFeature();
+    return true;
+}
+
+bool RunEngine::ReplayFlowStep(ent_tp& entry, StepId id, const std::string& text)
+{
+    switch (id) {
+    case S::kUserPrompt:
+        ShowUserPrompt(entry);
+        return true;
+    case S::kInLineText:
+        ShowInLineText();
+        return true;
+    case S::kLoop:
+        ReplayLoopStep(entry.m_geometry.step.value, text);
+        return true;
+    case S::kHeaderDrawing: case S::kHeaderPartName: case S::kHeaderUnits: case S::kHeaderSerial: case S::kHeaderOperator: case S::kHeaderDate: case S::kHeaderNote:
+    case S::kHeaderText7: case S::kHeaderText8: case S::kHeaderText9: case S::kHeaderFileName:
+        AddReportHeader(m_document.GetStore(), entry.m_geometry.step.subId, m_host.GetProgramFileTitle());
         AdvanceAfterFeature();
-        return;
+        m_window.RebuildResultList(false);
+        return true;
+    default:
+        return false;
     }
+}
+
+bool RunEngine::ReplaySettingStep(ent_tp& entry, StepId id, const std::string& text)
+{
+    const int value = entry.m_geometry.step.value;
     switch (id) {
     case S::kPcsComplete:
         g_formatFlags.ClearBit(formatbit::kPcsPending);
@@ -745,15 +780,6 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
     case S::kComment: case S::kLibraryText1: case S::kLibraryText2: case S::kNote:
         Record(TextStepRecord(id), 0.0, text);
         break;
-    case S::kUserPrompt:
-        ShowUserPrompt(entry);
-        return;
-    case S::kInLineText:
-        ShowInLineText();
-        return;
-    case S::kLoop:
-        ReplayLoopStep(entry.m_geometry.step.value, text);
-        return;
     case S::kAutoSave: case S::kPromptSave:
         Record(id == S::kAutoSave ? 135 : 1422, 1.0, text);
         m_host.SaveProgram(true);
@@ -763,17 +789,10 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
         Record(id == S::kAutoCycleOn ? 1644 : 1645, 0.0, LoadString(id == S::kAutoCycleOn ? 1644u : 1645u));
         m_window.UpdateTitle();
         break;
-    case S::kHeaderDrawing: case S::kHeaderPartName: case S::kHeaderUnits: case S::kHeaderSerial: case S::kHeaderOperator: case S::kHeaderDate: case S::kHeaderNote:
-    case S::kHeaderText7: case S::kHeaderText8: case S::kHeaderText9: case S::kHeaderFileName:
-        AddReportHeader(m_document.GetStore(), entry.m_geometry.step.subId, m_host.GetProgramFileTitle());
-        AdvanceAfterFeature();
-        m_window.RebuildResultList(false);
-        return;
     default:
-        ReplayAreaStep(entry, StepArea::kNone);
-        return;
+        return false;
     }
-    AdvanceAfterFeature();
+    return true;
 }
 
 bool RunEngine::ReplayReportStep(StepId id, const std::string& text)
