@@ -9,6 +9,7 @@
 // Input: a flags byte, then the program name, serial number, two feature labels and the
 // operator (also the fixture texts), each ended by a NUL, then the existing file's bytes.
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "platform/ob_list.h"
@@ -402,7 +403,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::optional<std::string> before = noFile ? std::nullopt : std::optional<std::string>(rest);
 
-    g_tolColumn = 0;
+    g_globalData.Display().ChooseToleranceColumn(0);
     g_inchPrecision[0] = 4;
     CheckFirstLine(rest.substr(0, rest.find('\n')), profile);
     if (realTime)
