@@ -44,6 +44,7 @@ public:
     void ClearHits() override {}
     void StartMeasure(unsigned) override {}
     MeasuringContext& Measuring() override { return measuring; }
+    const MeasuringContext& Measuring() const override { return measuring; }
     MeasuringContext measuring;
 };
 
