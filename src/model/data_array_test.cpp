@@ -1,4 +1,4 @@
-// The attribute bag: its operations, the Part's edge cases and its archive.
+// The attribute bag: its operations, its edge cases and its archive.
 #include "model/data_array.h"
 
 #include "model/data_attrib.h"

@@ -1,4 +1,4 @@
-// The motion path: queries over its items, the Part's edge cases and its archive.
+// The motion path: queries over its items, its edge cases and its archive.
 #include "model/pmac_array.h"
 
 #include "model/globals.h"
