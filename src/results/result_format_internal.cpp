@@ -1,5 +1,6 @@
 #include "results/result_format_internal.h"
 
+#include "model/reported_value.h"
 #include "model/global_data.h"
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
@@ -26,7 +27,7 @@ ToleranceRecord FeatureFormat::Record(int slot) const
 
 double FeatureFormat::Value(int index, bool addOffset) const
 {
-    return f.GetCharacteristicValue(index, addOffset, false);
+    return ReportedValue(f, index, addOffset, false);
 }
 
 void FeatureFormat::Line(char code, unsigned label, double value, int slot, bool angle, int bit, unsigned second,

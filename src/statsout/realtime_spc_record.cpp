@@ -1,5 +1,6 @@
 #include "statsout/realtime_spc_record.h"
 
+#include "model/reported_value.h"
 #include "model/angle_math.h"
 #include "model/characteristic_index.h"
 #include "model/ent_tp.h"
@@ -59,7 +60,7 @@ public:
     // A characteristic length of the results list, in display units.
     void Characteristic(int bit, const char* name, int index)
     {
-        Length(bit, name, m_f.GetCharacteristicValue(index, false, false));
+        Length(bit, name, ReportedValue(m_f, index, false, false));
     }
     // An angle in degrees: DMS text when the feature shows DMS, else the preset's decimals.
     void Angle(int bit, const char* name, double degrees)
@@ -267,7 +268,7 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
         break;
     case Kind::Cone: {
         RoundLocation(items, f, "CONE");
-        items.Length(3, "CONE_DIA", f.GetDiameter(false));
+        items.Length(3, "CONE_DIA", ReportedValue(f, charindex::kDiameter, false, false));
         const int preset = std::clamp(g_globalData.Display().ToleranceColumn(), 0, kTolerancePresets - 1);
         items.Text(4, "CONE_INC_ANG",
                    FormatSignedAngle(f.GetCharacteristicValue(charindex::kIncludedAngle, false, false),

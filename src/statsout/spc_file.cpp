@@ -1,6 +1,6 @@
 #include "statsout/spc_file.h"
 
-#include "model/cone_services.h"
+#include "model/reported_value.h"
 #include "model/creation_code.h"
 #include "model/characteristic_index.h"
 #include "model/ent_tp.h"
@@ -84,30 +84,20 @@ std::vector<SpcCharacteristic> SpcCharacteristics(const ent_tp& f)
     const int preset = std::clamp(g_globalData.Display().ToleranceColumn(), 0, kTolerancePresets - 1);
     const int p = (metric ? g_metricPrecision : g_inchPrecision)[preset] + 1;
     const double unit = f.GetUnitScale();
-    const auto pcs = static_cast<short>(f.m_pcsNumber);
-    auto cv = [&f](int index, int decimals) { return f.FormatCharacteristicValue(index, decimals, false, false, false); };
+    auto cv = [&f](int index, int decimals) { return Format("%5.*lf", decimals, ReportedValue(f, index, false, false)); };
     auto add = [&out](const char* label, std::string value) {
         out.push_back({Format("%4.4s", label), std::move(value)});
     };
     const bool polarPoint = (f.m_kind == Kind::Point || f.m_kind == Kind::Sphere) && f.m_formatFlags.IsBitSet(formatbit::kPolar);
 
-    if (bits.IsBitSet(charbit::kX)) {
-        if (f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == 2)
-            add("X", Format("%.*lf", p, ConeOffsetAtRadius(f.m_geometry.cone, f.m_geometry.cone.gaugeValue, pcs) * unit));
-        else
-            add("X", cv(charindex::kX, p));
-    }
+    if (bits.IsBitSet(charbit::kX))
+        add("X", cv(charindex::kX, p));
     if (bits.IsBitSet(charbit::kY))
         add("Y", cv(charindex::kY, p));
     if (bits.IsBitSet(charbit::kZ))
         add("Z", cv(charindex::kZ, p));
     if (bits.IsBitSet(charbit::kSize)) {
-        if (f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == 1) {
-            const double radius = ConeRadiusAtOffset(f.m_geometry.cone, f.m_geometry.cone.gaugeValue, pcs);
-            const char mode = f.m_geometry.cone.sizeMode;
-            const bool diameter = mode == '2' || mode == '6';
-            add(diameter ? "Dia" : "Rad", Format("%.*lf", p, (diameter ? 2 * radius : radius) * unit));
-        } else if (f.m_kind == Kind::Intersect4) {
+        if (f.m_kind == Kind::Intersect4) {
             if (CreationOf(f) != CreationCode::kIntersect4)
                 add("Width", Format("%.*lf", p, f.GetCharacteristicValue(charindex::kWidth, true, true)));
         } else if (f.m_kind == Kind::ProgramStep) {

@@ -1,5 +1,6 @@
 #include "statsout/statistics_update.h"
 
+#include "model/reported_value.h"
 #include "model/creation_code.h"
 #include "model/characteristic_index.h"
 #include "model/ent_tp.h"
@@ -22,6 +23,11 @@
 #include <filesystem>
 
 namespace {
+
+bool IsApexCone(const ent_tp& f)
+{
+    return f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == kConeFormApex;
+}
 
 constexpr char kCodeOrder[] = "698RPJKLABC24IGT";
 
@@ -128,6 +134,11 @@ std::string StatisticsCodes(const ent_tp& f)
         codes += size;
         break;
     case Kind::Cylinder: case Kind::Cone: {
+        if (IsApexCone(f)) {
+            // Reported at its apex: the apex's place alone, as the results list shows it.
+            codes = polar ? "RABC" : "698";
+            break;
+        }
         codes = "ABC";
         if (const char p = circlePlane(plane); p == 'A' || p == 'B' || p == 'C')
             AddPlaneLocation(codes, p, polar);
@@ -157,19 +168,22 @@ std::string StatisticsCodes(const ent_tp& f)
 
 double StatisticsValue(const ent_tp& f, char code)
 {
+    // The angle rows of a cone reported at its apex are the apex's polar angles.
+    const bool apex = IsApexCone(f);
     switch (code) {
-    case '6': return f.GetCharacteristicValue(charindex::kX, true, false);
-    case '9': return f.GetCharacteristicValue(charindex::kY, true, false);
-    case '8': return f.GetCharacteristicValue(charindex::kZ, true, false);
+    case '6': return ReportedValue(f, charindex::kX, true, false);
+    case '9': return ReportedValue(f, charindex::kY, true, false);
+    case '8': return ReportedValue(f, charindex::kZ, true, false);
     case 'R': return f.GetCharacteristicValue(charindex::kPolarRadius, true, false);
     case 'P': return f.GetCharacteristicValue(charindex::kPolarAngle, true, true);
     case 'J': return f.GetCharacteristicValue(charindex::kPolarAngleXy, true, true);
     case 'K': return f.GetCharacteristicValue(charindex::kPolarAngleYz, true, true);
     case 'L': return f.GetCharacteristicValue(charindex::kPolarAngleZx, true, true);
-    case 'A': return f.GetCharacteristicValue(charindex::kAngleXy, true, true);
-    case 'B': return f.GetCharacteristicValue(charindex::kAngleYz, true, true);
-    case 'C': return f.GetCharacteristicValue(charindex::kAngleZx, true, true);
-    case '2': case '4': return f.GetDiameter(false);
+    case 'A': return f.GetCharacteristicValue(apex ? charindex::kPolarAngleXy : charindex::kAngleXy, true, true);
+    case 'B': return f.GetCharacteristicValue(apex ? charindex::kPolarAngleYz : charindex::kAngleYz, true, true);
+    case 'C': return f.GetCharacteristicValue(apex ? charindex::kPolarAngleZx : charindex::kAngleZx, true, true);
+    case '2': return ReportedValue(f, charindex::kDiameter, false, false);
+    case '4': return ReportedValue(f, charindex::kRadius, false, false);
     case 'I': return f.GetCharacteristicValue(charindex::kIncludedAngle, false, true);
     case 'G': return f.GetTruePosition();
     case 'T': return f.GetCharacteristicValue(charindex::kX, false, false);

@@ -1,5 +1,6 @@
 // The value blocks of measured and constructed features: which rows each kind prints,
 // where each row goes in either layout, and how a row prints its value and tolerance.
+#include "model/reported_value.h"
 #include "model/global_data.h"
 #include "results/report/report_internal.h"
 
@@ -173,7 +174,7 @@ void ReportRenderer::PrintRowValue(const ent_tp& f, const BlockRow& row, int col
     else if (row.index == 12)
         value = f.GetTruePositionAngle();
     else
-        value = f.GetCharacteristicValue(row.index, true, angleBlock);
+        value = ReportedValue(f, row.index, true, angleBlock);
     const bool isAngle = row.angle || row.index == 12;
     // A reported value with a report offset carries the offset mark, as in the results list.
     const std::string label = row.tag >= 0 && f.m_offsetFlags.IsBitSet(row.tag) ? "\xBB" + row.label : row.label;

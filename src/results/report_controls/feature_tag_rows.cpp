@@ -1,9 +1,9 @@
 #include "results/report_controls/feature_tag_rows.h"
 
+#include "model/reported_value.h"
 #include "model/creation_code.h"
 
 #include "model/characteristic_index.h"
-#include "model/cone_services.h"
 #include "model/ent_tp.h"
 #include "model/unit_scale.h"
 #include "model/size_mode.h"
@@ -343,16 +343,7 @@ double TagRowValue(const ent_tp& f, const TagRowSet& s, int row)
         return f.GetTruePosition();
     if (c < 0)
         return 0.0;
-    if (f.m_kind == Kind::Cone) {
-        const ConeGeometry& g = f.m_geometry.cone;
-        const auto pcs = static_cast<short>(f.m_pcsNumber);
-        const double unit = UnitScale(&f.m_formatFlags);
-        if (g.formCode == 1 && row == kTagSize)
-            return ConeRadiusAtOffset(g, g.gaugeValue, pcs) * (c == charindex::kRadius ? 1.0 : 2.0) * unit;
-        if (g.formCode == 2 && row == kTagX)
-            return ConeOffsetAtRadius(g, g.gaugeValue, pcs) * unit;
-    }
-    return f.GetCharacteristicValue(c, false, false);
+    return ReportedValue(f, c, false, false);
 }
 
 namespace {

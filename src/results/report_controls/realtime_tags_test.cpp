@@ -7,6 +7,7 @@
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/reported_value.h"
 #include "model/settings_globals.h"
 #include "platform/file_io.h"
 #include "platform/ob_list.h"
@@ -17,7 +18,11 @@
 #include "results/report_controls/report_control_commands.h"
 #include "results/report_controls/report_control_test_support.h"
 #include "results/result_test_support.h"
+#include "statsout/realtime_spc_record.h"
+#include "statsout/spc_file.h"
 #include "statsout/spcdata.h"
+#include "statsout/statistics_update.h"
+#include "statsout/varnoq_data.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "support/fake_services.h"
@@ -310,6 +315,124 @@ TEST_F(RealTimeTagsTest, ConeAtAnOffsetOrADiameterShowsTheValueItReports)
         m_commands->OnCommand(cmd::kFeatureTag);
         EXPECT_TRUE(script.Errors().empty());
         EXPECT_EQ(shown, Format("%5.*lf", g_globalData.Display().Precision(), c.expected));
+    }
+}
+
+/// The number the results list shows on its line labelled `label` (its first number after
+/// the label); NaN when no line carries the label.
+double ListValue(const std::vector<resulttest::ListLine>& lines, const std::string& label)
+{
+    for (const resulttest::ListLine& line : lines) {
+        const std::size_t start = line.text.find_first_not_of(' ');
+        if (start == std::string::npos || line.text.compare(start, label.size(), label) != 0)
+            continue;
+        const std::size_t at = line.text.find_first_of("+-0123456789", start + label.size());
+        if (at != std::string::npos)
+            return std::strtod(line.text.c_str() + at, nullptr);
+    }
+    return std::nan("");
+}
+
+TEST_F(RealTimeTagsTest, EveryOutputOfAConeTakesTheValueTheResultsListShows)
+{
+    // Axis along Z through (10, 6), half angle 30 degrees, located where the axis meets
+    // z = 0. Apex up: apex at z = 4, radius 2 * slope at z = 0. Apex down: apex at z = -2.
+    const double slope = std::tan(std::numbers::pi / 6);
+    struct Case {
+        const char* name;
+        bool apexUp;
+        int mode;
+        double parameter;  // the gauge offset or radius (inches)
+        int row;           // the Feature Tags row
+        const char* label; // the results list line's label
+        char code;         // the statistics code
+        const char* spc;   // the SPC file label
+        const char* realTime; // the real-time record's name; empty when it has none
+    };
+    const Case cases[] = {
+        {"reference circle, X, apex up", true, kConeFormReference, 0.0, kTagX, "X", '6', "   X", "XY_CONE_X"},
+        {"reference circle, diameter, apex down", false, kConeFormReference, 0.0, kTagSize, "OD", '2', " Dia", "CONE_DIA"},
+        {"diameter at an offset, apex up", true, kConeFormGaugeOffset, 0.5, kTagSize, "OD", '2', " Dia", "CONE_DIA"},
+        {"diameter at an offset, apex down", false, kConeFormGaugeOffset, 0.5, kTagSize, "OD", '2', " Dia", "CONE_DIA"},
+        {"depth at a diameter, apex up", true, kConeFormGaugeRadius, 1.5 * slope, kTagX, "Eff", '6', "   X", "XY_CONE_X"},
+        {"depth at a diameter, apex down", false, kConeFormGaugeRadius, 1.5 * slope, kTagX, "Eff", '6', "   X", "XY_CONE_X"},
+        {"apex X, apex up", true, kConeFormApex, 0.0, kTagX, "X", '6', "   X", "XY_CONE_X"},
+        {"apex Z, apex up", true, kConeFormApex, 0.0, kTagZ, "Z", '8', "   Z", ""},
+        {"apex Z, apex down", false, kConeFormApex, 0.0, kTagZ, "Z", '8', "   Z", ""},
+    };
+    g_globalData.Display().SetPrecision(4);
+    const double shown = 0.5e-4; // half the last digit the list and the tags show
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_program.DeleteAllFeatures();
+        std::filesystem::remove(DatabasePath());
+        ent_tp& cone = Add(MakeFeature(Kind::Cone, 1, '2', 10, 6, 0), 60);
+        ConeGeometry& g = cone.m_geometry.cone;
+        const double apex = c.apexUp ? 4.0 : -2.0;
+        const double z1 = c.apexUp ? 1.0 : -1.0, z2 = c.apexUp ? 3.0 : 1.0;
+        const double p1[3] = {10, 6, z1}, p2[3] = {10, 6, z2};
+        std::copy(p1, p1 + 3, g.axisPoint1);
+        std::copy(p2, p2 + 3, g.axisPoint2);
+        g.radius1 = std::fabs(apex - z1) * slope;
+        g.radius2 = std::fabs(apex - z2) * slope;
+        g.includedAngle = 60.0;
+        g.sizeMode = '6';
+        g.formCode = c.mode;
+        g.gaugeValue = c.parameter;
+
+        const std::vector<resulttest::ListLine> lines = Show(cone);
+        const double listed = ListValue(lines, c.label);
+        ASSERT_FALSE(std::isnan(listed)) << "no line " << c.label << " in " << ::testing::PrintToString(lines);
+        if (c.mode == kConeFormApex && c.row == kTagZ) {
+            EXPECT_NEAR(listed, apex, shown) << "the list reports the apex";
+        }
+
+        // Feature Tags: the row's value, tagged for the statistics and the SPC file.
+        std::string tagged;
+        CScriptedDriver script;
+        script.OnDialog(D::IDD, [&](CDialogScript& d) {
+            tagged = d.Text(D::kValue[c.row]);
+            d.Click(D::kRealTime[c.row]);
+            if (d.GetCheck(D::kSpcBox[c.row]) == 0)
+                d.Click(D::kSpcBox[c.row]);
+            d.Click(IDOK);
+        });
+        script.OnDialog(spcdata::IDD, [](CDialogScript& d) {
+            d.Type(spcdata::kNominal, "1.5");
+            d.Click(IDOK);
+        });
+        m_commands->OnCommand(cmd::kFeatureTag);
+        ASSERT_TRUE(script.Errors().empty()) << script.Errors().front();
+        EXPECT_NEAR(std::strtod(tagged.c_str(), nullptr), listed, shown) << tagged;
+
+        // The end-of-run append.
+        const StatisticsUpdateResult update = UpdateStatisticsDatabase(DatabasePath(), m_program.m_featureList, RunStamp{});
+        ASSERT_TRUE(update.stored) << update.error;
+        CVarnoqDb saved;
+        Reload(saved);
+        const CVarnoqObject* header = saved.FindFeatureTag(60, c.code);
+        ASSERT_NE(header, nullptr);
+        ASSERT_EQ(header->GetCount(), 1);
+        EXPECT_NEAR(header->GetMeasurement(0)->GetValue(), listed, shown);
+
+        // The SPC file, each layout.
+        const std::vector<SpcCharacteristic> spc = SpcCharacteristics(cone);
+        const auto item = std::find_if(spc.begin(), spc.end(), [&](const SpcCharacteristic& s) { return s.label == c.spc; });
+        ASSERT_NE(item, spc.end()) << c.spc;
+        EXPECT_NEAR(std::strtod(item->value.c_str(), nullptr), listed, shown) << item->value;
+        for (const SpcLayout layout : {SpcLayout::kM01, SpcLayout::kM02, SpcLayout::kM03})
+            EXPECT_NE(SpcRecords(layout, SpcOptions{}, SpcRunTexts{}, SpcStudy{}, m_program.m_featureList)
+                          .find(item->value),
+                      std::string::npos);
+
+        // The real-time record.
+        if (*c.realTime) {
+            const std::vector<RealTimeSpcItem> items = RealTimeSpcItems(cone);
+            const auto named = std::find_if(items.begin(), items.end(),
+                                            [&](const RealTimeSpcItem& i) { return i.name == c.realTime; });
+            ASSERT_NE(named, items.end()) << c.realTime;
+            EXPECT_NEAR(std::strtod(named->value.c_str(), nullptr), listed, shown) << named->value;
+        }
     }
 }
 
