@@ -29,6 +29,9 @@
 #include "shell/proghead.h"
 #include "shell/proghead_prompt.h"
 #include "shell/restart.h"
+#include "results/results_view.h"
+#include "tolerance/gdt/vordel_compat.h"
+#include "tolerance/gdt/vordel_pages.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
@@ -311,6 +314,69 @@ TEST_F(EditingEndToEndTest, ARecalledCircleCentreIsRecalledAgainByTheRun)
     EXPECT_EQ(again->m_planeCode, '5') << "the stored choice, without asking";
     EXPECT_NEAR(again->m_location[0], 9.5, 0.001);
     EXPECT_NEAR(again->m_location[2], centreZ, 0.001);
+}
+
+TEST_F(EditingEndToEndTest, FlatnessOfARecalledPlaneSaysWhyAndTheSelectedPlaneIsToleranced)
+{
+    PressMeasureKey('B', 2); // -Z
+    TouchTopPlane();
+    EndWaitingCommand();
+    const std::int32_t measured = NumberOfShape(0);
+    ASSERT_GT(measured, 0);
+    const ent_tp* top = m_frame->GetFeatureByNumber(measured);
+    ASSERT_NE(top, nullptr);
+    ASSERT_GT(top->m_hitList->GetCount(), 0);
+
+    // Construct > Recall Feature: the top plane again.
+    m_script.OnDialog(CFeatRecall::IDD, [measured](CDialogScript& d) {
+        d.Type(CFeatRecall::kNumber, std::to_string(measured));
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRecallFeature));
+    AfxPumpMessages();
+    ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    const auto* recalled = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetTail());
+    ASSERT_EQ(recalled->m_kind, Kind::Plane);
+    ASSERT_EQ(recalled->m_creationCode, 'R');
+    const int records = m_frame->m_store.Program()->m_featureList->GetCount();
+    const UINT flatness = vordel::kFirstCharacteristic + static_cast<UINT>(gdt::kFlatness - 1);
+
+    // t on the recalled plane: Flatness is refused with the reason, and the wizard stays open.
+    std::string first;
+    bool stayedOpen = false;
+    m_script.OnDialog([&](CDialogScript& d) {
+        first = d.Text(vordel::kFeatureLabel);
+        d.Click(flatness);
+        d.Click(ID_WIZFINISH);
+        stayedOpen = d.IsOpen();
+        d.Click(IDCANCEL);
+    });
+    CScriptedDriver::TypeCharIn(*m_frame, 't');
+    AfxPumpMessages();
+    ASSERT_EQ(m_script.Remaining(), 0u);
+    EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+    EXPECT_EQ(first, "Feature " + std::to_string(recalled->m_featureNumber));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_NE(m_script.LastMessage().find("Flatness"), std::string::npos) << m_script.LastMessage();
+    EXPECT_NE(m_script.LastMessage().find("no hits"), std::string::npos) << m_script.LastMessage();
+    EXPECT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), records) << "nothing added";
+
+    // The measured plane selected in the results list: t opens on it and Flatness is added.
+    m_frame->m_resultsView->m_pickNames = {top->GetId() * 10000};
+    m_script.OnDialog([&](CDialogScript& d) {
+        first = d.Text(vordel::kFeatureLabel);
+        EXPECT_TRUE(d.IsEnabled(flatness));
+        d.Click(flatness);
+        d.Click(ID_WIZFINISH);
+    });
+    CScriptedDriver::TypeCharIn(*m_frame, 't');
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_EQ(first, "Feature " + std::to_string(measured));
+    ASSERT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), records + 1);
+    const auto* result = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetTail());
+    EXPECT_EQ(result->m_kind, Kind::ProgramStep);
+    EXPECT_NEAR(result->m_location[0], 0.0, 4 * kEditingNoise) << "the flatness of the top face";
 }
 
 TEST_F(EditingEndToEndTest, AManualRunRestartsFromAFeatureChosenInTheJumpDialog)

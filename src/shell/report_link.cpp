@@ -85,14 +85,14 @@ int CReportControlHost::GetHighestFeatureNumber()
     return m_frame.m_store.LastFeatureNumber();
 }
 
-int CReportControlHost::GetSelectedFeatureNumber()
+int SelectedFeatureNumber(CMainFrame& frame)
 {
-    MainObject* program = m_frame.m_store.Program();
-    if (!program || !m_frame.m_resultsView)
+    MainObject* program = frame.m_store.Program();
+    if (!program || !frame.m_resultsView)
         return 0;
     // A pick name is the feature's unique id times 10000 plus the picked item.
     const ent_tp* one = nullptr;
-    for (const std::uint32_t pick : m_frame.m_resultsView->m_pickNames) {
+    for (const std::uint32_t pick : frame.m_resultsView->m_pickNames) {
         const ent_tp* f = program->FindById(pick / 10000);
         if (!f || f == one)
             continue;
@@ -101,6 +101,11 @@ int CReportControlHost::GetSelectedFeatureNumber()
         one = f;
     }
     return one ? one->m_featureNumber : 0;
+}
+
+int CReportControlHost::GetSelectedFeatureNumber()
+{
+    return SelectedFeatureNumber(m_frame);
 }
 
 int CReportControlHost::GetResultTopIndex()

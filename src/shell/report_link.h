@@ -8,6 +8,9 @@
 
 class CMainFrame;
 
+/// The number of the one feature the results list has selected; 0 for none or several.
+[[nodiscard]] int SelectedFeatureNumber(CMainFrame& frame);
+
 class CReportHost : public IReportHost {
 public:
     explicit CReportHost(CMainFrame& frame) : m_frame(frame) {}

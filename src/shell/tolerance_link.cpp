@@ -11,6 +11,7 @@
 #include "shell/mainframe.h"
 #include "shell/services/frame_services.h"
 #include "shell/program_files.h"
+#include "shell/report_link.h"
 #include "shell/status_win.h"
 
 namespace {
@@ -69,6 +70,11 @@ void CGdtHost::ShowNotice(const std::string& text)
     machine.ShowGenMsgBox(0, 0, true, true);
     if (g_genMsgBox)
         g_genMsgBox->SetText(text, std::string());
+}
+
+int CGdtHost::GetSelectedFeatureNumber()
+{
+    return SelectedFeatureNumber(m_frame);
 }
 
 CToleranceLink::CToleranceLink(CMainFrame& frame)

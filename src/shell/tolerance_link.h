@@ -28,6 +28,7 @@ public:
 
     void ClearCurrentCommand() override;
     void ShowNotice(const std::string& text) override;
+    int GetSelectedFeatureNumber() override;
 
 private:
     CMainFrame& m_frame;

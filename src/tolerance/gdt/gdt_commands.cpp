@@ -39,8 +39,34 @@ bool ToleratedKind(const ent_tp& f)
 
 GdtCommands::GdtCommands(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
                          IOperatorDialogs& dialogs, IRunProgress& run)
-    : m_document(document), m_dialogs(dialogs), m_run(run), m_results(host, status, document, window, dialogs, run)
+    : m_host(host), m_document(document), m_dialogs(dialogs), m_run(run),
+      m_results(host, status, document, window, dialogs, run)
 {
+}
+
+ent_tp* GdtCommands::ToleratedFeature(ent_tp** previous) const
+{
+    FeatureStore& store = m_document.GetStore();
+    const MainObject* program = store.Program();
+    const int selected = m_host.GetSelectedFeatureNumber();
+    if (selected > 0 && program && program->m_featureList) {
+        // The feature the operator selected in the results list, and the measurable one before it.
+        ent_tp* before = nullptr;
+        for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
+            auto* f = static_cast<ent_tp*>(program->m_featureList->GetNext(pos));
+            if (!f || f->m_formatFlags.IsBitSet(formatbit::kDeleted) || !CountsAsFeature(*f))
+                continue;
+            if (f->m_featureNumber == selected) {
+                if (previous)
+                    *previous = before;
+                return f;
+            }
+            before = f;
+        }
+    }
+    if (previous)
+        *previous = store.GetNthFeature(-2, true);
+    return store.GetNthFeature(-1, true);
 }
 
 bool GdtCommands::CanTolerance() const
@@ -50,7 +76,7 @@ bool GdtCommands::CanTolerance() const
         return false;
     if (g_optionFlags.IsBitSet(optionbit::kEditLock) || m_run.Context().state != 0)
         return false;
-    const ent_tp* f = store.GetNthFeature(-1, false);
+    const ent_tp* f = ToleratedFeature(nullptr);
     return f && ToleratedKind(*f) && f->m_pcsNumber == Pcs().Current();
 }
 
@@ -59,12 +85,12 @@ void GdtCommands::OnVordelFormTolerance()
     if (!CanTolerance())
         return;
     FeatureStore& store = m_document.GetStore();
-    ent_tp* feature = store.GetNthFeature(-1, true);
+    ent_tp* previous = nullptr;
+    ent_tp* feature = ToleratedFeature(&previous);
     if (!feature || GetCompatibleCharacteristics(gdt::kPcsChoice, feature, nullptr) == 0) {
         AfxMessageBox(kNothingCompatible, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    ent_tp* previous = store.GetNthFeature(-2, true);
     CVordelWizard wizard(m_dialogs.GetMainWindow(), m_results, feature, previous, store.Program());
     (void)wizard.DoModal();
 }

@@ -1,5 +1,5 @@
 // The geometric-tolerance area's object: Tolerances > "Vordel Form Tolerance" (the wizard
-// on the last measurable feature) and the replay of stored result steps in a run. It
+// on the selected or last measurable feature) and the replay of stored result steps in a run. It
 // reaches the program through IGdtHost.
 #pragma once
 #include "model/step_replayers.h"
@@ -21,7 +21,8 @@ public:
     GdtCommands(IGdtHost& host, IStatusLine& status, IProgramDocument& document, IMainWindowService& window,
                 IOperatorDialogs& dialogs, IRunProgress& run);
 
-    /// The wizard on the last measurable feature, or message 1242 when nothing fits.
+    /// The wizard on the feature selected in the results list, else on the last measurable
+    /// feature; message 1242 when nothing fits.
     void OnVordelFormTolerance();
     /// A run meets a result step (kind 1024, sub-ids 301-305, 323-326): the
     /// characteristic is evaluated again on the program's last measurable feature. False
@@ -31,8 +32,8 @@ public:
     /// passed over, as the run expects, so the answer is always kDone.
     StepReplay ReplayStep(const ent_tp& step);
 
-    /// A program with features, no edit lock, no run, and a last feature of a toleranced
-    /// kind measured in the current PCS.
+    /// A program with features, no edit lock, no run, and a selected or last feature of a
+    /// toleranced kind measured in the current PCS.
     [[nodiscard]] bool CanTolerance() const;
 
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
@@ -41,6 +42,11 @@ public:
     [[nodiscard]] GdtResults& Results() { return m_results; }
 
 private:
+    /// The one feature selected in the results list when it is measurable, else the last
+    /// measurable feature; previous gets the measurable feature before the one returned.
+    [[nodiscard]] ent_tp* ToleratedFeature(ent_tp** previous) const;
+
+    IGdtHost& m_host;
     IProgramDocument& m_document;
     IOperatorDialogs& m_dialogs;
     IRunProgress& m_run;

@@ -13,4 +13,6 @@ public:
     virtual void ClearCurrentCommand() = 0;
     /// A self-closing notice that beeps once (five seconds); the work goes on at once.
     virtual void ShowNotice(const std::string& text) = 0;
+    /// The number of the one feature the results list has selected; 0 for none or several.
+    [[nodiscard]] virtual int GetSelectedFeatureNumber() = 0;
 };

@@ -36,6 +36,7 @@ public:
     }
     void ClearCurrentCommand() override { ++commandsCleared; }
     void ShowNotice(const std::string& text) override { notices.push_back(text); }
+    int GetSelectedFeatureNumber() override { return selectedNumber; }
 
     /// Puts a measured feature into the program with the next number and an id.
     ent_tp* Add(std::unique_ptr<ent_tp> feature)
@@ -65,6 +66,7 @@ public:
     testsupport::FakeRunProgress run;
     std::vector<std::string> notices;
     int commandsCleared = 0;
+    int selectedNumber = 0; ///< the results list's one selected feature; 0 for none
 
 private:
     std::uint32_t m_nextId = 100;

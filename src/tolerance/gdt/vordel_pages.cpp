@@ -3,11 +3,13 @@
 #include "model/angle_math.h"
 #include "model/ent_tp.h"
 #include "platform/number_text.h"
+#include "platform/ob_list.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/property_sheet.h"
 #include "tolerance/gdt/form_evaluation.h"
@@ -20,6 +22,18 @@ namespace {
 
 using namespace vordel;
 constexpr unsigned kCaption = 1237;
+
+/// The name of a form characteristic, evaluated from the feature's hits; null for the others.
+const char* FormCharacteristicName(int characteristic)
+{
+    switch (characteristic) {
+    case gdt::kStraightness: return "Straightness";
+    case gdt::kFlatness: return "Flatness";
+    case gdt::kCircularity: return "Circularity";
+    case gdt::kCylindricity: return "Cylindricity";
+    default: return nullptr;
+    }
+}
 
 const CDialogTemplateRegistration kFirstTemplate(kFirstPage, [] {
     using namespace dlg;
@@ -259,6 +273,17 @@ BOOL CVordelPage::OnKillActive()
 BOOL CVordelPage::OnWizardFinish()
 {
     UpdateData(TRUE);
+    // A form zone is the spread of the feature's own hits; a recalled or constructed
+    // feature has none, and the evaluation would end with nothing added and no word.
+    const ent_tp* f = m_wizard.Feature();
+    const char* form = FormCharacteristicName(m_wizard.Characteristic());
+    if (f && form && !(f->m_hitList && f->m_hitList->GetCount() > 0)) {
+        AfxMessageBox(Format("%s is evaluated from the hits of a measured feature. Feature %d has no hits of its "
+                             "own (it was recalled or constructed): evaluate it on the feature it was made from.",
+                             form, f->m_featureNumber),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     (void)m_wizard.CreateResult();
     return TRUE;
 }
