@@ -736,6 +736,15 @@ PrintStepSettings CFeatureProfiler::StepSettings() const
     return s;
 }
 
+void CFeatureProfiler::SetLimits(double upper, double lower)
+{
+    m_upperLimit = upper;
+    m_lowerLimit = lower;
+    const int p = Precision() + 1;
+    m_upperText = Format("%.*lf", p, m_upperLimit * m_unitFactor);
+    m_lowerText = Format("%.*lf", p, m_lowerLimit * m_unitFactor);
+}
+
 void CFeatureProfiler::ApplyStep(const PrintStepSettings& step, double unitFactor)
 {
     m_unitFactor = unitFactor;

@@ -96,6 +96,8 @@ public:
     bool PrintTo(IReportDevice& device);
     /// Takes the settings of a print-profile step.
     void ApplyStep(const PrintStepSettings& step, double unitFactor);
+    /// Takes a profile tolerance band as the limits (inches), their texts in the viewer's units.
+    void SetLimits(double upper, double lower);
     [[nodiscard]] PrintStepSettings StepSettings() const;
 
     /// What the plot draws now.

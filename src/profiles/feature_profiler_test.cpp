@@ -5,7 +5,9 @@
 
 #include "controls/window_placement.h"
 #include "machine/measuring_session.h"
+#include "model/attribute_ids.h"
 #include "model/command_ids.h"
+#include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/globals.h"
@@ -292,6 +294,51 @@ TEST_F(ProfilerTest, ZeroLimitsDrawNoTailsOrLimitLines)
         EXPECT_NE(op.color, RGB(150, 150, 150)) << "a limit line was drawn";
     const std::vector<std::string> texts = dc.Texts();
     EXPECT_TRUE(std::find(texts.begin(), texts.end(), "# 1 Planar Profile - +X View") != texts.end());
+}
+
+TEST_F(ProfilerTest, AScanOpenedFromTheResultsListTakesItsProfileToleranceAsTheLimits)
+{
+    // A free-surface scan of six hits on z = 1 with Profile Tolerance (All Polylines) of
+    // +-0.002 stamped on it; the profiler's own settings keep their default +-0.001.
+    SetProfileFolder(MakeTempDir("profiler-band"));
+    ResetProfileCache();
+    auto* scan = new ent_tp;
+    scan->m_kind = Kind::Line;
+    scan->m_subtype = 521;
+    scan->m_creationCode = 'M';
+    scan->m_planeCode = '5';
+    scan->m_hitList = new CObList;
+    const double dz[6] = {0.0015, -0.0025, 0.0005, 0.0030, -0.0010, 0.0};
+    for (int i = 0; i < 6; ++i)
+        scan->m_hitList->AddTail(new hit_tp(Hit(0.5 * i, 0.25 * i, 1 + dz[i])));
+    scan->m_attributes = new CDataArray;
+    scan->m_attributes->SetTriple(attr::kProfileZone, attr::kProfileZone, 0.002, -0.002, 200.0);
+    scan->m_attributes->SetScalar(attr::kBuildVectors, 0.0);
+    store.AssignFeatureId(*scan);
+    scan->m_featureNumber = store.TakeNextFeatureNumber();
+    store.AddFeature(scan);
+
+    ProfileCommands commands(host, document, window, status, dialogs, run);
+    ASSERT_TRUE(commands.OpenProfile(*scan));
+    CFeatureProfiler& viewer = *commands.GetViewer();
+    EXPECT_EQ(viewer.m_upperLimit, 0.002);
+    EXPECT_EQ(viewer.m_lowerLimit, -0.002);
+    EXPECT_EQ(viewer.GetDlgItemText(CFeatureProfiler::kUpperEdit), "0.00200");
+    EXPECT_EQ(viewer.GetDlgItemText(CFeatureProfiler::kLowerEdit), "-0.00200");
+
+    // Seen from the side with tails, the band's lines stand at the tolerance with its texts.
+    viewer.CheckDlgButton(CFeatureProfiler::kTails, BST_CHECKED);
+    viewer.CheckRadioButton(CFeatureProfiler::kViewNormal, CFeatureProfiler::kViewZ, CFeatureProfiler::kViewX);
+    viewer.m_tailLength[0] = 5; // the band at 40 % of the half plot from the middle
+    viewer.OnViewChanged();
+    CRecordingDC dc(100, CSize(800, 800));
+    DrawProfilePlot(dc, viewer.MakeView(), 500, 400);
+    const std::vector<std::string> texts = dc.Texts();
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), "0.00200") != texts.end());
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), "-0.00200") != texts.end());
+    ASSERT_TRUE(commands.CloseProfiler());
+    SetProfileFolder("");
+    ResetProfileCache();
 }
 
 TEST_F(ProfilerTest, TailsAndLimitLinesInASideView)

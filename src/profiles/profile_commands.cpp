@@ -1,7 +1,9 @@
 #include "profiles/profile_commands.h"
 
 #include "machine/measuring_session.h"
+#include "model/attribute_ids.h"
 #include "model/command_ids.h"
+#include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/main_object.h"
@@ -138,8 +140,11 @@ bool ProfileCommands::OpenProfile(ent_tp& record)
     if (!viewer)
         return false;
     viewer->m_unitFactor = UnitScale(step ? &record.m_formatFlags : &feature->m_formatFlags);
+    double band[3];
     if (step)
         viewer->ApplyStep(ReadPrintStep(record), viewer->m_unitFactor);
+    else if (feature->m_attributes && feature->m_attributes->GetTriple(attr::kProfileZone, attr::kProfileZone, band))
+        viewer->SetLimits(band[0], band[1]); // the profile tolerance set on the feature
     viewer->m_attachAllowed = !step;
     viewer->UpdateAttachButton();
     viewer->ShowWindow(SW_SHOW);
