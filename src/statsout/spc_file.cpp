@@ -88,7 +88,10 @@ std::vector<SpcCharacteristic> SpcCharacteristics(const ent_tp& f)
     auto add = [&out](const char* label, std::string value) {
         out.push_back({Format("%4.4s", label), std::move(value)});
     };
-    const bool polarPoint = (f.m_kind == Kind::Point || f.m_kind == Kind::Sphere) && f.m_formatFlags.IsBitSet(formatbit::kPolar);
+    // A cone reported at its apex shows the apex's polar angles, as a point does.
+    const bool apex = f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == kConeFormApex;
+    const bool polarPoint = (f.m_kind == Kind::Point || f.m_kind == Kind::Sphere || apex) &&
+                            f.m_formatFlags.IsBitSet(formatbit::kPolar);
 
     if (bits.IsBitSet(charbit::kX))
         add("X", cv(charindex::kX, p));

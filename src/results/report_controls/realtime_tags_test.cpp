@@ -348,6 +348,7 @@ TEST_F(RealTimeTagsTest, EveryOutputOfAConeTakesTheValueTheResultsListShows)
         char code;         // the statistics code
         const char* spc;   // the SPC file label
         const char* realTime; // the real-time record's name; empty when it has none
+        bool polar = false;
     };
     const Case cases[] = {
         {"reference circle, X, apex up", true, kConeFormReference, 0.0, kTagX, "X", '6', "   X", "XY_CONE_X"},
@@ -359,11 +360,13 @@ TEST_F(RealTimeTagsTest, EveryOutputOfAConeTakesTheValueTheResultsListShows)
         {"apex X, apex up", true, kConeFormApex, 0.0, kTagX, "X", '6', "   X", "XY_CONE_X"},
         {"apex Z, apex up", true, kConeFormApex, 0.0, kTagZ, "Z", '8', "   Z", ""},
         {"apex Z, apex down", false, kConeFormApex, 0.0, kTagZ, "Z", '8', "   Z", ""},
+        {"apex polar angle, apex up", true, kConeFormApex, 0.0, kTagAxy, "AX/Y", 'A', " PXY", "", true},
     };
     g_globalData.Display().SetPrecision(4);
-    const double shown = 0.5e-4; // half the last digit the list and the tags show
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Half the last digit the list shows: four decimals of a length, two of an angle.
+        const double shown = c.polar ? 0.5e-2 : 0.5e-4;
         m_program.DeleteAllFeatures();
         std::filesystem::remove(DatabasePath());
         ent_tp& cone = Add(MakeFeature(Kind::Cone, 1, '2', 10, 6, 0), 60);
@@ -379,6 +382,8 @@ TEST_F(RealTimeTagsTest, EveryOutputOfAConeTakesTheValueTheResultsListShows)
         g.sizeMode = '6';
         g.formCode = c.mode;
         g.gaugeValue = c.parameter;
+        cone.m_formatFlags.SetBit(formatbit::kPolar, c.polar);
+        cone.m_formatFlags.SetBit(formatbit::kPolar, c.polar);
 
         const std::vector<resulttest::ListLine> lines = Show(cone);
         const double listed = ListValue(lines, c.label);
