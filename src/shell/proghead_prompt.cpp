@@ -64,6 +64,9 @@ BOOL CProgheadPrompt::OnInitDialog()
         int part = 0;
         CGageStudy::GetNextRun(m_texts[3], trial, part, false);
         m_texts[5] = Format("Trial %d of Part %d", trial, part);
+    } else {
+        // The texts a study's run left in the header do not describe this run.
+        (void)CGageStudy::DropStudyTexts(m_texts[3], m_texts[5]);
     }
     CDialog::OnInitDialog();
     m_toolTips.Create(this);

@@ -8,8 +8,11 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/ui/accelerator.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
+#include "shell/external_program_commands.h"
+#include "shell/external_programs.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 
@@ -23,15 +26,21 @@ namespace {
 
 constexpr unsigned kStillInDcc = 44;
 constexpr unsigned kStartFromLauncher = 10001;
+constexpr int kTwoLines = 36;   ///< pixels of a static that shows two lines
+constexpr int kThreeLines = 54; ///< and three
 
 const CDialogTemplateRegistration kRestartTemplate(CRestart::IDD, [] {
     using namespace dlg;
     return CDialogTemplate(CRestart::IDD, "Restart Options", Column{
         Row{Push(CRestart::kRestart, "&Restart").Width(110), Static(CRestart::kFileName).Width(300)},
-        Row{Push(CRestart::kRunSteps, "R&un Steps").Width(110).Disabled(), Static(5496).Width(300)},
+        // The texts are set at initialisation, so each static is sized for the lines it gets:
+        // two for the Run Steps text, three for the study's next run. The study's text holds
+        // "R & R", which must not be read as a shortcut marker.
+        Row{Push(CRestart::kRunSteps, "R&un Steps").Width(110).Disabled(), Static(5496).Size(300, kTwoLines)},
         Row{Push(CRestart::kNew, "&New").Width(110), Static(5497).Width(300)},
         Row{Push(CRestart::kPrint, "&Print Report").Width(110), Static(5310).Width(300)},
-        Row{Push(CRestart::kNextGage, "Next Gage R&&R").Width(110), Static(CRestart::kGageText).Width(300)},
+        Row{Push(CRestart::kNextGage, "Next Gage R&&R").Width(110),
+            Static(CRestart::kGageText).Style(SS_NOPREFIX).Size(300, kThreeLines)},
     });
 });
 
@@ -50,7 +59,9 @@ BOOL CRestart::OnInitDialog()
     SetDlgItemText(5496, m_texts[1]);
     SetDlgItemText(5497, m_texts[2]);
     SetDlgItemText(5310, m_texts[3]);
-    const bool gage = GetProfileInt("Gage RR", "In Progress", 0) != 0;
+    // A study whose last run is done offers no next run: it is asked whether it still runs
+    // for this program, which also ends a finished one.
+    const bool gage = GetProfileInt("Gage RR", "In Progress", 0) != 0 && CGageStudy::IsStudyInProgress(m_programFileName);
     if (gage) {
         std::string op;
         int trial = 0;
@@ -66,6 +77,18 @@ BOOL CRestart::OnInitDialog()
     if (ReadWindowPlacement(placement, "Settings", "Restart"))
         ApplyWindowPlacement(*this, placement);
     return TRUE;
+}
+
+BOOL CRestart::PreTranslateMessage(MSG* pMsg)
+{
+    // F12 starts the statistics program from here as from the main window, so that the run's
+    // charts can be looked at before choosing what follows.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F12 && GetKeyState(VK_SHIFT) >= 0 &&
+        GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 && m_runStatistics) {
+        m_runStatistics();
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
 }
 
 void CRestart::SavePlacement()
@@ -130,6 +153,8 @@ void ShowRestartOptions(CMainFrame& frame, const std::function<void()>& restart)
     dialog.m_texts[3] = LoadString(5310);
     dialog.m_controller = frame.m_jostrel;
     dialog.m_dccMachine = frame.m_machine->Motion().IsDccMachine();
+    dialog.m_programFileName = frame.m_files->GetProgramFileName();
+    dialog.m_runStatistics = [&frame] { (void)frame.m_externalPrograms.OnRunExternalProgram(ExternalCommand::kStatistics); };
     dialog.m_print = [&frame] {
         if (frame.GetSafeHwnd())
             frame.OnCmdMsg(cmd::kFilePrint, CN_COMMAND, nullptr, nullptr);

@@ -29,12 +29,19 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override {}
     void OnCancel() override;
+    /// F12 runs m_runStatistics.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     std::string m_texts[4];       ///< file name, and the texts of strings 5496, 5497 and 5310
     CJostrel* m_controller = nullptr;
     bool m_dccMachine = false;
     /// Prints the report; the dialog stays open.
     std::function<void()> m_print;
+    /// Starts the statistics program (F12).
+    std::function<void()> m_runStatistics;
+    /// The program's file name with extension: a Gage R&R study is offered only for its own
+    /// program, while it has runs left.
+    std::string m_programFileName;
     Choice m_choice = Choice::kNone;
 
 private:

@@ -16,6 +16,15 @@
 #include "shell/session_commands.h"
 #include "support/header_texts.h"
 #include "support/main_frame_test.h"
+#include "support/test_paths.h"
+#include "machine/machine_link.h"
+#include "machine/motion_service.h"
+#include "model/feature_store.h"
+#include "statsout/gage_study.h"
+#include "statsout/varnoq_db.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -237,4 +246,140 @@ TEST_F(CRestartTest, OnlyRestartResetsThePicture)
         EXPECT_EQ(g_formatFlags.IsBitSet(formatbit::kOffline), c.cadSelectAfter);
     }
     g_formatFlags.ClearBit(formatbit::kOffline);
+}
+
+// The dialog's statics are sized for the texts they are given, and the study's text shows
+// "R & R" as written, not with its ampersand taken for a shortcut marker.
+TEST_F(CRestartTest, EveryTextIsShownWholeAndAsWritten)
+{
+    StartStudyAfterTwoRuns("BRACKET.PDX");
+    m_frame->m_files->m_titlePath = m_dir + "/parts/BRACKET.PDX";
+    m_script.OnDialog(CRestart::IDD, [this](CDialogScript& d) {
+        EXPECT_EQ(d.ShownText(CRestart::kGageText),
+                  "Run next Gage R & R Study Part.\nOperator Bob (Trial 1 of Part 1)\n2 of 40 Completed");
+        EXPECT_EQ(d.ShownText(CRestart::kNextGage), "Next Gage R&R");
+        EXPECT_EQ(d.ShownText(5496), LoadString(5496));
+        for (UINT id : {CRestart::kFileName, 5496u, 5497u, 5310u, CRestart::kGageText, CRestart::kRestart,
+                        CRestart::kRunSteps, CRestart::kNew, CRestart::kPrint, CRestart::kNextGage})
+            EXPECT_TRUE(d.ShowsWholeText(id)) << "control " << id << ": " << d.ShownText(id);
+        EXPECT_TRUE(d.SaveImage(testsupport::OutputDir() + "/restart_options_study.png"));
+        d.PressKey(VK_ESCAPE);
+    });
+    ShowRestartOptions(*m_frame, [] {});
+    EXPECT_EQ(m_script.Remaining(), 0u);
+}
+
+// F12 starts the statistics program with the program's database from the dialog, as it
+// does from the main window; the dialog stays open for what follows the run.
+TEST_F(CRestartTest, F12StartsTheStatisticsProgramFromTheDialog)
+{
+    const std::string programFolder = m_dir + "/programs";
+    std::filesystem::create_directories(programFolder);
+    std::filesystem::copy_file(testsupport::ArgvRecorderPath(), programFolder + "/varnoq");
+    WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Prog Dir", programFolder);
+    const std::string record = m_dir + "/record";
+    setenv("KALVEX_ARGV_RECORD", record.c_str(), 1);
+    m_frame->m_files->m_titlePath = m_dir + "/parts/BRACKET.PDX";
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) {
+        d.PressKey(VK_F12);
+        EXPECT_TRUE(d.IsOpen());
+        d.PressKey(VK_ESCAPE);
+    });
+    ShowRestartOptions(*m_frame, [] {});
+    unsetenv("KALVEX_ARGV_RECORD");
+    EXPECT_EQ(testsupport::WaitForArgvRecord(record),
+              std::vector<std::string>{StatisticsDatabasePath(m_frame->m_files->m_titlePath)});
+    EXPECT_EQ(m_script.Remaining(), 0u);
+}
+
+namespace {
+
+class CRestartAfterRunTest : public testsupport::MainFrameTest {
+protected:
+    CRestartAfterRunTest() : MainFrameTest("restart-run") {}
+
+    // Runs the program; the operator's answers are scripted before, since Restart starts
+    // the next run from within the dialog.
+    void RunToTheEnd()
+    {
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+        ASSERT_TRUE(PumpUntil([this] { return m_script.Remaining() == 0 && TheRun().state == 0; }))
+            << m_frame->GetStatusText();
+    }
+};
+
+} // namespace
+
+// The last run of a study (2 operators x 2 trials x 8 parts, run 32 of 32) ends the study:
+// the restart options offer what they offer after any run, and the run that follows names
+// neither the study's operator nor its trial.
+TEST_F(CRestartAfterRunTest, TheLastRunOfAStudyEndsIt)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    m_frame->m_machine->Motion().SetDccMachine(0);
+    m_frame->m_store.AddFeature(m_frame->m_store.CreateSpecialRecord(750, "Measure the part", 0, 'C', g_formatFlags));
+    m_frame->m_files->m_programPath = m_dir + "/parts/BRACKET.PDX";
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    ASSERT_EQ(m_frame->m_files->GetProgramFileName(), "BRACKET.PDX");
+    StartStudyAfterTwoRuns("BRACKET.PDX");
+    WriteProfileInt("Gage RR", "No Parts", 8);
+    WriteProfileInt("Gage RR", "Current Trial", 1);
+    WriteProfileInt("Gage RR", "Current Part", 31);
+    WriteProfileInt("Gage RR", "Completed Parts", 31);
+
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CProgheadPrompt::kOperator), "Bob");
+        EXPECT_EQ(d.Text(2044), "Trial 2 of Part 8");
+        d.Click(IDOK);
+    });
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) {
+        EXPECT_FALSE(d.IsVisible(CRestart::kNextGage)) << "the study has no run left";
+        EXPECT_FALSE(d.IsVisible(CRestart::kGageText));
+        EXPECT_EQ(GetProfileInt("Gage RR", "Completed Parts", 0), 32);
+        EXPECT_EQ(GetProfileInt("Gage RR", "In Progress", 1), 0) << "the last run ended the study";
+        d.Click(CRestart::kRestart);
+    });
+    // Restart's run: a run outside the study.
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(CProgheadPrompt::kOperator), "");
+        EXPECT_EQ(d.Text(2044), "");
+        d.Type(CProgheadPrompt::kOperator, "Cleo");
+        d.Click(IDOK);
+    });
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) {
+        EXPECT_FALSE(d.IsVisible(CRestart::kNextGage));
+        d.PressKey(VK_ESCAPE);
+    });
+    RunToTheEnd();
+    EXPECT_EQ(g_globalData.Header().Operator(), "Cleo");
+    EXPECT_EQ(g_globalData.Header().Note(), "") << "the report and the database record carry no trial";
+    EXPECT_EQ(GetProfileInt("Gage RR", "Completed Parts", 0), 32) << "a run outside the study is not counted";
+}
+
+// An operator's own note stays; only a study's "Trial n of Part m" and the study's operator
+// go when no study runs.
+TEST_F(CRestartTest, OnlyTheStudysOwnTextsAreDropped)
+{
+    WriteProfileString("Gage RR", "Oper 1", "Ann");
+    WriteProfileString("Gage RR", "Oper 2", "Bob");
+    struct Case {
+        const char* name;
+        std::string op, note;
+        bool dropped;
+        std::string opAfter, noteAfter;
+    };
+    const Case cases[] = {
+        {"the study's texts", "Bob", "Trial 2 of Part 8", true, "", ""},
+        {"another operator keeps the name", "Cleo", "Trial 1 of Part 3", true, "Cleo", ""},
+        {"an operator's own note", "Bob", "Trial run of the new fixture", false, "Bob", "Trial run of the new fixture"},
+        {"a longer note", "Ann", "Trial 2 of Part 8, burr", false, "Ann", "Trial 2 of Part 8, burr"},
+        {"no note", "Ann", "", false, "Ann", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string op = c.op, note = c.note;
+        EXPECT_EQ(CGageStudy::DropStudyTexts(op, note), c.dropped);
+        EXPECT_EQ(op, c.opAfter);
+        EXPECT_EQ(note, c.noteAfter);
+    }
 }

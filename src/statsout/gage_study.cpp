@@ -10,6 +10,7 @@
 #include "platform/ui/message_map.h"
 #include "statsout/spc_file.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -109,6 +110,21 @@ bool CGageStudy::IsStudyInProgress(const std::string& programFileName)
 {
     bool finished = false;
     return IsStudyInProgress(programFileName, finished);
+}
+
+bool CGageStudy::DropStudyTexts(std::string& op, std::string& note)
+{
+    int trial = 0;
+    int part = 0;
+    char tail = 0;
+    if (std::sscanf(note.c_str(), "Trial %d of Part %d%c", &trial, &part, &tail) != 2 ||
+        note != Format("Trial %d of Part %d", trial, part))
+        return false;
+    note.clear();
+    for (int i = 1; i <= 3; ++i)
+        if (!op.empty() && op == GetProfileString(kSection, Format("Oper %d", i), ""))
+            op.clear();
+    return true;
 }
 
 std::string CGageStudy::GetProgressText()

@@ -36,6 +36,10 @@ public:
     /// the study ("In Progress" 0).
     static bool IsStudyInProgress(const std::string& programFileName, bool& finished);
     static bool IsStudyInProgress(const std::string& programFileName);
+    /// A study's run named its operator and its note ("Trial %d of Part %d") in the report
+    /// header. Outside the study those texts are not true of the part: a note of that form
+    /// is emptied, and with it an operator named by the study. False when nothing changed.
+    static bool DropStudyTexts(std::string& op, std::string& note);
     /// "%d of %d Completed".
     [[nodiscard]] static std::string GetProgressText();
     /// Operators x trials x parts.

@@ -185,6 +185,9 @@ void StatisticsOutput::AdvanceGageStudy()
     std::string op;
     int trial = 0, part = 0;
     CGageStudy::GetNextRun(op, trial, part, true);
+    // The last run ends the study at once: what follows it (the restart options, the report
+    // header) no longer offers a next run.
+    (void)CGageStudy::IsStudyInProgress(m_document.GetProgramFileName());
 }
 
 StepReplay StatisticsOutput::ReplayStep(ent_tp& step)

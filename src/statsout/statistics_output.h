@@ -41,7 +41,8 @@ public:
     /// it off, a program whose database holds VQ tags is told so, and where to switch it
     /// on, after its first run of the session.
     void UpdateStatisticsDatabase();
-    /// After a completed run: a study running for the program counts the run.
+    /// After a completed run: a study running for the program counts the run; its last run
+    /// ends the study.
     void AdvanceGageStudy();
     /// A run step the output owns: 909 writes the SPC file under the step's second text
     /// and goes into the result program; a name that is not a plain file name is refused.

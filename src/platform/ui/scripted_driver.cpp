@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -297,6 +298,42 @@ std::string CDialogScript::Text(UINT id) const
 {
     CWnd* item = Item(id);
     return item ? item->GetWindowText() : std::string();
+}
+
+namespace {
+// A button's text as drawn: "&&" is an ampersand, a lone '&' marks the shortcut.
+QString ShownButtonText(const QAbstractButton& button)
+{
+    QString text = button.text();
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+} // namespace
+
+std::string CDialogScript::ShownText(UINT id) const
+{
+    QWidget* w = WidgetOf(Item(id));
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return FromQt(label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return FromQt(ShownButtonText(*button));
+    return Text(id);
+}
+
+bool CDialogScript::ShowsWholeText(UINT id) const
+{
+    QWidget* w = WidgetOf(Item(id));
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QRect room = label->contentsRect();
+        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, label->text());
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->fontMetrics().horizontalAdvance(ShownButtonText(*button)) <= button->width();
+    return true;
 }
 
 bool CDialogScript::IsEnabled(UINT id) const

@@ -58,6 +58,12 @@ public:
 
     // What the operator sees.
     [[nodiscard]] std::string Text(UINT id) const;
+    /// The text as the control draws it: a static's or button's without its shortcut markers
+    /// (the window text for other controls).
+    [[nodiscard]] std::string ShownText(UINT id) const;
+    /// A static or button is large enough for every line of its text as it is drawn
+    /// (wrapped at word ends where the static wraps); other controls always are.
+    [[nodiscard]] bool ShowsWholeText(UINT id) const;
     [[nodiscard]] bool IsEnabled(UINT id) const;
     [[nodiscard]] bool IsVisible(UINT id) const;
     [[nodiscard]] int GetCheck(UINT id) const;
