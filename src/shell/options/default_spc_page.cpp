@@ -28,20 +28,25 @@ const CDialogTemplateRegistration kDefaultSpcPageTemplate(DefaultSPCPage::IDD, [
     using namespace dlg;
     return CDialogTemplate(
         DefaultSPCPage::IDD, "SPC Formats",
-        Column{Group("Format", Row{Radio(kExtended, "Extended Format").Group(), Radio(kComma, "Comma Delimited"), Stretch()}),
-               Group(kOptionsGroup, "Select Options",
-                     Column{Check(5686, "Include File Name").Group(), Check(5688, "Include Serial Number"),
-                            Check(5687, "Include date and Time"), Check(5689, "Include Fixtures Used"),
-                            Check(kResultsOnly, "Results Only")}),
-               Static(kNote).Size(360, 36),
-               Group("Real-Time SPC Record",
-                     Column{Check(kRealTimeRecord, "Append a real-time record after each run").Group(),
-                            Label("Tab-separated, in the SPC Data folder, named after the program (.RTS).")}),
-               Group("Varnoq Statistics",
-                     Column{Check(kCollectStatistics, "Collect statistics for Varnoq after each run").Group(),
-                            Label("Each completed run adds the values of the VQ tags to the program's "
-                                  "statistics database.")}),
-               Stretch()},
+        // Two columns, each no taller than the other pages: in one the page was the tallest
+        // of the sheet, which grows to the tallest page it has shown.
+        Row{Column{Group("Format", Column{Radio(kExtended, "Extended Format").Group(), Radio(kComma, "Comma Delimited")}),
+                   Group(kOptionsGroup, "Select Options",
+                         Column{Check(5686, "Include File Name").Group(), Check(5688, "Include Serial Number"),
+                                Check(5687, "Include date and Time"), Check(5689, "Include Fixtures Used"),
+                                Check(kResultsOnly, "Results Only")}),
+                   Stretch()},
+            Column{Static(kNote).Size(280, 36),
+                   Group("Real-Time SPC Record",
+                         Column{Check(kRealTimeRecord, "Append a real-time record after each run").Group(),
+                                Label("Tab-separated, in the SPC Data folder, named after the program (.RTS).")
+                                    .Size(280, 34)}),
+                   Group("Varnoq Statistics",
+                         Column{Check(kCollectStatistics, "Collect statistics for Varnoq after each run").Group(),
+                                Label("Each completed run adds its VQ tag values to the program's statistics "
+                                      "database.")
+                                    .Size(280, 34)}),
+                   Stretch()}},
         WS_CHILD);
 });
 

@@ -126,10 +126,12 @@ const CDialogTemplateRegistration kDefaultTolPageTemplate(DefaultTolPage::IDD, [
     using namespace dlg;
     return CDialogTemplate(
         DefaultTolPage::IDD, "Tolerance",
+        // The page numbers in two columns: in one, this column was the tallest of the sheet's
+        // pages and the sheet grew when the page was shown.
         Row{Column{Group("Page Number",
-                         Column{Radio(kPageRadio1, "Page &1").Group(), Radio(kPageRadio2, "Page &2"),
-                                Radio(kPageRadio3, "Page &3"), Radio(kPageRadio4, "Page &4"),
-                                Radio(kPageRadio5, "Page &5")}),
+                         Grid(2, {Radio(kPageRadio1, "Page &1").Group(), Radio(kPageRadio2, "Page &2"),
+                                  Radio(kPageRadio3, "Page &3"), Radio(kPageRadio4, "Page &4"),
+                                  Radio(kPageRadio5, "Page &5"), Space(0)})),
                    Group("Precision", Grid(2, {Label("Inch:"), Edit(kInchDecimals).Width(50).Group(), Label("Metric:"),
                                               Edit(kMetricDecimals).Width(50), Label("Angular:"),
                                               Edit(kAngleDecimals).Width(50)})),
@@ -142,8 +144,9 @@ const CDialogTemplateRegistration kDefaultTolPageTemplate(DefaultTolPage::IDD, [
                                   Label("Pol-R:"), Edit(5414).Width(90), Edit(5415).Width(90),
                                   Label("Angular:"), Edit(5416).Width(90), Edit(5417).Width(90),
                                   Label("Vordel:"), Edit(kVordel).Width(90), Space(0),
-                                  Label("Pos. Tol.:"), Edit(kPositional).Width(90), Space(0)})),
-                   Row{Stretch(), Push(kReset, "&Reset Defaults")}, Stretch()}},
+                                  // Reset beside the last value rather than in a row of its own.
+                                  Label("Pos. Tol.:"), Edit(kPositional).Width(90), Push(kReset, "&Reset Defaults")})),
+                   Stretch()}},
         WS_CHILD);
 });
 

@@ -244,3 +244,31 @@ TEST_F(SystemOptionsTest, ToolTipsFollowTheToolTipOption)
         EXPECT_EQ(shown, c.tip);
     }
 }
+
+// Every page fits the sheet as its first page makes it, so that going through the pages never
+// grows the window (the SPC Formats page once made it half as tall again, and it stayed so):
+// opened on any page, the sheet is no taller than opened on the first.
+TEST_F(SystemOptionsTest, NoPageIsLargerThanTheSheetOpensWith)
+{
+    int pages = 0;
+    Run([&](CDialogScript& d) {
+        pages = Sheet(d).GetPageCount();
+        d.Click(IDCANCEL);
+    });
+    ASSERT_GT(pages, 1);
+    std::vector<std::pair<std::string, CSize>> sizes;
+    for (int i = 0; i < pages; ++i) {
+        ASSERT_TRUE(WriteProfileInt(kSystemSettings, "default page", i));
+        Run([&](CDialogScript& d) {
+            d.Pump();
+            CRect window;
+            d.Window().GetWindowRect(&window);
+            sizes.emplace_back(Sheet(d).GetPage(Sheet(d).GetActiveIndex())->GetCaption(), window.Size());
+            d.Click(IDCANCEL);
+        });
+    }
+    ASSERT_EQ(sizes.size(), static_cast<std::size_t>(pages));
+    for (const auto& [page, size] : sizes) {
+        EXPECT_LE(size.cy, sizes.front().second.cy) << page;
+    }
+}
