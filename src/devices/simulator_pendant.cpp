@@ -374,7 +374,9 @@ bool CSimulatorPendant::EditHasFocus() const
 BOOL CSimulatorPendant::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg && pMsg->message == WM_KEYDOWN && !EditHasFocus()) {
-        const bool fast = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        // The keys jog at the speed chosen for the buttons; Shift jogs fast whatever is chosen.
+        const bool fast = shift || GetCheckedRadioButton(kSlow, kFast) == kFast;
         switch (pMsg->wParam) {
         case VK_LEFT: Jog(0, -1, fast); return TRUE;
         case VK_RIGHT: Jog(0, 1, fast); return TRUE;
@@ -383,7 +385,7 @@ BOOL CSimulatorPendant::PreTranslateMessage(MSG* pMsg)
         case VK_NEXT: Jog(2, -1, fast); return TRUE;
         case VK_PRIOR: Jog(2, 1, fast); return TRUE;
         case '1':
-            if (fast) {
+            if (shift) {
                 TestHits();
                 return TRUE;
             }

@@ -106,11 +106,17 @@ TEST_F(CSimulatorPendantTest, JogButtonsAndKeysMoveSlowAndFastAndTheReadoutsFoll
     pendant.SetFocus();
     CScriptedDriver::PressKeyIn(pendant, VK_UP);
     Run();
-    EXPECT_NEAR(machine->GetPosition().y, 10.0 + CSimulatorPendant::kSlowStep, 1e-9) << "a key jogs slow";
+    EXPECT_NEAR(machine->GetPosition().y, 10.0 + CSimulatorPendant::kFastStep, 1e-9) << "a key jogs as chosen: fast";
+    window.Click(CSimulatorPendant::kSlow);
+    pendant.SetFocus();
+    CScriptedDriver::PressKeyIn(pendant, VK_DOWN);
+    Run();
+    EXPECT_NEAR(machine->GetPosition().y, 11.0 - CSimulatorPendant::kSlowStep, 1e-9) << "a key jogs as chosen: slow";
     CScriptedDriver::PressKeyIn(pendant, VK_LEFT, true);
     Run();
     EXPECT_NEAR(machine->GetPosition().x, 10.1 - CSimulatorPendant::kFastStep, 1e-9) << "Shift jogs fast";
     EXPECT_EQ(window.Text(CSimulatorPendant::kPositionX), "9.1000");
+    EXPECT_EQ(window.Text(CSimulatorPendant::kPositionY), "10.9000");
     EXPECT_EQ(window.Text(CSimulatorPendant::kPositionZ), "4.0000");
     EXPECT_TRUE(sink.hits.empty());
 }

@@ -39,7 +39,7 @@ int ValueToY(const CRect& plot, double low, double high, double v)
 std::string Number(const ChartState& s, double v) { return Format("%.*f", s.precision, v); }
 
 void DrawLevel(CDC& dc, const CRect& plot, double low, double high, const ChartLine& line, COLORREF color,
-               int style, int width, const char* name, const ChartState& s)
+               int style, int width)
 {
     if (!line.shown || line.value < low || line.value > high)
         return;
@@ -49,15 +49,79 @@ void DrawLevel(CDC& dc, const CRect& plot, double low, double high, const ChartL
     dc.MoveTo(plot.left, y);
     dc.LineTo(plot.right, y);
     dc.SelectObject(old);
-    if (name) {
-        dc.SetTextColor(color);
-        const std::string text = std::string(name) + " " + Number(s, line.value);
-        const CSize extent = dc.GetTextExtent(text);
-        // The nominal's label sits at the left so it never covers the centre line's.
-        const int x = color == kNominal ? plot.left + 2 : plot.right - extent.cx - 2;
-        dc.TextOut(x, y - extent.cy, text);
+}
+
+struct LevelLabel {
+    std::string text;
+    COLORREF color;
+    CRect box;
+};
+
+// Stacks the boxes of one column (sorted by their wished top) inside [top, bottom] so that
+// none overlaps the next: pushed down from the top, then back up from the bottom when the
+// column ran out of room.
+void StackColumn(std::vector<LevelLabel*>& column, int top, int bottom)
+{
+    std::sort(column.begin(), column.end(), [](const LevelLabel* a, const LevelLabel* b) { return a->box.top < b->box.top; });
+    auto moveTo = [](LevelLabel& label, int y) {
+        const int h = label.box.Height();
+        label.box.top = y;
+        label.box.bottom = y + h;
+    };
+    int next = top;
+    for (LevelLabel* label : column) {
+        moveTo(*label, std::max(label->box.top, next));
+        next = label->box.bottom + 1;
+    }
+    int limit = bottom;
+    for (auto it = column.rbegin(); it != column.rend(); ++it) {
+        if ((*it)->box.bottom <= limit)
+            break;
+        moveTo(**it, limit - (*it)->box.Height());
+        limit = (*it)->box.top - 1;
     }
 }
+
+// The names and values of the level lines, each just above its line, inside the plot's
+// frame and clear of one another: limits that lie close together (or at the frame) would
+// otherwise write over each other and under the frame's line. The nominal's label sits at
+// the left so that it never covers the centre line's.
+std::vector<LevelLabel> LevelLabels(CDC& dc, const CRect& plot, double low, double high, const ChartState& s)
+{
+    const struct {
+        const ChartLine* line;
+        const char* name;
+        COLORREF color;
+    } levels[] = {{&s.nominal, "NOM", kNominal}, {&s.upperSpec, "USL", kSpec}, {&s.lowerSpec, "LSL", kSpec},
+                  {&s.centre, "CL", kCentre},    {&s.upperControl, "UCL", kControl}, {&s.lowerControl, "LCL", kControl}};
+    std::vector<LevelLabel> labels;
+    for (const auto& level : levels) {
+        const ChartLine& line = *level.line;
+        if (!line.shown || line.value < low || line.value > high)
+            continue;
+        const std::string text = std::string(level.name) + " " + Number(s, line.value);
+        const CSize extent = dc.GetTextExtent(text);
+        const int y = ValueToY(plot, low, high, line.value);
+        const int x = level.color == kNominal ? plot.left + 2 : plot.right - extent.cx - 2;
+        labels.push_back({text, level.color, CRect(x, y - extent.cy, x + extent.cx, y)});
+    }
+    std::vector<LevelLabel*> left, right;
+    for (LevelLabel& label : labels)
+        (label.color == kNominal ? left : right).push_back(&label);
+    // On a plot too narrow for both columns side by side they share one.
+    const bool apart = left.empty() || right.empty() ||
+                       left.front()->box.right < std::min_element(right.begin(), right.end(), [](auto* a, auto* b) {
+                                                   return a->box.left < b->box.left;
+                                               })[0]->box.left;
+    if (!apart) {
+        right.insert(right.end(), left.begin(), left.end());
+        left.clear();
+    }
+    for (std::vector<LevelLabel*>* column : {&left, &right})
+        StackColumn(*column, plot.top + 2, plot.bottom - 2);
+    return labels;
+}
+
 // The histogram's value scale along the bottom: its cells and every shown line (the
 // tolerance limits often lie beyond the measured values), with a small margin.
 bool HistogramScale(const ChartState& s, double& low, double& high)
@@ -305,13 +369,17 @@ void DrawLimitLines(CDC& dc, const ChartFrame& f, const ChartState& s)
         const CRect& plot = f.plot;
         const double low = f.low, high = f.high;
         for (const ChartLine& zone : s.zones)
-            DrawLevel(dc, plot, low, high, zone, kZone, PS_DOT, 1, nullptr, s);
-        DrawLevel(dc, plot, low, high, s.nominal, kNominal, PS_DASHDOT, thin, "NOM", s);
-        DrawLevel(dc, plot, low, high, s.upperSpec, kSpec, PS_DASH, thin, "USL", s);
-        DrawLevel(dc, plot, low, high, s.lowerSpec, kSpec, PS_DASH, thin, "LSL", s);
-        DrawLevel(dc, plot, low, high, s.centre, kCentre, PS_SOLID, thin, "CL", s);
-        DrawLevel(dc, plot, low, high, s.upperControl, kControl, PS_SOLID, thick, "UCL", s);
-        DrawLevel(dc, plot, low, high, s.lowerControl, kControl, PS_SOLID, thick, "LCL", s);
+            DrawLevel(dc, plot, low, high, zone, kZone, PS_DOT, 1);
+        DrawLevel(dc, plot, low, high, s.nominal, kNominal, PS_DASHDOT, thin);
+        DrawLevel(dc, plot, low, high, s.upperSpec, kSpec, PS_DASH, thin);
+        DrawLevel(dc, plot, low, high, s.lowerSpec, kSpec, PS_DASH, thin);
+        DrawLevel(dc, plot, low, high, s.centre, kCentre, PS_SOLID, thin);
+        DrawLevel(dc, plot, low, high, s.upperControl, kControl, PS_SOLID, thick);
+        DrawLevel(dc, plot, low, high, s.lowerControl, kControl, PS_SOLID, thick);
+        for (const LevelLabel& label : LevelLabels(dc, plot, low, high, s)) {
+            dc.SetTextColor(label.color);
+            dc.TextOut(label.box.left, label.box.top, label.text);
+        }
     }
 }
 

@@ -273,3 +273,62 @@ TEST(CChartTest, ValueAxisLabelsTellTheirTicksApart)
         EXPECT_EQ(ChartValueTickLabels(*c.state, c.low, c.high), c.labels);
     }
 }
+
+// The level lines' labels are written inside the plot's frame and clear of one another, on
+// the window's chart and on the low range chart under it, when a limit lies at the frame
+// and when limits lie close together.
+TEST(CChartTest, LimitLabelsStayInsideTheFrameAndApart)
+{
+    struct Case {
+        const char* name;
+        double centre, upperControl, lowerControl, upperSpec, lowerSpec, nominal;
+        double low, high; // the axis ends; equal: from the values
+        CRect area;
+    };
+    const Case cases[] = {
+        {"upper control limit at the top", 2.7, 2.7509, 2.6491, 2.8, 2.6, 2.7, 0, 0, CRect(0, 0, 600, 400)},
+        {"control and tolerance limits close", 2.75, 2.7509, 2.7491, 2.751, 2.749, 2.75, 0, 0, CRect(0, 0, 600, 400)},
+        {"every line at one value", 2.75, 2.75, 2.75, 2.75, 2.75, 2.75, 2.7, 2.8, CRect(0, 0, 600, 400)},
+        {"range chart, low and wide", 0.0012, 0.0029, 0.0, 0.0031, 0.0, 0.001, 0, 0, CRect(0, 400, 900, 560)},
+        {"limits at both ends of a fixed axis", 10.0, 10.5, 9.5, 10.5, 9.5, 10.0, 9.5, 10.5, CRect(0, 0, 600, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CChart chart;
+        chart.Precision(4);
+        for (int i = 0; i < 8; ++i)
+            chart.AddPoint(i, 0, c.centre + (i % 3 - 1) * (c.upperControl - c.centre) * 0.5);
+        chart.SetCenterLine(c.centre, 1);
+        chart.SetUpperControlLimit(c.upperControl, 1);
+        chart.SetLowerControlLimit(c.lowerControl, 1);
+        chart.SetUpperSpecLimit(c.upperSpec, 1);
+        chart.SetLowerSpecLimit(c.lowerSpec, 1);
+        chart.SetNominalLine(c.nominal, 1);
+        if (c.high > c.low) {
+            chart.SetAxisMinimum(c.low, 1);
+            chart.SetAxisMaximum(c.high, 1);
+        }
+        CRecordingDC dc;
+        PaintChart(dc, c.area, chart.State());
+        const CRect plot = ChartPlotArea(c.area);
+        std::vector<DrawOp> labels;
+        for (const DrawOp& op : dc.Ops())
+            if (op.kind == DrawOp::Kind::Text)
+                for (const char* name : {"NOM ", "USL ", "LSL ", "CL ", "UCL ", "LCL "})
+                    if (op.text.rfind(name, 0) == 0)
+                        labels.push_back(op);
+        ASSERT_EQ(labels.size(), 6u);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const CRect& box = labels[i].rect;
+            EXPECT_GT(box.top, plot.top) << labels[i].text << " meets the frame's top";
+            EXPECT_LT(box.bottom, plot.bottom) << labels[i].text << " meets the frame's bottom";
+            EXPECT_GT(box.left, plot.left) << labels[i].text;
+            EXPECT_LT(box.right, plot.right) << labels[i].text;
+            for (std::size_t j = 0; j < i; ++j) {
+                CRect both;
+                EXPECT_FALSE(both.IntersectRect(box, labels[j].rect))
+                    << labels[i].text << " overlaps " << labels[j].text;
+            }
+        }
+    }
+}

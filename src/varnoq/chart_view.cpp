@@ -100,6 +100,13 @@ void SpecLines(CChart& chart, const CVarnoqObject& h)
     chart.SetLowerSpecLimit(h.GetLowerLimit(), 1);
 }
 
+// "first - last" of the values a subgrouped chart uses; when older values were left out so
+// that only whole subgroups are charted, it says so.
+std::string PointsUsed(int first, int last, int leftOut)
+{
+    return Format(leftOut > 0 ? "%d - %d (whole subgroups)" : "%d - %d", first, last);
+}
+
 void Zones(CChart& chart, double centre, double z, bool shown)
 {
     chart.SetZoneLine(centre + 2 * z, 2, shown);
@@ -135,7 +142,7 @@ void DrawXBar(const CVarnoqObject& h, const Values& v, CChart& chart, const Char
         chart.AddPoint(static_cast<int>(i) + 1, AnyCoded(v, c.groups.skip + static_cast<int>(i) * n, n) ? 1 : 0,
                        c.groups.means[i]);
     const int count = static_cast<int>(v.values.size());
-    p.Left(1, "Data Points Used :", Format("%d - %d", v.first + c.groups.skip + 1, v.first + count));
+    p.Left(1, "Data Points Used :", PointsUsed(v.first + c.groups.skip + 1, v.first + count, c.groups.skip));
     p.Left(2, "Total Number of Subgroups:", Format("%d", static_cast<int>(c.groups.means.size())));
     p.Left(3, "Subgroup Size:", Format("%d", n));
     p.Left(4, "Nominal", p.Num(h.GetNominal()));
@@ -190,7 +197,7 @@ void DrawSigma(const CVarnoqObject& h, const Values& v, CChart& chart, const Cha
                        c.sigmas[i]);
     ControlWarning(chart, panel);
     p.Left(1, "Data Points Used :",
-           Format("%d - %d", v.first + c.groups.skip + 1, v.first + static_cast<int>(v.values.size())));
+           PointsUsed(v.first + c.groups.skip + 1, v.first + static_cast<int>(v.values.size()), c.groups.skip));
     p.Left(2, "Total Number of Subgroups:", Format("%d", static_cast<int>(c.sigmas.size())));
     p.Left(3, "Subgroup Size:", Format("%d", n));
     p.Right(1, VarnoqString(s.sigmaLimit == 6 ? 142 : 141), p.Pair(c.lcl, c.ucl));
@@ -224,7 +231,8 @@ void DrawRange(const CVarnoqObject& h, const Values& v, CChart& chart, const Cha
     ControlWarning(chart, panel);
     const int used = static_cast<int>(c.groups.ranges.size()) * n;
     p.Left(1, "Maximum Range:", p.Num(c.largestRange));
-    p.Left(2, "Data Points Used :", Format("%d - %d", v.first + c.groups.skip + 1, v.first + c.groups.skip + used));
+    p.Left(2, "Data Points Used :",
+           PointsUsed(v.first + c.groups.skip + 1, v.first + c.groups.skip + used, c.groups.skip));
     p.Left(3, "Total Number of Subgroups:", Format("%d", static_cast<int>(c.groups.ranges.size())));
     p.Left(4, "Subgroup Size:", Format("%d", n));
     p.Right(1, "Average Range:", p.Num(c.rBar));
@@ -299,7 +307,7 @@ void DrawRawData(const CVarnoqObject& h, const Values& v, CChart& chart, const C
         high = std::max(high, x);
         sum += x;
     }
-    p.Left(1, "Data Points Used :", Format("%d - %d", v.first + skip + 1, v.first + count));
+    p.Left(1, "Data Points Used :", PointsUsed(v.first + skip + 1, v.first + count, skip));
     p.Left(2, "Total Defects :", Format("%d", defects));
     p.Left(3, "Total Range :", p.Num(high - low));
     p.Left(4, VarnoqString(108), p.Num(sum / (count - skip)));

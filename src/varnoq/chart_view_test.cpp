@@ -44,7 +44,7 @@ TEST(DrawChartTest, XBarPanelOfTheWorkedExample)
     const ChartPanel p = DrawChart(chart_id::kXBar, *h, chart, settings);
     EXPECT_EQ(p.title, "X-Bar Chart / BORE 1");
     EXPECT_EQ(p.labels[0], "Data Points Used :");
-    EXPECT_EQ(p.values[0], "2 - 7");
+    EXPECT_EQ(p.values[0], "2 - 7 (whole subgroups)") << "9.0 is left out";
     EXPECT_EQ(p.values[1], "2");
     EXPECT_EQ(p.values[2], "3");
     EXPECT_EQ(p.values[4], "9.50000 / 10.50000");
@@ -234,6 +234,38 @@ TEST(DrawChartTest, HistogramCellsAndLines)
     EXPECT_NEAR(chart.State().lowerControl.value, mean - 3 * sigma, 1e-12);
     EXPECT_TRUE(chart.State().upperControl.shown);
     EXPECT_EQ(p.values[6], Format("%.4f / %.4f", mean - 3 * sigma, mean + 3 * sigma));
+}
+
+// The subgrouped charts and the raw data chart use whole subgroups only: the panel says so
+// when older values are left out, and shows the plain range when none are.
+TEST(DrawChartTest, ThePanelSaysWhenOnlyWholeSubgroupsAreUsed)
+{
+    struct Case {
+        const char* name;
+        UINT chart;
+        std::size_t row;
+        int subgroup;
+        int values;
+        std::string used;
+    };
+    const Case cases[] = {
+        {"X-bar, 5 values in twos", chart_id::kXBar, 0, 2, 5, "2 - 5 (whole subgroups)"},
+        {"X-bar, 6 values in twos", chart_id::kXBar, 0, 2, 6, "1 - 6"},
+        {"range, 5 values in twos", chart_id::kRange, 1, 2, 5, "2 - 5 (whole subgroups)"},
+        {"raw data, 5 values in twos", chart_id::kRawData, 0, 2, 5, "2 - 5 (whole subgroups)"},
+        {"raw data, 4 values in twos", chart_id::kRawData, 0, 2, 4, "1 - 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values;
+        for (int i = 0; i < c.values; ++i)
+            values.push_back(10.0 + 0.1 * (i % 3));
+        const auto h = Header(values, c.subgroup);
+        CChart chart;
+        const ChartPanel p = DrawChart(c.chart, *h, chart, {});
+        EXPECT_EQ(p.labels[c.row], "Data Points Used :");
+        EXPECT_EQ(p.values[c.row], c.used);
+    }
 }
 
 TEST(DrawChartTest, RawDataCountsDefectsAndWarns)
