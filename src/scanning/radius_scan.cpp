@@ -24,6 +24,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
+#include "scanning/scan_engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -516,10 +517,10 @@ void CRadiusScan::OnScanCaptured()
     if (m_probing)
         TrimRecordedPath();
     m_probing = false;
-    m_ctx.session.StoreScanFeature(kScanCommand, false, 0.0);
+    const ent_tp* scan = m_ctx.session.StoreScanFeature(kScanCommand, false, 0.0);
     m_ctx.session.SetCommand(0);
     m_ctx.session.SetHitsToGo(-1);
-    m_ctx.status.SetStatusText(std::string());
+    ShowScanEnded(m_ctx.status, scan);
     m_ctx.motion.EndProgramMotion();
 }
 

@@ -553,6 +553,7 @@ TEST_F(ScanCommandsTest, ThreeDSetupCapturesTheEndsThenSendsThemAndStartsTheScan
     const double start[3] = {9.0, 10.4, 2.0625};
     m_script.OnDialog(D::IDD, [&](CDialogScript& d) {
         EXPECT_EQ(d.Text(D::kSpeed), "1.00");
+        EXPECT_TRUE(d.ShowsWholeText(D::kPrompt)) << "the opening prompt: " << d.Text(D::kPrompt);
         d.Click(D::kStartSetup);
         EXPECT_EQ(m_session.Command(), D::kCaptureEnd);
         EXPECT_EQ(m_status.m_text, "Capture the End Point");
@@ -564,6 +565,8 @@ TEST_F(ScanCommandsTest, ThreeDSetupCapturesTheEndsThenSendsThemAndStartsTheScan
         EXPECT_EQ(m_status.m_text, "Capture Start Point");
         m_area.OnScanTouch(D::kCaptureStart, start);
         EXPECT_EQ(d.GetCheck(D::kStartCaptured), BST_CHECKED);
+        EXPECT_EQ(m_status.m_text, d.Text(D::kPrompt)) << "the start point is no longer asked for";
+        EXPECT_TRUE(d.ShowsWholeText(D::kPrompt)) << d.Text(D::kPrompt);
         d.Type(D::kSpeed, "900"); // beyond the probe: refused, nothing sent
         d.Click(IDOK);
         EXPECT_TRUE(d.IsOpen());

@@ -2,7 +2,9 @@
 
 #include "machine/measuring_session.h"
 #include "machine/motion_service.h"
+#include "model/ent_tp.h"
 #include "model/services/status_line.h"
+#include "platform/text.h"
 #include "scanning/scan_context.h"
 #include "model/stylus_db.h"
 #include "model/global_data.h"
@@ -180,6 +182,12 @@ std::vector<Vec3> ScanEngine::HitPoints() const
     return points;
 }
 
+void ShowScanEnded(IStatusLine& status, const ent_tp* scan)
+{
+    if (scan)
+        status.SetStatusText(Format("Scan complete: %d points taken.", static_cast<int>(scan->m_hitCount)));
+}
+
 void ScanEngine::Finish()
 {
     EndScan(true);
@@ -189,10 +197,11 @@ void ScanEngine::EndScan(bool endMotion)
 {
     m_running = false;
     const bool grid = m_settings.linear == LinearDirection::kNone;
-    m_session.StoreScanFeature(kScannedPoints, grid && m_settings.clip, grid ? m_settings.clipZ : 0.0);
+    const ent_tp* scan =
+        m_session.StoreScanFeature(kScannedPoints, grid && m_settings.clip, grid ? m_settings.clipZ : 0.0);
     m_session.SetCommand(0);
     m_session.SetHitsToGo(-1);
-    m_status.SetStatusText(std::string());
+    ShowScanEnded(m_status, scan);
     if (endMotion)
         m_motion.EndProgramMotion();
     m_host.ScanEnded();

@@ -14,9 +14,14 @@ class IMeasuringSession;
 class IMotionService;
 class IScanHost;
 class IStatusLine;
+class ent_tp;
 
 /// What a running scan needs of its dialog; the machine, the session, the scanned-points
 /// feature and the clock come from the services and the scanning area's host.
+/// The status line at a scan's end: the points the stored scan took. Nothing when no
+/// feature was stored: the session said why.
+void ShowScanEnded(IStatusLine& status, const ent_tp* scan);
+
 class IScanEngineHost {
 public:
     virtual ~IScanEngineHost() = default;

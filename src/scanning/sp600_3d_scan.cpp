@@ -42,7 +42,8 @@ const CDialogTemplateRegistration kSp6003dScanTemplate(CSP600_3DScanning::IDD, [
     using namespace dlg;
     using D = CSP600_3DScanning;
     return CDialogTemplate(D::IDD, "Setup SP600 3D Scanning Parameters", Column{
-        Static(D::kPrompt).Width(360),
+        // Room for three lines: the opening prompt and the laser's prompts take two or more.
+        Static(D::kPrompt).Size(360, 54),
         Row{Push(D::kStartSetup, "Start Setup"), Stretch()},
         Check(D::kStopCaptured, "Capture Stop Position"),
         Check(D::kStartCaptured, "Capture Start Position"),
@@ -120,9 +121,12 @@ void CSP600_3DScanning::OnCaptured(int command, const double point[3])
         m_start = Vec3::FromArray(point);
         m_startCaptured = true;
         m_ctx.session.SetHitsToGo(0);
+        // The status line asked for the start point: it now says what follows, as the prompt does.
+        const std::string next = LaserActive() ? "Both corners are taken: press <OK> to keep them for Laser Raster Scan."
+                                               : "Both positions are taken: press <OK> to scan from the start to the end.";
+        m_ctx.status.SetStatusText(next);
         if (GetSafeHwnd())
-            SetDlgItemText(kPrompt, LaserActive() ? "Both corners are taken: press <OK> to keep them for Laser Raster Scan."
-                                                  : "Both positions are taken: press <OK> to scan from the start to the end.");
+            SetDlgItemText(kPrompt, next);
     }
     ShowCaptures();
 }

@@ -22,6 +22,7 @@
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
+#include "platform/text.h"
 #include "platform/ui/scripted_driver.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
@@ -326,6 +327,7 @@ TEST_F(ScanEndToEndTest, BoundaryScanTaughtByHandRunsAndLandsInTheProgram)
     ASSERT_NE(scan, nullptr);
     const std::vector<Vec3> hits = Hits(*scan);
     ASSERT_EQ(hits.size(), pathSize);
+    EXPECT_EQ(frame->GetStatusText(), Format("Scan complete: %d points taken.", static_cast<int>(pathSize)));
     for (const Vec3& h : hits) {
         EXPECT_NEAR(h.z, kTopFace + kScanTipRadius, 1e-6);
         EXPECT_GE(h.x, 10.2 - 1e-6);
@@ -386,6 +388,8 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
     ASSERT_NE(linear, nullptr);
     const std::vector<Vec3> linearHits = Hits(*linear);
     ASSERT_GE(linearHits.size(), 6u);
+    EXPECT_EQ(frame->GetStatusText(), Format("Scan complete: %d points taken.", static_cast<int>(linearHits.size())))
+        << "the status line says how many points the scan took";
     for (const Vec3& h : linearHits) {
         EXPECT_NEAR(h.x, 8.0 - kScanTipRadius, 1e-6);
         EXPECT_NEAR(h.z, 1.0, 1e-6);
@@ -411,6 +415,7 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
     ASSERT_NE(radius->m_featureNumber, linearNumber) << m_script.LastMessage();
     const std::vector<Vec3> radiusHits = Hits(*radius);
     ASSERT_EQ(radiusHits.size(), 8u);
+    EXPECT_EQ(frame->GetStatusText(), "Scan complete: 8 points taken.");
     for (const Vec3& h : radiusHits) {
         EXPECT_NEAR(h.z, kTopFace + kScanTipRadius, 1e-6);
         EXPECT_NEAR(std::hypot(h.x - 11.0, h.y - 11.0), 0.6, 1e-3);
