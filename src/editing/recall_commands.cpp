@@ -89,8 +89,12 @@ void RecallCommands::OnRecallFeature()
     m_host.BeginCommand(static_cast<int>(cmd::kRecallFeature));
     m_status.SetStatusTextId(kRecallPrompt);
     RecallChoice choice;
-    if (!m_host.RunRecallDialog(last, choice, [this](int number, int option) { return PreviewRecall(number, option); }))
+    if (!m_host.RunRecallDialog(last, choice, [this](int number, int option) { return PreviewRecall(number, option); })) {
+        // Cancelled: the prompt and the command go with the dialog.
+        m_host.BeginCommand(0);
+        m_status.SetStatusText(std::string());
         return;
+    }
     RecallRequest request;
     request.number = choice.number;
     request.fromDialog = true;

@@ -334,6 +334,8 @@ TEST_F(RecallCommandsTest, TheCommandTakesTheDialogsFeatureAndChoice)
     m_host.m_dialogAnswer = nullptr;
     EXPECT_TRUE(m_recall.OnCommand(cmd::kRecallFeature));
     EXPECT_EQ(Count(), 3) << "cancelled";
+    EXPECT_EQ(m_status.m_text, "") << "the ready text: \"Recall Feature #\" went with the dialog";
+    EXPECT_EQ(m_host.m_command, 0);
 }
 
 TEST_F(RecallCommandsTest, TheResultsMenuRecallsItsFeatureWithoutTheDialog)

@@ -293,3 +293,23 @@ TEST(PickNamesTest, FeatureNamesAreBoundsChecked)
 }
 
 } // namespace
+
+// A selected feature that leaves the program (Undo, a deletion) leaves the selection, and the
+// status pane counts what is still selected instead of the feature that is gone.
+TEST_F(GraphicsCommandsTest, AFeatureThatLeavesTheProgramLeavesTheSelection)
+{
+    const int first = host.Add(Kind::Point).m_featureNumber;
+    const int second = host.Add(Kind::Point).m_featureNumber;
+    host.resultPicks = {static_cast<std::uint32_t>(first) * kFeaturePickFactor,
+                        static_cast<std::uint32_t>(second) * kFeaturePickFactor};
+    graphics.OnResultSelectionChanged();
+    EXPECT_EQ(host.status, Format(LoadString(737).c_str(), 2));
+    delete static_cast<ent_tp*>(host.program->m_featureList->RemoveTail()); // the undo
+    graphics.RefreshGraphics();
+    EXPECT_EQ(graphics.GetSelection().size(), 1u);
+    EXPECT_EQ(host.status, Format(LoadString(737).c_str(), 1));
+    delete static_cast<ent_tp*>(host.program->m_featureList->RemoveTail());
+    graphics.RefreshGraphics();
+    EXPECT_TRUE(graphics.GetSelection().empty());
+    EXPECT_EQ(host.status, Format(LoadString(737).c_str(), 0));
+}

@@ -671,8 +671,21 @@ bool GraphicsManager::RefreshIfProgramChanged()
     return true;
 }
 
+void GraphicsManager::DropVanishedPicks()
+{
+    std::set<std::uint32_t> present;
+    ForEachFeature(m_host.GetFeatureSource(), [&](const ent_tp& f) { present.insert(f.GetId()); });
+    const std::size_t before = m_selection.size();
+    std::erase_if(m_selection, [&](const PickName& n) {
+        return n.kind == PickKind::Feature && present.count(PickedFeatureId(n)) == 0;
+    });
+    if (m_selection.size() != before)
+        UpdateSelectionStatus();
+}
+
 void GraphicsManager::RefreshGraphics()
 {
+    DropVanishedPicks();
     // A model loaded, moved or dropped since the last build is drawn anew.
     if (m_host.GetCadRevision() != m_builtCadRevision)
         m_cadRebuildPending = true;

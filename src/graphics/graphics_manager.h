@@ -187,6 +187,9 @@ public:
     bool m_ootWhiskersOnly = false;
 
 private:
+    /// Feature picks of features no longer in the program (undone, deleted) leave the
+    /// selection, and the selection's count is shown again.
+    void DropVanishedPicks();
     struct Lists {
         unsigned render = 0;
         unsigned pick = 0;

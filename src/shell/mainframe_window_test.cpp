@@ -25,6 +25,8 @@
 #include "platform/string_table.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/recording_dc.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/status_bar.h"
@@ -665,4 +667,49 @@ TEST_F(CMainWindowTest, TheReadoutsCloseBoxSwitchesItOffAndKeepsItsPlace)
     // The menu's tick follows the switch.
     EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, 10141));
     EXPECT_FALSE(frame->GetMenu()->GetMenuState(10141, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+// A long prompt ("Report written to" a deep path, a long message) is written inside the room
+// left of the dial: broken at word ends, in a smaller font when needed, or cut short with an
+// ellipsis; a short one keeps the large font.
+TEST(StatusTextTest, ALongPromptStaysInsideItsRoom)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool largeFont;
+    };
+    const std::string path = "/home/inspector/Kalvex/Reports/Customer Acme/Line 4/BRACKET-REV-C-2026-12-16-0932.pdf";
+    const Case cases[] = {
+        {"the ready text", "Kalvex Ready...", true},
+        {"a report's path", "Report written to " + path, false},
+        {"a message of many lines' worth", std::string(40, 'x') + " " + std::string(300, 'y') + " and more", false},
+    };
+    const CRect room(10, 10, 560, 80);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStatusWin status;
+        status.SetStatusText(c.text);
+        CRecordingDC dc(96, CSize(800, 200));
+        status.PaintStatusText(dc, room);
+        std::vector<DrawOp> texts;
+        for (const DrawOp& op : dc.Ops())
+            if (op.kind == DrawOp::Kind::Text)
+                texts.push_back(op);
+        ASSERT_EQ(texts.size(), 1u);
+        const DrawOp& op = texts[0];
+        EXPECT_EQ(op.fontHeight == 36, c.largeFont) << op.fontHeight;
+        CFont font;
+        ASSERT_TRUE(font.CreateFont(op.fontHeight, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+        CFont* old = dc.SelectObject(&font);
+        CRect needed = room;
+        dc.DrawText(op.text, &needed, op.format | DT_CALCRECT);
+        dc.SelectObject(old);
+        if (op.format & DT_END_ELLIPSIS) {
+            EXPECT_LE(dc.GetTextExtent(op.text).cy, room.Height());
+        } else {
+            EXPECT_LE(needed.Height(), room.Height()) << op.text;
+            EXPECT_LE(needed.Width(), room.Width()) << op.text;
+        }
+    }
 }

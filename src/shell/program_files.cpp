@@ -225,6 +225,8 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
     if (m_store.Program() && m_store.Program()->m_featureList)
         RecountReferences(*m_store.Program()->m_featureList);
     m_loaded = true;
+    // The last prompt ("*** Program Complete ***", a command's) was the replaced program's.
+    m_status.SetStatusText(std::string());
     if (scanSteps)
         ScanProgramSteps(true);
     return LoadResult::kLoaded;

@@ -353,6 +353,21 @@ TEST_F(ProgramFilesTest, SaveNewOpenKeepsEveryField)
     EXPECT_EQ(NumberedFeatures(m_frame->m_store.Program()), 0);
 }
 
+// The status line of the program left behind (a run's "Program Complete") does not stay
+// over the program opened in its place.
+TEST_F(ProgramFilesTest, OpeningAProgramShowsTheReadyText)
+{
+    StoreSampleFeatures();
+    const std::string path = Part("status.PDX");
+    m_operator.m_files = {path};
+    m_frame->m_files->OnFileSaveAs();
+    m_frame->SetStatusTextId(1322);
+    ASSERT_EQ(m_frame->GetStatusText(), "*** Program Complete ***");
+    m_operator.m_files = {path};
+    EXPECT_TRUE(m_frame->m_files->OnFileOpen(57601));
+    EXPECT_EQ(m_frame->GetStatusText(), "") << "the ready text";
+}
+
 TEST_F(ProgramFilesTest, HeaderSizeFollowsTheHighestPcs)
 {
     StoreSampleFeatures();

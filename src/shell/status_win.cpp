@@ -179,12 +179,10 @@ void CStatusWin::OnPaint()
     dc.SetBkMode(TRANSPARENT);
     const COLORREF oldColour = dc.SetTextColor(RGB(0, 0, 0));
 
-    CFont* oldFont = dc.SelectObject(&m_statusFont);
-    dc.TextOut(10, 10, m_statusText);
-
-    dc.SelectObject(&m_summaryFont);
+    CFont* oldFont = dc.SelectObject(&m_summaryFont);
     const std::string summary = BuildStatusSummary();
-    dc.TextOut(10, h - 10 - dc.GetTextExtent(summary).cy, summary);
+    const int summaryTop = h - 10 - dc.GetTextExtent(summary).cy;
+    dc.TextOut(10, summaryTop, summary);
 
     dc.SelectObject(&m_counterFont);
     const int counter = GetCounter();
@@ -201,6 +199,8 @@ void CStatusWin::OnPaint()
         m_dial = new CRAxis;
     const int dialRight = std::min(w - 250, headerLeft - kDialGap);
     const CRect dialRect(dialRight - (h - 10), 5, dialRight, h - 5);
+    // The prompt stays left of the dial and above the summary line.
+    PaintStatusText(dc, CRect(10, 10, std::max(11, static_cast<int>(dialRect.left) - 10), std::max(11, summaryTop - 2)));
     if (m_dial->GetSafeHwnd())
         m_dial->MoveWindow(dialRect, TRUE);
     else
@@ -208,6 +208,30 @@ void CStatusWin::OnPaint()
 
     PaintSetupPanel(dc, w);
     dc.SetTextColor(oldColour);
+}
+
+void CStatusWin::PaintStatusText(CDC& dc, const CRect& room)
+{
+    // A long prompt (a file path, a message) is broken at word ends; when even that leaves it
+    // taller than the room, the smaller fonts are tried, and the last of them cuts it short
+    // with an ellipsis rather than under the dial.
+    CFont* old = nullptr;
+    for (CFont* font : {&m_statusFont, &m_summaryFont}) {
+        CFont* previous = dc.SelectObject(font);
+        if (!old)
+            old = previous;
+        CRect needed = room;
+        dc.DrawText(m_statusText, &needed, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+        if (needed.Height() <= room.Height() && needed.Width() <= room.Width()) {
+            CRect box = room;
+            dc.DrawText(m_statusText, &box, DT_WORDBREAK | DT_NOPREFIX);
+            dc.SelectObject(old);
+            return;
+        }
+    }
+    CRect box = room;
+    dc.DrawText(m_statusText, &box, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    dc.SelectObject(old);
 }
 
 void CStatusWin::PaintSetupPanel(CDC& dc, int width)

@@ -45,6 +45,9 @@ public:
     [[nodiscard]] CRAxis* GetDial() const { return m_dial; }
 
     void OnPaint();
+    /// The status text inside the room: in the large font, broken at word ends, or in a
+    /// smaller one when it does not fit; cut short with an ellipsis as a last resort.
+    void PaintStatusText(CDC& dc, const CRect& room);
     BOOL OnEraseBkgnd(CDC* dc);
 
 private:

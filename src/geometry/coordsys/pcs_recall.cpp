@@ -24,14 +24,16 @@ void RegisterPcsRecallTemplate()
         using namespace dlg;
         using T = CPcsRecall;
         return CDialogTemplate{T::IDD, "Coordinate System Recall", Column{
-            Static(T::kPrompt).Width(300).Height(48),
+            // The prompt and the information take up to three lines each (a line of their
+            // own and one broken at the width).
+            Static(T::kPrompt).Width(380).Height(54),
             Row{Static(T::kRange, "Recall Number ->").Right().Width(200), Edit(T::kNumber).Width(60)},
             Row{Group("Select Type", Column{Radio(T::kPcs, "&PCS").Group(), Radio(T::kFcs, "&FCS"),
                                             Radio(T::kMcs, "&MCS"), Radio(T::kVector, "&Vector")}),
                 Group("WCS On/Off", Column{Check(T::kWcs, "&WCS")}),
                 Column{Static(T::kSliderMax, "99"), Slider(T::kSlider, TBS_VERT).Height(80),
                        Static(T::kSliderMin, "0")}},
-            Static(T::kInformation).Width(300).Height(36),
+            Static(T::kInformation).Width(380).Height(54),
             OkCancel(),
         }};
     });

@@ -178,6 +178,26 @@ TEST_F(PcsRecallTest, ManagerProposesPcsOneAndRecallsIt)
     EXPECT_EQ(m_host.steps.size(), 1u);
 }
 
+// Every prompt and information text the dialog opens with is shown whole: without a system
+// (the WCS hint under the information), with one, and with several (the two-line prompt).
+TEST_F(PcsRecallTest, ItsTextsAreShownWhole)
+{
+    for (int systems = 0; systems <= 3; ++systems) {
+        SCOPED_TRACE(systems);
+        if (systems > 0)
+            MakeSystem(0.1 * systems, {1, 1, 1});
+        if (systems == 1)
+            Pcs().Select(0);
+        m_script.OnDialog(CPcsRecall::IDD, [](CDialogScript& d) {
+            for (UINT id : {CPcsRecall::kPrompt, CPcsRecall::kInformation})
+                EXPECT_TRUE(d.ShowsWholeText(id)) << d.Text(id);
+            d.Click(IDCANCEL);
+        });
+        m_commands.OnCommand(cmd::kPcsManager);
+        EXPECT_EQ(m_script.Remaining(), 0u);
+    }
+}
+
 TEST_F(PcsRecallTest, ANumberThatIsNoWholeNumberRecallsNothing)
 {
     // "1x" was recalled as PCS 1 and "abc" as the machine system.
