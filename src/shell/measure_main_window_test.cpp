@@ -17,6 +17,7 @@
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
+#include "model/command_ids.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
@@ -105,4 +106,43 @@ TEST_F(MeasureMainWindowTest, MeasuringFromTheKeyboardOnTheSimulatedMachine)
     const std::string path = testsupport::OutputDir() + "/main_window_after_measuring.png";
     ASSERT_TRUE(frame->SaveImage(path));
     EXPECT_GT(fs::file_size(path), 1000u);
+}
+
+// Esc ends a measurement under way: its prompt and its hits-to-go go with it.
+TEST_F(MeasureMainWindowTest, EscEndsThePlaneUnderWayAndItsPrompt)
+{
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    auto* machine = ReadyQuickHands("example:block_with_bore", kMeasureWindowTipRadius, Stylus_tp::kBall);
+    ASSERT_NE(machine, nullptr);
+    PressMeasureKey(*frame, 'B', false, 9); // a plane probed along +Y
+    ASSERT_EQ(frame->m_machine->Session().Command(), 10056);
+    const std::string prompt = frame->GetStatusText();
+    EXPECT_NE(prompt, "");
+    CScriptedDriver::PressKeyIn(*frame, VK_ESCAPE);
+    AfxPumpMessages();
+    EXPECT_EQ(frame->m_machine->Session().Command(), 0);
+    EXPECT_EQ(frame->GetStatusText(), "") << "was: " << prompt;
+    EXPECT_EQ(frame->m_machine->HitsToGo(), -1);
+}
+
+// A cloud of digitized points ended with F5 is stored and the next cloud begins: the count
+// beside the prompt is the new cloud's, not the six points of the one just stored.
+TEST_F(MeasureMainWindowTest, TheDigitizedCloudEndedWithF5StartsTheCountAgain)
+{
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    auto* machine = ReadyQuickHands("example:block_with_bore", kMeasureWindowTipRadius, Stylus_tp::kBall);
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kDigitizedSurfacePoints));
+    AfxPumpMessages();
+    for (const auto& [x, y] : {std::pair{10.5, 10.5}, {11.5, 10.5}, {12.5, 10.5}, {10.5, 11.5}, {11.5, 11.5}, {12.5, 11.5}})
+        Probe(*machine, x, y, 2.2, x, y, 1.9);
+    EXPECT_EQ(frame->m_machine->HitsToGo(), 6) << "the points taken so far";
+    const int before = frame->m_store.Program()->m_featureList->GetCount();
+    CScriptedDriver::PressKeyIn(*frame, VK_F5);
+    AfxPumpMessages();
+    EXPECT_EQ(frame->m_store.Program()->m_featureList->GetCount(), before + 1) << "the cloud is stored";
+    EXPECT_EQ(frame->m_machine->Session().Command(), cmd::kDigitizedSurfacePoints) << "the next cloud";
+    EXPECT_EQ(frame->m_machine->HitsToGo(), 0);
 }

@@ -422,6 +422,9 @@ void MachineLink::FinishCompletion(int command, const Completion& done)
         ClearHits();
     if (done.completed && !g_qualificationCompleted)
         SetHitsToGo(m_session.RequiredHits());
+    // A cloud counts the points taken, not those to go: the next cloud has none yet.
+    if (done.completed && (command == cmd::kDigitizedSurfacePoints || command == cmd::kAnalogueScanning))
+        SetHitsToGo(m_session.HitCount());
     if (done.completed && IsPointCommand(command)) {
         // Each hit of a point command is one point.
         SetHitsToGo(1);
