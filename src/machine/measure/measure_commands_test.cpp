@@ -122,7 +122,8 @@ TEST_F(MeasureCommandsTest, CompletionByCommand)
         {"sphere at its hits", 10058, 5, sphere, Kind::Sphere, "Measure  ID Sphere", 10058, 0, 5},
         {"cylinder at its hits", 10060, 6, cylinder, Kind::Cylinder, "Measure  ID Cylinder", 10060, 0, 6},
         {"cone at its hits", 10062, 7, cone, Kind::Cone, "Measure  ID Cone", 10062, 0, 7},
-        {"digitized points", 149, 3, plane, Kind::PointCloud, "Digitized Point Cloud", 149, 0, 3},
+        // A cloud counts its points taken: the next cloud has none yet.
+        {"digitized points", 149, 3, plane, Kind::PointCloud, "Digitized Point Cloud", 149, 0, 0},
         {"two-hit step ends here", 574, 2, line, 0, "", 0, 0, -1},
         {"no command ends here", 0, 0, {}, 0, "", 0, 0, -1},
     };
