@@ -29,7 +29,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -104,24 +106,38 @@ RecordedPages RecordReport(const MainObject& program, const ReportHeader& header
     return std::move(recorder.pages);
 }
 
-// Qt alone: each text in its font and box, one painter for the document.
+// Qt alone: each text in its font and box, one painter for the document, each font made
+// once and set only when it changes, as a writer of the same text by hand would.
 std::size_t WriteTexts(const RecordedPages& pages, const std::string& path)
 {
+    std::map<std::tuple<std::string, int, bool>, QFont> fonts;
+    auto fontOf = [&fonts](const DrawOp& op) -> const QFont& {
+        const int height = std::max(1, std::abs(op.fontHeight));
+        auto [it, made] = fonts.try_emplace({op.fontFace, height, op.bold});
+        if (made) {
+            it->second = QFont(QString::fromStdString(op.fontFace));
+            it->second.setPixelSize(height);
+            it->second.setBold(op.bold);
+        }
+        return it->second;
+    };
     QPdfWriter writer(QString::fromStdString(path));
     writer.setResolution(300);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter(&writer);
     std::size_t texts = 0;
+    const QFont* current = nullptr;
     for (std::size_t page = 0; page < pages.size(); ++page) {
         if (page > 0)
             writer.newPage();
         for (const DrawOp& op : pages[page]) {
             if (op.kind != DrawOp::Kind::Text)
                 continue;
-            QFont font(QString::fromStdString(op.fontFace));
-            font.setPixelSize(std::max(1, std::abs(op.fontHeight)));
-            font.setBold(op.bold);
-            painter.setFont(font);
+            const QFont& font = fontOf(op);
+            if (&font != current) {
+                painter.setFont(font);
+                current = &font;
+            }
             const QRect box(std::abs(op.rect.left), std::abs(op.rect.top), std::abs(op.rect.Width()),
                             std::abs(op.rect.Height()));
             painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(op.text));

@@ -74,9 +74,18 @@ std::size_t CFileReader::Read(void* buffer, std::size_t size)
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
 {
     CFileReader file(path);
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(file.GetSize());
-    std::uint8_t chunk[65536];
+    // Straight into the result, sized from the file; what a file that grew since it was
+    // opened has beyond that comes after, a chunk at a time.
+    std::vector<std::uint8_t> bytes(file.GetSize());
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const std::size_t n = file.Read(bytes.data() + filled, bytes.size() - filled);
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    bytes.resize(filled);
+    std::uint8_t chunk[4096];
     while (const std::size_t n = file.Read(chunk, sizeof chunk))
         bytes.insert(bytes.end(), chunk, chunk + n);
     return bytes;

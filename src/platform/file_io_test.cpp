@@ -44,6 +44,38 @@ TEST(WriteFileAtomicallyTest, FileSizeLimitReportsEfbigAndKeepsTheOldFile)
     EXPECT_EQ(files, 1) << "temporary left behind";
 }
 
+TEST(ReadFileBytesTest, GivesEveryByteOfFilesOfAnySize)
+{
+    const std::string dir = testsupport::MakeTempDir("read_bytes");
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                                   std::size_t{65537}, std::size_t{300001}}) {
+        SCOPED_TRACE(size);
+        std::string text(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            text[i] = static_cast<char>(i * 7 + i / 251);
+        const std::string path = dir + "/bytes.dat";
+        WriteFileAtomically(path, text);
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+    }
+}
+
+TEST(ReadFileBytesTest, ReadsAFileThatReportsNoSizeToItsEndAndReportsAMissingOne)
+{
+    // The kernel's files report a size of 0 and still have text.
+    const std::vector<std::uint8_t> status = ReadFileBytes("/proc/self/status");
+    const std::string text(status.begin(), status.end());
+    EXPECT_NE(text.find("Name:"), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+    const std::string dir = testsupport::MakeTempDir("read_bytes");
+    try {
+        (void)ReadFileBytes(dir + "/missing.dat");
+        ADD_FAILURE() << "a missing file cannot be read";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+    }
+}
+
 TEST(SyncFolderOfTest, SyncsAnExistingFolderAndReportsAMissingOne)
 {
     const std::string dir = testsupport::MakeTempDir("file_io");
