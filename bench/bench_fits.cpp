@@ -1,12 +1,13 @@
 // Each fit on 1,000, 100,000 and 1,000,000 points, one thread. Points lie on the shape
 // with 0.0001 in of seeded noise, away from the origin and turned off the axes; items
 // per second give the time per point, the "passes" counter the iterations a fit ran.
-// Beside each fit runs its anchor: the same fit written with Eigen the fastest plain way,
-// the normal equations in fixed-size matrices (accumulated point by point, for the cylinder
-// and cone by blocks of Jacobian rows through Eigen's symmetric rank update), the same
-// start, the same stop rule and the same answer. Before any timing the two answers are checked equal
-// (1e-9, and the same count of passes); the *BesideTheAnchor benchmarks run both in turn and
-// report the best time of each, their ratio and the passes.
+// Beside each fit runs its anchor: the same fit written the fastest plain way. The plane,
+// sphere and circle with Eigen, the normal equations in fixed-size matrices accumulated
+// point by point, the circle with the project's start and stop rule; the cylinder and cone
+// in plain C++ with a parametrisation, start and stop rule of their own (see axisanchor).
+// Before any timing the two answers are checked equal (1e-9; for the circle the same count
+// of passes too); the *BesideTheAnchor benchmarks run both in turn and report the best time
+// of each, their ratio and the passes of each.
 #include "geometry/fit/circle_fit.h"
 #include "geometry/fit/cone_fit.h"
 #include "geometry/fit/cylinder_fit.h"
@@ -305,14 +306,6 @@ PointRows AsRows(const std::vector<Vec3>& points)
     return PointRows(&points[0].x, static_cast<Eigen::Index>(points.size()), 3);
 }
 
-Eigen::Vector3d Mean(const PointRows& x)
-{
-    Eigen::Vector3d sum = Eigen::Vector3d::Zero();
-    for (Eigen::Index k = 0; k < x.rows(); ++k)
-        sum += x.row(k).transpose();
-    return sum / static_cast<double>(x.rows());
-}
-
 // Plane: one pass of sums about the first point, the 3 x 3 eigenproblem, one pass of distances.
 Answer AnchorPlane(const std::vector<Vec3>& points)
 {
@@ -445,211 +438,219 @@ Answer AnchorCircle(const std::vector<Vec3>& points)
     return {};
 }
 
-// Circle through three points: centre and radius (the start sections of the axis fits).
-void CircleThrough(const Eigen::Vector3d& p1, const Eigen::Vector3d& p2, const Eigen::Vector3d& p3,
-                   Eigen::Vector3d& centre, double& radius)
+// The cylinder and cone anchors: written apart from the project's fits, the way one writes
+// them for speed. Gauss-Newton in the frame of the current axis: there the axis is the z
+// axis, a point at (x, y, z) lies rho = hypot(x, y) from it, and moving the axis by (e, f)
+// at z = 0 and tilting it by (g, h) changes rho by -(x (e + g z) + y (f + h z)) / rho to first
+// order, and the axial coordinate by x g + y h. The unknowns are those four and the radius
+// (cylinder, 5) and the slope (cone, 6: radius = r + slope z); the normal equations a packed
+// triangle summed point by point and solved by Cholesky. The start is what the input order
+// gives: the circles through the first three and the last three points. The fit stops at a
+// step below 1e-6 of the parameters in machine coordinates, with no pass to confirm it; a
+// last pass takes the centroid and the extents.
+namespace axisanchor {
+
+struct P3 {
+    double x, y, z;
+};
+
+P3 At(const std::vector<Vec3>& points, std::size_t k)
 {
-    const Eigen::Vector3d d = 0.5 * (p2 - p1);
-    const Eigen::Vector3d w = 0.5 * (p3 - p1);
-    const double dd = d.squaredNorm(), dw = d.dot(w), ww = w.squaredNorm();
-    const double det = dd * ww - dw * dw;
-    const Eigen::Vector3d u = ((dd * ww - dw * ww) / det) * d + ((dd * ww - dw * dd) / det) * w;
-    centre = p1 + u;
-    radius = u.norm();
+    return {points[k].x, points[k].y, points[k].z};
+}
+P3 operator-(P3 a, P3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+P3 operator+(P3 a, P3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+P3 operator*(double s, P3 a) { return {s * a.x, s * a.y, s * a.z}; }
+double Dot(P3 a, P3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+P3 Cross(P3 a, P3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double Length(P3 a) { return std::sqrt(Dot(a, a)); }
+P3 Unit(P3 a) { return (1.0 / Length(a)) * a; }
+
+// Circumcircle of a triangle: with a = A - C, b = B - C the centre is
+// C + ((|a|^2 b - |b|^2 a) x (a x b)) / (2 |a x b|^2).
+bool Circumcircle(P3 pa, P3 pb, P3 pc, P3& centre, double& radius)
+{
+    const P3 a = pa - pc, b = pb - pc;
+    const P3 axb = Cross(a, b);
+    const double twice = 2.0 * Dot(axb, axb);
+    if (!(twice > 0.0))
+        return false;
+    const P3 offset = (1.0 / twice) * Cross(Dot(a, a) * b - Dot(b, b) * a, axb);
+    centre = pc + offset;
+    radius = Length(offset);
+    return true;
 }
 
-// Cylinder (n = 7: axis a, axis point x0, radius) and cone (n = 8: and the slope k, the
-// radius being that at x0): Gauss-Newton on the radial distances under x0 . a = 0 and
-// a . a = 1, the 7 x 7 (8 x 8) normal equations accumulated by blocks of Jacobian rows and
-// bordered by the two constraint rows, the step by LU; stop at a relative step below 1e-6.
-// The start is the project's: the circles through the first and the last three points.
-template <bool Cone>
-Answer AnchorAxisFit(const std::vector<Vec3>& points)
+// Two unit vectors that make a right-handed frame with the unit w.
+void Perpendiculars(P3 w, P3& u, P3& v)
 {
-    constexpr int n = Cone ? 8 : 7;
-    using Vector = Eigen::Matrix<double, n, 1>;
-    const PointRows x = AsRows(points);
-    const Eigen::Index count = x.rows();
-    const Eigen::Vector3d centroid = Mean(x);
-    Eigen::Vector3d shift = Eigen::Vector3d::Zero();
-    auto point = [&](Eigen::Index k) -> Eigen::Vector3d { return (x.row(k).transpose() - centroid) - shift; };
+    const P3 seed = std::fabs(w.x) < 0.6 ? P3{1, 0, 0} : (std::fabs(w.y) < 0.6 ? P3{0, 1, 0} : P3{0, 0, 1});
+    u = Unit(seed - Dot(seed, w) * w);
+    v = Cross(w, u);
+}
 
-    Eigen::Vector3d c1, c2;
-    double r1 = 0.0, r2 = 0.0;
-    CircleThrough(point(0), point(1), point(2), c1, r1);
-    CircleThrough(point(count - 3), point(count - 2), point(count - 1), c2, r2);
-    const Eigen::Vector3d a = (c2 - c1).normalized();
-    Vector p = Vector::Zero();
-    p.template head<3>() = a;
-    Eigen::Vector3d axial = Eigen::Vector3d::Zero(), radial = Eigen::Vector3d::Zero();
-    if constexpr (!Cone) {
-        const Eigen::Vector3d x0 = c2 - a.dot(c2) * a;
-        double sum = 0.0;
-        for (Eigen::Index k = 0; k < count; ++k) {
-            const Eigen::Vector3d v = point(k) - x0;
-            axial = v.dot(a) * a;
-            radial = v - axial;
-            sum += radial.norm();
+// Solves the packed symmetric positive definite system (upper triangle by rows) in place.
+template <int M>
+bool CholeskySolve(double (&a)[M * (M + 1) / 2], double (&b)[M])
+{
+    double l[M][M] = {};
+    for (int i = 0, at = 0; i < M; ++i)
+        for (int j = i; j < M; ++j)
+            l[j][i] = a[at++];
+    for (int j = 0; j < M; ++j) {
+        double d = l[j][j];
+        for (int k = 0; k < j; ++k)
+            d -= l[j][k] * l[j][k];
+        if (!(d > 0.0))
+            return false;
+        l[j][j] = std::sqrt(d);
+        for (int i = j + 1; i < M; ++i) {
+            double s = l[i][j];
+            for (int k = 0; k < j; ++k)
+                s -= l[i][k] * l[j][k];
+            l[i][j] = s / l[j][j];
         }
-        p.template segment<3>(3) = x0;
-        p[6] = sum / static_cast<double>(count);
-    } else if (r1 < r2 / 2 || r1 > 2 * r2) {
-        shift = (r1 * c2 - r2 * c1) / (r1 - r2);
-        p[7] = (r2 - r1) / (c2 - c1).norm();
-    } else {
-        const Eigen::Vector3d x0 = c2 - a.dot(c2) * a;
-        double st = 0.0, stt = 0.0, sr = 0.0, str = 0.0;
-        for (Eigen::Index k = 0; k < count; ++k) {
-            const Eigen::Vector3d v = point(k) - x0;
-            const double t = v.dot(a);
-            const double rho = (v - t * a).norm();
-            st += t;
-            stt += t * t;
-            sr += rho;
-            str += t * rho;
-        }
-        const double det = static_cast<double>(count) * stt - st * st;
-        p.template segment<3>(3) = x0;
-        p[6] = (stt * sr - st * str) / det;
-        p[7] = (static_cast<double>(count) * str - st * sr) / det;
     }
+    for (int i = 0; i < M; ++i) {
+        for (int k = 0; k < i; ++k)
+            b[i] -= l[i][k] * b[k];
+        b[i] /= l[i][i];
+    }
+    for (int i = M - 1; i >= 0; --i) {
+        for (int k = i + 1; k < M; ++k)
+            b[i] -= l[k][i] * b[k];
+        b[i] /= l[i][i];
+    }
+    return true;
+}
 
-    auto normalise = [&p] {
-        const Eigen::Vector3d unit = p.template head<3>().normalized();
-        p.template head<3>() = unit;
-        p.template segment<3>(3) -= unit.dot(p.template segment<3>(3)) * unit;
-    };
-    // Eight rows a block, the cylinder's last a zero row: Eigen's kernels take even sizes best.
-    constexpr int kWidth = 8;
-    constexpr Eigen::Index kBlock = 128;
-    Eigen::Matrix<double, kWidth, kBlock> rows = Eigen::Matrix<double, kWidth, kBlock>::Zero();
-    Eigen::Matrix<double, kBlock, 1> residuals;
+template <bool Cone>
+Answer Fit(const std::vector<Vec3>& points)
+{
+    constexpr int m = Cone ? 6 : 5;
+    const std::size_t count = points.size();
+    P3 c1{}, c2{};
+    double r1 = 0.0, r2 = 0.0;
+    if (!Circumcircle(At(points, 0), At(points, 1), At(points, 2), c1, r1)
+        || !Circumcircle(At(points, count - 3), At(points, count - 2), At(points, count - 1), c2, r2))
+        return {};
+    const double span = Length(c2 - c1);
+    P3 o = c2;
+    P3 w = Unit(c2 - c1);
+    double r = Cone ? r2 : 0.5 * (r1 + r2);
+    double slope = Cone ? (r2 - r1) / span : 0.0;
     int passes = 0;
     for (;;) {
-        if (++passes > 10001)
+        if (++passes > 100)
             return {};
-        normalise();
-        const Eigen::Vector3d axis = p.template head<3>();
-        const Eigen::Vector3d x0 = p.template segment<3>(3);
-        const double k = Cone ? p[7] : 0.0;
-        Eigen::Matrix<double, kWidth, kWidth> full = Eigen::Matrix<double, kWidth, kWidth>::Zero();
-        Eigen::Matrix<double, kWidth, 1> fullRhs = Eigen::Matrix<double, kWidth, 1>::Zero();
-        // Rows gathered in blocks that stay in the cache; each block's products by Eigen's
-        // symmetric rank update and matrix-vector product.
-        for (Eigen::Index first = 0; first < count; first += kBlock) {
-            const Eigen::Index size = std::min<Eigen::Index>(kBlock, count - first);
-            for (Eigen::Index b = 0; b < size; ++b) {
-                const Eigen::Vector3d v = point(first + b) - x0;
-                const double t = v.dot(axis);
-                const double rho = (v - t * axis).norm();
-                const double inverse = 1.0 / rho;
-                const double tr = t * inverse;
-                auto row = rows.col(b).template head<n>();
-                row.template head<3>() = (-tr - k) * v;
-                row.template segment<3>(3) = (tr + k) * axis - inverse * v;
-                row[6] = -1.0;
-                if constexpr (Cone)
-                    row[7] = -t;
-                residuals[b] = rho - p[6] - k * t;
+        P3 u{}, v{};
+        Perpendiculars(w, u, v);
+        double n[m * (m + 1) / 2] = {};
+        double b[m] = {};
+        for (std::size_t k = 0; k < count; ++k) {
+            const P3 d = At(points, k) - o;
+            const double x = Dot(d, u), y = Dot(d, v), z = Dot(d, w);
+            const double rho = std::sqrt(x * x + y * y);
+            const double inverse = 1.0 / rho;
+            const double nx = x * inverse, ny = y * inverse;
+            double row[m];
+            row[0] = nx;
+            row[1] = ny;
+            row[2] = z * nx;
+            row[3] = z * ny;
+            row[4] = 1.0;
+            double residual = rho - r;
+            if constexpr (Cone) {
+                row[2] += slope * x;
+                row[3] += slope * y;
+                row[5] = z;
+                residual -= slope * z;
             }
-            if (size == kBlock) {
-                full.template selfadjointView<Eigen::Lower>().rankUpdate(rows);
-                fullRhs.noalias() += rows * residuals;
-            } else {
-                full.template selfadjointView<Eigen::Lower>().rankUpdate(rows.leftCols(size));
-                fullRhs.noalias() += rows.leftCols(size) * residuals.head(size);
+            for (int i = 0, at = 0; i < m; ++i) {
+                b[i] += row[i] * residual;
+                for (int j = i; j < m; ++j)
+                    n[at++] += row[i] * row[j];
             }
         }
-        full.template triangularView<Eigen::StrictlyUpper>() = full.transpose();
-        const Eigen::Matrix<double, n, n> jtj = full.template topLeftCorner<n, n>();
-        const Vector jtr = fullRhs.template head<n>();
-        Eigen::Matrix<double, n + 2, n + 2> bordered = Eigen::Matrix<double, n + 2, n + 2>::Zero();
-        Eigen::Matrix<double, 2, n> constraints = Eigen::Matrix<double, 2, n>::Zero();
-        constraints.template block<1, 3>(0, 0) = x0.transpose();
-        constraints.template block<1, 3>(0, 3) = axis.transpose();
-        constraints.template block<1, 3>(1, 0) = 2.0 * axis.transpose();
-        bordered.template topLeftCorner<n, n>() = jtj;
-        bordered.template bottomLeftCorner<2, n>() = constraints;
-        bordered.template topRightCorner<n, 2>() = constraints.transpose();
-        Eigen::Matrix<double, n + 2, 1> rhs;
-        rhs << jtr, x0.dot(axis), axis.squaredNorm() - 1.0;
-        const Vector step = -bordered.partialPivLu().solve(rhs).template head<n>();
-        p += step;
-        if (step.squaredNorm() / (p.squaredNorm() + 1e-16) < 1e-12)
+        if (!CholeskySolve<m>(n, b))
+            return {};
+        o = o + (b[0] * u + b[1] * v);
+        w = Unit(w + (b[2] * u + b[3] * v));
+        r += b[4];
+        double turn = b[2] * b[2] + b[3] * b[3];
+        if constexpr (Cone) {
+            slope += b[5];
+            turn += b[5] * b[5];
+        }
+        // The textbook rule: the step below 1e-6 of the parameters, these where they lie.
+        const double moved = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[4] * b[4] + turn * span * span);
+        if (moved <= 1e-6 * (Length(o) + std::fabs(r)))
             break;
     }
-    normalise();
 
-    Eigen::Vector3d axis = p.template head<3>();
-    const Eigen::Vector3d x0 = p.template segment<3>(3);
+    P3 sum{0, 0, 0};
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    double first = low, last = -low;
     Answer out;
     if constexpr (!Cone) {
-        // The sense from the first points towards the last, as the project keeps it.
-        if (radial.dot(axis) > axial.dot(axis))
-            axis = -axis;
-        double low = std::numeric_limits<double>::infinity(), high = -low;
-        double first = low, last = -low;
-        for (Eigen::Index i = 0; i < count; ++i) {
-            const Eigen::Vector3d q = point(i);
-            const Eigen::Vector3d v = q - x0;
-            const double distance = (v - v.dot(axis) * axis).norm();
+        for (std::size_t k = 0; k < count; ++k) {
+            const P3 q = At(points, k);
+            sum = sum + q;
+            const P3 d = q - o;
+            const double t = Dot(d, w);
+            const double distance = Length(d - t * w);
             low = std::min(low, distance);
             high = std::max(high, distance);
-            const double along = q.dot(axis);
-            first = std::min(first, along);
-            last = std::max(last, along);
+            first = std::min(first, t);
+            last = std::max(last, t);
         }
-        out.push_back(2.0 * p[6]);
-        Append(out, Eigen::Vector3d(x0 + centroid + shift));
-        Append(out, axis);
-        out.insert(out.end(), {last - first, high - low, static_cast<double>(passes)});
+        const P3 centroid = (1.0 / static_cast<double>(count)) * sum;
+        const P3 foot = o + Dot(centroid - o, w) * w;
+        out = {2.0 * r, foot.x, foot.y, foot.z, w.x, w.y, w.z, last - first, high - low, double(passes)};
     } else {
-        const double k = p[7];
-        const double cosHalf = 1.0 / std::sqrt(k * k + 1.0);
-        const double sinHalf = std::fabs(k) * cosHalf;
-        const Eigen::Vector3d apex = x0 - (p[6] / k) * axis;
-        double low = std::numeric_limits<double>::infinity(), high = -low;
-        double first = low, last = -low;
-        for (Eigen::Index i = 0; i < count; ++i) {
-            const Eigen::Vector3d m = point(i) - apex;
-            const double t = m.dot(axis);
-            const double deviation = (m.norm() * cosHalf - std::fabs(t)) / sinHalf;
+        const P3 apex = o - (r / slope) * w;
+        const double cosHalf = 1.0 / std::sqrt(1.0 + slope * slope);
+        const double sinHalf = std::fabs(slope) * cosHalf;
+        for (std::size_t k = 0; k < count; ++k) {
+            const P3 d = At(points, k) - apex;
+            const double t = Dot(d, w);
+            const double deviation = (Length(d) * cosHalf - std::fabs(t)) / sinHalf;
             low = std::min(low, deviation);
             high = std::max(high, deviation);
             first = std::min(first, t);
             last = std::max(last, t);
         }
-        const Eigen::Vector3d placed = apex + centroid + shift;
-        out.push_back(2.0 * std::atan(std::fabs(k)));
-        Append(out, placed);
-        Append(out, axis);
-        Append(out, Eigen::Vector3d(first * axis + placed));
-        Append(out, Eigen::Vector3d(last * axis + placed));
-        out.insert(out.end(), {last - first, high - low, static_cast<double>(passes)});
+        const P3 lowest = apex + first * w, highest = apex + last * w;
+        out = {2.0 * std::atan(std::fabs(slope)), apex.x, apex.y, apex.z, w.x, w.y, w.z, lowest.x, lowest.y,
+               lowest.z, highest.x, highest.y, highest.z, last - first, high - low, double(passes)};
     }
     return out;
 }
 
+} // namespace axisanchor
+
 Answer AnchorCylinder(const std::vector<Vec3>& points)
 {
-    return AnchorAxisFit<false>(points);
+    return axisanchor::Fit<false>(points);
 }
 
 Answer AnchorCone(const std::vector<Vec3>& points)
 {
-    return AnchorAxisFit<true>(points);
+    return axisanchor::Fit<true>(points);
 }
 
-// Before any timing: the anchor gives the project's answer, each value within 1e-9 (the
-// passes of the iterative fits included, which must be the same count); the project's answer
-// is returned.
-Answer CheckSame(const char* fit, const std::vector<Vec3>& points, Answer (*project)(const std::vector<Vec3>&),
-               Answer (*anchor)(const std::vector<Vec3>&))
+// Before any timing: the anchor gives the project's answer, each value within 1e-9 (with
+// samePasses the passes too, which end the answer and must be the same count); the
+// project's and the anchor's answers are returned.
+std::pair<Answer, Answer> CheckSame(const char* fit, const std::vector<Vec3>& points,
+                                    Answer (*project)(const std::vector<Vec3>&),
+                                    Answer (*anchor)(const std::vector<Vec3>&), bool samePasses)
 {
     const Answer a = project(points);
     const Answer b = anchor(points);
     bool same = !a.empty() && a.size() == b.size();
-    for (std::size_t i = 0; same && i < a.size(); ++i)
+    const std::size_t compared = samePasses ? a.size() : a.size() - 1;
+    for (std::size_t i = 0; same && i < compared; ++i)
         same = std::fabs(a[i] - b[i]) <= 1e-9;
     if (!same) {
         std::fprintf(stderr, "%s on %zu points: the anchor's answer differs from the project's\n", fit, points.size());
@@ -657,7 +658,7 @@ Answer CheckSame(const char* fit, const std::vector<Vec3>& points, Answer (*proj
             std::fprintf(stderr, "  %2zu  %.17g  %.17g\n", i, i < a.size() ? a[i] : 0.0, i < b.size() ? b[i] : 0.0);
         std::exit(1);
     }
-    return a;
+    return {a, b};
 }
 
 struct Pairing {
@@ -666,20 +667,21 @@ struct Pairing {
     Answer (*project)(const std::vector<Vec3>&);
     Answer (*anchor)(const std::vector<Vec3>&);
     bool iterative; // the answers end with the passes run
+    bool samePasses; // the anchor takes the project's method and stop rule, so its passes too
 };
 
 const Pairing kPairings[] = {
-    {"plane", Shape::Plane, ProjectPlane, AnchorPlane, false},
-    {"sphere", Shape::Sphere, ProjectSphere, AnchorSphere, false},
-    {"circle", Shape::Circle, ProjectCircle, AnchorCircle, true},
-    {"cylinder", Shape::Cylinder, ProjectCylinder, AnchorCylinder, true},
-    {"cone", Shape::Cone, ProjectCone, AnchorCone, true},
+    {"plane", Shape::Plane, ProjectPlane, AnchorPlane, false, false},
+    {"sphere", Shape::Sphere, ProjectSphere, AnchorSphere, false, false},
+    {"circle", Shape::Circle, ProjectCircle, AnchorCircle, true, true},
+    {"cylinder", Shape::Cylinder, ProjectCylinder, AnchorCylinder, true, false},
+    {"cone", Shape::Cone, ProjectCone, AnchorCone, true, false},
 };
 
 void AnchorBenchmark(benchmark::State& state, const Pairing& pairing)
 {
     const auto& points = Points(pairing.shape, static_cast<size_t>(state.range(0)));
-    CheckSame(pairing.name, points, pairing.project, pairing.anchor);
+    CheckSame(pairing.name, points, pairing.project, pairing.anchor, pairing.samePasses);
     for (auto _ : state)
         benchmark::DoNotOptimize(pairing.anchor(points));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
@@ -691,7 +693,8 @@ void AnchorBenchmark(benchmark::State& state, const Pairing& pairing)
 void BesideTheAnchor(benchmark::State& state, const Pairing& pairing)
 {
     const auto& points = Points(pairing.shape, static_cast<size_t>(state.range(0)));
-    const Answer answer = CheckSame(pairing.name, points, pairing.project, pairing.anchor);
+    const auto [answer, anchorAnswer] =
+        CheckSame(pairing.name, points, pairing.project, pairing.anchor, pairing.samePasses);
     const int batch = std::max<int>(1, static_cast<int>(100000 / state.range(0)));
     struct Best {
         double cpu = std::numeric_limits<double>::infinity();
@@ -720,6 +723,7 @@ void BesideTheAnchor(benchmark::State& state, const Pairing& pairing)
     state.counters["anchor_ms"] = anchor.wall;
     state.counters["ratio"] = project.wall / anchor.wall;
     state.counters["passes"] = pairing.iterative ? answer.back() : 1.0;
+    state.counters["anchor_passes"] = pairing.iterative ? anchorAnswer.back() : 1.0;
 }
 
 } // namespace

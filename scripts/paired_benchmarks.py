@@ -21,6 +21,7 @@ import tempfile
 
 FITS = ["Plane", "Sphere", "Circle", "Cylinder", "Cone"]
 FIT_GOAL = {"Circle": 1.2, "Cylinder": 1.2, "Cone": 1.2}
+FIT_SIZES = [1000, 100000, 1000000]
 MATRIX = [(100000, 4), (100000, 5), (100000, 6), (100000, 7), (100, 100)]
 
 
@@ -94,7 +95,7 @@ def main():
     print(f"Core {args.core}, median of {args.rounds} rounds (each fit and solve figure the best of its "
           f"round's samples, times on the thread's CPU clock).\n")
 
-    fits = rounds_of(args, "bench_fits", "BesideTheAnchor/.*/1000000/")
+    fits = rounds_of(args, "bench_fits", "BesideTheAnchor/")
     fit_ir = {}
     if args.instructions:
         for fit in FITS:
@@ -102,19 +103,22 @@ def main():
             counts = instructions(args, "bench_fits", f"BesideTheAnchor/{fit}/100000/",
                                   [f"Project{fit}", f"Anchor{fit}"])
             fit_ir[fit] = {k: v / 11 / 100000 for k, v in counts.items()}
-    print("| fit, 1M points | project ms | anchor ms | ratio | passes | goal |"
-          + (" instr/point project | anchor | ratio |" if args.instructions else ""))
-    print("|---|---|---|---|---|---|" + ("---|---|---|" if args.instructions else ""))
-    for fit in FITS:
-        r = find(fits, f"BesideTheAnchor/{fit}/1000000")
-        goal = f"within {FIT_GOAL[fit]}x" if fit in FIT_GOAL else "-"
-        line = (f"| {fit.lower()} | {r['project_cpu_ms']:.2f} | {r['anchor_cpu_ms']:.2f} | "
-                f"{r['project_cpu_ms'] / r['anchor_cpu_ms']:.2f}x | {r['passes']:.0f} | {goal} |")
-        if args.instructions:
-            p = fit_ir[fit].get(f"Project{fit}", float("nan"))
-            a = fit_ir[fit].get(f"Anchor{fit}", float("nan"))
-            line += f" {p:.0f} | {a:.0f} | {p / a:.2f}x |"
-        print(line)
+    for size in FIT_SIZES:
+        print(f"| fit, {size:,} points | project ms | anchor ms | ratio | passes project / anchor | goal |"
+              + (" instr/point project | anchor | ratio (100,000 points) |" if args.instructions else ""))
+        print("|---|---|---|---|---|---|" + ("---|---|---|" if args.instructions else ""))
+        for fit in FITS:
+            r = find(fits, f"BesideTheAnchor/{fit}/{size}/")
+            goal = f"within {FIT_GOAL[fit]}x" if fit in FIT_GOAL else "-"
+            line = (f"| {fit.lower()} | {r['project_cpu_ms']:.3f} | {r['anchor_cpu_ms']:.3f} | "
+                    f"{r['project_cpu_ms'] / r['anchor_cpu_ms']:.2f}x | {r['passes']:.0f} / {r['anchor_passes']:.0f} | "
+                    f"{goal} |")
+            if args.instructions:
+                p = fit_ir[fit].get(f"Project{fit}", float("nan"))
+                a = fit_ir[fit].get(f"Anchor{fit}", float("nan"))
+                line += f" {p:.0f} | {a:.0f} | {p / a:.2f}x |"
+            print(line)
+        print()
 
     matrix = rounds_of(args, "bench_matrix", "BM_SolveBesideTheAnchor/")
     matrix_ir = {}

@@ -1,10 +1,9 @@
 #include "geometry/fit/cylinder_fit.h"
 
+#include "geometry/fit/axis_surface_fit.h"
 #include "geometry/fit/constrained_lsq.h"
 #include "geometry/fit/fit_internal.h"
-#include "geometry/fit/fit_matrix.h"
 #include "geometry/fit/fit_start.h"
-#include "geometry/fit/fit_vector.h"
 
 #include <cmath>
 
@@ -12,56 +11,39 @@ FitStatus FitCylinderPoints(std::span<const Vec3> input, CylinderFitResult& resu
 {
     if (input.size() <= 5)
         return FitStatus::TooFewPoints;
-    // The solver reads the points where they lie, centred on the fly.
-    const FitPoints points{input, fitinternal::Centroid(input)};
     StartSections start;
-    if (const FitStatus status = FindStartSections(points, start); status != FitStatus::Fitted)
+    if (const FitStatus status = FindStartSections(FitPoints{input}, start); status != FitStatus::Fitted)
         return status;
-    const int count = points.Count();
-    auto row = [&points](int k) { return points[static_cast<size_t>(k)]; };
-    const Vec3 a = start.axis;
-    const Vec3 x0 = start.centre2 - Dot(a, start.centre2) * a;
 
-    // Start radius: mean distance from the start axis.
-    double sumRadius = 0.0;
-    Vec3 axial;
-    Vec3 radial;
-    for (int k = 0; k < count; ++k) {
-        const Vec3 v = row(k) - x0;
-        axial = Dot(v, a) * a;
-        radial = v - axial;
-        sumRadius += Norm(radial);
-    }
-
-    CFitVector parameters(7, 1);
-    double* p = parameters.Data();
-    a.ToArray(p);
-    x0.ToArray(p + 3);
-    p[6] = sumRadius / count;
-    CFitMatrix covariance;
+    // The start axis through the last section's centre; the radius enters the residuals
+    // alone, so the first step finds it from any start.
+    AxisSurface surface{start.centre2, start.axis, 0.5 * (start.radius1 + start.radius2), 0.0};
     int passes = 0;
-    if (const FitStatus status = SolveConstrainedLsq(kFitModelCylinder, points, parameters, covariance, 7, 2, &passes);
+    if (const FitStatus status = SolveAxisSurface(input, false, start.separation, surface, passes);
         status != FitStatus::Fitted)
         return status;
 
-    Vec3 axis = Vec3::FromArray(p);
-    const Vec3 point = Vec3::FromArray(p + 3);
-    // Keep the sense from the first points towards the last: the last point's axial part
-    // of the start axis lies ahead of its radial part.
-    if (Dot(radial, axis) > Dot(axial, axis))
-        axis = -axis;
-
+    // One pass for the centroid and the extents, about the axis point.
+    Vec3 axis = surface.axis;
+    const Vec3 o = surface.point;
+    Vec3 sum;
     fitinternal::Extent distance;
     fitinternal::Extent along;
-    for (int k = 0; k < count; ++k) {
-        const Vec3 q = row(k);
-        const Vec3 v = q - point;
-        distance.Add(Norm(v - Dot(v, axis) * axis));
-        along.Add(Dot(q, axis));
+    for (const Vec3& q : input) {
+        const Vec3 v = q - o;
+        sum += v;
+        const double t = Dot(v, axis);
+        distance.Add(Norm(v - t * axis));
+        along.Add(t);
     }
+    const Vec3 centroid = sum / static_cast<double>(input.size());
+    // Keep the sense from the first points towards the last: the last point lies ahead of
+    // the centroid.
+    if (Dot(input.back() - o - centroid, axis) < 0.0)
+        axis = -axis;
 
-    result.diameter = 2.0 * p[6];
-    result.axisPoint = point + points.centre;
+    result.diameter = 2.0 * surface.radius;
+    result.axisPoint = o + Dot(centroid, axis) * axis;
     result.direction = axis;
     result.length = std::fabs(along.Span());
     result.formError = distance.Span();

@@ -1,5 +1,6 @@
 // Least-squares cylinder through measured points: start axis from the circles through the
-// first three and the last three points, then the constrained solver on radial distances.
+// first three and the last three points, then Gauss-Newton on the radial distances in the
+// frame of the current axis (axis_surface_fit.h).
 #pragma once
 #include "geometry/fit/fit_status.h"
 #include "model/vec3.h"

@@ -1,0 +1,226 @@
+#include "geometry/fit/axis_surface_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+// Named apart from the other fits' helpers, which share a compilation unit with these.
+namespace axisframe {
+namespace {
+
+constexpr int kMaxPasses = 1000;
+
+// Unknowns: the axis shift along u and v, its tilt towards u and v, the radius and the
+// slope; the normal equations as their upper triangle by rows.
+constexpr int kMaxUnknowns = 6;
+constexpr int kPacked = kMaxUnknowns * (kMaxUnknowns + 1) / 2;
+
+struct Sums {
+    double normal[kPacked];
+    double rhs[kMaxUnknowns];
+    double squares;
+};
+
+// u, v: with the unit axis w a right-handed frame. u starts from the machine axis furthest
+// from w.
+void FrameOf(const Vec3& w, Vec3& u, Vec3& v)
+{
+    const double ax = std::fabs(w.x), ay = std::fabs(w.y), az = std::fabs(w.z);
+    const Vec3 seed = ax <= ay && ax <= az ? Vec3{1, 0, 0} : (ay <= az ? Vec3{0, 1, 0} : Vec3{0, 0, 1});
+    u = seed - Dot(seed, w) * w;
+    u /= Norm(u);
+    v = Cross(w, u);
+}
+
+// Two points at a time, one in each lane (GCC and Clang vector extensions): the even
+// points' sums in one lane, the odd points' in the other, added at the end.
+using Pair = double __attribute__((vector_size(16)));
+
+// The frame coordinates x, y, z of two points relative to o.
+struct PairInFrame {
+    Pair x, y, z;
+};
+
+inline PairInFrame InFrame(const Vec3& p0, const Vec3& p1, const Vec3& o, const Vec3& u, const Vec3& v, const Vec3& w)
+{
+    const Pair dx = Pair{p0.x, p1.x} - o.x;
+    const Pair dy = Pair{p0.y, p1.y} - o.y;
+    const Pair dz = Pair{p0.z, p1.z} - o.z;
+    return {dx * u.x + dy * u.y + dz * u.z, dx * v.x + dy * v.y + dz * v.z, dx * w.x + dy * w.y + dz * w.z};
+}
+
+// One pass over the points at the surface s: the normal equations of the step and the
+// sum of squared residuals. False for a point on the axis.
+template <bool Cone>
+bool Accumulate(std::span<const Vec3> points, const AxisSurface& s, const Vec3& u, const Vec3& v, Sums& sums)
+{
+    constexpr int n = Cone ? 6 : 5;
+    constexpr int packed = n * (n + 1) / 2;
+    Pair normal[packed] = {};
+    Pair rhs[n] = {};
+    Pair squares = {};
+    const Vec3 o = s.point;
+    const Vec3 w = s.axis;
+    const double radius = s.radius;
+    const double slope = s.slope;
+    const std::size_t count = points.size();
+    // An odd last point goes in both lanes, the second weighed 0.
+    for (std::size_t k = 0; k < count; k += 2) {
+        const bool single = k + 1 == count;
+        const PairInFrame f = InFrame(points[k], points[single ? k : k + 1], o, u, v, w);
+        const Pair r2 = f.x * f.x + f.y * f.y;
+        const Pair rho = {std::sqrt(r2[0]), std::sqrt(r2[1])};
+        if (!(rho[0] > 0.0 && rho[1] > 0.0))
+            return false;
+        const Pair weight = {1.0, single ? 0.0 : 1.0};
+        const Pair inverse = weight / rho;
+        const Pair nx = f.x * inverse;
+        const Pair ny = f.y * inverse;
+        // The residual falls by this row times the step.
+        Pair row[n];
+        row[0] = nx;
+        row[1] = ny;
+        row[2] = f.z * nx;
+        row[3] = f.z * ny;
+        row[4] = weight;
+        Pair residual = rho - radius;
+        if constexpr (Cone) {
+            // A tilt also moves the point along the axis, where the radius changes.
+            row[2] += slope * (weight * f.x);
+            row[3] += slope * (weight * f.y);
+            row[5] = weight * f.z;
+            residual -= slope * f.z;
+        }
+        squares += weight * residual * residual;
+        int at = 0;
+#pragma GCC unroll 6
+        for (int i = 0; i < n; ++i) {
+            rhs[i] += row[i] * residual;
+#pragma GCC unroll 6
+            for (int j = i; j < n; ++j) {
+                // The radius's entry is the weight, which the other entries hold already.
+                normal[at++] += i == 4 ? row[j] : (j == 4 ? row[i] : row[i] * row[j]);
+            }
+        }
+    }
+    for (int i = 0; i < packed; ++i)
+        sums.normal[i] = normal[i][0] + normal[i][1];
+    for (int i = 0; i < n; ++i)
+        sums.rhs[i] = rhs[i][0] + rhs[i][1];
+    sums.squares = squares[0] + squares[1];
+    return true;
+}
+
+bool Accumulate(bool cone, std::span<const Vec3> points, const AxisSurface& s, Sums& sums)
+{
+    Vec3 u, v;
+    FrameOf(s.axis, u, v);
+    return cone ? Accumulate<true>(points, s, u, v, sums) : Accumulate<false>(points, s, u, v, sums);
+}
+
+// Solves the packed symmetric system by Cholesky into step; false when it is not positive
+// definite to working precision.
+bool SolveNormal(const Sums& sums, int n, double* step)
+{
+    double l[kMaxUnknowns][kMaxUnknowns] = {};
+    for (int i = 0, at = 0; i < n; ++i)
+        for (int j = i; j < n; ++j)
+            l[j][i] = sums.normal[at++];
+    for (int j = 0; j < n; ++j) {
+        const double diagonal = l[j][j];
+        double d = diagonal;
+        for (int k = 0; k < j; ++k)
+            d -= l[j][k] * l[j][k];
+        if (!(d > 1e-14 * diagonal))
+            return false;
+        l[j][j] = std::sqrt(d);
+        for (int i = j + 1; i < n; ++i) {
+            double sum = l[i][j];
+            for (int k = 0; k < j; ++k)
+                sum -= l[i][k] * l[j][k];
+            l[i][j] = sum / l[j][j];
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        double sum = sums.rhs[i];
+        for (int k = 0; k < i; ++k)
+            sum -= l[i][k] * step[k];
+        step[i] = sum / l[i][i];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double sum = step[i];
+        for (int k = i + 1; k < n; ++k)
+            sum -= l[k][i] * step[k];
+        step[i] = sum / l[i][i];
+    }
+    return true;
+}
+
+// The surface moved by a fraction of the step: the axis shifted and tilted in its frame.
+AxisSurface Moved(const AxisSurface& s, const double* step, double fraction, bool cone)
+{
+    Vec3 u, v;
+    FrameOf(s.axis, u, v);
+    AxisSurface out = s;
+    out.point = s.point + fraction * (step[0] * u + step[1] * v);
+    const Vec3 axis = s.axis + fraction * (step[2] * u + step[3] * v);
+    out.axis = axis / Norm(axis);
+    out.radius = s.radius + fraction * step[4];
+    if (cone)
+        out.slope = s.slope + fraction * step[5];
+    return out;
+}
+
+} // namespace
+} // namespace axisframe
+
+FitStatus SolveAxisSurface(std::span<const Vec3> points, bool cone, double extent, AxisSurface& surface, int& passes)
+{
+    passes = 0;
+    const int n = cone ? 6 : 5;
+    axisframe::Sums sums{};
+    if (!axisframe::Accumulate(cone, points, surface, sums))
+        return FitStatus::Degenerate;
+    passes = 1;
+    double before = 0.0; // the full step before this one; 0 after a halved one
+    for (;;) {
+        double step[axisframe::kMaxUnknowns] = {};
+        if (!axisframe::SolveNormal(sums, n, step))
+            return FitStatus::Degenerate;
+        const double turn = step[2] * step[2] + step[3] * step[3] + (cone ? step[5] * step[5] : 0.0);
+        const double moved = std::sqrt(step[0] * step[0] + step[1] * step[1] + step[4] * step[4] + turn * extent * extent);
+        const Vec3& o = surface.point;
+        const double digits =
+            1e-12 * (std::max({std::fabs(o.x), std::fabs(o.y), std::fabs(o.z)}) + extent + std::fabs(surface.radius));
+        // Done when the step is below the coordinates' digits, or when it leaves less than
+        // that to go: the steps shrink by the ratio of the last two, so the next would
+        // move the surface by about moved^2 / before.
+        if (moved <= digits || (moved < 0.5 * before && moved * moved <= digits * before)) {
+            surface = axisframe::Moved(surface, step, 1.0, cone);
+            return FitStatus::Fitted;
+        }
+        // The full step, halved while it makes the fit worse; when no step the coordinates
+        // can hold makes it better, the surface is the fit.
+        axisframe::Sums next{};
+        AxisSurface tried;
+        double fraction = 1.0;
+        for (;;) {
+            if (fraction * moved <= digits)
+                return FitStatus::Fitted;
+            if (passes >= axisframe::kMaxPasses)
+                return FitStatus::NotConverged;
+            tried = axisframe::Moved(surface, step, fraction, cone);
+            ++passes;
+            if (!axisframe::Accumulate(cone, points, tried, next))
+                return FitStatus::Degenerate;
+            if (!(next.squares > (1.0 + 1e-12) * sums.squares))
+                break;
+            fraction *= 0.5;
+        }
+        if (!std::isfinite(next.squares))
+            return FitStatus::NotConverged;
+        before = fraction == 1.0 ? moved : 0.0;
+        surface = tried;
+        sums = next;
+    }
+}

@@ -1,0 +1,33 @@
+// Least squares for the cylinder and cone: Gauss-Newton in the frame of the current axis.
+// In that frame the axis is the z axis, and a point's distance from it and the row of its
+// derivatives (a shift of the axis where it crosses z = 0, a tilt of it, the radius and the
+// cone's slope) come from the point's frame coordinates in a few products: five unknowns for
+// the cylinder and six for the cone, with no constraints to carry (the constrained solver of
+// constrained_lsq.h carries seven and eight under two).
+#pragma once
+#include "geometry/fit/fit_status.h"
+#include "model/vec3.h"
+
+#include <span>
+
+/// A cylinder or cone about an axis: the radius at the axis point, changing by the slope
+/// per unit along the axis (0: a cylinder).
+struct AxisSurface {
+    Vec3 point;         ///< on the axis
+    Vec3 axis;          ///< unit
+    double radius = 0.0;
+    double slope = 0.0;
+};
+
+/// Minimises the sum over the points of (distance from the axis - radius - slope t)^2, t the
+/// axial coordinate from the axis point, from the start surface, which receives the solution
+/// (also on failure: the last values tried). The slope is free with cone, else held at 0; the
+/// axis keeps its sense. extent is the points' reach along the axis, or an estimate of it:
+/// it turns a tilt into a movement of the surface. Fitted when a step moves the surface, or
+/// leaves it to move (the next step, from the shrinking of the last two), by less than 1e-12
+/// of the coordinates' size (those of the axis point, the extent and the radius), below
+/// which they carry no digits; a step that makes the fit worse is halved. Degenerate for
+/// normal equations singular to working precision or a point on the axis; NotConverged when
+/// the fit does not settle in 1000 passes. passes receives the passes over the points run.
+[[nodiscard]] FitStatus SolveAxisSurface(std::span<const Vec3> points, bool cone, double extent,
+                                         AxisSurface& surface, int& passes);
