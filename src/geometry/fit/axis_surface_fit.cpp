@@ -56,6 +56,10 @@ bool Accumulate(std::span<const Vec3> points, const AxisSurface& s, const Vec3& 
 {
     constexpr int n = Cone ? 6 : 5;
     constexpr int packed = n * (n + 1) / 2;
+    // Places in the packed triangle: (4, 4), the radius's own, and (1, 2), the twin of (0, 3).
+    constexpr int kCountEntry = n + (n - 1) + (n - 2) + (n - 3);
+    constexpr int kTwinEntry = n + 1;
+    constexpr int kTwinOf = 3;
     Pair normal[packed] = {};
     Pair rhs[n] = {};
     Pair squares = {};
@@ -97,12 +101,18 @@ bool Accumulate(std::span<const Vec3> points, const AxisSurface& s, const Vec3& 
         for (int i = 0; i < n; ++i) {
             rhs[i] += row[i] * residual;
 #pragma GCC unroll 6
-            for (int j = i; j < n; ++j) {
-                // The radius's entry is the weight, which the other entries hold already.
-                normal[at++] += i == 4 ? row[j] : (j == 4 ? row[i] : row[i] * row[j]);
+            for (int j = i; j < n; ++j, ++at) {
+                // The radius's entries are the other entries alone, each holding the weight
+                // already, and the count; the shift along u by the tilt towards v is the
+                // shift along v by the tilt towards u, taken once.
+                if (at == kCountEntry || at == kTwinEntry)
+                    continue;
+                normal[at] += i == 4 ? row[j] : (j == 4 ? row[i] : row[i] * row[j]);
             }
         }
     }
+    normal[kTwinEntry] = normal[kTwinOf];
+    normal[kCountEntry] = Pair{0.0, static_cast<double>(count)};
     for (int i = 0; i < packed; ++i)
         sums.normal[i] = normal[i][0] + normal[i][1];
     for (int i = 0; i < n; ++i)

@@ -37,8 +37,9 @@ FitStatus FitConePoints(std::span<const Vec3> input, ConeFitResult& result)
     const Vec3 axis = surface.axis;
     const Vec3 apex = surface.point - (surface.radius / k) * axis;
 
-    fitinternal::Extent deviation;
-    fitinternal::Extent along;
+    // Every point has passed the solver, which refuses one that is not a number.
+    fitinternal::PlainExtent deviation;
+    fitinternal::PlainExtent along;
     for (const Vec3& q : input) {
         const Vec3 m = q - apex;
         const double t = Dot(m, axis);

@@ -23,12 +23,13 @@ FitStatus FitCylinderPoints(std::span<const Vec3> input, CylinderFitResult& resu
         status != FitStatus::Fitted)
         return status;
 
-    // One pass for the centroid and the extents, about the axis point.
+    // One pass for the centroid and the extents, about the axis point. Every point has
+    // passed the solver, which refuses one that is not a number.
     Vec3 axis = surface.axis;
     const Vec3 o = surface.point;
     Vec3 sum;
-    fitinternal::Extent distance;
-    fitinternal::Extent along;
+    fitinternal::PlainExtent distance;
+    fitinternal::PlainExtent along;
     for (const Vec3& q : input) {
         const Vec3 v = q - o;
         sum += v;

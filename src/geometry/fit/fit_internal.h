@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -40,6 +41,19 @@ private:
             return std::isnan(y) ? x : y;
         return x > y ? x : y;
     }
+};
+
+/// Smallest and largest of a run of numbers, none of them NaN; infinite before the first.
+struct PlainExtent {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+
+    void Add(double v)
+    {
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+    }
+    [[nodiscard]] double Span() const { return high - low; }
 };
 
 /// Mean of the points; the origin for none.
