@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 // Named apart from the other fits' helpers, which share a compilation unit with these.
 namespace axisframe {
 namespace {
 
 constexpr int kMaxPasses = 1000;
+constexpr std::size_t kSample = 1024;
 
 // Unknowns: the axis shift along u and v, its tilt towards u and v, the radius and the
 // slope; the normal equations as their upper triangle by rows.
@@ -188,6 +190,18 @@ FitStatus SolveAxisSurface(std::span<const Vec3> points, bool cone, double exten
 {
     passes = 0;
     const int n = cone ? 6 : 5;
+    // Many points: the fit of a sample spread over them starts the fit of all, within the
+    // noise of the sample from its answer, and saves it a pass or more.
+    const std::size_t count = points.size();
+    if (count >= 16 * axisframe::kSample) {
+        std::vector<Vec3> sample(axisframe::kSample);
+        for (std::size_t i = 0; i < axisframe::kSample; ++i)
+            sample[i] = points[i * count / axisframe::kSample];
+        AxisSurface start = surface;
+        int samplePasses = 0;
+        if (SolveAxisSurface(sample, cone, extent, start, samplePasses) == FitStatus::Fitted)
+            surface = start;
+    }
     axisframe::Sums sums{};
     if (!axisframe::Accumulate(cone, points, surface, sums))
         return FitStatus::Degenerate;

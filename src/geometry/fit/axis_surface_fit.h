@@ -28,6 +28,8 @@ struct AxisSurface {
 /// of the coordinates' size (those of the axis point, the extent and the radius), below
 /// which they carry no digits; a step that makes the fit worse is halved. Degenerate for
 /// normal equations singular to working precision or a point on the axis; NotConverged when
-/// the fit does not settle in 1000 passes. passes receives the passes over the points run.
+/// the fit does not settle in 1000 passes. passes receives the passes over the points run;
+/// from 16384 points on, the fit of 1024 of them spread over the rest starts it (its passes,
+/// over the sample, not counted).
 [[nodiscard]] FitStatus SolveAxisSurface(std::span<const Vec3> points, bool cone, double extent,
                                          AxisSurface& surface, int& passes);
