@@ -65,18 +65,23 @@ TEST(SolveAxisSurfaceTest, ReachesTheKnownCylinderAndConeFromStartsWellAway)
         double radius;
         double slope;
         double deviation;
+        int rings = 6;
+        int perRing = 12;
     };
     const Case cases[] = {
         {"cylinder about Z, exact", Frame{}, 0.5, 0.0, 0.0},
         {"cylinder far away and turned", TurnedFrame({1000.0, -500.0, 250.0}, 0.7, -0.4, 1.1), 0.75, 0.0, 1e-3},
         {"cone of 45 degrees, turned", TurnedFrame({3.0, 4.0, 5.0}, 0.3, 0.2, 0.1), 1.0, 1.0, 1e-4},
         {"narrow cone far away", TurnedFrame({-700.0, 300.0, 90.0}, -0.5, 0.9, 0.2), 2.0, 0.05, 1e-3},
+        // Enough points for the sample's fit to start the fit of all.
+        {"cylinder of 20000 points", TurnedFrame({100.0, -50.0, 25.0}, 0.4, -0.3, 0.0), 0.5, 0.0, 1e-4, 200, 100},
+        {"cone of 20000 points", TurnedFrame({100.0, -50.0, 25.0}, 0.4, -0.3, 0.0), 0.5, 0.5, 1e-4, 200, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool cone = c.slope != 0.0;
         const double length = 3.0;
-        const std::vector<Vec3> points = Surface(c.frame, c.radius, c.slope, length, c.deviation);
+        const std::vector<Vec3> points = Surface(c.frame, c.radius, c.slope, length, c.deviation, c.rings, c.perRing);
         // Start a tenth of the radius off the axis, tilted by 0.1 rad, the size 20 % out.
         AxisSurface surface;
         surface.point = c.frame.Point(0.1 * c.radius, -0.05 * c.radius, 0.4 * length);
