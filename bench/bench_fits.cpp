@@ -724,6 +724,10 @@ void BesideTheAnchor(benchmark::State& state, const Pairing& pairing)
     state.counters["ratio"] = project.wall / anchor.wall;
     state.counters["passes"] = pairing.iterative ? answer.back() : 1.0;
     state.counters["anchor_passes"] = pairing.iterative ? anchorAnswer.back() : 1.0;
+    double largest = 0.0;
+    for (std::size_t i = 0; i + (pairing.iterative ? 1 : 0) < answer.size(); ++i)
+        largest = std::max(largest, std::fabs(answer[i] - anchorAnswer[i]));
+    state.counters["largest_difference"] = largest;
 }
 
 } // namespace
