@@ -119,6 +119,16 @@ void MachineMotion::MoveHeadTo(double angleA, double angleB)
         head->MoveHeadTo(angleA, angleB);
 }
 
+void MachineMotion::WhenHeadAt(double angleA, double angleB, std::function<void(bool arrived)> done)
+{
+    // Longer than the slowest index across both axes' full range.
+    constexpr int kHeadArrivalLimitMs = 30000;
+    if (CPivorel* head = m_link.Host().GetHead())
+        head->WhenAt(angleA, angleB, kHeadArrivalLimitMs, std::move(done));
+    else if (done)
+        done(true);
+}
+
 bool MachineMotion::GetHeadLamps(bool lamps[3])
 {
     const CPivorel* head = m_link.Host().GetHead();

@@ -32,6 +32,7 @@ public:
     void SetMotionMode(int mode) override;
     [[nodiscard]] bool GetHeadAngles(double& angleA, double& angleB) override;
     void MoveHeadTo(double angleA, double angleB) override;
+    void WhenHeadAt(double angleA, double angleB, std::function<void(bool arrived)> done) override;
     [[nodiscard]] bool GetHeadLamps(bool lamps[3]) override;
     void FeedHeadEvent() override;
     /// The simulated head turns at once: nothing to wait for.

@@ -2,6 +2,7 @@
 // head and the rack; probes, scanning and editing drive the machine through it. Machine
 // coordinates in inches, head angles in degrees.
 #pragma once
+#include <functional>
 #include <vector>
 
 class CJostrel;
@@ -51,6 +52,10 @@ public:
     /// The motorised head's angles; false without a head control.
     [[nodiscard]] virtual bool GetHeadAngles(double& angleA, double& angleB) = 0;
     virtual void MoveHeadTo(double angleA, double angleB) = 0;
+    /// After MoveHeadTo: calls `done` once the head stands at (A, B) (true), or once it has
+    /// refused the request or not got there in good time (false). The head turns on the
+    /// device clock and `done` runs from it; without a head control, at once with true.
+    virtual void WhenHeadAt(double angleA, double angleB, std::function<void(bool arrived)> done) = 0;
     /// The head's status lamps C, E (an error) and M; false without a head control.
     [[nodiscard]] virtual bool GetHeadLamps(bool lamps[3]) = 0;
     /// A head event at the last reported position, as a head change sends before the tip

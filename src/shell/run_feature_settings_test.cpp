@@ -39,8 +39,8 @@
 
 namespace {
 
-constexpr double kTipRadius = 0.04;
-constexpr double kNoise = 0.0001; // inches per axis
+constexpr double kSettingsTipRadius = 0.04;
+constexpr double kSettingsNoise = 0.0001; // inches per axis
 
 class RunFeatureSettingsTest : public testsupport::MainFrameTest {
 protected:
@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(StartProgram(), nullptr);
-        ASSERT_TRUE(ReadyExampleBlock(kTipRadius, kNoise, 5));
+        ASSERT_TRUE(ReadyExampleBlock(kSettingsTipRadius, kSettingsNoise, 5));
         m_machine = m_readyMachine;
         m_engine = FindRunEngine();
         ASSERT_NE(m_engine, nullptr);
@@ -209,7 +209,7 @@ TEST_F(RunFeatureSettingsTest, ARunsBoreKeepsTheTolerancesAndReportSettingsOfThe
     const ent_tp* run = FindKind(ProgramList(), Kind::Circle);
     ASSERT_NE(run, nullptr);
     ASSERT_NE(run, bore);
-    EXPECT_NEAR(run->m_geometry.circle.radius, 0.5, 6 * kNoise) << "measured again";
+    EXPECT_NEAR(run->m_geometry.circle.radius, 0.5, 6 * kSettingsNoise) << "measured again";
     ToleranceSlot kept[kToleranceSlots];
     FillToleranceTable(*run, kept, false);
     struct Slot { const char* name; char letter; };

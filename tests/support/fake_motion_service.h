@@ -55,6 +55,15 @@ public:
         headB = b;
         ++headTurns;
     }
+    /// The head stands at once where it was sent, unless the test holds the wait back.
+    void WhenHeadAt(double, double, std::function<void(bool)> done) override
+    {
+        ++headWaits;
+        if (holdHeadWaits)
+            heldHeadWait = std::move(done);
+        else if (done)
+            done(true);
+    }
     bool GetHeadLamps(bool lamps[3]) override
     {
         for (int i = 0; i < 3; ++i)
@@ -149,6 +158,9 @@ public:
     double headA = 0.0;
     double headB = 0.0;
     int headTurns = 0;
+    int headWaits = 0;
+    bool holdHeadWaits = false;
+    std::function<void(bool)> heldHeadWait;
     bool headLamps[3] = {true, false, false};
     int headEvents = 0;
     int waited = 0;

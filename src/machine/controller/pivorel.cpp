@@ -1,7 +1,17 @@
 #include "machine/controller/pivorel.h"
 
 #include "devices/controller_table.h"
+#include "devices/device_scheduler.h"
 #include "devices/pivorel_control.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kArrivalPollMs = 50;         // how often a turning head's lamps are read
+constexpr double kAngleTolerance = 1e-6;   // degrees
+
+} // namespace
 
 CPivorel::CPivorel() = default;
 CPivorel::~CPivorel() = default;
@@ -10,13 +20,51 @@ bool CPivorel::Create(CDeviceScheduler& scheduler)
 {
     m_owned = CreateHeadControl(scheduler);
     m_control = m_owned.get();
+    m_scheduler = m_control ? &scheduler : nullptr;
     return m_control != nullptr;
 }
 
-void CPivorel::Attach(CPivorelControl* control)
+void CPivorel::Attach(CPivorelControl* control, CDeviceScheduler* scheduler)
 {
     m_owned.reset();
     m_control = control;
+    m_scheduler = control ? scheduler : nullptr;
+}
+
+bool CPivorel::IsAt(double angleA, double angleB) const
+{
+    return m_control && !m_control->GetStatusM() && std::abs(m_control->GetAngleA() - angleA) < kAngleTolerance &&
+           std::abs(m_control->GetAngleB() - angleB) < kAngleTolerance;
+}
+
+void CPivorel::WhenAt(double angleA, double angleB, int limitMs, std::function<void(bool arrived)> done)
+{
+    if (!done)
+        return;
+    if (!m_control || !m_scheduler) {
+        done(IsAt(angleA, angleB));
+        return;
+    }
+    WatchArrival(angleA, angleB, limitMs, std::move(done));
+}
+
+void CPivorel::WatchArrival(double angleA, double angleB, int leftMs, std::function<void(bool)> done)
+{
+    std::weak_ptr<int> alive = m_alive;
+    m_scheduler->Post(kArrivalPollMs, [this, alive, angleA, angleB, leftMs, done = std::move(done)]() mutable {
+        if (!alive.lock())
+            return;
+        if (IsAt(angleA, angleB)) {
+            done(true);
+            return;
+        }
+        // A refused request never starts the head: its E lamp says so at once.
+        if (!m_control || m_control->GetStatusE() || leftMs <= kArrivalPollMs) {
+            done(false);
+            return;
+        }
+        WatchArrival(angleA, angleB, leftMs - kArrivalPollMs, std::move(done));
+    });
 }
 
 void CPivorel::SetHeadMode(short mode)

@@ -3,6 +3,7 @@
 // head reads as standing at (0, 0) with its lamps off. Angles in degrees.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CDeviceScheduler;
@@ -21,8 +22,9 @@ public:
 
     /// Builds and owns the head control; it moves on the scheduler, which must outlive it.
     bool Create(CDeviceScheduler& scheduler);
-    /// Attaches a control the caller keeps (not owned); null detaches.
-    void Attach(CPivorelControl* control);
+    /// Attaches a control the caller keeps (not owned), moving on the scheduler when one is
+    /// given; null detaches.
+    void Attach(CPivorelControl* control, CDeviceScheduler* scheduler = nullptr);
     [[nodiscard]] CPivorelControl* GetControl() const { return m_control; }
 
     /// Property 3: 3 normally, 0 for a motorised head.
@@ -33,6 +35,12 @@ public:
     [[nodiscard]] double GetAngleB() const;
     /// 6: asks the head to index to (A, B); true when the request was accepted.
     bool MoveHeadTo(double angleA, double angleB);
+    /// The head raises no event when it arrives: its M lamp goes out. Calls `done` once the
+    /// head has stopped at (A, B) after a MoveHeadTo (true), or when it refused the request
+    /// (lamp E), stopped elsewhere or was still short of it after `limitMs` of the device
+    /// clock (false). Watched on the device clock, so `done` never runs inside this call;
+    /// without a control or a clock the head is judged as it stands now, inside the call.
+    void WhenAt(double angleA, double angleB, int limitMs, std::function<void(bool arrived)> done);
     /// 11, 12, 13: the status lamps C, E and M.
     [[nodiscard]] bool GetStatusC() const;
     [[nodiscard]] bool GetStatusE() const;
@@ -60,6 +68,13 @@ public:
     void SetFont(const SControlFont& font);
 
 private:
+    /// Standing still at (A, B).
+    [[nodiscard]] bool IsAt(double angleA, double angleB) const;
+    void WatchArrival(double angleA, double angleB, int leftMs, std::function<void(bool)> done);
+
     std::unique_ptr<CPivorelControl> m_owned;
     CPivorelControl* m_control = nullptr;
+    CDeviceScheduler* m_scheduler = nullptr;
+    /// Watches posted on the clock check it, as the wrapper may go before they run.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -168,6 +168,18 @@ RunPhase RunEngine::GetPhase() const
 
 void RunEngine::AdvanceAfterFeature()
 {
+    if (m_pathTipActivation)
+        return; // the tip belongs to the feature being measured, which goes on
+    if (m_awaitingHits && m_awaitingHits == m_context.feature && m_context.state > 0 && !m_state.remeasureRequest &&
+        m_session.HitCount() == 0) {
+        // Whatever ended it, a feature without one touch would be missing from the results
+        // without a word.
+        m_awaitingHits = nullptr;
+        if (!OfferSkip(RunFeatureName() + " got no hits: the run went on from it before its first touch."))
+            return;
+    }
+    if (!m_state.remeasureRequest)
+        m_awaitingHits = nullptr;
     if (m_state.remeasureRequest) {
         m_state.stepFinished = false;
         m_session.ReleaseHits();
@@ -537,6 +549,8 @@ void RunEngine::StopRunState()
     m_state.pathHorizon = nullptr;
     m_runPosition = nullptr;
     m_tipChangeWait = false;
+    m_awaitingHits = nullptr;
+    m_headWait.reset();
     m_state.paused = false;
     m_state.stepFinished = false;
     CloseOperatorWindows();
@@ -660,8 +674,10 @@ bool RunEngine::OfferSkip(const std::string& what)
     const int answer = AfxMessageBox(what + "\n\nYes skips this step and goes on; No aborts the run.",
                                      MB_YESNO | MB_ICONEXCLAMATION);
     m_skipQuestionOpen = false;
-    if (answer == IDYES)
+    if (answer == IDYES) {
+        m_awaitingHits = nullptr; // the operator passed over the feature knowingly
         return true;
+    }
     AbortRun(what);
     return false;
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CDccTarget;
@@ -174,14 +175,27 @@ private:
     /// The feature's path sent when nothing sent it ahead; false when the step stops here
     /// (refused, or the operator was asked to skip it).
     bool SendFeaturePathNow(ent_tp& entry);
+    /// Where a path code sent the motorised head (degrees).
+    struct HeadAngles {
+        double a = 0.0;
+        double b = 0.0;
+    };
     /// Path code "manual head change": the operator changes to the tip the sender named.
     void AskManualHeadChange();
     /// Path codes "last point" and "head to tip": the motorised head turns to the active
-    /// tip's angles; at the last point the tip is activated again.
-    void TurnHeadToActiveTip(bool lastPoint);
+    /// tip's angles; at the last point the tip is activated again. The angles when it turns.
+    std::optional<HeadAngles> TurnHeadToActiveTip(bool lastPoint);
     /// A tip number as path code: the rack picks the tip up during a run, else it is
-    /// activated and the head turns to it.
-    void ChangeToTip(int tip, CJostrel* controller);
+    /// activated and the head turns to it. The angles when the head turns.
+    std::optional<HeadAngles> ChangeToTip(int tip, CJostrel* controller);
+    /// A tip made active by a path code, not by a step of the run: the feature being
+    /// measured goes on with it.
+    void ActivateTipForPath(int tip);
+    /// The held path goes on once the head stands at its angles; a head that does not get
+    /// there stops the run, naming the feature.
+    void ContinuePathWhenHeadAt(const HeadAngles& angles, int tip);
+    /// The feature being run as the operator's messages name it, "Feature 4 (Circle)".
+    [[nodiscard]] std::string RunFeatureName() const;
     void ExecuteEntry(ent_tp& entry);
     void ExecuteProgramStep(ent_tp& entry);
     /// A step the engine owns (StepArea::kRun).
@@ -242,6 +256,14 @@ private:
     bool m_aborted = false;
     bool m_skipQuestionOpen = false;
     bool m_tipChangeWait = false;
+    /// A path code is making a tip active: the activation does not end the feature.
+    bool m_pathTipActivation = false;
+    /// The probed feature whose touches the run waits for; a run that goes on from it
+    /// without one hit asks the operator first.
+    const ent_tp* m_awaitingHits = nullptr;
+    /// Held by a path waiting for the head; dropped when the run stops, so a late arrival
+    /// moves nothing.
+    std::shared_ptr<int> m_headWait;
     int m_loopTarget = -1;
     int m_outputsWritten = 0;
     std::string m_lastReport;

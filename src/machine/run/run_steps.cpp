@@ -591,6 +591,7 @@ void RunEngine::MeasureAgain(ent_tp& entry, const FeatureCommand& run, int requi
     }
     if (dccPhase && !m_paths.WasSent(&entry) && !SendFeaturePathNow(entry))
         return;
+    m_awaitingHits = &entry;
     m_session.StartMeasure(run.command);
 }
 
@@ -1005,6 +1006,8 @@ void RunEngine::OnPosition(double x, double y, double z, double r)
 void RunEngine::OnPathCode(int code)
 {
     CJostrel* controller = m_motion.GetController();
+    std::optional<HeadAngles> turn;
+    int turnTip = g_stylusDb.GetCurrentTipNumber();
     switch (code) {
     case PathCode::kNothing:
         break;
@@ -1021,7 +1024,7 @@ void RunEngine::OnPathCode(int code)
         break;
     case PathCode::kLastPoint:
     case PathCode::kHeadToTip:
-        TurnHeadToActiveTip(code == PathCode::kLastPoint);
+        turn = TurnHeadToActiveTip(code == PathCode::kLastPoint);
         break;
     case PathCode::kRackTipLoaded:
         RecordRackTipLoaded();
@@ -1036,17 +1039,65 @@ void RunEngine::OnPathCode(int code)
         RecordRackTipUnloaded();
         break;
     case PathCode::kNoAction:
-        if (PathSender::IsMotorisedHead())
-            m_motion.MoveHeadTo(GetProfileDouble("SCR200", "PH9 Home A", 0.0), GetProfileDouble("SCR200", "PH9 Home B", 0.0));
-        else if (g_stylusDb.FindTip(-1))
-            m_host.ActivateTip(-1);
+        if (PathSender::IsMotorisedHead()) {
+            turn = HeadAngles{GetProfileDouble("SCR200", "PH9 Home A", 0.0), GetProfileDouble("SCR200", "PH9 Home B", 0.0)};
+            m_motion.MoveHeadTo(turn->a, turn->b);
+        } else if (g_stylusDb.FindTip(-1)) {
+            ActivateTipForPath(-1);
+        }
         break;
     default:
-        ChangeToTip(code, controller);
+        turn = ChangeToTip(code, controller);
+        turnTip = code;
         break;
     }
-    if (controller)
+    if (!controller)
+        return;
+    // The head indexes in its own time: measured on the way, every touch would be wrong.
+    if (turn)
+        ContinuePathWhenHeadAt(*turn, turnTip);
+    else
         controller->ContinuePath();
+}
+
+void RunEngine::ContinuePathWhenHeadAt(const HeadAngles& angles, int tip)
+{
+    m_headWait = std::make_shared<int>(0);
+    const std::weak_ptr<int> wait = m_headWait;
+    m_motion.WhenHeadAt(angles.a, angles.b, [this, wait, angles, tip](bool arrived) {
+        if (!wait.lock())
+            return; // the run stopped meanwhile
+        m_headWait.reset();
+        if (arrived) {
+            if (CJostrel* controller = m_motion.GetController())
+                controller->ContinuePath();
+            return;
+        }
+        const std::string what = RunFeatureName() + Format(" cannot be measured: the probe head did not turn to "
+                                                           "A %.1f, B %.1f for tip %d. The run stops.",
+                                                           angles.a, angles.b, tip);
+        AfxMessageBox(what, MB_OK | MB_ICONEXCLAMATION);
+        AbortRun(what);
+    });
+}
+
+std::string RunEngine::RunFeatureName() const
+{
+    const ent_tp* feature = m_context.feature;
+    if (!feature)
+        return "The next feature";
+    const FeatureKindInfo* kind = FindFeatureKind(feature->m_kind);
+    const std::string name = !feature->m_label.empty() ? feature->m_label
+                             : kind && kind->name      ? std::string(kind->name)
+                                                       : std::string("feature");
+    return Format("Feature %d (%s)", feature->m_featureNumber, name.c_str());
+}
+
+void RunEngine::ActivateTipForPath(int tip)
+{
+    m_pathTipActivation = true;
+    m_host.ActivateTip(tip);
+    m_pathTipActivation = false;
 }
 
 void RunEngine::AskManualHeadChange()
@@ -1057,38 +1108,47 @@ void RunEngine::AskManualHeadChange()
     const std::string description = stylus ? Format("%.4f", stylus->m_diameter) : std::string("?");
     AfxMessageBox(Format(LoadString(kManualHeadChange).c_str(), tip, description.c_str()), MB_ICONEXCLAMATION);
     if (stylus)
-        m_host.ActivateTip(tip);
+        ActivateTipForPath(tip);
     m_window.RedrawMainWindow();
 }
 
-void RunEngine::TurnHeadToActiveTip(bool lastPoint)
+std::optional<RunEngine::HeadAngles> RunEngine::TurnHeadToActiveTip(bool lastPoint)
 {
     const Stylus_tp* active = g_stylusDb.GetCurrentTip();
     if (!PathSender::IsMotorisedHead() || !active)
-        return;
+        return std::nullopt;
+    std::optional<HeadAngles> turn;
     // At the path's last point the head turns only when no rack holds another tip.
     double a = 0.0, b = 0.0;
     if (m_motion.GetHeadAngles(a, b) && (a != active->m_angleA || b != active->m_angleB) &&
-        (!lastPoint || !PathSender::IsRackPresent() || active->m_bay == g_globalData.RackTip().LoadedBay()))
-        m_motion.MoveHeadTo(active->m_angleA, active->m_angleB);
+        (!lastPoint || !PathSender::IsRackPresent() || active->m_bay == g_globalData.RackTip().LoadedBay())) {
+        turn = HeadAngles{active->m_angleA, active->m_angleB};
+        m_motion.MoveHeadTo(turn->a, turn->b);
+    }
     if (lastPoint)
-        m_host.ActivateTip(g_stylusDb.GetCurrentTipNumber());
+        ActivateTipForPath(g_stylusDb.GetCurrentTipNumber());
+    return turn;
 }
 
-void RunEngine::ChangeToTip(int tip, CJostrel* controller)
+std::optional<RunEngine::HeadAngles> RunEngine::ChangeToTip(int tip, CJostrel* controller)
 {
     const Stylus_tp* stylus = g_stylusDb.FindTip(tip);
     if (!stylus)
-        return;
+        return std::nullopt;
+    std::optional<HeadAngles> turn;
     if (PathSender::IsRackPresent() && m_context.state > 0 && stylus->m_bay != g_globalData.RackTip().LoadedBay() && controller) {
         // During a run the rack changes to a tip in another bay.
         controller->BeginRackChange();
         m_motion.PickUpTip(stylus->m_bay);
         controller->EndRackChange();
     } else {
-        m_host.ActivateTip(tip);
-        if (PathSender::IsMotorisedHead())
-            m_motion.MoveHeadTo(stylus->m_angleA, stylus->m_angleB);
+        const HeadAngles angles{stylus->m_angleA, stylus->m_angleB};
+        ActivateTipForPath(tip);
+        if (PathSender::IsMotorisedHead()) {
+            m_motion.MoveHeadTo(angles.a, angles.b);
+            turn = angles;
+        }
     }
     m_window.RedrawMainWindow();
+    return turn;
 }
