@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -203,8 +204,9 @@ protected:
         ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     }
 
-    // Runs the program in DCC from the start until the run ends; the head is back at A 0.
-    void RunInDcc(const std::function<void()>& scriptTheRun)
+    // Starts the program in DCC from the start with the head at A 0; the operator's further
+    // answers are scripted by scriptTheRun.
+    void StartRunInDcc(const std::function<void()>& scriptTheRun)
     {
         ASSERT_TRUE(m_head->MoveHeadTo(0.0, 0.0));
         ASSERT_TRUE(RunHeadToRest());
@@ -216,10 +218,14 @@ protected:
         ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
         AfxPumpMessages();
         ASSERT_GT(TheRun().state, 0) << m_script.LastMessage();
-        // The device clock tick by tick, the program's messages after each, as the event
-        // loop interleaves them; ten simulated minutes at most.
+    }
+
+    // The device clock tick by tick, the program's messages after each, as the event loop
+    // interleaves them, until `done` holds or the run has ended; ten simulated minutes at most.
+    bool RunClockUntil(const std::function<bool()>& done)
+    {
         const std::int64_t start = m_clock->SimulatedMs();
-        while (TheRun().state != 0 && m_clock->SimulatedMs() - start < 600000) {
+        while (TheRun().state != 0 && !done() && m_clock->SimulatedMs() - start < 600000) {
             if (m_clock->RunNext()) {
                 AfxPumpMessages();
                 continue;
@@ -229,10 +235,13 @@ protected:
                 AfxPumpMessages();
             if (m_clock->PendingCount() == 0)
                 break; // the run waits for something that never comes
-
         }
         AfxPumpMessages();
-        ASSERT_EQ(TheRun().state, 0) << "the run did not end; status " << m_frame->GetStatusText();
+        return done();
+    }
+    bool RunToEnd()
+    {
+        return RunClockUntil([this] { return TheRun().state == 0; });
     }
 
     CSimulatedMachine* m_machine = nullptr;
@@ -249,7 +258,8 @@ protected:
 TEST_F(HeadRunEndToEndTest, TheHeadReachesEachTipsAngleBeforeItsBoreIsMeasured)
 {
     TeachSaveOpen();
-    RunInDcc([this] { m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); }); });
+    StartRunInDcc([this] { m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); }); });
+    ASSERT_TRUE(RunToEnd()) << "the run did not end; status " << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     EXPECT_DOUBLE_EQ(m_head->GetAngleA(), kTip2AngleA) << "the head turned all the way to tip 2";
@@ -264,4 +274,33 @@ TEST_F(HeadRunEndToEndTest, TheHeadReachesEachTipsAngleBeforeItsBoreIsMeasured)
             EXPECT_NEAR(run[n]->m_location[i], m_taughtCentre[i], 0.001) << i;
     }
     EXPECT_NE(run[0]->GetDiameter(true), run[1]->GetDiameter(true)) << "two measurements, each with its noise";
+}
+
+TEST_F(HeadRunEndToEndTest, ABoreLeftBeforeItsFirstTouchIsNotPassedOverSilently)
+{
+    // The run measures the first bore; before its first touch the operator pauses the run
+    // and goes on: the run leaves the bore without a hit. It asks before it does; No
+    // aborts the run with the bore named.
+    TeachSaveOpen();
+    StartRunInDcc([] {});
+    ASSERT_TRUE(RunClockUntil([this] {
+        return m_engine->GetPhase() == RunPhase::kMeasuring && TheRun().feature &&
+               TheRun().feature->m_kind == Kind::Circle;
+    })) << m_frame->GetStatusText();
+    ASSERT_EQ(m_frame->m_machine->Session().HitCount(), 0);
+    const int bore = TheRun().feature->m_featureNumber;
+    const std::size_t before = m_script.MessageBoxes().size();
+    m_script.AnswerMessageBox(IDNO);
+    // The run tool bar's Pause/Continue button, twice.
+    m_frame->SendMessage(WM_COMMAND, cmd::kPauseContinue, 0);
+    m_frame->SendMessage(WM_COMMAND, cmd::kPauseContinue, 0);
+    ASSERT_TRUE(RunToEnd()) << m_frame->GetStatusText();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kAborted);
+    const auto& shown = m_script.MessageBoxes();
+    ASSERT_GT(shown.size(), before);
+    const std::string& asked = shown[before].text;
+    EXPECT_NE(asked.find("Feature " + std::to_string(bore) + " (circle) got no hits"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("skips"), std::string::npos) << asked;
+    EXPECT_NE(m_frame->GetStatusText().find("got no hits"), std::string::npos) << m_frame->GetStatusText();
 }

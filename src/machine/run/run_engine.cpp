@@ -170,16 +170,11 @@ void RunEngine::AdvanceAfterFeature()
 {
     if (m_pathTipActivation)
         return; // the tip belongs to the feature being measured, which goes on
-    if (m_awaitingHits && m_awaitingHits == m_context.feature && m_context.state > 0 && !m_state.remeasureRequest &&
-        m_session.HitCount() == 0) {
-        // Whatever ended it, a feature without one touch would be missing from the results
-        // without a word.
-        m_awaitingHits = nullptr;
-        if (!OfferSkip(RunFeatureName() + " got no hits: the run went on from it before its first touch."))
+    if (!m_state.remeasureRequest) {
+        if (!LeaveFeatureWithoutHits())
             return;
-    }
-    if (!m_state.remeasureRequest)
         m_awaitingHits = nullptr;
+    }
     if (m_state.remeasureRequest) {
         m_state.stepFinished = false;
         m_session.ReleaseHits();
@@ -207,6 +202,16 @@ void RunEngine::AdvanceAfterFeature()
         if (m_context.state > 0)
             m_host.PostRunMessage(RunMessage::kNextStep);
     }
+}
+
+bool RunEngine::LeaveFeatureWithoutHits()
+{
+    if (!m_awaitingHits || m_awaitingHits != m_context.feature || m_context.state <= 0 || m_session.HitCount() > 0)
+        return true;
+    // Whatever ended it, a feature without one touch would be missing from the results
+    // without a word.
+    m_awaitingHits = nullptr;
+    return OfferSkip(RunFeatureName() + " got no hits: the run went on from it before its first touch.");
 }
 
 bool RunEngine::IsRunning()
@@ -422,6 +427,10 @@ int RunEngine::OnAutoRunStep()
         return 0;
     if (m_context.state <= 0)
         return 0;
+    // Nothing completed the feature (Continue after a pause, say): it is not left behind
+    // without a word.
+    if (!LeaveFeatureWithoutHits())
+        return 1;
     CJostrel* controller = m_motion.GetController();
     const bool dcc = m_motion.IsDccMachine() && controller;
 

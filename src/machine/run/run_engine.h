@@ -194,6 +194,9 @@ private:
     /// The held path goes on once the head stands at its angles; a head that does not get
     /// there stops the run, naming the feature.
     void ContinuePathWhenHeadAt(const HeadAngles& angles, int tip);
+    /// The run leaves the feature it waits on for hits: true to go on. Without one hit the
+    /// operator is asked to skip it (true) or to abort the run (false).
+    bool LeaveFeatureWithoutHits();
     /// The feature being run as the operator's messages name it, "Feature 4 (Circle)".
     [[nodiscard]] std::string RunFeatureName() const;
     void ExecuteEntry(ent_tp& entry);
