@@ -186,14 +186,15 @@ protected:
         MakeActive(2, true);
         EXPECT_DOUBLE_EQ(m_head->GetAngleA(), kTip2AngleA);
         TeachBore();
-        m_taught = Circles();
-        ASSERT_EQ(m_taught.size(), 2u);
-        m_taughtDiameter = m_taught[0]->GetDiameter(true);
+        const std::vector<const ent_tp*> taught = Circles();
+        ASSERT_EQ(taught.size(), 2u);
+        m_secondBore = taught[1]->m_featureNumber;
+        m_taughtDiameter = taught[0]->GetDiameter(true);
         for (int i = 0; i < 3; ++i)
-            m_taughtCentre[i] = m_taught[0]->m_location[i];
-        ASSERT_NEAR(m_taught[1]->GetDiameter(true), m_taughtDiameter, 0.001) << "both tips measure the same bore";
+            m_taughtCentre[i] = taught[0]->m_location[i];
+        ASSERT_NEAR(taught[1]->GetDiameter(true), m_taughtDiameter, 0.001) << "both tips measure the same bore";
         for (int i = 0; i < 3; ++i)
-            ASSERT_NEAR(m_taught[1]->m_location[i], m_taughtCentre[i], 0.001) << i;
+            ASSERT_NEAR(taught[1]->m_location[i], m_taughtCentre[i], 0.001) << i;
 
         const std::string path = m_dir + "/parts/two_angles.PDX";
         m_frame->m_files->m_programPath = path;
@@ -248,7 +249,7 @@ protected:
     CSimulatedHead* m_head = nullptr;
     CDeviceClock* m_clock = nullptr;
     RunEngine* m_engine = nullptr;
-    std::vector<const ent_tp*> m_taught;
+    int m_secondBore = 0; ///< the feature number of the bore taught with tip 2
     double m_taughtDiameter = 0.0;
     double m_taughtCentre[3] = {};
 };
@@ -303,4 +304,26 @@ TEST_F(HeadRunEndToEndTest, ABoreLeftBeforeItsFirstTouchIsNotPassedOverSilently)
     EXPECT_NE(asked.find("Feature " + std::to_string(bore) + " (circle) got no hits"), std::string::npos) << asked;
     EXPECT_NE(asked.find("skips"), std::string::npos) << asked;
     EXPECT_NE(m_frame->GetStatusText().find("got no hits"), std::string::npos) << m_frame->GetStatusText();
+}
+
+TEST_F(HeadRunEndToEndTest, AHeadThatCannotTurnToTheTipStopsTheRunNamingTheBore)
+{
+    // Tip 2's angle was changed after teaching to one off the head's index grid: the head
+    // refuses it, and the run stops there naming the bore, instead of measuring it at the
+    // wrong angle or leaving it out.
+    TeachSaveOpen();
+    g_stylusDb.FindTip(2)->m_angleA = kTip2AngleA + 1.0;
+    StartRunInDcc([this] { m_script.AnswerMessageBox(IDOK); });
+    const std::size_t before = m_script.MessageBoxes().size();
+    ASSERT_TRUE(RunToEnd()) << m_frame->GetStatusText();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kAborted);
+    const auto& shown = m_script.MessageBoxes();
+    ASSERT_EQ(shown.size(), before + 1);
+    const std::string& said = shown[before].text;
+    EXPECT_NE(said.find("Feature " + std::to_string(m_secondBore) + " (circle) cannot be measured"), std::string::npos) << said;
+    EXPECT_NE(said.find("A 31.0, B 0.0 for tip 2"), std::string::npos) << said;
+    EXPECT_EQ(m_frame->GetStatusText(), said);
+    EXPECT_DOUBLE_EQ(m_head->GetAngleA(), 0.0) << "the head stayed where it was";
+    EXPECT_EQ(Circles().size(), 1u) << "the first bore was measured";
 }

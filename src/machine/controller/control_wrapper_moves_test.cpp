@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -224,4 +225,82 @@ TEST(CJostrelModeTest, GivesUpOnAControllerStuckInProgramMotion)
     CJostrel jostrel;
     jostrel.Attach(&machine);
     EXPECT_EQ(jostrel.LeaveProgramMotion(), 10000);
+}
+
+TEST(CPivorelMembersTest, WhenAtAnswersOnceTheHeadHasArrivedOrCannot)
+{
+    // The head raises no event: the wrapper watches its lamps on the device clock and
+    // answers once, never inside the call.
+    struct Case {
+        const char* name;
+        double a, b;       ///< where the head is sent
+        int limitMs;
+        bool arrived;
+        std::int64_t byMs; ///< the answer comes no later than this
+        std::int64_t notBeforeMs;
+    };
+    const Case cases[] = {
+        {"four steps of A, 400 ms", 30.0, 0.0, 30000, true, 450, 400},
+        {"A and B together, the longer axis counts", 15.0, -45.0, 30000, true, 650, 600},
+        {"off the index grid: refused at once", 31.0, 0.0, 30000, false, 50, 0},
+        {"beyond the tilt limit: refused", 120.0, 0.0, 30000, false, 50, 0},
+        {"not there within the limit", 105.0, 0.0, 500, false, 500, 450},
+        {"already there", 0.0, 0.0, 30000, true, 50, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CManualScheduler clock;
+        CSimulatedHead head(clock);
+        CPivorel pivorel;
+        pivorel.Attach(&head, &clock);
+        (void)pivorel.MoveHeadTo(c.a, c.b);
+        int answers = 0;
+        bool arrived = !c.arrived;
+        std::int64_t at = -1;
+        pivorel.WhenAt(c.a, c.b, c.limitMs, [&](bool ok) {
+            ++answers;
+            arrived = ok;
+            at = clock.NowMs();
+        });
+        EXPECT_EQ(answers, 0) << "never inside the call";
+        ASSERT_TRUE(clock.RunUntilIdle(60000));
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(arrived, c.arrived);
+        EXPECT_LE(at, c.byMs);
+        EXPECT_GE(at, c.notBeforeMs);
+        if (c.arrived) {
+            EXPECT_DOUBLE_EQ(head.GetAngleA(), c.a);
+            EXPECT_DOUBLE_EQ(head.GetAngleB(), c.b);
+        }
+    }
+}
+
+TEST(CPivorelMembersTest, WhenAtWithoutAClockJudgesTheHeadAsItStands)
+{
+    CManualScheduler clock;
+    CSimulatedHead head(clock);
+    CPivorel pivorel;
+    std::vector<bool> answers;
+    pivorel.WhenAt(0.0, 0.0, 1000, [&](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(answers, std::vector<bool>{false}) << "no head at all";
+    pivorel.Attach(&head);
+    pivorel.WhenAt(0.0, 0.0, 1000, [&](bool ok) { answers.push_back(ok); });
+    ASSERT_TRUE(pivorel.MoveHeadTo(7.5, 0.0));
+    pivorel.WhenAt(7.5, 0.0, 1000, [&](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, false})) << "standing at A 0; still turning to 7.5";
+}
+
+TEST(CPivorelMembersTest, AWatchOutlivedByItsWrapperNeverAnswers)
+{
+    CManualScheduler clock;
+    CSimulatedHead head(clock);
+    int answers = 0;
+    {
+        CPivorel pivorel;
+        pivorel.Attach(&head, &clock);
+        ASSERT_TRUE(pivorel.MoveHeadTo(30.0, 0.0));
+        pivorel.WhenAt(30.0, 0.0, 30000, [&](bool) { ++answers; });
+    }
+    ASSERT_TRUE(clock.RunUntilIdle(60000));
+    EXPECT_EQ(answers, 0);
 }

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using runtest::MeasuredFeature;
 using runtest::ProgramStep;
@@ -78,6 +79,13 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The touches a measured feature completes with.
+const std::vector<std::vector<double>> kRunEngineFourHits = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+
+} // namespace
+
 TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
 {
     g_optionFlags.SetBit(optionbit::kFirstRackType); // a rack: the stylus change waits for its report
@@ -101,7 +109,7 @@ TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
         {"header record", [&] { m_host.Deliver(m_engine); }, RunPhase::kStepQueued},
         {"plane waits for its hits", [&] { m_host.Deliver(m_engine); }, RunPhase::kMeasuring},
         {"a stray step message changes nothing", [&] { m_engine.OnAutoRunStep(); }, RunPhase::kMeasuring},
-        {"plane measured", [&] { m_engine.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
+        {"plane measured", [&] { m_session.AddHitsAt(kRunEngineFourHits); m_engine.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
         {"comment recorded", [&] { m_host.Deliver(m_engine); }, RunPhase::kStepQueued},
         {"user prompt waits", [&] { m_host.Deliver(m_engine); }, RunPhase::kOperator},
         {"operator continues", [&] { m_engine.GetUserPrompt()->OnOK(); }, RunPhase::kStepQueued},
@@ -111,7 +119,8 @@ TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
         {"prompt closed, stylus change waits for the rack", [&] { m_host.Deliver(m_engine); }, RunPhase::kTipChange},
         {"rack reports the tip loaded", [&] { m_engine.OnPathCode(-4); }, RunPhase::kStepQueued},
         {"circle waits for its hits", [&] { m_host.Deliver(m_engine); }, RunPhase::kMeasuring},
-        {"circle measured", [&] { m_session.SetHitsToGo(0); m_engine.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
+        {"circle measured", [&] { m_session.AddHitsAt(kRunEngineFourHits); m_session.SetHitsToGo(0); m_engine.AdvanceAfterFeature(); },
+         RunPhase::kStepQueued},
         {"end of the list", [&] { m_host.Deliver(m_engine); }, RunPhase::kEnded},
         {"end again", [&] { m_engine.State().stepFinished = true; m_engine.OnAutoRunStep(); }, RunPhase::kEnded},
     };
@@ -120,6 +129,7 @@ TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
         row.act();
         EXPECT_STREQ(PhaseName(m_engine.GetPhase()), PhaseName(row.phase));
     }
+    EXPECT_TRUE(m_script.MessageBoxes().empty()) << m_script.LastMessage();
     EXPECT_EQ(m_session.started, (std::vector<unsigned>{10057, 10055}));
     EXPECT_EQ(m_host.m_activated, (std::vector<int>{2}));
     ASSERT_EQ(m_host.m_outputs.size(), 1u) << "the end of a pass writes its outputs once";
@@ -440,6 +450,7 @@ TEST_F(RunEngineTest, PcsOneInTheManualPhaseOpensTheTargetAndReachingItGoesOnInD
     ASSERT_EQ(m_engine.GetPhase(), RunPhase::kMeasuring);
 
     // The plane's completion establishes PCS 1 (the coordinate systems record it).
+    m_session.AddHitsAt(kRunEngineFourHits);
     m_engine.OnPcsOneEstablished();
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kTarget);
     ASSERT_NE(m_engine.GetTarget(), nullptr);
@@ -847,4 +858,59 @@ TEST_F(RunEngineOnTheLinkTest, EscGivesUpAWaitingDriveErrorAndTheHitDirections)
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_EQ(m_link.DirectionSum()[axis], 0.0) << "axis " << axis;
     EXPECT_EQ(g_hitDirectionMask.m_mask, 0u);
+}
+
+TEST_F(RunEngineTest, ATipChangeInThePathWaitsForTheHeadAndTheFeatureGoesOnMeasuring)
+{
+    // The circle's path changes to tip 2, 30 degrees of A away: the path holds at the coded
+    // point until the head stands there, and the activation (which on its own advances the
+    // run) leaves the circle waiting for its hits.
+    runtest::RecordingController controller;
+    CJostrel jostrel;
+    jostrel.Attach(&controller);
+    m_host.m_motion.controller = &jostrel;
+    g_optionFlags.SetBit(optionbit::kIndexingHead);
+    ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "Probe Head Model", 9));
+    auto* tip = new Stylus_tp(2, Stylus_tp::kBall);
+    tip->m_angleA = 30.0;
+    tip->m_angleB = 0.0;
+    g_stylusDb.ReplaceTip(tip);
+    Program({MeasuredFeature(Kind::Circle, 1, 4)});
+    m_engine.OnRunPartProgram();
+    m_host.Deliver(m_engine, 2);
+    ASSERT_EQ(m_engine.GetPhase(), RunPhase::kMeasuring);
+    m_host.m_onActivate = [this] { m_engine.AdvanceAfterFeature(); };
+    m_host.m_motion.holdHeadWaits = true;
+    const auto continued = [&] {
+        int n = 0;
+        for (const auto& call : controller.calls)
+            n += call.what == "continue";
+        return n;
+    };
+
+    for (const bool arrives : {true, false}) {
+        SCOPED_TRACE(arrives ? "the head arrives" : "the head does not get there");
+        const int before = continued();
+        m_engine.OnPathCode(2);
+        EXPECT_EQ(m_host.m_activated.back(), 2);
+        EXPECT_EQ(m_host.m_motion.headA, 30.0);
+        EXPECT_EQ(m_engine.GetPhase(), RunPhase::kMeasuring) << "the circle still waits for its hits";
+        EXPECT_TRUE(m_host.m_messages.empty()) << "no step was posted";
+        EXPECT_EQ(continued(), before) << "the path holds while the head turns";
+        ASSERT_TRUE(m_host.m_motion.heldHeadWait);
+        if (!arrives)
+            m_script.AnswerMessageBox(IDOK);
+        std::exchange(m_host.m_motion.heldHeadWait, nullptr)(arrives);
+        if (arrives) {
+            EXPECT_EQ(continued(), before + 1);
+            EXPECT_EQ(m_engine.GetPhase(), RunPhase::kMeasuring);
+        } else {
+            EXPECT_EQ(continued(), before);
+            EXPECT_EQ(m_engine.GetPhase(), RunPhase::kAborted);
+            EXPECT_NE(m_script.LastMessage().find("Feature 1 (circle) cannot be measured"), std::string::npos)
+                << m_script.LastMessage();
+            EXPECT_NE(m_script.LastMessage().find("A 30.0, B 0.0 for tip 2"), std::string::npos);
+        }
+    }
+    jostrel.Attach(nullptr);
 }

@@ -140,6 +140,8 @@ public:
     bool ActivateTip(int tipNumber) override
     {
         m_activated.push_back(tipNumber);
+        if (m_onActivate)
+            m_onActivate();
         return m_tipsKnown;
     }
 
@@ -185,6 +187,7 @@ public:
     std::vector<std::string> m_recordedTexts;
     std::vector<unsigned> m_prints;
     std::vector<int> m_activated;
+    std::function<void()> m_onActivate; ///< what the probes area does beside (it advances the run)
     std::vector<std::string> m_outputs;
     std::vector<std::string> m_savedAs; ///< names the Save As dialog proposed
     std::string m_saveAsChoice;         ///< where the operator saves; empty: cancelled
