@@ -319,8 +319,12 @@ TEST_F(HeadRunEndToEndTest, AHeadThatCannotTurnToTheTipStopsTheRunNamingTheBore)
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kAborted);
     const auto& shown = m_script.MessageBoxes();
-    ASSERT_EQ(shown.size(), before + 1);
-    const std::string& said = shown[before].text;
+    // The tip's activation asks for a safe place for the turn (answered OK); the head's
+    // refusal is said last, once.
+    ASSERT_GT(shown.size(), before);
+    const std::string& said = shown.back().text;
+    for (std::size_t i = before; i + 1 < shown.size(); ++i)
+        EXPECT_NE(shown[i].text.find("safe location"), std::string::npos) << shown[i].text;
     EXPECT_NE(said.find("Feature " + std::to_string(m_secondBore) + " (circle) cannot be measured"), std::string::npos) << said;
     EXPECT_NE(said.find("A 31.0, B 0.0 for tip 2"), std::string::npos) << said;
     EXPECT_EQ(m_frame->GetStatusText(), said);
