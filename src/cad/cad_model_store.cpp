@@ -7,9 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 CadModelStore::CadModelStore(std::string backupFolder) : m_backupFolder(std::move(backupFolder)) {}
 
@@ -73,17 +70,17 @@ IwStatus CadModelStore::WriteBackup()
     std::string folder = m_backupFolder.empty() ? ProgramDataFolder() + "cad" : m_backupFolder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    // The first backup is a fresh file of the user's own (mkstemp makes it 0600); each
-    // later one is written beside it under a unique name, flushed and renamed over it,
-    // so a failed write leaves the last good backup.
+    // The first backup is a fresh file of the user's own (0600), named as the program's
+    // temporary files are, so that a crash leaves nothing the next start keeps; each later
+    // one is written beside it under a unique name, flushed and renamed over it, so a
+    // failed write leaves the last good backup.
     const bool first = m_backupPath.empty();
     if (first) {
-        std::string pattern = folder + "/brepBU-XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0)
+        try {
+            m_backupPath = CreateScratchFile(folder, "brepBU");
+        } catch (const CFileException&) {
             return IW_ERR_GENERAL;
-        close(fd);
-        m_backupPath = pattern;
+        }
     }
     bool written = false;
     try {

@@ -1,14 +1,13 @@
 #include "controls/folder_check.h"
 
+#include "platform/exceptions.h"
+#include "platform/file_io.h"
 #include "platform/local_path.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -48,16 +47,16 @@ fs::path DeepestExisting(const fs::path& folder)
 }
 
 // A file can be made in the folder (the access bits alone do not say so for every user).
+// The probe is a temporary file of the program's own naming, so a crash leaves nothing the
+// next start keeps.
 bool CanWriteIn(const fs::path& folder)
 {
-    const fs::path probe = folder / Format(".kalvex-write-check-%d", static_cast<int>(getpid()));
-    {
-        std::ofstream out(probe);
-        if (!out)
-            return false;
+    try {
+        std::error_code ec;
+        fs::remove(CreateScratchFile(folder.string(), ".kalvex-write-check"), ec);
+    } catch (const CFileException&) {
+        return false;
     }
-    std::error_code ec;
-    fs::remove(probe, ec);
     return true;
 }
 

@@ -91,11 +91,45 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
     return bytes;
 }
 
-CTempFileBeside::CTempFileBeside(std::string target) : m_target(std::move(target)), m_temp(m_target + ".XXXXXX")
+namespace {
+
+// The mark of the program's own temporary files, before mkostemp's six unique characters:
+// only names that end so are ever removed as leftovers of a crash.
+constexpr std::string_view kTempMark = ".kxtmp-";
+constexpr std::size_t kUniqueLength = 6;
+
+std::string TempPattern(const std::string& base)
+{
+    return base + std::string(kTempMark) + std::string(kUniqueLength, 'X');
+}
+
+} // namespace
+
+bool IsTempFileName(std::string_view name)
+{
+    const std::size_t suffix = kTempMark.size() + kUniqueLength;
+    if (name.size() <= suffix || name.find('/') != std::string_view::npos)
+        return false;
+    const std::string_view unique = name.substr(name.size() - kUniqueLength);
+    return name.substr(name.size() - suffix, kTempMark.size()) == kTempMark &&
+           std::all_of(unique.begin(), unique.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+CTempFileBeside::CTempFileBeside(std::string target) : m_target(std::move(target)), m_temp(TempPattern(m_target))
 {
     m_fd = ::mkostemp(m_temp.data(), O_CLOEXEC);
     if (m_fd < 0)
         ThrowFile(m_target, errno, "cannot create a temporary file for");
+}
+
+std::string CreateScratchFile(const std::string& folder, const std::string& stem)
+{
+    std::string path = TempPattern(folder + "/" + stem);
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0)
+        ThrowFile(folder, errno, "cannot create a file in");
+    ::close(fd);
+    return path;
 }
 
 CTempFileBeside::~CTempFileBeside()
@@ -173,19 +207,12 @@ int RemoveStaleTempFiles(const std::string& folder, std::int64_t untouchedSince)
         return 0;
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        // mkostemp's suffix: a dot and six letters or digits.
-        if (name.size() < 8 || name[name.size() - 7] != '.')
+        if (!IsTempFileName(entry->d_name))
             continue;
-        if (!std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c) != 0; }))
-            continue;
-        const std::string full = folder + "/" + name;
-        const std::string target = full.substr(0, full.size() - 7);
+        const std::string full = folder + "/" + entry->d_name;
         struct stat st {};
-        struct stat base {};
-        // Only our own regular files beside the file they were to replace.
+        // Only our own regular files: a link is neither followed nor removed.
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::lstat(target.c_str(), &base) == 0 && S_ISREG(base.st_mode) &&
             (untouchedSince == 0 || static_cast<std::int64_t>(st.st_mtime) < untouchedSince))
             stale.push_back(full);
     }

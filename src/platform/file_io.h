@@ -31,9 +31,10 @@ private:
     std::size_t m_size = 0;
 };
 
-/// A new temporary file beside a target (unique name, created exclusively, so never
-/// through a planted link), open for writing; Commit puts it in the target's place.
-/// Destroyed without a Commit it removes itself.
+/// A new temporary file beside a target, open for writing; Commit puts it in the target's
+/// place. Destroyed without a Commit it removes itself. Its name is the target's with the
+/// program's temporary-file mark, "<file>.kxtmp-<six letters or digits>", unique and made
+/// exclusively (so never through a planted link).
 class CTempFileBeside {
 public:
     /// Throws CFileException naming the target when the file cannot be made.
@@ -61,11 +62,21 @@ private:
     int m_fd = -1;
 };
 
-/// Removes the temporary files a crash left in a folder of the program's own: regular
-/// files of this user named as CTempFileBeside names them, "<file>.<six letters or
-/// digits>", beside the file they were to replace. With untouchedSince (seconds since the
-/// epoch), only those last written before it: in a folder another program writes too, a
-/// file being written now is never taken. Returns how many.
+/// True for a file name that bears the program's temporary-file mark, as CTempFileBeside
+/// and CreateScratchFile name their files: "<name>.kxtmp-<six letters or digits>". The
+/// user's own "<file>.backup" or "<file>.sha256" never do.
+[[nodiscard]] bool IsTempFileName(std::string_view fileName);
+
+/// A new empty file of this user's only (0600) in the folder, named "<stem>" with the
+/// temporary-file mark, for scratch data kept while the program runs: what a crash leaves
+/// of it goes at the next start. Returns its path; throws CFileException naming the folder.
+[[nodiscard]] std::string CreateScratchFile(const std::string& folder, const std::string& stem);
+
+/// Removes the temporary files a crash left in a folder: regular files of this user whose
+/// names bear the temporary-file mark (IsTempFileName), and nothing else. With
+/// untouchedSince (seconds since the epoch), only those last written before it: in a
+/// folder another program writes too, a file being written now is never taken. Returns
+/// how many.
 int RemoveStaleTempFiles(const std::string& folder, std::int64_t untouchedSince = 0);
 
 /// Replaces the file's contents atomically and durably: temporary file flushed, renamed

@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -89,38 +92,64 @@ TEST(SyncFolderOfTest, SyncsAnExistingFolderAndReportsAMissingOne)
     }
 }
 
-TEST(RemoveStaleTempFilesTest, RemovesOnlyTheTemporaryFilesBesideTheirTargets)
+TEST(RemoveStaleTempFilesTest, RemovesOnlyTheFilesTheProgramMadeAsTemporaries)
 {
     const std::string dir = testsupport::MakeTempDir("stale_temp");
     auto put = [&dir](const std::string& name) {
-        WriteFileAtomically(dir + "/" + name, std::string("x"));
+        std::ofstream(dir + "/" + name) << "the user's";
     };
-    struct Case {
-        const char* name;
-        bool removed;
-    };
-    const Case cases[] = {
-        {"Kalvex.ini.a1B2c3", true},       // a crash while the profile was written
-        {"Stylus.db.Zz9Yy8", true},
-        {"Kalvex.ini.tmp", false},         // not the suffix of a temporary file
-        {"Kalvex.ini.a1B2c", false},       // five characters
-        {"Kalvex.ini.a1-2c3", false},      // not letters and digits
-        {"Missing.dat.a1B2c3", false},     // no file beside it to replace
-    };
+    // What the writer and the scratch maker leave when the program dies before they finish.
     put("Kalvex.ini");
     put("Stylus.db");
-    for (const Case& c : cases)
-        put(c.name);
-    // A link named like a temporary file is never followed nor removed.
-    ASSERT_EQ(::symlink((dir + "/Stylus.db").c_str(), (dir + "/Kalvex.ini.LINK01").c_str()), 0);
-    EXPECT_EQ(RemoveStaleTempFiles(dir), 2);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(std::filesystem::exists(dir + "/" + c.name), !c.removed);
+    std::vector<std::unique_ptr<CTempFileBeside>> crashed;
+    for (const char* target : {"Kalvex.ini", "Stylus.db", "NEVER-SAVED.PDX"})
+        crashed.push_back(std::make_unique<CTempFileBeside>(dir + "/" + target));
+    const std::string scratch = CreateScratchFile(dir, "brepBU");
+    // The user's own files whose names only look like one: a dot and six letters or digits
+    // after another file's name, beside that file; and names with the mark that are not a
+    // temporary file of ours.
+    const char* const kept[] = {"prog.PDX",   "prog.PDX.backup",    "archive.zip", "archive.zip.sha256",
+                                "Kalvex.ini.backup", "mytabs.txt", "mytabs.txt.before", "Kalvex.ini.a1B2c3",
+                                "Kalvex.ini.kxtmp-a1B2c",  // five characters
+                                "Kalvex.ini.kxtmp-a1-2c3", // not letters and digits
+                                ".kxtmp-a1B2c3"};          // the mark alone
+    for (const char* name : kept)
+        put(name);
+    // A link or a folder bearing the mark is neither followed nor removed.
+    ASSERT_EQ(::symlink((dir + "/Stylus.db").c_str(), (dir + "/Kalvex.ini.kxtmp-LINK01").c_str()), 0);
+    std::filesystem::create_directory(dir + "/Folder.kxtmp-DIR001");
+
+    EXPECT_EQ(RemoveStaleTempFiles(dir), 4);
+    for (const auto& temp : crashed)
+        EXPECT_FALSE(std::filesystem::exists(temp->GetPath())) << temp->GetPath();
+    EXPECT_FALSE(std::filesystem::exists(scratch));
+    for (const char* name : {"Kalvex.ini", "Stylus.db"})
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + name)) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + name)) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir + "/Kalvex.ini.kxtmp-LINK01"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/Folder.kxtmp-DIR001"));
+}
+
+TEST(RemoveStaleTempFilesTest, TheWriterAndTheScratchMakerNameTheirFilesWithTheMark)
+{
+    const std::string dir = testsupport::MakeTempDir("temp_names");
+    const CTempFileBeside temp(dir + "/PART.PDX");
+    const std::string name = std::filesystem::path(temp.GetPath()).filename().string();
+    EXPECT_EQ(name.rfind("PART.PDX.", 0), 0u) << name;
+    EXPECT_TRUE(IsTempFileName(name)) << name;
+    const std::string scratch = std::filesystem::path(CreateScratchFile(dir, "brepBU")).filename().string();
+    EXPECT_TRUE(IsTempFileName(scratch)) << scratch;
+    struct stat info {};
+    ASSERT_EQ(::stat((dir + "/" + scratch).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the user's only";
+    try {
+        (void)CreateScratchFile(dir + "/missing", "brepBU");
+        ADD_FAILURE() << "a missing folder holds no file";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+        EXPECT_NE(std::string(e.what()).find(dir + "/missing"), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(std::filesystem::exists(dir + "/Kalvex.ini"));
-    EXPECT_TRUE(std::filesystem::exists(dir + "/Stylus.db"));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir + "/Kalvex.ini.LINK01"));
 }
 
 TEST(RemoveStaleTempFilesTest, InAFolderSharedWithAnotherWriterOnlyOldOnesGo)
@@ -133,21 +162,22 @@ TEST(RemoveStaleTempFilesTest, InAFolderSharedWithAnotherWriterOnlyOldOnesGo)
         bool removed;
     };
     const Case cases[] = {
-        {"PART.VNQ.Old001", 1000, true},      // left by a crash long ago
-        {"PART.VNQ.New001", 5000, false},     // another program is writing it now
-        {"PART.VNQ.Edge01", 4000, false},     // written at the limit itself
+        {"left by a crash long ago", 1000, true},
+        {"another program is writing it now", 5000, false},
+        {"written at the limit itself", 4000, false},
     };
+    std::vector<std::unique_ptr<CTempFileBeside>> temps;
     for (const Case& c : cases) {
-        const std::string path = dir + "/" + c.name;
-        WriteFileAtomically(path, std::string("x"));
+        temps.push_back(std::make_unique<CTempFileBeside>(dir + "/PART.VNQ"));
         const timespec times[2] = {{c.writtenAt, 0}, {c.writtenAt, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, temps.back()->GetPath().c_str(), times, 0), 0);
     }
     EXPECT_EQ(RemoveStaleTempFiles(dir, 4000), 1);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(std::filesystem::exists(dir + "/" + c.name), !c.removed);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(std::filesystem::exists(temps[i]->GetPath()), !cases[i].removed);
     }
+    EXPECT_TRUE(std::filesystem::exists(dir + "/PART.VNQ"));
 }
 
 namespace {

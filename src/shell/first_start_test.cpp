@@ -1,7 +1,8 @@
 // The first start: the interface question, and what the profile is given when the answer is
 // the simulated machine (its pendant open, a part on the table); a profile that already has
 // those settings keeps them, and declining the question starts nothing. Every start first
-// takes what a crash left half-written in the folders the program writes.
+// takes what a crash left half-written in the folders the program writes, and only that:
+// never a file of the user's whose name looks like one.
 #include "shell/mainframe.h"
 
 #include "devices/simulated_machine.h"
@@ -9,6 +10,7 @@
 #include "devices/simulator_pendant.h"
 #include "machine/controller/jostrel.h"
 #include "model/globals.h"
+#include "platform/file_io.h"
 #include "platform/local_path.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
@@ -24,6 +26,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -150,29 +153,37 @@ TEST_F(FirstStartTest, AStartTakesTheLeftoversOfACrashFromEveryFolderTheProgramW
     ASSERT_EQ(LibraryFolder(), root + "/library/");
 
     // In each folder: a file and what a crash left while it was being replaced two hours ago
-    // and a minute ago, a leftover of a file that no longer exists, and another program's file
-    // whose name only looks like one of ours.
+    // and a minute ago, and while a new file was written; made by the program's own writer,
+    // which the crash stopped before its end. Beside them the user's own files whose names
+    // only look like a temporary file's: another file's name, a dot and six letters or digits.
     const std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     struct Leftover {
         const char* name;
+        const char* target;
         std::int64_t writtenAt;
         bool ownFolderTakes;
         bool sharedFolderTakes;
     };
     const Leftover leftovers[] = {
-        {"PART.DAT.a1B2c3", now - 7200, true, true},
-        {"PART.DAT.Zz9Yy8", now - 60, true, false},
-        {"GONE.DAT.q1w2e3", now - 7200, false, false},
-        {"PART.DAT.not-ours", now - 7200, false, false},
+        {"replacing, two hours ago", "PART.DAT", now - 7200, true, true},
+        {"replacing, a minute ago", "PART.DAT", now - 60, true, false},
+        {"a new file, two hours ago", "NEW.DAT", now - 7200, true, true},
     };
+    const char* const usersOwn[] = {"PART.DAT.backup", "PART.DAT.sha256", "PART.DAT.before", "PART.DAT.a1B2c3"};
+    std::vector<std::unique_ptr<CTempFileBeside>> crashed;
     for (const Folder& folder : folders) {
         std::filesystem::create_directories(folder.path);
         std::ofstream(folder.path + "/PART.DAT") << "kept";
         for (const Leftover& l : leftovers) {
-            const std::string path = folder.path + "/" + l.name;
-            std::ofstream(path) << "half";
+            crashed.push_back(std::make_unique<CTempFileBeside>(folder.path + "/" + l.target));
             const timespec times[2] = {{l.writtenAt, 0}, {l.writtenAt, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, crashed.back()->GetPath().c_str(), times, 0), 0);
+        }
+        for (const char* name : usersOwn) {
+            const std::string path = folder.path + "/" + name;
+            std::ofstream(path) << "the user's";
+            const timespec times[2] = {{now - 7200, 0}, {now - 7200, 0}};
             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
         }
     }
@@ -181,14 +192,17 @@ TEST_F(FirstStartTest, AStartTakesTheLeftoversOfACrashFromEveryFolderTheProgramW
     script.AnswerMessageBox(IDNO); // the cleaning comes before any question
     EXPECT_FALSE(theApp.InitInstance());
 
+    std::size_t next = 0;
     for (const Folder& folder : folders) {
         SCOPED_TRACE(folder.name);
         EXPECT_TRUE(std::filesystem::exists(folder.path + "/PART.DAT"));
         for (const Leftover& l : leftovers) {
             SCOPED_TRACE(l.name);
             const bool taken = folder.shared ? l.sharedFolderTakes : l.ownFolderTakes;
-            EXPECT_EQ(std::filesystem::exists(folder.path + "/" + l.name), !taken);
+            EXPECT_EQ(std::filesystem::exists(crashed[next++]->GetPath()), !taken);
         }
+        for (const char* name : usersOwn)
+            EXPECT_TRUE(std::filesystem::exists(folder.path + "/" + name)) << name;
     }
 }
 

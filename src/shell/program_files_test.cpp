@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -39,7 +40,9 @@
 #include <memory>
 #include <optional>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -1041,4 +1044,43 @@ TEST_F(ProgramFilesTest, OpeningCountsTheReferencesOfTheFileAgain)
     EXPECT_EQ(std::vector<int>(counts.end() - 4, counts.end()), (std::vector<int>{0, 0, 1, 0}))
         << "the program's own header records come first";
     EXPECT_FALSE(m_frame->m_store.Program()->m_modified) << "the file is as it was opened";
+}
+
+TEST_F(ProgramFilesTest, OpeningAProgramTakesOnlyWhatACrashLeftBesideIt)
+{
+    StoreSampleFeatures();
+    const std::string path = Part("prog.PDX");
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    m_frame->m_files->OnFileNew();
+
+    // Saves of the program that a crash cut short, made by the program's own writer: one two
+    // hours ago, one a minute ago (another program may still be writing there).
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto writtenAt = [](const std::string& file, std::int64_t when) {
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    CTempFileBeside old(path);
+    writtenAt(old.GetPath(), now - 7200);
+    CTempFileBeside recent(path);
+    writtenAt(recent.GetPath(), now - 60);
+    // The user's own files beside it, named like another file plus a dot and six letters
+    // or digits, untouched for as long.
+    const char* const usersOwn[] = {"prog.PDX.backup", "prog.PDX.a1B2c3", "mytabs.txt", "mytabs.txt.before",
+                                    "archive.zip", "archive.zip.sha256"};
+    for (const char* name : usersOwn) {
+        std::ofstream(Part(name)) << "the user's";
+        writtenAt(Part(name), now - 7200);
+    }
+
+    m_operator.m_files = {path};
+    EXPECT_TRUE(m_frame->m_files->OnFileOpen(57601));
+    EXPECT_TRUE(m_operator.m_messages.empty());
+    EXPECT_EQ(m_frame->m_files->m_titlePath, path);
+    EXPECT_FALSE(fs::exists(old.GetPath())) << "left by a crash";
+    EXPECT_TRUE(fs::exists(recent.GetPath())) << "perhaps being written now";
+    for (const char* name : usersOwn)
+        EXPECT_TRUE(fs::exists(Part(name))) << name;
 }
