@@ -5,6 +5,7 @@
 #include "platform/text.h"
 
 #include <cerrno>
+#include <cstring>
 
 std::string FileErrorText(int cause)
 {
@@ -20,6 +21,14 @@ std::string FileErrorText(const CFileException& error)
     if (error.m_osError == EFBIG)
         return "The file would exceed the largest file size this system allows.";
     return FileErrorText(error.m_cause);
+}
+
+std::string FileErrorReasonText(const CFileException& error)
+{
+    std::string text = FileErrorText(error);
+    if (error.m_osError != 0 && error.m_osError != EFBIG)
+        text += Format(" (%s)", std::strerror(error.m_osError));
+    return text;
 }
 
 std::string ArchiveErrorText(const CArchiveException& error, const std::string& path)

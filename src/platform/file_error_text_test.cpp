@@ -47,3 +47,25 @@ TEST(FileErrorTextTest, FileSizeLimitHasAClearText)
               "The file would exceed the largest file size this system allows.");
     EXPECT_EQ(FileErrorText(CFileException(CFileException::diskFull, "/p/a.PDX", ENOSPC, "x")), "The disk is full.");
 }
+
+TEST(FileErrorTextTest, TheReasonTextAddsTheSystemsOwnWords)
+{
+    struct Case {
+        const char* name;
+        CFileException error;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a folder that cannot be written", CFileException(CFileException::accessDenied, "/p/a.PDX", EACCES, "x"),
+         "The file could not be accessed. (Permission denied)"},
+        {"a path through a file", CFileException(CFileException::badPath, "/p/f/a.PDX", ENOTDIR, "x"),
+         "All or part of the path is invalid. (Not a directory)"},
+        {"the file-size limit says it already", CFileException(CFileException::genericException, "/p/a.PDX", EFBIG, "x"),
+         "The file would exceed the largest file size this system allows."},
+        {"no system error", CFileException(CFileException::hardIO, "/p/a.PDX", 0, "x"), "There was a hardware error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileErrorReasonText(c.error), c.text);
+    }
+}

@@ -55,6 +55,7 @@ namespace {
 
 constexpr const char* kSystem = "SYSTEM SETTINGS";
 constexpr unsigned kStartOrFailedLoad = 10001;
+constexpr unsigned kNotAbleToCreate = 1026; // "NOT ABLE TO CREATE FILE."
 
 // File name and extension of a path; either separator counts.
 std::string FileNameOf(const std::string& path)
@@ -251,7 +252,7 @@ bool ProgramFiles::SaveProgram(bool askForName)
                            m_store.Program());
     } catch (const CFileException& e) {
         DebugTrace(e.what());
-        reason = FileErrorText(e);
+        reason = FileErrorReasonText(e);
     } catch (const CArchiveException& e) {
         DebugTrace(e.what());
         reason = FileErrorText(CFileException::genericException);
@@ -265,8 +266,10 @@ bool ProgramFiles::SaveProgram(bool askForName)
                                  path.c_str(), reason.c_str()),
                           MB_OK | MB_ICONEXCLAMATION);
         } else {
-            AfxMessageBox(reason + "\n" + path, MB_OK);
-            AfxMessageBox(1026u, MB_OK | MB_ICONEXCLAMATION);
+            // One message with the file and the system's reason, as every other save gives.
+            AfxMessageBox(Format("%s\n%s\n%s\nThe file on disk is unchanged.", LoadString(kNotAbleToCreate).c_str(),
+                                 path.c_str(), reason.c_str()),
+                          MB_OK | MB_ICONEXCLAMATION);
         }
         return false;
     }

@@ -500,15 +500,16 @@ TEST_F(ProgramFilesTest, FileErrorTexts)
         EXPECT_EQ(m_operator.m_messages[0], c.text);
         EXPECT_EQ(NumberedFeatures(m_frame->m_store.Program()), 2);
     }
-    // A failed save says why and keeps the old file.
+    // A failed save says which file, why, and keeps the old file.
     m_frame->m_files->m_programPath = m_dir + "/plain/file/x.PDX";
     m_operator.Forget();
-    m_operator.m_answers = {IDOK, IDOK};
+    m_operator.m_answers = {IDOK};
     EXPECT_FALSE(m_frame->m_files->SaveProgram(false));
-    ASSERT_EQ(m_operator.m_messages.size(), 2u);
-    EXPECT_EQ(m_operator.m_messages[0], "All or part of the path is invalid.\n" + m_dir + "/plain/file/x.PDX");
-    EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
-    EXPECT_EQ(m_operator.m_types[1] & 0xF0, MB_ICONEXCLAMATION);
+    ASSERT_EQ(m_operator.m_messages.size(), 1u);
+    EXPECT_EQ(m_operator.m_messages[0], "NOT ABLE TO CREATE FILE.\n" + m_dir +
+                                            "/plain/file/x.PDX\nAll or part of the path is invalid. (Not a "
+                                            "directory)\nThe file on disk is unchanged.");
+    EXPECT_EQ(m_operator.m_types[0] & 0xF0, MB_ICONEXCLAMATION);
     EXPECT_EQ(m_frame->m_store.Program()->m_modified, 1);
     EXPECT_TRUE(m_frame->m_files->m_titlePath.empty());
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
@@ -520,7 +521,7 @@ TEST_F(ProgramFilesTest, FailedSaveKeepsTheOldFile)
     const std::string path = Part("old.PDX");
     std::ofstream(path) << "old contents";
     m_frame->m_files->m_programPath = path;
-    m_operator.m_answers = {IDOK, IDOK};
+    m_operator.m_answers = {IDOK};
     // A file-size limit makes the write fail for every user, root included.
     struct rlimit old {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -532,9 +533,10 @@ TEST_F(ProgramFilesTest, FailedSaveKeepsTheOldFile)
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(saved);
-    ASSERT_EQ(m_operator.m_messages.size(), 2u);
-    EXPECT_EQ(m_operator.m_messages[0], "The file would exceed the largest file size this system allows.\n" + path);
-    EXPECT_EQ(m_operator.m_messages[1], "NOT ABLE TO CREATE FILE.");
+    ASSERT_EQ(m_operator.m_messages.size(), 1u);
+    EXPECT_EQ(m_operator.m_messages[0], "NOT ABLE TO CREATE FILE.\n" + path +
+                                            "\nThe file would exceed the largest file size this system allows.\n"
+                                            "The file on disk is unchanged.");
     const std::vector<std::uint8_t> left = FileBytes(path);
     EXPECT_EQ(std::string(left.begin(), left.end()), "old contents");
     EXPECT_EQ(m_frame->m_store.Program()->m_modified, 1);
@@ -555,10 +557,10 @@ TEST_F(ProgramFilesTest, AFailedSaveAsLeavesTheNextSaveWhereTheTitleSays)
     const std::string unusable = m_dir + "/plain/file/x.PDX";
     m_operator.Forget();
     m_operator.m_files = {unusable};
-    m_operator.m_answers = {IDOK, IDOK};
+    m_operator.m_answers = {IDOK};
     m_frame->m_store.Program()->m_modified = 1;
     m_frame->m_files->OnFileSaveAs();
-    ASSERT_EQ(m_operator.m_messages.size(), 2u);
+    ASSERT_EQ(m_operator.m_messages.size(), 1u);
     EXPECT_NE(m_operator.m_messages[0].find(unusable), std::string::npos);
     EXPECT_EQ(m_frame->m_files->m_programPath, kept);
     EXPECT_EQ(m_frame->m_files->m_titlePath, kept);
@@ -1083,4 +1085,55 @@ TEST_F(ProgramFilesTest, OpeningAProgramTakesOnlyWhatACrashLeftBesideIt)
     EXPECT_TRUE(fs::exists(recent.GetPath())) << "perhaps being written now";
     for (const char* name : usersOwn)
         EXPECT_TRUE(fs::exists(Part(name))) << name;
+}
+
+TEST_F(ProgramFilesTest, AFailedSaveAsNamesTheFileAndGivesTheSystemsReason)
+{
+    StoreSampleFeatures();
+    fs::create_directories(m_dir + "/plain");
+    std::ofstream(m_dir + "/plain/file") << "x";
+    fs::create_directories(Part("taken.PDX"));
+    // Every case fails for root too: no permission bit is relied on.
+    struct Case {
+        const char* name;
+        std::string path;
+        rlim_t sizeLimit; // 0: none
+        bool exists;      // the operator is asked first whether to replace it: yes
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a folder that is a file", m_dir + "/plain/file/x.PDX", 0, false,
+         "All or part of the path is invalid. (Not a directory)"},
+        {"a folder where the file goes", Part("taken.PDX"), 0, true, "The file could not be accessed. (Is a directory)"},
+        {"the largest file size reached", Part("big.PDX"), 64, false,
+         "The file would exceed the largest file size this system allows."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_operator.Forget();
+        m_operator.m_files = {c.path};
+        m_operator.m_answers = {IDOK};
+        if (c.exists)
+            m_operator.m_answers.push_front(IDYES);
+        m_frame->m_store.Program()->m_modified = 1;
+        {
+            std::optional<testsupport::FileSizeLimit> limit;
+            if (c.sizeLimit) {
+                limit.emplace(c.sizeLimit);
+                ASSERT_TRUE(limit->Applied());
+            }
+            m_frame->m_files->OnFileSaveAs();
+        }
+        ASSERT_EQ(m_operator.m_messages.size(), c.exists ? 2u : 1u);
+        EXPECT_EQ(m_operator.m_messages.back(),
+                  "NOT ABLE TO CREATE FILE.\n" + c.path + "\n" + c.reason + "\nThe file on disk is unchanged.");
+        EXPECT_EQ(m_operator.m_types.back() & 0xF0, MB_ICONEXCLAMATION);
+        EXPECT_EQ(m_frame->m_store.Program()->m_modified, 1) << "still to be saved";
+        EXPECT_TRUE(m_frame->m_files->m_titlePath.empty());
+        EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
+    }
+    EXPECT_TRUE(fs::is_directory(Part("taken.PDX")));
+    EXPECT_FALSE(fs::exists(Part("big.PDX")));
+    for (const auto& entry : fs::directory_iterator(m_dir + "/parts"))
+        EXPECT_FALSE(IsTempFileName(entry.path().filename().string())) << "temporary left behind";
 }
