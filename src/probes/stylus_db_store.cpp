@@ -20,9 +20,11 @@ constexpr char kDefaultName[] = "Stylus.db";
 constexpr char kEmptyName[] = "< Empty >";
 constexpr unsigned kDamaged = 524;
 
-std::string FileErrorMessage(const CFileException& e, const std::string& path)
+// What went wrong with which file and why, in the system's own words too.
+std::string FileErrorMessage(const char* failed, const CFileException& e, const std::string& path)
 {
-    return FileErrorText(e) + "\n" + path;
+    return Format("The stylus database could not be %s:\n%s\n%s", failed, path.c_str(),
+                  FileErrorReasonText(e).c_str());
 }
 
 // "<path>.damaged", then "<path>.damaged.2", ... : the first name not taken.
@@ -74,7 +76,7 @@ StylusLoad LoadStylusDb(StylusDb& db)
     } catch (const CFileException& e) {
         if (e.m_cause == CFileException::fileNotFound)
             return StylusLoad::Missing;
-        AfxMessageBox(FileErrorMessage(e, path), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(FileErrorMessage("read", e, path), MB_OK | MB_ICONEXCLAMATION);
         return StylusLoad::Failed;
     }
     const StylusDbParseResult result = ParseStylusDb(bytes, db);
@@ -100,7 +102,8 @@ bool SaveStylusDb(const StylusDb& db)
     try {
         WriteFileAtomically(path, StylusDbBytes(db));
     } catch (const CFileException& e) {
-        AfxMessageBox(FileErrorMessage(e, path), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(FileErrorMessage("saved", e, path) + "\nThe file on disk is unchanged.",
+                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;

@@ -16,7 +16,6 @@
 #include "platform/file_io.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
-#include "platform/string_table.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -25,7 +24,8 @@
 namespace {
 
 constexpr char kSystem[] = "SYSTEM SETTINGS";
-constexpr unsigned kUnableToSave = 59149;
+// Its own heading, not the SPC file's: the operator looks for the file it names.
+constexpr char kUnableToSave[] = "Unable to save the real-time SPC record.";
 
 double Wrap180(double degrees)
 {
@@ -339,14 +339,13 @@ RealTimeSpcWriteResult AppendRealTimeSpcRecord(const std::string& path, const Re
     const std::string record = RealTimeSpcRecord(texts, features);
     if (record.empty())
         return result;
-    const std::string unable = LoadString(kUnableToSave);
     try {
         if (AppendFileDurably(path, record) == AppendedAfter::kPartialLine)
             result.note = Format("%s ended in a record without its line end, perhaps cut short when the program was "
                                  "stopped. It was kept as it stood and ended; this run's record follows it.",
                                  path.c_str());
     } catch (const CException& e) {
-        result.error = Format("%s\n%s (%s). The file on disk is unchanged.", unable.c_str(), path.c_str(), e.what());
+        result.error = Format("%s\n%s (%s). The file on disk is unchanged.", kUnableToSave, path.c_str(), e.what());
         return result;
     }
     result.written = true;

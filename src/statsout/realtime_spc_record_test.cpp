@@ -302,7 +302,7 @@ TEST_F(RealTimeSpcRecordTest, FullDiskLeavesTheHistoryWhole)
         r = AppendRealTimeSpcRecord(path, m_texts, &m_features);
     }
     EXPECT_FALSE(r.written);
-    EXPECT_NE(r.error.find("Unable to save the SPC file."), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.rfind("Unable to save the real-time SPC record.\n", 0), 0u) << r.error;
     EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
     EXPECT_EQ(ReadText(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
