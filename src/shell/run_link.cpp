@@ -230,6 +230,7 @@ void CRunFrameHost::ClearSelections()
 
 void CRunFrameHost::WriteRunOutputs(const std::string& spcFileName)
 {
+    // Each of these tells the operator itself which file could not be written and why.
     if (m_frame.m_probes)
         (void)m_frame.m_probes->manager.SaveDatabase();
     if (m_statistics) {
