@@ -91,6 +91,31 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
     return bytes;
 }
 
+std::optional<std::vector<std::uint8_t>> ReadFileBytesUpTo(const std::string& path, std::size_t maxBytes)
+{
+    CFileReader file(path);
+    if (file.GetSize() > maxBytes)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(file.GetSize());
+    std::uint8_t chunk[65536];
+    // A file that grows while it is read is held to the limit too.
+    while (const std::size_t n = file.Read(chunk, sizeof chunk)) {
+        if (bytes.size() + n > maxBytes)
+            return std::nullopt;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
+std::string FileTooLargeText(std::size_t maxBytes)
+{
+    constexpr std::size_t kMegabyte = 1u << 20;
+    if (maxBytes % kMegabyte == 0)
+        return Format("The file is larger than %zu MB.", maxBytes / kMegabyte);
+    return Format("The file is larger than %zu bytes.", maxBytes);
+}
+
 namespace {
 
 // The mark of the program's own temporary files, before mkostemp's six unique characters:

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,18 @@
 
 /// The whole file; throws CFileException (fileNotFound, accessDenied, hardIO ...).
 [[nodiscard]] std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+
+/// Text files the operator imports (vector points, polylines, measurements) are read whole;
+/// larger ones are refused unread, so that a wrong file choice costs neither memory nor time.
+inline constexpr std::size_t kMaxImportFileBytes = 8u << 20;
+
+/// The whole file, or nothing when it holds more than maxBytes (it is then read no
+/// further than that); throws CFileException as ReadFileBytes does.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadFileBytesUpTo(const std::string& path,
+                                                                       std::size_t maxBytes);
+/// What the operator is told of a file refused by ReadFileBytesUpTo, as "The file is
+/// larger than 8 MB."
+[[nodiscard]] std::string FileTooLargeText(std::size_t maxBytes);
 
 /// A regular file read in pieces, as ReadFileBytes reads it; throws CFileException as it does.
 class CFileReader {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -274,4 +275,28 @@ TEST(ReadFirstLineTest, StopsAtTheFirstLineEnd)
         EXPECT_EQ(ReadFirstLine(dir + "/f"), c.line);
     }
     EXPECT_THROW((void)ReadFirstLine(dir + "/missing"), CFileException);
+}
+
+TEST(ReadFileBytesUpToTest, ReadsUpToTheLimitAndRefusesMoreUnread)
+{
+    const std::string dir = testsupport::MakeTempDir("read_up_to");
+    struct Case {
+        const char* name;
+        std::size_t size;
+        bool read;
+    };
+    const Case cases[] = {{"empty", 0, true}, {"below", 9, true}, {"at the limit", 10, true}, {"past it", 11, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        WriteFileAtomically(path, std::string(c.size, 'x'));
+        const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytesUpTo(path, 10);
+        ASSERT_EQ(bytes.has_value(), c.read);
+        if (c.read)
+            EXPECT_EQ(bytes->size(), c.size);
+    }
+    EXPECT_THROW((void)ReadFileBytesUpTo(dir + "/missing", 10), CFileException);
+    EXPECT_THROW((void)ReadFileBytesUpTo(dir, 10), CFileException) << "a folder is no file";
+    EXPECT_EQ(FileTooLargeText(kMaxImportFileBytes), "The file is larger than 8 MB.");
+    EXPECT_EQ(FileTooLargeText(1000), "The file is larger than 1000 bytes.");
 }

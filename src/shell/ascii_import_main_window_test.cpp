@@ -1,10 +1,13 @@
 // File > Import > Ascii in the started program: the menu item and Shift+2 reach the
-// import, whose features show in the results list.
+// import, whose features show in the results list; a file past the import limit is
+// refused unread, naming it.
 #include "model/feature_store.h"
 #include "shell/mainframe.h"
 
+#include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/main_object.h"
+#include "platform/file_io.h"
 #include "platform/ob_list.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -62,6 +66,41 @@ TEST_F(AsciiImportMainWindowTest, ShiftTwoOpensTheFileDialog)
     AfxPumpMessages();
     EXPECT_EQ(m_script.Remaining(), 0u);
     EXPECT_EQ(Polylines(), 0);
+}
+
+TEST_F(AsciiImportMainWindowTest, AFileBeyondTheImportLimitIsRefusedNamingIt)
+{
+    // Three good polylines, then blank lines up to the size: read, the file imports.
+    struct Case {
+        const char* name;
+        std::size_t size;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"at the limit", kMaxImportFileBytes, false},
+        {"a byte past it", kMaxImportFileBytes + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFile(3);
+        const std::size_t written = std::filesystem::file_size(path);
+        std::ofstream(path, std::ios::app) << std::string(c.size - written, '\n');
+        ASSERT_EQ(std::filesystem::file_size(path), c.size);
+        const int before = Polylines();
+        const std::size_t shown = m_script.MessageBoxes().size();
+        m_script.ChooseFile(path);
+        if (c.refused)
+            m_script.AnswerMessageBox(IDOK);
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kImportAscii));
+        AfxPumpMessages();
+        EXPECT_EQ(m_script.Remaining(), 0u);
+        EXPECT_EQ(Polylines() - before, c.refused ? 0 : 3);
+        ASSERT_EQ(m_script.MessageBoxes().size(), shown + (c.refused ? 1 : 0));
+        if (c.refused) {
+            EXPECT_EQ(m_script.LastMessage(), "This is not a properly formatted Vector Point data file.\n\n" + path +
+                                                  "\nThe file is larger than 8 MB.");
+        }
+    }
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 #include "varnoq/varnoq_profile.h"
 #include "varnoq/varnoq_strings.h"
 
+#include <optional>
+#include <utility>
+
 AsciiCommands::AsciiCommands(VarnoqDocument& document, IVarnoqHost& host) : m_document(document), m_host(host) {}
 
 void AsciiCommands::ExportDatabase()
@@ -83,9 +86,18 @@ void AsciiCommands::Import(bool subgroupMode)
                        "Comma Delimited (*.CSV)|*.CSV|Text (*.TXT)|*.TXT|", m_host.HostWindow());
     if (dialog.DoModal() != IDOK)
         return;
+    // Read whole, so only up to the limit of every imported text file: a wrong choice is
+    // refused unread, naming the file.
+    const std::string path = dialog.GetPathName();
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = ReadFileBytes(dialog.GetPathName());
+        std::optional<std::vector<std::uint8_t>> read = ReadFileBytesUpTo(path, kMaxImportFileBytes);
+        if (!read) {
+            AfxMessageBox(VarnoqString(210) + "\n\n" + path + "\n" + FileTooLargeText(kMaxImportFileBytes),
+                          MB_ICONEXCLAMATION);
+            return;
+        }
+        bytes = std::move(*read);
     } catch (const CException& e) {
         AfxMessageBox(VarnoqString(210) + "\n" + e.what(), MB_ICONEXCLAMATION);
         return;

@@ -12,6 +12,7 @@
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "varnoq/append_options_dlg.h"
+#include "varnoq/ascii_commands.h"
 #include "varnoq/data_entry_dlg.h"
 #include "varnoq/edit_lock.h"
 #include "varnoq/header_dlg.h"
@@ -189,6 +190,48 @@ TEST_F(VarnoqWindowTest, CloseWithUnsavedDataAsksAndStaysWhenTheSaveFails)
     m_script.AnswerMessageBox(IDNO);
     m_window->OnClose();
     EXPECT_EQ(m_window->m_hWnd, nullptr) << "No closes without saving";
+}
+
+TEST_F(VarnoqWindowTest, AnImportFileBeyondTheImportLimitIsRefusedNamingIt)
+{
+    auto* dia = new CVarnoqObject;
+    dia->m_name = "DIA";
+    dia->AddMeasurement(1.0, "", 0, COleDateTime(2025, 12, 9, 8, 0, 0), "", "", "", "", "", 1);
+    m_window->Document().EnsureOpen().AddHeader(dia);
+    m_window->Document().Open()->m_editUnlocked = true;
+    m_window->Document().RebuildWorking();
+    m_window->RefreshViews();
+    ASSERT_TRUE(m_window->SelectInTree("DIA"));
+    // Three values, then blank lines up to the size: read, the file imports.
+    struct Case {
+        const char* name;
+        std::size_t size;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"at the limit", kMaxImportFileBytes, false},
+        {"a byte past it", kMaxImportFileBytes + 1, true},
+    };
+    const std::string path = m_dir + "/values.CSV";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string values = "2.0\r\n3.0\r\n4.0\r\n";
+        WriteFileAtomically(path, values + std::string(c.size - values.size(), '\n'));
+        const int before = dia->GetCount();
+        const std::size_t shown = m_script.MessageBoxes().size();
+        m_script.ChooseFile(path);
+        if (c.refused)
+            m_script.AnswerMessageBox(IDOK);
+        ASSERT_TRUE(Choose(AsciiCommands::kImportData));
+        EXPECT_EQ(m_script.Remaining(), 0u);
+        EXPECT_EQ(dia->GetCount() - before, c.refused ? 0 : 3);
+        ASSERT_EQ(m_script.MessageBoxes().size(), shown + (c.refused ? 1 : 0));
+        if (c.refused) {
+            EXPECT_EQ(m_script.LastMessage(),
+                      "This is not a properly formatted Vector Point data file.\n\n" + path +
+                          "\nThe file is larger than 8 MB.");
+        }
+    }
 }
 
 } // namespace

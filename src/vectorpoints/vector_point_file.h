@@ -3,6 +3,7 @@
 // and clearance points. A pure reader over the file's text; it is read, never written.
 #pragma once
 #include "model/vec3.h"
+#include "platform/file_io.h"
 
 #include <cstddef>
 #include <optional>
@@ -57,8 +58,8 @@ struct VpParseResult {
     int errorLine = 0;
 };
 
-/// Files larger than this are refused unread.
-inline constexpr std::size_t kMaxVectorPointFileBytes = 8u << 20;
+/// Files larger than this are refused unread, as every imported text file.
+inline constexpr std::size_t kMaxVectorPointFileBytes = kMaxImportFileBytes;
 
 /// Reads the file's text. Lines are taken in upper case; a tag counts only at the start
 /// of a line, and the "M:" and "N:" text is inert. Numbers are whole tokens (exponents

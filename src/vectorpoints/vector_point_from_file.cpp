@@ -14,6 +14,8 @@
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
+#include "platform/exceptions.h"
+#include "platform/file_io.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/ui/combo_box.h"
@@ -22,8 +24,6 @@
 #include "vectorpoints/vector_dcc_point.h"
 #include "vectorpoints/vector_point_frame.h"
 #include "vectorpoints/vector_point_texts.h"
-
-#include <fstream>
 
 namespace {
 
@@ -45,23 +45,17 @@ using vectorpoint::ToMachine;
 bool VectorPointCommands::OpenFile(const std::string& path)
 {
     CloseFile();
-    std::ifstream in(path, std::ios::binary);
     std::string text;
     std::string error;
-    if (!in) {
-        error = "The file cannot be opened.";
-    } else {
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0);
-        if (size < 0 || static_cast<std::size_t>(size) > kMaxVectorPointFileBytes) {
-            error = "The file is larger than 8 MB.";
-        } else {
-            text.resize(static_cast<std::size_t>(size));
-            in.read(text.data(), size);
-            if (!in)
-                error = "The file could not be read.";
-        }
+    try {
+        if (const auto bytes = ReadFileBytesUpTo(path, kMaxVectorPointFileBytes))
+            text.assign(bytes->begin(), bytes->end());
+        else
+            error = FileTooLargeText(kMaxVectorPointFileBytes);
+    } catch (const CFileException& e) {
+        error = e.m_cause == CFileException::fileNotFound || e.m_cause == CFileException::accessDenied
+                    ? "The file cannot be opened."
+                    : "The file could not be read.";
     }
     VpParseResult parsed;
     if (error.empty()) {

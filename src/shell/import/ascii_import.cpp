@@ -14,6 +14,9 @@
 #include "model/option_bits.h"
 #include "model/stylus_db.h"
 #include "model/services/run_progress.h"
+#include "platform/exceptions.h"
+#include "platform/file_error_text.h"
+#include "platform/file_io.h"
 #include "platform/ob_list.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -23,8 +26,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -119,19 +120,26 @@ void AsciiImport::OnImportAscii()
     std::string path;
     if (!m_host.PromptImportFile(path))
         return;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
-        // An empty file reads no characters, which is not a failure.
-        if (!in.is_open() || !in.eof()) {
-            AfxMessageBox(kNotVectorPointFile, MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
+    // Read whole, so only up to the limit of every imported text file: a wrong choice
+    // (a log, an archive) is refused unread, naming the file.
+    std::string text;
+    std::string error;
+    try {
+        if (const auto bytes = ReadFileBytesUpTo(path, kMaxImportFileBytes))
+            text.assign(bytes->begin(), bytes->end());
+        else
+            error = FileTooLargeText(kMaxImportFileBytes);
+    } catch (const CFileException& e) {
+        error = FileErrorReasonText(e);
+    }
+    if (!error.empty()) {
+        AfxMessageBox(LoadString(kNotVectorPointFile) + "\n\n" + path + "\n" + error, MB_OK | MB_ICONEXCLAMATION);
+        return;
     }
     const std::string counting = LoadString(kCounting);
     m_status.SetStatusText(counting);
     m_host.ShowProgress(counting);
-    ReadPolylines(text.str(), "POLYLINE");
+    ReadPolylines(text, "POLYLINE");
     m_host.CloseProgress();
     m_host.FeaturesAdded();
     m_status.SetStatusText("");
