@@ -16,6 +16,12 @@ std::string& LibraryFolderSetting()
     return folder;
 }
 
+std::string& ProgramFolderSetting()
+{
+    static std::string folder;
+    return folder;
+}
+
 std::string ErrorText(int error)
 {
     return std::strerror(error);
@@ -91,6 +97,8 @@ bool StartDetachedProcess(const std::string& program, const std::vector<std::str
 
 std::string GetProgramFolder()
 {
+    if (!ProgramFolderSetting().empty())
+        return ProgramFolderSetting();
     char path[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0)
@@ -108,4 +116,9 @@ std::string GetLibraryFolder()
 void SetLibraryFolder(const std::string& folder)
 {
     LibraryFolderSetting() = folder;
+}
+
+void SetProgramFolder(const std::string& folder)
+{
+    ProgramFolderSetting() = folder;
 }

@@ -10,8 +10,12 @@
 [[nodiscard]] bool StartDetachedProcess(const std::string& program, const std::vector<std::string>& arguments,
                                         std::string& error);
 
-/// The folder of the running executable, without a trailing slash.
+/// The folder of the running executable, without a trailing slash: where the program's
+/// companions are installed.
 [[nodiscard]] std::string GetProgramFolder();
+/// Points GetProgramFolder at an absolute folder (tests, an installation of their own);
+/// empty goes back to the folder of the executable.
+void SetProgramFolder(const std::string& folder);
 /// The folder the installation's libraries are loaded from: the program folder, unless
 /// set otherwise.
 [[nodiscard]] std::string GetLibraryFolder();

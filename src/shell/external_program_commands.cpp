@@ -54,9 +54,12 @@ bool ExternalProgramCommands::OnRunExternalProgram(unsigned commandId)
     if (program.executable.empty())
         return false;
     std::string error;
-    if (!StartDetachedProcess(program.executable, program.arguments, error))
-        AfxMessageBox(Format("The program %s could not be started:\n%s", program.executable.c_str(), error.c_str()),
-                      MB_ICONEXCLAMATION);
+    if (!StartDetachedProcess(program.executable, program.arguments, error)) {
+        std::string text = Format("The program %s could not be started:\n%s", program.executable.c_str(), error.c_str());
+        if (const std::string advice = StartFailureAdvice(commandId); !advice.empty())
+            text += "\n\n" + advice;
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/local_path.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "statsout/varnoq_db.h"
 
 #include <sys/stat.h>
@@ -41,6 +42,15 @@ std::string FirstExecutable(const std::vector<std::string>& candidates)
     return candidates.empty() ? std::string() : candidates.front();
 }
 
+std::string StartFailureAdvice(unsigned commandId)
+{
+    if (commandId != ExternalCommand::kStatistics)
+        return {};
+    return Format("Varnoq is looked for in the \"Varnoq Program\" folder of System Options > File Locations, "
+                  "then beside Kalvex in %s. Set that folder to the one that holds the program \"%s\".",
+                  WithSlash(GetProgramFolder()).c_str(), kStatisticsProgram);
+}
+
 std::string ProgramBaseName(const std::string& programPath)
 {
     const size_t slash = programPath.find_last_of("/\\");
@@ -55,10 +65,12 @@ SExternalProgram ExternalProgramFor(unsigned commandId, const std::string& progr
     SExternalProgram program;
     switch (commandId) {
     case ExternalCommand::kStatistics: {
-        std::string folder = ToLocalPath(GetProfileString(kSystem, "Default Varnoq Prog Dir"));
-        if (!IsAbsolute(folder))
-            folder = GetProgramFolder();
-        program.executable = WithSlash(folder) + kStatisticsProgram;
+        // The configured folder when Varnoq is there; else the one installed beside Kalvex.
+        // When neither holds it, the configured one, whose failed start names it.
+        const std::string installed = WithSlash(GetProgramFolder()) + kStatisticsProgram;
+        const std::string folder = ToLocalPath(GetProfileString(kSystem, "Default Varnoq Prog Dir"));
+        const std::string configured = IsAbsolute(folder) ? WithSlash(folder) + kStatisticsProgram : installed;
+        program.executable = FirstExecutable({configured, installed});
         if (const std::string data = StatisticsDatabasePath(programPath); !data.empty())
             program.arguments.push_back(data);
         break;

@@ -22,7 +22,8 @@ struct SExternalProgram {
 
 /// What the command starts for the part program at programPath (empty when untitled):
 /// 1186 the statistics program of "SYSTEM SETTINGS"/"Default Varnoq Prog Dir" (an absolute
-/// folder, else the program folder) with the statistics database of the program, the
+/// folder holding it, else the program folder when that holds it, else the configured
+/// folder, so that the failed start names it) with the statistics database of the program, the
 /// folder "Default Varnoq Dir" and the program's name with ".VNQ", as one argument; 841
 /// the Gage R&R program of the program folder; 842 the calculator of "SYSTEM SETTINGS"/
 /// "Calculator Program" (an absolute path), else the first installed of SpeedCrunch and the
@@ -32,6 +33,11 @@ struct SExternalProgram {
 /// The first of the candidates (absolute paths) that is an executable file; the first
 /// candidate when none is, empty for an empty list.
 [[nodiscard]] std::string FirstExecutable(const std::vector<std::string>& candidates);
+
+/// What the operator can do when the command's program could not be started: for the
+/// statistics program, which folders it is looked for in and which setting to mend; empty
+/// for the others.
+[[nodiscard]] std::string StartFailureAdvice(unsigned commandId);
 
 /// The program's file name without folder and extension.
 [[nodiscard]] std::string ProgramBaseName(const std::string& programPath);

@@ -11,7 +11,12 @@
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/scripted_driver.h"
+#include "model/command_ids.h"
+#include "platform/ui/app.h"
+#include "platform/ui/property_page.h"
+#include "platform/ui/property_sheet.h"
 #include "shell/mainframe.h"
+#include "shell/options/file_loc_page.h"
 #include "shell/program_files.h"
 #include "support/main_frame_test.h"
 #include "support/build_paths.h"
@@ -43,6 +48,7 @@ protected:
     void TearDown() override
     {
         SetLibraryFolder("");
+        SetProgramFolder("");
         MainFrameTest::TearDown();
     }
 };
@@ -102,6 +108,90 @@ TEST_F(ExternalProgramsTest, StatisticsDatabaseReachesTheProgramUnchanged)
     ASSERT_EQ(argv.size(), 1u);
     EXPECT_EQ(argv[0].rfind(dataFolder + "/Bracket \"B\" rev 2-", 0), 0u) << argv[0];
     EXPECT_TRUE(m_script.MessageBoxes().empty());
+}
+
+constexpr UINT kVarnoqProgramFolder = 2039; // File Locations' "Varnoq Program" edit
+
+// F12 in the started program, Varnoq installed beside Kalvex (an installation folder of the
+// test's own, the argument recorder standing in for Varnoq).
+class VarnoqStartTest : public ExternalProgramsTest {
+protected:
+    void SetUp() override
+    {
+        m_install = m_dir + "/install";
+        fs::create_directories(m_install);
+        fs::copy_file(testsupport::ArgvRecorderPath(), m_install + "/varnoq");
+        SetProgramFolder(m_install);
+        ASSERT_NE(StartProgram(), nullptr);
+        m_record = m_dir + "/record";
+        setenv("KALVEX_ARGV_RECORD", m_record.c_str(), 1);
+    }
+    // F12 as the operator presses it; the program started is the one installed when it
+    // wrote its record.
+    void PressF12()
+    {
+        fs::remove(m_record);
+        CScriptedDriver::PressKeyIn(*m_frame, VK_F12);
+        AfxPumpMessages();
+    }
+    std::string m_install;
+    std::string m_record;
+};
+
+TEST_F(VarnoqStartTest, AFreshProfileWhoseFileLocationsWereAcceptedStartsTheInstalledVarnoq)
+{
+    ASSERT_EQ(GetProfileString("SYSTEM SETTINGS", "Default Varnoq Prog Dir"), "");
+    // System Options, File Locations shown, Yes to making the missing folders, OK.
+    std::string shown;
+    m_script.OnDialog([&shown](CDialogScript& d) {
+        auto& sheet = dynamic_cast<CPropertySheet&>(d.Window());
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (sheet.GetPage(i)->m_nIDTemplate == FileLocPage::IDD)
+                d.SelectPage(i);
+        shown = d.Text(kVarnoqProgramFolder);
+        d.Click(IDOK);
+    });
+    m_script.AnswerMessageBox(IDYES);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kSystemOptions));
+    AfxPumpMessages();
+    EXPECT_EQ(shown, m_install + "/") << "the folder Varnoq is installed in";
+    EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "Default Varnoq Prog Dir"), m_install + "/");
+
+    PressF12();
+    EXPECT_EQ(testsupport::WaitForArgvRecord(m_record), std::vector<std::string>{});
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_EQ(m_script.MessageBoxes().size(), 1u) << "only the folder question: " << m_script.LastMessage();
+}
+
+TEST_F(VarnoqStartTest, AStoredFolderWithoutVarnoqFallsBackToTheInstalledOneOrSaysWhatToMend)
+{
+    // The maker's folder an earlier version stored, made but empty.
+    const std::string stored = m_dir + "/home/Program Files/Ostrane Engineering/Varnoq/";
+    fs::create_directories(stored);
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Prog Dir", stored));
+    EXPECT_EQ(ExternalProgramFor(ExternalCommand::kStatistics, "").executable, m_install + "/varnoq");
+    PressF12();
+    EXPECT_EQ(testsupport::WaitForArgvRecord(m_record), std::vector<std::string>{});
+    EXPECT_TRUE(m_script.MessageBoxes().empty()) << m_script.LastMessage();
+
+    // A stored folder that holds Varnoq is the one used.
+    const std::string other = m_dir + "/other varnoq";
+    fs::create_directories(other);
+    fs::copy_file(testsupport::ArgvRecorderPath(), other + "/varnoq");
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Prog Dir", other));
+    EXPECT_EQ(ExternalProgramFor(ExternalCommand::kStatistics, "").executable, other + "/varnoq");
+
+    // Neither holds it: the message names the program, why, and the setting to mend.
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Prog Dir", stored));
+    fs::remove(m_install + "/varnoq");
+    m_script.AnswerMessageBox(IDOK);
+    PressF12();
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_script.LastMessage(),
+              "The program " + stored + "varnoq could not be started:\nNo such file or directory\n\n"
+              "Varnoq is looked for in the \"Varnoq Program\" folder of System Options > File Locations, then beside "
+              "Kalvex in " + m_install + "/. Set that folder to the one that holds the program \"varnoq\".");
+    EXPECT_FALSE(fs::exists(m_record));
 }
 
 TEST_F(ExternalProgramsTest, FailedStartIsReported)

@@ -4,6 +4,7 @@
 #include "model/global_data.h"
 #include "platform/default_folders.h"
 #include "platform/local_path.h"
+#include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -42,8 +43,8 @@ struct FolderRow {
     UINT edit;
     UINT button;
     const char* key;
-    UINT defaultText;
-    UINT tip; // 0: none
+    UINT defaultText; // 0: the folder Kalvex is installed in, where its companion Varnoq is
+    UINT tip;         // 0: none
 };
 const FolderRow kFolderRows[FileLocPage::kRows] = {
     {"Kalvex System :", kSystemFolder, kSystemBrowse, "Default System Dir", 5, 5399},
@@ -54,10 +55,19 @@ const FolderRow kFolderRows[FileLocPage::kRows] = {
     {"CAD Export :", kCadExportFolder, kCadExportBrowse, "Default CAD Export Dir", 10, 5404},
     {"Library :", kLibraryFolder, kLibraryBrowse, "Default Library Dir", 11, 5411},
     {"Ambrit :", kAmbritFolder, kAmbritBrowse, "Default Ambrit Dir", 621, 5415},
-    {"Varnoq Program :", kVarnoqProgramFolder, kVarnoqProgramBrowse, "Default Varnoq Prog Dir", 5418, 0},
+    {"Varnoq Program :", kVarnoqProgramFolder, kVarnoqProgramBrowse, "Default Varnoq Prog Dir", 0, 0},
 };
 constexpr UINT kReset = 3;
 constexpr UINT kBrowseTip = 283;
+
+std::string RowDefault(const FolderRow& row)
+{
+    if (row.defaultText == 0) {
+        std::string folder = GetProgramFolder();
+        return folder.ends_with('/') ? folder : folder + "/";
+    }
+    return DefaultFolderText(row.defaultText);
+}
 
 const CDialogTemplateRegistration kFileLocPageTemplate(FileLocPage::IDD, [] {
     using namespace dlg;
@@ -127,8 +137,7 @@ BOOL FileLocPage::OnSetActive()
     std::vector<std::string> texts;
     for (int i = 0; i < kRows; ++i) {
         rows.push_back(i);
-        texts.push_back(
-            GetProfileString(kSystemSettings, kFolderRows[i].key, DefaultFolderText(kFolderRows[i].defaultText)));
+        texts.push_back(GetProfileString(kSystemSettings, kFolderRows[i].key, RowDefault(kFolderRows[i])));
     }
     CheckRows(rows, texts);
     ShowControls();
@@ -180,7 +189,7 @@ void FileLocPage::OnResetDefaults()
     std::vector<std::string> texts;
     for (int i = 0; i < kRows; ++i) {
         rows.push_back(i);
-        texts.push_back(DefaultFolderText(kFolderRows[i].defaultText));
+        texts.push_back(RowDefault(kFolderRows[i]));
     }
     CheckRows(rows, texts);
     CProfileWriteBatch batch;
