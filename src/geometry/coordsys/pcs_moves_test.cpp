@@ -147,6 +147,55 @@ TEST_F(PcsMovesTest, RotateBoxTakesOneAxisAndReversesY)
     EXPECT_EQ(angle, -30.0);
 }
 
+TEST_F(PcsMovesTest, TranslateAndRotateKeepWhatIsTypedAndRefuseTextThatIsNotOneNumber)
+{
+    const char* const refused[] = {"1,5", "1.2.3", "abc", "1.5x", "--1", "1e3", "-"};
+    const std::string invalid = "You have an invalid entry.\nPlease re-enter your value.";
+    for (const char* text : refused) {
+        SCOPED_TRACE(text);
+        m_script.OnDialog(CPcsTranslate::IDD, [&](CDialogScript& d) {
+            d.Type(CPcsTranslate::kY, "2");
+            d.Type(CPcsTranslate::kX, text);
+            EXPECT_EQ(d.Text(CPcsTranslate::kX), text) << "every key the operator pressed is kept";
+            EXPECT_EQ(d.Text(CPcsTranslate::kPrompt), invalid);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(d.FocusId(), CPcsTranslate::kX);
+            EXPECT_EQ(d.Text(CPcsTranslate::kX), text);
+            d.Click(IDCANCEL);
+        });
+        m_commands.OnCommand(cmd::kTranslatePcs);
+        m_script.OnDialog(CRotateBox::IDD, [&](CDialogScript& d) {
+            d.Type(CRotateBox::kAngleZ, text);
+            EXPECT_EQ(d.Text(CRotateBox::kAngleZ), text);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(d.Text(CRotateBox::kNote), invalid);
+            d.Click(IDCANCEL);
+        });
+        m_commands.OnCommand(cmd::kRotatePcs);
+        EXPECT_EQ(Pcs().Max(), 8) << "no system was made from part of the text";
+        EXPECT_TRUE(m_host.steps.empty());
+    }
+
+    // Typed as a whole number, the value moves the origin by all of it.
+    m_script.OnDialog(CPcsTranslate::IDD, [](CDialogScript& d) {
+        d.Type(CPcsTranslate::kX, "1,5");
+        d.PressKey(VK_BACK, CPcsTranslate::kX);
+        d.PressKey(VK_BACK, CPcsTranslate::kX);
+        d.TypeChar(CPcsTranslate::kX, '.');
+        d.TypeChar(CPcsTranslate::kX, '5');
+        EXPECT_EQ(d.Text(CPcsTranslate::kX), "1.5");
+        EXPECT_EQ(d.Text(CPcsTranslate::kPrompt), "Translate the Part Coordinate System a value of XYZ.");
+        d.Type(CPcsTranslate::kY, " -2 ");
+        d.Type(CPcsTranslate::kZ, "");
+        d.Click(IDOK);
+    });
+    m_commands.OnCommand(cmd::kTranslatePcs);
+    ASSERT_EQ(Pcs().Current(), 9);
+    ExpectNear(Vec3::FromArray(Pcs().Entry(9).m_origin), {1.5, -2, 0}, "origin");
+}
+
 TEST_F(PcsMovesTest, IcsToPcsOnANewProgramMakesEntryNineOnce)
 {
     m_commands.OnCommand(cmd::kIcsToPcs);

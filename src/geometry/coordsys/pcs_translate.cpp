@@ -85,20 +85,32 @@ void CPcsTranslate::DoDataExchange(CDataExchange* pDX)
 bool CPcsTranslate::ValidateEntries()
 {
     UpdateData(TRUE);
-    m_prompt = LoadResString(10045);
-    m_valid = true;
-    UINT bad = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (!m_value[i].empty() && !IsSignedDecimalText(m_value[i])) {
-            m_prompt = LoadResString(156);
-            m_valid = false;
-            bad = kX + static_cast<UINT>(i);
-        }
-    }
+    const UINT bad = FirstBadEntry();
+    m_prompt = LoadResString(bad != 0 ? 156 : 10045);
+    m_valid = bad == 0;
     UpdateData(FALSE);
     if (bad != 0)
         GotoDlgCtrl(GetDlgItem(bad));
     return m_valid;
+}
+
+UINT CPcsTranslate::FirstBadEntry() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (!IsSignedDecimalText(m_value[i]))
+            return kX + static_cast<UINT>(i);
+    return 0;
+}
+
+void CPcsTranslate::OnEntryChange()
+{
+    // While the operator types only the prompt follows: the entries, the caret and the
+    // selection stay as they are, so a half-typed "1," is never replaced by the next key.
+    for (int i = 0; i < 3; ++i)
+        m_value[i] = GetDlgItemText(static_cast<int>(kX) + i);
+    m_valid = FirstBadEntry() == 0;
+    m_prompt = LoadResString(m_valid ? 10045 : 156);
+    SetDlgItemText(kPrompt, m_prompt);
 }
 
 void CPcsTranslate::EnableDirectionChecks(char code)
@@ -141,7 +153,7 @@ void CPcsTranslate::OnSourceChoice()
     }
     UpdateData(FALSE);
     EnableDirectionChecks(code);
-    ValidateEntries();
+    OnEntryChange();
 }
 
 void CPcsTranslate::OnDirectionCheck(UINT id)
@@ -178,9 +190,9 @@ int CPcsTranslate::GetValues(double& x, double& y, double& z, int& stepId, std::
     if (m_value[0].empty() && m_value[1].empty() && m_value[2].empty())
         return 1;
     const double scale = UnitScale(nullptr);
-    x = LeadingNumber(m_value[0]) / scale;
-    y = LeadingNumber(m_value[1]) / scale;
-    z = LeadingNumber(m_value[2]) / scale;
+    x = SignedDecimalValue(m_value[0]) / scale;
+    y = SignedDecimalValue(m_value[1]) / scale;
+    z = SignedDecimalValue(m_value[2]) / scale;
     stepId = m_stepId;
     mask = m_mask;
     return 0;

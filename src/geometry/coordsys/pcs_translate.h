@@ -36,7 +36,8 @@ public:
     /// 1 when X, Y and Z are all empty; else 0 with the values in inches along the current
     /// PCS axes, the step id and the direction mask (bits 8-13).
     int GetValues(double& x, double& y, double& z, int& stepId, std::uint32_t& mask) const;
-    /// Checks the three entries; false (prompt 156, the entry selected) for a bad one.
+    /// Checks the three entries; false (prompt 156, the first bad entry focused with its
+    /// text selected) for an entry that is not blank or one signed decimal.
     bool ValidateEntries();
     /// Enables the direction pairs a plane code allows ('2'/'A' X Y, '4'/'C' X Z, '6'/'B'
     /// Y Z, '5'/'9'/'D' all); others none.
@@ -57,7 +58,10 @@ public:
 private:
     void OnSourceChoice();
     void OnDirectionCheck(UINT id);
-    void OnEntryChange() { ValidateEntries(); }
+    /// A keystroke in X, Y or Z: the prompt tells whether the entries are valid.
+    void OnEntryChange();
+    /// The first of X, Y, Z that is not blank or one signed decimal; 0 when none.
+    [[nodiscard]] UINT FirstBadEntry() const;
 
     FeatureStore* m_store;
 };

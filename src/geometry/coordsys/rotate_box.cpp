@@ -1,12 +1,12 @@
 #include "geometry/coordsys/rotate_box.h"
 
 #include "model/text_format.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -28,15 +28,19 @@ void RegisterRotateBoxTemplate()
 
 bool IsSignedDecimalText(const std::string& text)
 {
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'))
-            return false;
-    return true;
+    if (text.find_first_not_of(" \t") == std::string::npos)
+        return true;
+    // Digits and a point only: an exponent is no way to type an angle or a shift.
+    if (text.find_first_of("eE") != std::string::npos)
+        return false;
+    double value = 0.0;
+    return ParseWholeNumber(text, value);
 }
 
-double LeadingNumber(const std::string& text)
+double SignedDecimalValue(const std::string& text)
 {
-    return std::strtod(text.c_str(), nullptr);
+    double value = 0.0;
+    return IsSignedDecimalText(text) && ParseWholeNumber(text, value) ? value : 0.0;
 }
 
 CRotateBox::CRotateBox(CWnd* parent) : CDialogDefault(IDD, parent)
@@ -92,7 +96,7 @@ void CRotateBox::OnOK()
 void CRotateBox::GetRotation(int& axis, double& angleDegrees) const
 {
     for (int i = 0; i < 3; ++i) {
-        const double value = LeadingNumber(m_angle[i]);
+        const double value = SignedDecimalValue(m_angle[i]);
         if (value == 0.0)
             continue;
         axis = i;

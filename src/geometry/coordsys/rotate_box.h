@@ -18,7 +18,7 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    /// Keeps the dialog open at the first entry holding anything but digits, '.', '-', '+'.
+    /// Keeps the dialog open at the first entry that is not blank or one signed decimal.
     void OnOK() override;
     /// The last non-zero of X, Y, Z gives axis 0, 1, 2 and the angle in degrees (Y's sign
     /// reversed); all zero leaves both outputs unchanged.
@@ -34,7 +34,8 @@ private:
     void OnAngleZ() { OnAngleChange(kAngleZ); }
 };
 
-/// True when the text holds only digits, '.', '-' and '+' (an empty text too).
+/// True for a blank text and for one whole number written with digits, a point and a
+/// leading sign, blanks around it allowed; "1,5", "1.2.3", "1e3", "-" and "abc" are not.
 [[nodiscard]] bool IsSignedDecimalText(const std::string& text);
-/// The leading number of the text (0 when none), as the C library reads it.
-[[nodiscard]] double LeadingNumber(const std::string& text);
+/// The number of a text IsSignedDecimalText takes; 0 for a blank text or any other.
+[[nodiscard]] double SignedDecimalValue(const std::string& text);
