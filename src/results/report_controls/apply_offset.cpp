@@ -7,6 +7,7 @@
 #include "model/services/program_document.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/slider_ctrl.h"
 #include "results/report_controls/report_control_host.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -53,12 +53,12 @@ int PresetColumn()
     return g_globalData.Display().PresetColumn();
 }
 
-double ParseNumber(const std::string& text)
+// An offset edit's value: blank is no offset; false for text that is not one whole number,
+// which gives no value at all rather than one read from part of it.
+bool OffsetValue(const std::string& text, double& value)
 {
-    // Text that is no number counts as 0.
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() ? 0.0 : value;
+    value = 0.0;
+    return text.find_first_not_of(" \t") == std::string::npos || ParseWholeNumber(text, value);
 }
 
 bool IsAngleGroup(int i)
@@ -189,8 +189,9 @@ void CApplyOffset::UpdateReportedValues()
     const int decimals = g_globalData.Display().Precision();
     for (int i = 0; i < kOffsetGroupCount; ++i) {
         const size_t at = static_cast<size_t>(i);
-        m_reportedText[at] = m_groups[at].applies
-                                 ? Format("%.*lf", decimals, ParseNumber(m_offsetText[at]) + m_actual[at])
+        double offset = 0.0;
+        m_reportedText[at] = m_groups[at].applies && OffsetValue(m_offsetText[at], offset)
+                                 ? Format("%.*lf", decimals, offset + m_actual[at])
                                  : std::string();
     }
 }
@@ -253,24 +254,33 @@ bool CApplyOffset::OffsetsAreNumbers()
 
 void CApplyOffset::OnModify()
 {
-    if (!m_feature || !OffsetsAreNumbers())
+    if (!StoreOffsets())
         return;
+    // A Cancel after Modify keeps the offsets: the copy holds them from now on.
+    m_document.SaveRecoveryCopy();
+}
+
+bool CApplyOffset::StoreOffsets()
+{
+    if (!m_feature || !OffsetsAreNumbers())
+        return false;
     UpdateData(TRUE);
     std::array<double, kOffsetGroupCount> values{};
     for (size_t i = 0; i < values.size(); ++i)
-        values[i] = ParseNumber(m_offsetText[i]);
+        if (!OffsetValue(m_offsetText[i], values[i]))
+            return false; // checked above; a text changed since stores nothing
     StoreGroupOffsets(*m_feature, m_groups, values);
     if (MainObject* program = m_document.GetProgram())
         program->m_modified = 1;
     m_window.RebuildResultList(true);
+    return true;
 }
 
 void CApplyOffset::OnOK()
 {
-    if (!m_feature || !OffsetsAreNumbers())
-        return;
     const int top = m_host.GetResultTopIndex();
-    OnModify();
+    if (!StoreOffsets())
+        return;
     m_host.SetResultTopIndex(top);
     m_document.SaveRecoveryCopy();
     EndDialog(IDOK);

@@ -44,6 +44,7 @@ public:
     void OnVScroll(UINT code, UINT position, CWnd* bar);
     void OnChangeOffset();
     void OnZeroAll();
+    /// Stores the offsets and writes the recovery copy; the dialog stays open.
     void OnModify();
     /// The offset edits are blank or numbers; else the number message and false.
     bool OffsetsAreNumbers();
@@ -63,7 +64,11 @@ public:
     std::array<std::string, kOffsetGroupCount> m_actualText, m_offsetText, m_reportedText;
 
 private:
+    /// An offset text that is not blank or one whole number shows no reported value.
     void UpdateReportedValues();
+    /// Stores the offsets of the groups that apply and marks the program changed; false,
+    /// storing nothing, without a feature or with an offset that is not a number.
+    bool StoreOffsets();
 
     IReportControlHost& m_host;
     IProgramDocument& m_document;

@@ -150,7 +150,9 @@ TEST_F(ReportControlCommandsTest, OffsetsDialogShowsTheGroupsAndStoresTheOffsets
         EXPECT_EQ(d.Text(D::kOffset[0]), "0.0000");
         d.Type(D::kOffset[0], "0.25");
         EXPECT_EQ(d.Text(D::kReported[0]), "1.2500");
-        d.Type(D::kOffset[1], "abc"); // no number: 0
+        d.Type(D::kOffset[1], "abc"); // no number: no reported value
+        EXPECT_EQ(d.Text(D::kReported[1]), "");
+        d.Type(D::kOffset[1], "");    // blank: no offset
         EXPECT_EQ(d.Text(D::kReported[1]), "2.0000");
         // Feature 2 is deleted, feature 3 missing: nothing to store.
         d.Type(D::kFeatureNumber, "2");
@@ -202,8 +204,61 @@ TEST_F(ReportControlCommandsTest, ZeroAllThenCancelChangesNothingAndModifyStaysS
     m_commands->OnApplyReportOffset();
     EXPECT_EQ(point.m_reportOffsets[0], 0.2);
     EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 1);
-    EXPECT_EQ(m_document.m_recoveryCopies, 0);
+    EXPECT_EQ(m_document.m_recoveryCopies, 1) << "the offset Modify stored is in the recovery copy";
     EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(ReportControlCommandsTest, OffsetTextThatIsNotOneNumberShowsNoValueAndIsRefused)
+{
+    ent_tp& point = Add(MakeFeature(Kind::Point, 1, 'A', 9.5, 2.0, 0.0));
+    m_document.m_contextFeatureNumber = 1;
+    using D = CApplyOffset;
+    struct Case {
+        const char* name;
+        const char* x;
+        const char* y;
+        const char* reportedX; ///< the live read-outs: actual plus offset, or none
+        const char* reportedY;
+        UINT button;
+        UINT refused; ///< the edit named (focused), 0 when stored
+    };
+    const Case cases[] = {
+        {"a decimal comma and a word at OK", "1,5", "abc", "", "", IDOK, D::kOffset[0]},
+        {"a word after a good number at OK", "1.5", "abc", "11.0000", "", IDOK, D::kOffset[1]},
+        {"two points at Modify", "1.2.3", "", "", "2.0000", D::kModify, D::kOffset[0]},
+        {"letters after the number at Modify", "0.5", "2mm", "10.0000", "", D::kModify, D::kOffset[1]},
+        {"whole numbers are stored", "1.5", " -0.25 ", "11.0000", "1.7500", IDOK, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        point.m_reportOffsets[0] = point.m_reportOffsets[1] = 0.0;
+        const int copies = m_document.m_recoveryCopies;
+        CScriptedDriver script;
+        script.OnDialog(D::IDD, [&](CDialogScript& d) {
+            d.Type(D::kOffset[0], c.x);
+            d.Type(D::kOffset[1], c.y);
+            EXPECT_EQ(d.Text(D::kReported[0]), c.reportedX);
+            EXPECT_EQ(d.Text(D::kReported[1]), c.reportedY);
+            d.Click(c.button);
+            if (c.refused != 0) {
+                EXPECT_TRUE(d.IsOpen());
+                EXPECT_EQ(script.LastMessage(), "Please enter a number.");
+                EXPECT_EQ(d.FocusId(), c.refused);
+                d.Click(IDCANCEL);
+            }
+        });
+        m_commands->OnApplyReportOffset();
+        EXPECT_TRUE(script.Errors().empty());
+        if (c.refused != 0) {
+            EXPECT_EQ(point.m_reportOffsets[0], 0.0);
+            EXPECT_EQ(point.m_reportOffsets[1], 0.0);
+            EXPECT_EQ(m_document.m_recoveryCopies, copies);
+        } else {
+            EXPECT_EQ(point.m_reportOffsets[0], 1.5);
+            EXPECT_EQ(point.m_reportOffsets[1], -0.25);
+            EXPECT_EQ(m_document.m_recoveryCopies, copies + 1);
+        }
+    }
 }
 
 TEST_F(ReportControlCommandsTest, FeatureNameIsKeptRemovedOrStoredAsTyped)
