@@ -88,6 +88,8 @@ public:
     // ---- Commands (result_win_commands.cpp) ----
     /// Rebuilds the list keeping its top line, then writes the recovery copy.
     void Refresh();
+    /// A command changed the program: marks it changed (offered to be saved), then Refresh.
+    void ProgramChanged();
     /// Applies a display or feature command to every picked feature, with the list's
     /// redrawing off meanwhile. Always true.
     BOOL OnResultCommand(UINT id);
@@ -199,7 +201,10 @@ private:
     };
     void FillWindow();
     /// Applies one command to one feature; false stops the command for the remaining picks.
-    bool ApplyResultCommand(UINT id, ent_tp& feature);
+    /// changed: the feature now differs (a cancelled entry changes nothing).
+    bool ApplyResultCommand(UINT id, ent_tp& feature, bool& changed);
+    /// Marks the program changed; nothing without one.
+    void MarkProgramChanged();
     void ShowContextMenu(CPoint point);
     /// The number entry for a count from minimum up to 32767, preset to value; false
     /// when cancelled.

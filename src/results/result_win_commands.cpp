@@ -187,6 +187,20 @@ void CResultWin::Refresh()
     m_document->SaveRecoveryCopy();
 }
 
+void CResultWin::MarkProgramChanged()
+{
+    if (!m_host)
+        return;
+    if (MainObject* program = m_document->GetProgram())
+        program->m_modified = 1;
+}
+
+void CResultWin::ProgramChanged()
+{
+    MarkProgramChanged();
+    Refresh();
+}
+
 BOOL CResultWin::OnResultCommand(UINT id)
 {
     if (IsEditingLocked() && IsResultCommandChanging(id))
@@ -200,22 +214,31 @@ BOOL CResultWin::OnResultCommand(UINT id)
     MainObject* program = m_host ? m_document->GetProgram() : nullptr;
     const std::vector<std::uint32_t> picks = m_host ? m_host->GetPickNames() : std::vector<std::uint32_t>();
     bool refresh = false;
+    bool changed = false;
     for (std::uint32_t pick : picks) {
         m_chosenFeature = program ? program->FindById(pick / kPickScale) : nullptr;
         if (!m_chosenFeature)
             continue; // a pick whose feature is gone applies to nothing
-        if (!ApplyResultCommand(id, *m_chosenFeature))
+        bool changedOne = false;
+        const bool goOn = ApplyResultCommand(id, *m_chosenFeature, changedOne);
+        changed = changed || changedOne;
+        if (!goOn)
             break;
         refresh = true;
     }
-    if (!refresh)
+    // The units, polar and DMS commands refresh (and write the recovery copy) in their
+    // handlers; the rest below.
+    if (changed && IsResultCommandChanging(id))
+        MarkProgramChanged();
+    if (!refresh && !changed)
         return TRUE;
     switch (id) {
     case cmd::kResultPrecisionFirst: case cmd::kResultPrecision3: case cmd::kResultPrecision4:
     case cmd::kResultPrecision5: case cmd::kResultPrecisionLast: case cmd::kResultPrecisionDefault:
     case cmd::kSwitchExtendedLength: case cmd::kUpperBoundaryPlane: case cmd::kLowerBoundaryPlane:
-    case cmd::kProjectionAngles: case cmd::kThetaAngle:
-        Refresh();
+    case cmd::kProjectionAngles: case cmd::kThetaAngle: case cmd::kChangeRequiredHits:
+        if (changed)
+            Refresh();
         break;
     case cmd::kHideFeature:
         if (m_host)
@@ -226,6 +249,8 @@ BOOL CResultWin::OnResultCommand(UINT id)
         if (m_host) {
             m_window->RebuildResultList(true);
             m_window->RefreshGraphics();
+            if (changed)
+                m_document->SaveRecoveryCopy();
         }
         break;
     default:
@@ -234,9 +259,10 @@ BOOL CResultWin::OnResultCommand(UINT id)
     return TRUE;
 }
 
-bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
+bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f, bool& changed)
 {
     Bitflags& format = f.m_formatFlags;
+    changed = true;
     switch (id) {
     case cmd::kResultPrecisionFirst: case cmd::kResultPrecision3: case cmd::kResultPrecision4:
     case cmd::kResultPrecision5: case cmd::kResultPrecisionLast:
@@ -304,8 +330,10 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
     case cmd::kUpperBoundaryPlane:
     case cmd::kLowerBoundaryPlane: {
         const int other = id == cmd::kUpperBoundaryPlane ? cmd::kLowerBoundaryPlane : cmd::kUpperBoundaryPlane;
-        if (f.m_subtype == other)
+        if (f.m_subtype == other) {
+            changed = false;
             return false; // the other boundary: the command stops here
+        }
         if (f.m_subtype == static_cast<int>(id))
             f.m_subtype = id == cmd::kUpperBoundaryPlane ? 557 : 558;
         else
@@ -321,21 +349,25 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f)
         Bag(f).SetInt(attr::kArcOrFullCircle, Bag(f).GetInt(attr::kArcOrFullCircle) == 747 ? 10054 : 747);
         return true;
     case cmd::kChangeRequiredHits: {
+        changed = false;
         if (!f.IsMeasured())
             return false;
         const int minimum = MinimumRequiredHits(f.m_kind);
         if (minimum == 0)
             return true;
         double value = f.m_hitCount;
-        if (AskWholeNumber(minimum, kChangeHitsMessage, kNumberOfHitsPrompt, value))
+        if (AskWholeNumber(minimum, kChangeHitsMessage, kNumberOfHitsPrompt, value)) {
+            changed = f.m_hitCount != static_cast<std::int16_t>(value);
             f.m_hitCount = static_cast<std::int16_t>(value);
+        }
         return true;
     }
     case cmd::kBuildVectors:
+        changed = false;
         // Vectors are built against the CAD model: without one the command does nothing.
         if (GetCadModel() == nullptr)
             return false;
-        (void)Bag(f).EditProfileBand(format.IsBitSet(formatbit::kMetric));
+        changed = Bag(f).EditProfileBand(format.IsBitSet(formatbit::kMetric));
         return true;
     default:
         return true;
@@ -433,8 +465,10 @@ void CResultWin::OnTogglePrintException()
         return;
     if (m_host)
         m_window->CloseProfiler();
-    if (m_chosenFeature)
+    if (m_chosenFeature) {
         m_chosenFeature->m_printFlags.SetBit(printbit::kText, !m_chosenFeature->m_printFlags.IsBitSet(printbit::kText));
+        MarkProgramChanged();
+    }
     Refresh();
 }
 
@@ -450,7 +484,7 @@ void CResultWin::OnConvertToPlane()
     f->m_kind = Kind::Plane;
     (void)FitScanPlane(*f);
     f->m_subtype = 0;
-    Refresh();
+    ProgramChanged();
     if (m_host)
         m_window->RedrawGraphics();
 }
@@ -525,6 +559,8 @@ void CResultWin::OnEditVpProfile()
                     (void)SetTolerance(f, "XYZ"[i], dialog.m_nominal[static_cast<size_t>(i)], 0.0, 0.0, 1);
         }
         SetRedraw(TRUE);
+        MarkProgramChanged();
+        m_document->SaveRecoveryCopy();
     }
     SelectPickedLines(*this, program, {});
     m_window->RedrawGraphics();
@@ -576,7 +612,7 @@ void CResultWin::OnEditCircleMeasurement()
     m_window->CloseProfiler();
     if (!m_host->EditCirclePath(*m_chosenFeature))
         return;
-    Refresh();
+    ProgramChanged();
     m_window->RedrawGraphics();
 }
 
@@ -588,8 +624,11 @@ void CResultWin::OnEditFitFeature()
     if (minimum == 0)
         return;
     double value = m_chosenFeature->m_hitCount;
-    if (AskWholeNumber(minimum, kNumberOfFeaturesMessage, kEnterNewValuePrompt, value))
-        m_chosenFeature->m_hitCount = static_cast<std::int16_t>(value);
+    if (!AskWholeNumber(minimum, kNumberOfFeaturesMessage, kEnterNewValuePrompt, value) ||
+        m_chosenFeature->m_hitCount == static_cast<std::int16_t>(value))
+        return;
+    m_chosenFeature->m_hitCount = static_cast<std::int16_t>(value);
+    ProgramChanged();
 }
 
 void CResultWin::OnPointDirection(UINT id)
@@ -599,7 +638,7 @@ void CResultWin::OnPointDirection(UINT id)
     if (m_host)
         m_window->CloseProfiler();
     ApplyPointDirection(*m_chosenFeature, kPointDirectionCodes[id - cmd::kPointDirectionPlusX]);
-    Refresh();
+    ProgramChanged();
     if (m_host)
         m_window->RedrawGraphics();
 }
@@ -672,7 +711,7 @@ void CResultWin::OnEditComment()
     if (!m_host->EditComment(text, kCommentTitle))
         return;
     SetStepText(step, text);
-    Refresh();
+    ProgramChanged();
 }
 
 void CResultWin::PrintSelectedItems()

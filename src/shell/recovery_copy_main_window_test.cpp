@@ -148,8 +148,25 @@ protected:
     void ChooseOnFeature(ent_tp& feature, UINT id)
     {
         m_frame->m_resultsView->m_pickNames = {feature.m_uniqueId * 10000};
-        m_frame->m_resultsView->m_resultWin->SendMessage(WM_COMMAND, id);
+        CResultWin& list = *m_frame->m_resultsView->m_resultWin;
+        list.m_chosenFeature = &feature; // as the context menu leaves them
+        list.m_menuFeatureNumber = feature.m_featureNumber;
+        list.SendMessage(WM_COMMAND, id);
         AfxPumpMessages();
+    }
+    /// The results list's command on the first bore, with the number typed when it asks.
+    std::function<void()> OnBore(UINT id, const char* typed = nullptr)
+    {
+        return [this, id, typed] {
+            ent_tp* bore = Find(Kind::Circle);
+            ASSERT_NE(bore, nullptr);
+            if (typed)
+                m_script.OnDialog(CDataEntry::IDD, [typed](CDialogScript& d) {
+                    d.Type(CDataEntry::kEntry, typed);
+                    d.Click(IDOK);
+                });
+            ChooseOnFeature(*bore, id);
+        };
     }
 
     CSimulatedMachine* m_machine = nullptr;
@@ -224,6 +241,32 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandThatChangesTheProgramLeavesTheCop
              });
              ChooseOnFeature(*bore, cmd::kApplyReportOffset);
          }},
+        {"offset a bore's report, Modify then Cancel",
+         [&] {
+             ent_tp* bore = Find(Kind::Circle);
+             ASSERT_NE(bore, nullptr);
+             m_script.OnDialog(CApplyOffset::IDD, [](CDialogScript& d) {
+                 d.Type(CApplyOffset::kOffset[0], "0.25");
+                 d.Click(CApplyOffset::kModify);
+                 d.Click(IDCANCEL);
+             });
+             ChooseOnFeature(*bore, cmd::kApplyReportOffset);
+         }},
+        {"a bore's precision", OnBore(cmd::kResultPrecision3)},
+        {"a bore's extended length", OnBore(cmd::kSwitchExtendedLength)},
+        {"a bore in millimetres", OnBore(cmd::kResultMetric)},
+        {"a bore in inches", OnBore(cmd::kResultInch)},
+        {"a bore in polar", OnBore(cmd::kResultPolar)},
+        {"a bore in cartesian", OnBore(cmd::kResultCartesian)},
+        {"a bore's angles in DMS", OnBore(cmd::kResultDegMinSec)},
+        {"a bore's angles in decimal degrees", OnBore(cmd::kResultDecimalDegrees)},
+        {"a bore's diameter as a radius", OnBore(cmd::kSwitchDiaRad)},
+        {"a bore's pierce axis", OnBore(cmd::kSwitchPierceAxis)},
+        {"a bore's print exception", OnBore(cmd::kTogglePrintException)},
+        {"a bore's projection angles", OnBore(cmd::kProjectionAngles)},
+        {"a bore as an arc", OnBore(cmd::kSwitchArcFullCircle)},
+        {"a bore's required hits", OnBore(cmd::kChangeRequiredHits, "5")},
+        {"a bore's fitted feature count", OnBore(cmd::kEditFitFeature, "6")},
         {"insert a plane before the bore",
          [&] {
              ChooseWithNumbers(cmd::kInsertFeatures, {NumberOf(Kind::Plane)});
