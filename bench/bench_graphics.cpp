@@ -22,6 +22,7 @@ class QuietDialogs : public IOperatorDialogs {
 public:
     CWnd* GetMainWindow() override { return nullptr; }
     void ShowMessage(unsigned) override {}
+    void ShowMessageText(const std::string&) override {}
     void ShowGenMsgBox(unsigned, unsigned, bool, bool) override {}
     void CloseGenMsgBox() override {}
     int AskYesNoCancel(unsigned) override { return IDCANCEL; }

@@ -19,6 +19,7 @@
 #include "model/services/status_line.h"
 #include "model/step_table.h"
 #include "platform/ob_list.h"
+#include "platform/text.h"
 
 #include <string>
 
@@ -36,6 +37,12 @@ constexpr unsigned kMoveInfo = 1155;
 constexpr unsigned kNewValuePrompt = 624;
 constexpr unsigned kDeleteAfterInfo = 846;
 constexpr unsigned kReferencesKeepOrder = 59220;
+constexpr char kMoveFeatureAcrossPcs[] =
+    "You can not move feature %d there !!!\nIt would pass step %d \"%s\", which changes the part coordinate "
+    "system: a run would measure and report it in another system than the one it was taught in.";
+constexpr char kMoveStepAcrossFeatures[] =
+    "You can not move step %d there !!!\nStep %d \"%s\" changes the part coordinate system: the features it "
+    "would pass would be measured and reported in another system than the one they were taught in.";
 
 } // namespace
 
@@ -266,6 +273,13 @@ void EditCommands::OnMoveFeature()
     }
     if (!MoveKeepsReferences(*list, source, target)) {
         m_dialogs.ShowMessage(kReferencesKeepOrder);
+        return;
+    }
+    // Refused rather than carried over: the taught values stay those of the system the
+    // feature was measured in.
+    if (const ent_tp* step = PcsStepCrossedByMove(*list, source, target)) {
+        m_dialogs.ShowMessageText(Format(step == source ? kMoveStepAcrossFeatures : kMoveFeatureAcrossPcs,
+                                         source->m_featureNumber, step->m_featureNumber, step->m_geometry.step.text));
         return;
     }
     if (MoveRecordAfter(*list, source, target))

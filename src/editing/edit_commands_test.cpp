@@ -10,6 +10,7 @@
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "model/pmac_array.h"
+#include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "model/wcs_tp.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 using editingtest::Append;
@@ -611,6 +613,60 @@ TEST_F(EditCommandsTest, MoveKeepsEveryReferenceBehindWhatRefersToIt)
         m_commands.OnMoveFeature();
         EXPECT_EQ(Labels(), c.labels);
         EXPECT_EQ(m_dialogs.m_messages, c.messages);
+    }
+}
+
+TEST_F(EditCommandsTest, MoveKeepsEveryFeatureInTheCoordinateSystemItWasTaughtIn)
+{
+    struct Case {
+        const char* name;
+        int from;
+        int after;
+        std::vector<std::string> labels; ///< the order after the move
+        std::string message;             ///< empty: moved without a word
+    };
+    // plane, origin, PCS 1, point, circle, comment; the origin and PCS steps make the system.
+    const std::vector<std::string> kept = {"plane", "origin", "pcs", "point", "circle", "note"};
+    const Case cases[] = {
+        {"a point ahead of the system it was measured in is refused", 4, 1, kept,
+         "You can not move feature 4 there !!!\nIt would pass step 3 \"PCS 1 Established\", which changes the part "
+         "coordinate system: a run would measure and report it in another system than the one it was taught in."},
+        {"a feature measured before the system moved into it is refused", 1, 3, kept,
+         "You can not move feature 1 there !!!\nIt would pass step 3 \"PCS 1 Established\", which changes the part "
+         "coordinate system: a run would measure and report it in another system than the one it was taught in."},
+        {"a feature past only the origin step is refused, naming it", 1, 2, kept,
+         "You can not move feature 1 there !!!\nIt would pass step 2 \"X Y Z Origin Set\", which changes the part "
+         "coordinate system: a run would measure and report it in another system than the one it was taught in."},
+        {"a system step moved past a feature is refused", 3, 4, kept,
+         "You can not move step 3 there !!!\nStep 3 \"PCS 1 Established\" changes the part coordinate system: the "
+         "features it would pass would be measured and reported in another system than the one they were taught in."},
+        {"a feature moved within its system is moved", 5, 3, {"plane", "origin", "pcs", "circle", "point", "note"}, ""},
+        {"a feature moved past a comment is moved", 4, 6, {"plane", "origin", "pcs", "circle", "note", "point"}, ""},
+        {"a comment moved ahead of the system is moved", 6, 1, {"plane", "note", "origin", "pcs", "point", "circle"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store.Program()->DeleteAllFeatures();
+        m_store.Program()->m_featureList = new CObList;
+        m_store.ResetNumbering();
+        m_dialogs.m_messages.clear();
+        m_dialogs.m_messageTexts.clear();
+        Add(Kind::Plane, "plane");
+        std::snprintf(Add(Kind::ProgramStep, "origin", 'M', ToInt(StepId::kPcsOriginXYZ))->m_geometry.step.text,
+                      sizeof(StepGeometry::text), "X Y Z Origin Set");
+        std::snprintf(Add(Kind::ProgramStep, "pcs", 'M', ToInt(StepId::kPcsComplete))->m_geometry.step.text,
+                      sizeof(StepGeometry::text), "PCS 1 Established");
+        Add(Kind::Point, "point");
+        Add(Kind::Circle, "circle");
+        Add(Kind::ProgramStep, "note", 'M', ToInt(StepId::kComment));
+        m_document.GetProgram()->m_modified = 0;
+        m_dialogs.m_values = {static_cast<double>(c.from), static_cast<double>(c.after)};
+        m_commands.OnMoveFeature();
+        EXPECT_EQ(Labels(), c.labels);
+        EXPECT_TRUE(m_dialogs.m_messages.empty());
+        EXPECT_EQ(m_dialogs.m_messageTexts, c.message.empty() ? std::vector<std::string>{}
+                                                               : std::vector<std::string>{c.message});
+        EXPECT_EQ(m_document.GetProgram()->m_modified != 0, c.message.empty());
     }
 }
 

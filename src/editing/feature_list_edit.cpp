@@ -162,6 +162,64 @@ bool MoveRecordAfter(CObList& list, ent_tp* source, ent_tp* target)
     return true;
 }
 
+namespace {
+
+// A record whose values a run takes in the coordinate system current where it stands.
+bool IsFeatureInPcs(const ent_tp& record)
+{
+    return IsGeometricKind(record.m_kind) || record.m_kind == Kind::Angle || record.m_kind == Kind::Distance;
+}
+
+bool IsPcsChangingStep(const ent_tp& record)
+{
+    if (record.m_kind != Kind::ProgramStep)
+        return false;
+    const StepInfo* step = FindStep(record.m_geometry.step.subId);
+    return step && step->changesPcs;
+}
+
+} // namespace
+
+const ent_tp* PcsStepCrossedByMove(const CObList& list, const ent_tp* source, const ent_tp* target)
+{
+    if (!source || !target || source == target)
+        return nullptr;
+    // The records between the source's place and its new place right after the target.
+    std::vector<const ent_tp*> order;
+    int from = -1, to = -1;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(list.GetNext(pos));
+        if (f == source)
+            from = static_cast<int>(order.size());
+        if (f == target)
+            to = static_cast<int>(order.size());
+        order.push_back(f);
+    }
+    if (from < 0 || to < 0)
+        return nullptr;
+    const int first = from < to ? from + 1 : to + 1;
+    const int last = from < to ? to : from - 1;
+    const bool sourceIsFeature = IsFeatureInPcs(*source);
+    const bool sourceIsStep = IsPcsChangingStep(*source);
+    if (!sourceIsFeature && !sourceIsStep)
+        return nullptr;
+    const ent_tp* crossed = nullptr;
+    for (int i = first; i <= last; ++i) {
+        const ent_tp* f = order[static_cast<size_t>(i)];
+        if (!f || f->m_formatFlags.IsBitSet(formatbit::kDeleted))
+            continue;
+        if (sourceIsStep && IsFeatureInPcs(*f))
+            return source;
+        if (sourceIsFeature && IsPcsChangingStep(*f)) {
+            if (f->m_geometry.step.subId == ToInt(StepId::kPcsComplete))
+                return f;
+            if (!crossed)
+                crossed = f;
+        }
+    }
+    return crossed;
+}
+
 bool MoveKeepsReferences(const CObList& list, const ent_tp* source, const ent_tp* target)
 {
     if (!source || !target || source == target)

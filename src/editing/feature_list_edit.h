@@ -45,3 +45,11 @@ bool MoveRecordAfter(CObList& list, ent_tp* source, ent_tp* target);
 /// Moving source after target keeps every reference that involves source pointing back:
 /// the features it names stay before it and the records that name it stay after it.
 [[nodiscard]] bool MoveKeepsReferences(const CObList& list, const ent_tp* source, const ent_tp* target);
+
+/// The step that makes, moves or recalls the coordinate system which moving source right
+/// after target would carry a feature across: a feature measured in one system would be
+/// measured and reported in another. Source a feature: the first such step passed over
+/// ("PCS n Established" when one is); source such a step: itself, when a feature is passed
+/// over. Deleted records are passed over as a run passes them. Null when every feature
+/// keeps its system.
+[[nodiscard]] const ent_tp* PcsStepCrossedByMove(const CObList& list, const ent_tp* source, const ent_tp* target);

@@ -41,43 +41,44 @@ struct R {
     constexpr R& Statistics() { return row.recordsStatistics = true, *this; }
     constexpr R& Togglable() { return row.togglable = true, *this; }
     constexpr R& Editable() { return row.editable = true, *this; }
+    constexpr R& ChangesPcs() { return row.changesPcs = true, *this; }
 };
 
 // In sub-id order; FindStep searches it by halves.
 constexpr StepInfo kSteps[] = {
-    R(S::kPcsComplete, "PCS established", A::kRun).Describe(D::kStoredText).FullReport().Lines(2).Togglable(),
-    R(S::kPcsTranslate, "Translate the PCS", A::kPcs).Describe(D::kStoredText).Shows(F::kPcsTranslate)
+    R(S::kPcsComplete, "PCS established", A::kRun).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable(),
+    R(S::kPcsTranslate, "Translate the PCS", A::kPcs).ChangesPcs().Describe(D::kStoredText).Shows(F::kPcsTranslate)
         .Menu(M::kCharacteristics).FullReport().Lines(2),
-    R(S::kPcsRotate, "Rotate the PCS", A::kPcs).Describe(D::kStoredText).Shows(F::kPcsRotate)
+    R(S::kPcsRotate, "Rotate the PCS", A::kPcs).ChangesPcs().Describe(D::kStoredText).Shows(F::kPcsRotate)
         .Menu(M::kCharacteristics).FullReport().Lines(2),
-    R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).Describe(D::kPivotAxis).Shows(F::kPcsPivot).FullReport().Lines(2),
-    R(S::kPcsOffset, "Offset alignment", A::kPcs).Describe(D::kStoredText).FullReport(),
-    R(S::kPcsTranslateByRadius, "Shift the origin by a radius", A::kPcs).Describe(D::kStoredText)
+    R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).ChangesPcs().Describe(D::kPivotAxis).Shows(F::kPcsPivot).FullReport().Lines(2),
+    R(S::kPcsOffset, "Offset alignment", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport(),
+    R(S::kPcsTranslateByRadius, "Shift the origin by a radius", A::kPcs).ChangesPcs().Describe(D::kStoredText)
         .Shows(F::kPcsTranslate).FullReport().Lines(2),
-    R(S::kPcsAxisOriented, "Axis oriented", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsAligned, "Axes aligned", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginX, "X origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginY, "Y origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginXY, "X Y origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginZ, "Z origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginXZ, "X Z origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginYZ, "Y Z origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginXYZ, "X Y Z origin set", A::kPcs).Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kIcsToPcs, "Set ICS to PCS", A::kPcs).Recorded(1294, "Set ICS to PCS").Describe(D::kStoredText).FullReport()
+    R(S::kPcsAxisOriented, "Axis oriented", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsAligned, "Axes aligned", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginX, "X origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginY, "Y origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginXY, "X Y origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginZ, "Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginXZ, "X Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginYZ, "Y Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kPcsOriginXYZ, "X Y Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
+    R(S::kIcsToPcs, "Set ICS to PCS", A::kPcs).ChangesPcs().Recorded(1294, "Set ICS to PCS").Describe(D::kStoredText).FullReport()
         .Lines(1),
-    R(S::kFixtureRecall, "Recall a fixture coordinate system", A::kPcs).Describe(D::kStoredText).FullReport()
+    R(S::kFixtureRecall, "Recall a fixture coordinate system", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport()
         .Lines(2),
-    R(S::kUsePcs, "Use a PCS", A::kRun).Describe(D::kStoredText).FullReport().Lines(2),
-    R(S::kWobbleOn, "Wobble coordinate system on", A::kPcs)
+    R(S::kUsePcs, "Use a PCS", A::kRun).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2),
+    R(S::kWobbleOn, "Wobble coordinate system on", A::kPcs).ChangesPcs()
         .Recorded(189, "The Wobble Coordinate System is now active.").Describe(D::kStoredText).FullReport().Lines(2),
-    R(S::kWobbleOff, "Wobble coordinate system off", A::kPcs)
+    R(S::kWobbleOff, "Wobble coordinate system off", A::kPcs).ChangesPcs()
         .Recorded(190, "The Wobble Coordinate System is now deactivated .").Describe(D::kStoredText).FullReport()
         .Lines(2),
     R(S::kPcsStoredEntry, "Stored PCS", A::kPcs).Recorded(59205, W::kTextAndValue).Describe(D::kStoredText)
         .FullReport().Lines(2),
-    R(S::kPcsCadPicks, "PCS from 3 points picked on the CAD model", A::kPcs)
+    R(S::kPcsCadPicks, "PCS from 3 points picked on the CAD model", A::kPcs).ChangesPcs()
         .Recorded(972, "Establish a Kalvex PCS using 3 Points."),
-    R(S::kPcsCadFeatures, "PCS from CAD features", A::kPcs).Recorded(978, W::kName, 978),
+    R(S::kPcsCadFeatures, "PCS from CAD features", A::kPcs).ChangesPcs().Recorded(978, W::kName, 978),
     R(S::kStylusStep, "Stylus", A::kMachine).Describe(D::kStylus).Shows(F::kStylus).Menu(M::kCharacteristics)
         .FullReport().Lines(7).Togglable(),
     R(S::kCircularity, "Circularity", A::kTolerance).Recorded(10631, W::kFormValue).Describe(D::kName, 1349)
@@ -107,7 +108,7 @@ constexpr StepInfo kSteps[] = {
         .LinesOrTitle(2).FormResult().Statistics().Togglable(),
     R(S::kRotaryAxisFirst, "Rotary axis", A::kRun).Shows(F::kOutputSignal).Togglable(),
     R(S::kRotaryAxis, "Rotary axis", A::kRun).Shows(F::kWaitInput).Lines(2).Togglable(),
-    R(S::kWcsEstablished, "WCS established", A::kPcs).Describe(D::kStoredText).FullReport().Lines(2).Togglable(),
+    R(S::kWcsEstablished, "WCS established", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable(),
     R(S::kLibraryFirst, "Library marker", A::kRun).Togglable(),
     R(S::kLibraryEntry, "Library entry", A::kRun).Togglable(),
     R(S::kLibraryBlockBegin, "Library block begins", A::kRun).Shows(F::kExceptionText),

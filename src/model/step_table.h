@@ -198,6 +198,9 @@ struct StepInfo {
     bool formResult = false;         ///< a form or orientation result: it has a tolerance and a value
     bool recordsStatistics = false;  ///< its result value goes to the statistics file
     bool togglable = false;          ///< the operator may switch it off and on again in the feature list
+    /// A run makes, moves or recalls the current coordinate system here: a feature on the
+    /// other side of it is measured and reported in another system.
+    bool changesPcs = false;
 };
 
 /// Every known step, in sub-id order.

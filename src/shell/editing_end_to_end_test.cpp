@@ -10,6 +10,7 @@
 #include "controls/number_pad.h"
 #include "editing/feat_recall.h"
 #include "editing/feature_selection.h"
+#include "geometry/coordsys/pcs_translate.h"
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
 #include "machine/run/run_engine.h"
@@ -257,6 +258,69 @@ TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
     EXPECT_TRUE(shapes[1].deleted) << "the deleted bore is carried over, not measured";
     EXPECT_FALSE(shapes[2].deleted);
     EXPECT_NEAR(shapes[2].z, 1.0, 6 * kEditingNoise) << "the lower bore, measured in this run";
+}
+
+TEST_F(EditingEndToEndTest, ABoreIsNotMovedAheadOfThePartSystemItWasMeasuredIn)
+{
+    // Taught: the top plane in the machine system, then the origin moved to (10, 10) and
+    // the bore measured in that part system.
+    PressMeasureKey('B', 2); // -Z
+    TouchTopPlane();
+    EndWaitingCommand();
+    m_script.OnDialog(CPcsTranslate::IDD, [](CDialogScript& d) {
+        d.Type(CPcsTranslate::kX, "10");
+        d.Type(CPcsTranslate::kY, "10");
+        d.Type(CPcsTranslate::kZ, "");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kTranslatePcs));
+    AfxPumpMessages();
+    PressMeasureKey('Z', 2); // ID
+    TouchBore(1.5);
+    EndWaitingCommand();
+    const CObList* list = m_frame->m_store.Program()->m_featureList;
+    const ent_tp* plane = nullptr;
+    const ent_tp* step = nullptr;
+    const ent_tp* bore = nullptr;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        const auto* f = static_cast<const ent_tp*>(list->GetNext(pos));
+        if (f->m_kind == Kind::Plane)
+            plane = f;
+        else if (f->m_kind == Kind::Circle)
+            bore = f;
+        else if (f->m_kind == Kind::ProgramStep)
+            step = f; // the last step: the translation's
+    }
+    ASSERT_TRUE(plane && step && bore);
+    ASSERT_STREQ(step->m_geometry.step.text, "PCS 1 Established");
+    const std::int32_t boreNumber = bore->m_featureNumber;
+    EXPECT_NEAR(bore->m_location[0], -0.5, 0.01) << "taught in the part system";
+    EXPECT_NEAR(bore->m_location[1], 2.0, 0.01);
+
+    // Moved ahead of the translation it was measured after: refused, naming the step.
+    m_frame->m_store.Program()->m_modified = 0;
+    for (int number : {boreNumber, plane->m_featureNumber})
+        m_script.OnDialog(CDataEntry::IDD, [number](CDialogScript& d) {
+            d.Type(CDataEntry::kEntry, std::to_string(number));
+            d.Click(IDOK);
+        });
+    m_script.AnswerMessageBox(IDOK);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kMoveFeature));
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_EQ(m_script.LastMessage(),
+              Format("You can not move feature %d there !!!\nIt would pass step %d \"PCS 1 Established\", which "
+                     "changes the part coordinate system: a run would measure and report it in another system than "
+                     "the one it was taught in.",
+                     boreNumber, step->m_featureNumber));
+    std::vector<const ent_tp*> order; // after the report header's steps
+    for (POSITION pos = list->GetHeadPosition(); pos;)
+        if (const auto* f = static_cast<const ent_tp*>(list->GetNext(pos)); f == plane || f == step || f == bore)
+            order.push_back(f);
+    EXPECT_EQ(order, (std::vector<const ent_tp*>{plane, step, bore})) << "the program keeps its order";
+    EXPECT_EQ(bore->m_featureNumber, boreNumber);
+    EXPECT_EQ(m_frame->m_store.Program()->m_modified, 0);
+    EXPECT_NEAR(bore->m_location[0], -0.5, 0.01);
 }
 
 TEST_F(EditingEndToEndTest, ARecalledCircleCentreIsRecalledAgainByTheRun)

@@ -158,6 +158,7 @@ public:
     /// Tests run without a main window.
     CWnd* GetMainWindow() override { return nullptr; }
     void ShowMessage(unsigned stringId) override { m_messages.push_back(stringId); }
+    void ShowMessageText(const std::string& text) override { m_messageTexts.push_back(text); }
     void ShowGenMsgBox(unsigned textId1, unsigned /*textId2*/, bool /*beep*/, bool /*autoClose*/) override
     {
         m_genMsgBoxes.push_back(textId1);
@@ -225,6 +226,7 @@ public:
     std::deque<double> m_values;        ///< typed values, in the order asked
     std::deque<std::string> m_files;    ///< chosen paths, in the order asked
     std::vector<unsigned> m_messages;   ///< string ids of the messages shown
+    std::vector<std::string> m_messageTexts; ///< messages with texts of their own, in order
     std::vector<unsigned> m_genMsgBoxes; ///< first-line string ids of the self-closing boxes shown
     bool m_genMsgBoxOpen = false;       ///< a self-closing box is shown now
     int m_genMsgBoxCloses = 0;          ///< close requests, also with no box open

@@ -13,6 +13,9 @@ public:
     [[nodiscard]] virtual CWnd* GetMainWindow() = 0;
     /// Message box with the string-table text and an exclamation icon.
     virtual void ShowMessage(unsigned stringId) = 0;
+    /// Message box with a text of its own (one that names what it refuses) and an
+    /// exclamation icon.
+    virtual void ShowMessageText(const std::string& text) = 0;
     /// The self-closing message box with two string-table lines (id 0: an empty line), a
     /// beep and closing by itself as asked; a box already open is closed first.
     virtual void ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bool autoClose) = 0;

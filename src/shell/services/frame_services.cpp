@@ -187,6 +187,11 @@ void CFrameOperatorDialogs::ShowMessage(unsigned stringId)
     AfxMessageBox(LoadString(stringId), MB_OK | MB_ICONEXCLAMATION);
 }
 
+void CFrameOperatorDialogs::ShowMessageText(const std::string& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CFrameOperatorDialogs::ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bool autoClose)
 {
     m_frame.m_machine->ShowGenMsgBox(textId1, textId2, beep, autoClose);

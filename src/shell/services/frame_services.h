@@ -63,6 +63,7 @@ public:
     explicit CFrameOperatorDialogs(CMainFrame& frame) : m_frame(frame) {}
     CWnd* GetMainWindow() override;
     void ShowMessage(unsigned stringId) override;
+    void ShowMessageText(const std::string& text) override;
     void ShowGenMsgBox(unsigned textId1, unsigned textId2, bool beep, bool autoClose) override;
     void CloseGenMsgBox() override;
     int AskYesNoCancel(unsigned stringId) override;
