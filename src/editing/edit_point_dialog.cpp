@@ -362,7 +362,9 @@ void CEditPointDialog::OnRadio(UINT id)
         }
         point->SetMetric(metric);
     }
-    point->m_probe = static_cast<std::int32_t>(FieldValue(kProbe));
+    // A probe number typed as "1,5" is no probe 1: it waits for Update or OK to be refused.
+    if (double probe = 0.0; ParseWholeNumber(GetDlgItemText(kProbe), probe))
+        point->m_probe = static_cast<std::int32_t>(probe);
     FillRow(m_selected);
 }
 

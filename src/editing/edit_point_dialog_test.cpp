@@ -14,6 +14,7 @@
 #include "model/pmac_pt.h"
 #include "model/settings_globals.h"
 #include "platform/string_table.h"
+#include "platform/text.h"
 #include "platform/ui/scripted_driver.h"
 #include "support/fake_motion_service.h"
 #include "support/fake_services.h"
@@ -235,6 +236,23 @@ TEST_F(EditPointDialogTest, AFieldThatIsNoNumberIsRefusedAndThePathStaysAsItWas)
         EXPECT_FALSE(first->IsMetric());
         editor.OnCancel();
     }
+}
+
+TEST_F(EditPointDialogTest, ATypeRadioTakesNoProbeNumberFromPartOfItsText)
+{
+    CEditPointDialog& editor = Open(1);
+    editor.SelectRow(0);
+    const auto* point = static_cast<const CPmacPt*>(editor.WorkingPath().GetAt(0));
+    const std::int32_t probe = point->m_probe;
+    editor.SetDlgItemText(CEditPointDialog::kProbe, Format("%d,5", probe + 1));
+    editor.CheckRadioButton(CEditPointDialog::kInterim, CEditPointDialog::kStandOff, CEditPointDialog::kStandOff);
+    editor.OnRadio(CEditPointDialog::kStandOff);
+    EXPECT_EQ(point->m_probe, probe) << "not the probe number before the comma";
+    EXPECT_EQ(editor.GetDlgItemText(CEditPointDialog::kProbe), Format("%d,5", probe + 1));
+    editor.SetDlgItemText(CEditPointDialog::kProbe, Format("%d", probe + 1));
+    editor.OnRadio(CEditPointDialog::kStandOff);
+    EXPECT_EQ(point->m_probe, probe + 1);
+    editor.OnCancel();
 }
 
 TEST_F(EditPointDialogTest, AttributeGoesLastOrBeforeTheSelectedPoint)

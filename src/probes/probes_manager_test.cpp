@@ -156,6 +156,7 @@ TEST_F(ProbesManagerTest, EnteredDiameterIsTakenInTheUnitShown)
         bool convert;
         bool accepted;
         double inches;
+        bool number = true; ///< the text is one whole number: Next is offered
     };
     const Case cases[] = {
         {"inch display", false, "0.25", false, true, 0.25},
@@ -163,6 +164,9 @@ TEST_F(ProbesManagerTest, EnteredDiameterIsTakenInTheUnitShown)
         {"metric 250 mm", true, "250", false, true, 250 / 25.4},
         {"metric 255 mm is above 10 inches", true, "255", false, false, 0},
         {"mm typed, converted to inches", true, "3", true, true, 3 / 25.4},
+        {"a decimal comma is no diameter of 1", false, "1,5", false, false, 0, false},
+        {"two points are no diameter of 1.2", true, "1.2.3", false, false, 0, false},
+        {"a decimal comma is kept through a conversion", false, "0,25", true, false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,12 +191,15 @@ TEST_F(ProbesManagerTest, EnteredDiameterIsTakenInTheUnitShown)
             d.Type(5564, "-1");
             EXPECT_FALSE(d.IsEnabled(ID_WIZNEXT)) << "a negative entry";
             d.Type(5564, c.typed);
-            EXPECT_TRUE(d.IsEnabled(ID_WIZNEXT));
+            EXPECT_EQ(d.IsEnabled(ID_WIZNEXT), c.number);
             if (c.convert)
                 d.Click(1000);
+            if (!c.number) {
+                EXPECT_EQ(d.Text(5564), c.typed) << "what the operator typed stays";
+            }
             d.Click(ID_WIZNEXT);
             EXPECT_EQ(ManagerActivePage(d), c.accepted ? 403u : 409u);
-            if (!c.accepted) {
+            if (!c.accepted && c.number) {
                 EXPECT_NE(d.Text(5282).find("invalid"), std::string::npos);
             }
             d.Click(IDCANCEL);

@@ -4,6 +4,7 @@
 #include "model/option_bits.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
+#include "platform/number_text.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/combo_box.h"
@@ -359,10 +360,9 @@ BOOL StylusEnterDia::OnSetActive()
 
 bool StylusEnterDia::ReadInches(double& inches) const
 {
-    const std::string text = GetDlgItemText(static_cast<int>(kDiameter));
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end == text.c_str())
+    // "1,5" is no diameter of 1: the whole text is the number or there is none.
+    double value = 0.0;
+    if (!ParseWholeNumber(GetDlgItemText(static_cast<int>(kDiameter)), value))
         return false;
     inches = m_shownMetric ? value / 25.4 : value;
     return true;
@@ -377,10 +377,8 @@ void StylusEnterDia::OnDiameterChanged()
 
 void StylusEnterDia::OnConvert()
 {
-    const std::string text = GetDlgItemText(static_cast<int>(kDiameter));
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (!text.empty() && end != text.c_str())
+    // Only a whole number is converted; any other text stays as typed.
+    if (double value = 0.0; ParseWholeNumber(GetDlgItemText(static_cast<int>(kDiameter)), value))
         SetDlgItemText(static_cast<int>(kDiameter), Format("%lf", m_shownMetric ? value / 25.4 : value * 25.4));
     m_shownMetric = !m_shownMetric;
     ShowUnit();
