@@ -56,6 +56,13 @@ void C4PtScan::ShowMembers()
         return;
     SetDlgItemText(kGridText, Format("%.*lf", 4, m_gridDistance * UnitFactor()));
     CheckDlgButton(kConstantClearance, m_constantClearance ? 1 : 0);
+    ShowCornerChoice();
+}
+
+void C4PtScan::ShowCornerChoice()
+{
+    if (!GetSafeHwnd())
+        return;
     static constexpr UINT kCorners[4] = {kCorner1, kCorner2, kCorner3, kCorner4};
     for (int i = 0; i < 4; ++i)
         CheckDlgButton(kCorners[i], i == m_cornerChoice ? 1 : 0);
@@ -101,6 +108,9 @@ BOOL C4PtScan::OnCommand(WPARAM wParam, LPARAM lParam)
 void C4PtScan::OnTeach()
 {
     StartTeach(116);
+    // The corner slots start over: a corner of an earlier teach is no corner of this one.
+    m_boundary = FourCornerArea{};
+    ShowCorner();
 }
 
 int C4PtScan::OnHitCaptured()
@@ -108,9 +118,11 @@ int C4PtScan::OnHitCaptured()
     if (!m_taught) {
         if (!ComputeFourPointBoundary())
             return 0;
+        // Corner #1 is shown; what the operator typed meanwhile stays in its field.
+        TakeControls();
         m_cornerChoice = 0;
         m_taught = true;
-        ShowMembers();
+        ShowCornerChoice();
         ShowPrompt(kTaughtPrompt);
     } else if (m_circleZoneMode) {
         if (!ComputeCircleBoundary())

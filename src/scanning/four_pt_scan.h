@@ -34,6 +34,8 @@ public:
     void OnBuildPath();
     int OnHitCaptured() override;
     void ShowCorner();
+    /// Checks the radio of the corner choice and shows that corner.
+    void ShowCornerChoice();
     /// Constant clearance hides Pause, (Re)Start and Complete.
     void UpdateRunTools();
 

@@ -710,3 +710,48 @@ TEST_F(ScanCommandsTest, ARecordedTwoDScanIsSentAgainFromWhereItStarted)
     m_run.context.state = 0;
     m_run.Context().dccPhase = false;
 }
+
+TEST_F(ScanCommandsTest, BoundaryTeachKeepsTheTypedGridAndStartsItsCornersOver)
+{
+    // The grid typed before Teach was written over with the stored one when the fourth
+    // corner came in; a new Teach went on showing the corners of the one before.
+    C4PtScan& dialog = m_area.Boundary();
+    m_area.SetActiveDialog(&dialog);
+    std::string gridAfterTeach;
+    std::string cornerX;
+    std::string cornerY;
+    std::vector<std::string> cornerAfterNewTeach;
+    m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
+        d.Type(C4PtScan::kGridText, "0.3");
+        d.Click(C4PtScan::kTeach);
+        for (Vec3 p : {Vec3{1, 2, 1}, Vec3{3, 2, 1}, Vec3{3, 4, 1}, Vec3{1, 4, 1}})
+            Touch(p, CScanSubClass::kTeachCorners);
+        gridAfterTeach = d.Text(C4PtScan::kGridText);
+        cornerX = d.Text(C4PtScan::kCornerX);
+        cornerY = d.Text(C4PtScan::kCornerY);
+        d.Click(C4PtScan::kTeach);
+        Touch(Vec3{7, 7, 1}, CScanSubClass::kTeachCorners);
+        cornerAfterNewTeach = {d.Text(C4PtScan::kCornerX), d.Text(C4PtScan::kCornerY)};
+        d.Click(IDCANCEL);
+    });
+    dialog.RunModal();
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_EQ(gridAfterTeach, "0.3");
+    EXPECT_DOUBLE_EQ(dialog.m_gridDistance, 0.3);
+    EXPECT_EQ(dialog.m_cornerChoice, 0);
+    EXPECT_FALSE(dialog.m_taught) << "the second Teach starts over";
+    // Corner #1 of the taught boundary, whichever of the four it is.
+    EXPECT_TRUE((cornerX == "1.0000" || cornerX == "3.0000") && (cornerY == "2.0000" || cornerY == "4.0000"))
+        << cornerX << " " << cornerY;
+    EXPECT_EQ(cornerAfterNewTeach, (std::vector<std::string>{"0.0000", "0.0000"}));
+
+    // Opened again after that cancelled teach: no corner of the earlier boundary.
+    std::vector<std::string> cornerOnReopen;
+    m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
+        cornerOnReopen = {d.Text(C4PtScan::kCornerX), d.Text(C4PtScan::kCornerY)};
+        EXPECT_EQ(d.Text(C4PtScan::kGridText), "0.3000") << "the grid is kept from one opening to the next";
+        d.Click(IDCANCEL);
+    });
+    dialog.RunModal();
+    EXPECT_EQ(cornerOnReopen, (std::vector<std::string>{"0.0000", "0.0000"}));
+}
