@@ -16,6 +16,7 @@
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
 #include "probes/probes_test_host.h"
+#include "probes/stylus_db_ops.h"
 #include "support/fake_measuring_session.h"
 #include "support/fake_motion_service.h"
 #include "support/fake_services.h"
@@ -134,4 +135,41 @@ TEST_F(RackSetupPageTest, HitsOfAnotherStepOrCommandChangeNothing)
     page.StoreStagingPoint(1, 2, 3);
     EXPECT_EQ(GetProfileString("SCR200", "Rack 0 X Staging", ""), "");
     page.OnKillActive();
+}
+
+TEST_F(RackSetupPageTest, LeavingThePageMakesTheTipBeforeItActiveAgain)
+{
+    // The set-up stylus went and took the active tip with it: "No Stylus" until the
+    // operator chose a tip again.
+    struct Case {
+        const char* name;
+        bool viaDestructor; ///< the sheet cancelled on this page: the page is not left first
+    };
+    for (const Case c : {Case{"page left", false}, Case{"sheet cancelled on the page", true}}) {
+        SCOPED_TRACE(c.name);
+        m_db.ReplaceTip(new Stylus_tp(3, Stylus_tp::kBall));
+        m_db.SetActiveTip(3, 0);
+        m_host.activatedTypes.clear();
+        {
+            StylusSCR200SetUp page(m_ctx);
+            page.OnSetActive();
+            ASSERT_EQ(m_db.GetCurrentTipNumber(), 999);
+            if (!c.viaDestructor)
+                page.OnKillActive();
+        }
+        EXPECT_FALSE(m_db.FindTip(999));
+        ASSERT_NE(m_db.GetCurrentTip(), nullptr);
+        EXPECT_EQ(m_db.GetCurrentTipNumber(), 3);
+        ASSERT_FALSE(m_host.activatedTypes.empty());
+        EXPECT_EQ(m_host.activatedTypes.back(), Stylus_tp::kBall) << "the screen is told of the tip";
+    }
+
+    // No tip before: none after, and nothing made up.
+    RemoveTip(m_db, 3);
+    {
+        StylusSCR200SetUp page(m_ctx);
+        page.OnSetActive();
+        page.OnKillActive();
+    }
+    EXPECT_EQ(m_db.GetCurrentTip(), nullptr);
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/win_constants.h"
 #include "probes/probes_host.h"
 #include "probes/stylus_db_ops.h"
+#include "probes/tip_activation.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ StylusSCR200SetUp::~StylusSCR200SetUp()
 {
     // A sheet cancelled on this page does not leave it first.
     if (m_ctx.db.FindTip(kSetupTip))
-        RemoveTip(m_ctx.db, kSetupTip);
+        RemoveSetupTip();
     if (g_rackSetupPage == this)
         g_rackSetupPage = nullptr;
 }
@@ -96,6 +97,9 @@ BOOL StylusSCR200SetUp::OnSetActive()
     SetButtons(PSWIZB_BACK);
     m_step = Step::Idle;
     m_marked = -1;
+    const Stylus_tp* active = m_ctx.db.GetCurrentTip();
+    if (!active || active->m_tipNumber != kSetupTip)
+        m_tipBefore = active ? active->m_tipNumber : -1;
     AddRackTip(m_ctx.db, m_ctx.host);
     m_prompt = kPressStart;
     m_guide = kGuides[0];
@@ -106,10 +110,19 @@ BOOL StylusSCR200SetUp::OnSetActive()
 BOOL StylusSCR200SetUp::OnKillActive()
 {
     m_step = Step::Idle;
-    RemoveTip(m_ctx.db, kSetupTip);
+    RemoveSetupTip();
     if (g_rackSetupPage == this)
         g_rackSetupPage = nullptr;
     return CPropertyPage::OnKillActive();
+}
+
+void StylusSCR200SetUp::RemoveSetupTip()
+{
+    const bool setupTipActive = m_ctx.db.GetCurrentTip() && m_ctx.db.GetCurrentTipNumber() == kSetupTip;
+    RemoveTip(m_ctx.db, kSetupTip);
+    // Without this the machine would go on with no stylus at all after the set-up.
+    if (setupTipActive && m_tipBefore >= 0 && m_ctx.db.FindTip(m_tipBefore))
+        SetActiveTip(m_ctx.db, m_ctx.host, m_tipBefore, 0);
 }
 
 void StylusSCR200SetUp::Stop(const std::string& prompt)

@@ -46,4 +46,8 @@ private:
     void Measure(int command, int hits, const std::string& prompt, int marked, const char* guide);
     void Stop(const std::string& prompt);
     void Show();
+    /// Takes the set-up stylus out and makes the tip active before it active again.
+    void RemoveSetupTip();
+
+    int m_tipBefore = -1; ///< the tip active when the page was entered; -1 none
 };
