@@ -4,6 +4,7 @@
 #include "editing/recall_host.h"
 #include "editing/recall_preview.h"
 #include "geometry/coordsys/pcs_frames.h"
+#include "model/characteristic_index.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -647,4 +648,32 @@ TEST_F(RecallCommandsTest, ThePierceAxisAnswerIsTheLineAxisOfTheRecalledPlaneAnd
         EXPECT_EQ(recalled->m_directionCode, c.lineAxis);
         EXPECT_EQ(m_measuring.LineAxis(), c.lineAxis);
     }
+}
+
+TEST_F(RecallCommandsTest, APlaneRecalledOnAChosenAxisIsReportedOnThatAxis)
+{
+    // Chosen in the recall dialog or replayed in a run, the axis went into the plane's axis
+    // code only: its pierce point was reported on the line axis of whatever came before.
+    auto* f = new ent_tp;
+    f->m_kind = Kind::Plane;
+    f->m_axisCode = 'A';
+    f->m_geometry.plane.point[2] = 5.0;
+    f->m_geometry.plane.normal[2] = 1.0;
+    Add(f);
+    m_measuring.ChooseLineAxis('6');
+    ent_tp* recalled = Recall(1, 0, true, 2);
+    ASSERT_NE(recalled, nullptr);
+    EXPECT_EQ(recalled->m_axisCode, '8');
+    EXPECT_EQ(recalled->m_directionCode, '8');
+    EXPECT_EQ(m_host.m_axisAsked, 0) << "the dialog's choice is the answer";
+    EXPECT_NEAR(recalled->GetCharacteristicValue(charindex::kZ, false, true), 5.0, 1e-6);
+
+    m_measuring.ChooseLineAxis('6');
+    m_run.context.state = 1;
+    EXPECT_EQ(m_recall.ReplayStep(*recalled), StepReplay::kWaiting);
+    m_run.context.state = 0;
+    const auto* again = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetTail());
+    ASSERT_NE(again, recalled);
+    EXPECT_EQ(again->m_kind, Kind::Plane);
+    EXPECT_EQ(again->m_directionCode, '8') << "the run reports it on the same axis";
 }

@@ -66,6 +66,12 @@ char AxisCodeOfChoice(int choice, char keep)
     }
 }
 
+// The keypad codes of the coordinate axes: X '4' '6', Y '1' '9', Z '2' '8'.
+bool IsPierceAxisCode(char code)
+{
+    return code == '4' || code == '6' || code == '1' || code == '9' || code == '2' || code == '8';
+}
+
 // The pierce-axis dialog: a choice, or Enter for none, is the line axis from now on.
 char AskPierceAxis(IRecallHost& host, MeasuringContext& measuring, const double intercepts[3], const double flags[3],
                    bool plane)
@@ -307,12 +313,15 @@ ent_tp* RecallCommands::RecallPlane(const ent_tp& source, const RecallRequest& r
         flags[i] = std::fabs(intercepts[i]) > kInterceptLimit ? 1.0 : 0.0;
     }
     char axis = source.m_axisCode;
-    if (request.runStep)
-        axis = request.runStep->m_axisCode;
-    else if (request.fromDialog)
-        axis = AxisCodeOfChoice(request.choice, axis);
-    else if (const char chosen = AskPierceAxis(m_host, m_measuring, intercepts, flags, true))
+    if (request.runStep || request.fromDialog) {
+        axis = request.runStep ? request.runStep->m_axisCode : AxisCodeOfChoice(request.choice, axis);
+        // The axis chosen here is the one the pierce point is reported on, as an answer to
+        // the pierce-axis dialog would be.
+        if (IsPierceAxisCode(axis))
+            m_measuring.ChooseLineAxis(axis);
+    } else if (const char chosen = AskPierceAxis(m_host, m_measuring, intercepts, flags, true)) {
         axis = chosen;
+    }
     PlaneFields f;
     static_cast<FeatureFields&>(f) = Common(source, intercepts, source.m_planeCode);
     f.axisCode = axis;

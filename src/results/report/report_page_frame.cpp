@@ -178,9 +178,14 @@ void ReportRenderer::PrintFeatureTitle(const ent_tp& f, double yd)
     m_dc->SelectObject(BoldTitle(f) ? &m_boldPrintFont : &m_printFont);
     // A deleted feature keeps its title line, named as the results list names it, whatever
     // its label: a label alone would read as a feature whose values are missing.
+    const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
+    // The full report's own note names the recalled feature; the description says it once only.
+    const bool recallNoted = m_mode == kFullReport && CreationOf(f) == CreationCode::kRecalled &&
+                             static_cast<int>(bag.GetScalar(attr::kCadFeature)) == 0;
     const std::string description = f.m_formatFlags.IsBitSet(formatbit::kDeleted)
                                          ? LoadResString(kDeletedText)
-                                         : f.GetDescription(true, false, -1, false, false) + MachineSystemNote(f);
+                                         : f.GetDescription(!recallNoted, false, -1, false, false) +
+                                               MachineSystemNote(f);
     const CSize size = Measure(description);
     if (m_mode == kFullReport) {
         CRect r(x1, y, x1 + size.cx, y - size.cy);
@@ -191,7 +196,6 @@ void ReportRenderer::PrintFeatureTitle(const ent_tp& f, double yd)
         return;
     }
     // The construction note after the description.
-    const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
     const auto numberById = [this](std::uint32_t id) { return m_program ? m_program->GetNumberById(id) : -1; };
     const auto refs = [&](int maximum) { return bag.FormatRefList(0, attr::kReferencedFeature, maximum, false, numberById); };
     std::string note;
@@ -211,6 +215,8 @@ void ReportRenderer::PrintFeatureTitle(const ent_tp& f, double yd)
             note = " " + refs(2);
         break;
     case CreationCode::kRecalled: {
+        if (!recallNoted)
+            break; // a recall from the CAD model is named in its description
         const int referenced = m_program ? m_program->GetNumberById(static_cast<std::uint32_t>(f.m_referenceNumber)) : -1;
         note = f.m_constructionCode == 'B' ? Format(" (RCL %d Bisect)", referenced) : Format(" (RCL %d)", referenced);
         break;

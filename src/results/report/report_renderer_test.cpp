@@ -3,6 +3,8 @@
 #include "results/report/report_renderer.h"
 
 #include "model/attribute_ids.h"
+#include "model/data_array.h"
+#include "model/feature_lookup.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
@@ -181,6 +183,8 @@ TEST_F(ReportRendererTest, FullReportPrintsHeaderBandTitleAndFooter)
 TEST_F(ReportRendererTest, FirstBodyLineKeepsClearOfTheHeadingBandsRule)
 {
     AddCircle(1, 1.0, 1.0, 0.001);
+    // As the main frame registers its program for the feature texts.
+    SetFeatureNumberLookup([this](std::uint32_t id) { return m_program.object.GetNumberById(id); });
     for (const int mode : {kFullReport, kConciseReport}) {
         SCOPED_TRACE(mode);
         m_device.Reset();
@@ -529,6 +533,37 @@ TEST_F(ReportRendererTest, DeletedFeatureIsTitledDeletedEvenWithALabel)
     for (const DrawOp& op : ops)
         values += op.text == "0.5000" ? 1 : 0;
     EXPECT_EQ(values, 0) << "no value of the deleted feature";
+}
+
+TEST_F(ReportRendererTest, ARecalledFeatureNamesItsSourceOnce)
+{
+    // The title read "(RCL 1) (RCL 1)": the description and the report's note both named it.
+    ent_tp& source = AddCircle(1, 1.0, 1.0, 0.001);
+    source.SetId(41);
+    ent_tp& recalled = AddCircle(2, 1.0, 1.0, 0.001);
+    recalled.m_creationCode = 'R';
+    recalled.m_referenceNumber = 41;
+    ent_tp& fromCad = AddCircle(3, 1.0, 1.0, 0.001);
+    fromCad.m_creationCode = 'R';
+    fromCad.m_attributes = new CDataArray;
+    fromCad.m_attributes->SetScalar(attr::kCadFeature, 7);
+    const auto countOn = [this](const std::string& word) {
+        int count = 0;
+        for (const DrawOp& op : m_device.pages.at(0))
+            count += op.kind == DrawOp::Kind::Text && op.text.find(word) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    // As the main frame registers its program for the feature texts.
+    SetFeatureNumberLookup([this](std::uint32_t id) { return m_program.object.GetNumberById(id); });
+    for (const int mode : {kFullReport, kConciseReport}) {
+        SCOPED_TRACE(mode);
+        m_device.Reset();
+        ASSERT_TRUE(Print(mode).printed);
+        EXPECT_EQ(countOn("(RCL 1"), 1);
+        EXPECT_EQ(countOn("(RCL CAD Feat. #7)"), 1);
+        EXPECT_EQ(countOn("(RCL -1)"), 0) << "a recall from the CAD model has no source feature";
+    }
+    SetFeatureNumberLookup({});
 }
 
 TEST_F(ReportRendererTest, TitlesNameTheMachineSystemOnceAPartSystemExists)
