@@ -5,6 +5,7 @@
 #include "platform/string_table.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
+#include "platform/ui/window_activation.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ bool CAutoIpControl::Open()
 {
     if (!Create(IDD, m_frame))
         return false;
+    // A click on Capture or Suspend leaves the keys with the main window: the window
+    // manager would otherwise activate this window with the click, after the handler gave
+    // the focus back, and the next key would go here.
+    SetWindowNoActivate(*this, true);
     ShowWindow(SW_SHOWNOACTIVATE);
     if (m_frame && m_frame->GetSafeHwnd())
         m_frame->SetFocus();

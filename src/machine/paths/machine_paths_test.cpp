@@ -30,6 +30,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/scripted_driver.h"
+#include "platform/ui/window_activation.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
 
@@ -517,6 +518,7 @@ TEST_F(MachinePathsTest, AutoIpGenerationWindowOpensSuspendedAndToggles)
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->GetSafeHwnd(), nullptr);
     EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kIpCapture)) << "opening never starts capturing";
+    EXPECT_TRUE(IsWindowNoActivate(*window)) << "a click on it leaves the keys with the main window";
     CDialogScript d(*window);
     EXPECT_EQ(d.Text(CAutoIpControl::kStatus), LoadString(451));
     d.Click(CAutoIpControl::kCapture);

@@ -1,4 +1,5 @@
 #include "platform/ui/wnd.h"
+#include "platform/ui/window_activation.h"
 
 #include "platform/soft_assert.h"
 #include "platform/ui/gdi_internal.h"
@@ -662,11 +663,35 @@ CWnd* CWnd::SetFocus()
         // As on Windows: the focus in another top-level window activates that window, so
         // that the keys go there and not to the window the operator last clicked.
         QWidget* top = target->window();
-        if (top && top->isVisible() && QApplication::activeWindow() != top)
+        if (top && top->isVisible() && QApplication::activeWindow() != top &&
+            !(top->windowFlags() & Qt::WindowDoesNotAcceptFocus))
             top->activateWindow();
         target->setFocus(Qt::OtherFocusReason);
     }
     return old;
+}
+
+void SetWindowNoActivate(CWnd& window, bool noActivate)
+{
+    QWidget* w = WidgetOf(&window);
+    if (!w)
+        return;
+    QWidget* top = w->window();
+    if (static_cast<bool>(top->windowFlags() & Qt::WindowDoesNotAcceptFocus) == noActivate)
+        return;
+    // Changing a flag hides a shown window; it comes back as it was, without activation.
+    const bool shown = top->isVisible();
+    top->setWindowFlag(Qt::WindowDoesNotAcceptFocus, noActivate);
+    if (shown) {
+        top->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        top->show();
+    }
+}
+
+bool IsWindowNoActivate(const CWnd& window)
+{
+    const QWidget* w = WidgetOf(&window);
+    return w && (w->window()->windowFlags() & Qt::WindowDoesNotAcceptFocus);
 }
 
 CWnd* CWnd::GetFocus()

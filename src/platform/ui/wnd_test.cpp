@@ -11,6 +11,7 @@
 #include "platform/ui/message_map.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/static.h"
+#include "platform/ui/window_activation.h"
 #include "platform/ui/wnd_internal.h"
 
 #include <QApplication>
@@ -270,6 +271,43 @@ TEST(CWndTest, AWindowShownWithoutActivationAsksTheWindowManagerNotToActivateIt)
         EXPECT_FALSE(kxui::WidgetOf(&tool)->testAttribute(Qt::WA_ShowWithoutActivating));
         tool.DestroyWindow();
     }
+}
+
+// A tool window whose buttons the operator clicks while typing in the main window: the
+// window manager activates a clicked window, after the click's handler gave the keys back,
+// unless the window asks never to be activated.
+TEST(CWndTest, AWindowThatIsNeverActivatedLeavesTheKeysWithTheMainWindow)
+{
+    CWnd main;
+    ASSERT_TRUE(main.Create(nullptr, "Main", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    main.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(CWnd::GetFocus(), &main);
+    CWnd tool;
+    ASSERT_TRUE(tool.Create(nullptr, "Tool", WS_OVERLAPPED, CRect(220, 0, 320, 100), nullptr, 0));
+    EXPECT_FALSE(IsWindowNoActivate(tool));
+    SetWindowNoActivate(tool, true);
+    EXPECT_TRUE(IsWindowNoActivate(tool));
+    tool.ShowWindow(SW_SHOWNOACTIVATE);
+    QApplication::processEvents();
+    main.SetFocus(); // as the window's owner does once it is shown
+    QApplication::processEvents();
+    ASSERT_EQ(CWnd::GetFocus(), &main);
+    // What a click-to-focus window manager does with a click, and a focus call on it.
+    kxui::WidgetOf(&tool)->activateWindow();
+    tool.SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), kxui::WidgetOf(&main)->window());
+    EXPECT_EQ(CWnd::GetFocus(), &main) << "the next key goes to the main window";
+
+    // Shown already, it stays shown when the flag changes; allowed again, it may take the keys.
+    SetWindowNoActivate(tool, false);
+    EXPECT_TRUE(kxui::WidgetOf(&tool)->isVisible());
+    tool.SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(CWnd::GetFocus(), &tool);
+    tool.DestroyWindow();
+    main.DestroyWindow();
 }
 
 TEST(CWndTest, ChildGeometryIsInTheParentsClientCoordinates)
