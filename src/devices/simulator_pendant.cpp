@@ -6,6 +6,7 @@
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/ui/accelerator.h"
+#include "platform/ui/app.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
@@ -214,7 +215,7 @@ void CSimulatorPendant::FillPartChoice()
 
 void CSimulatorPendant::OnCancel()
 {
-    // The close box and Escape put the pendant away; it keeps its settings.
+    // The close box puts the pendant away; it keeps its settings.
     ShowWindow(SW_HIDE);
 }
 
@@ -373,6 +374,15 @@ bool CSimulatorPendant::EditHasFocus() const
 
 BOOL CSimulatorPendant::PreTranslateMessage(MSG* pMsg)
 {
+    // Esc is the operator's Esc wherever the keys are: the main window ends the measurement
+    // or the run with it. Putting the pendant away is its close box.
+    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        CWnd* main = AfxGetMainWnd();
+        if (main && main != this && main->GetSafeHwnd()) {
+            main->PreTranslateMessage(pMsg);
+            return TRUE;
+        }
+    }
     if (pMsg && pMsg->message == WM_KEYDOWN && !EditHasFocus()) {
         const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         // The keys jog at the speed chosen for the buttons; Shift jogs fast whatever is chosen.

@@ -55,8 +55,10 @@ void CDeviceClock::Post(int delayMs, std::function<void()> callback)
 {
     const Clock::time_point due = Now() + std::chrono::milliseconds(std::max(delayMs, 0));
     m_pending.emplace(std::make_pair(due, m_sequence++), std::move(callback));
-    if (!m_running)
-        Arm();
+    // Also while a callback runs: one that opens a modal window (a message box after a
+    // scan) waits there, and what the operator sends meanwhile (the pendant's OK) must
+    // still reach the program.
+    Arm();
 }
 
 void CDeviceClock::Arm()
@@ -81,7 +83,7 @@ void CDeviceClock::OnTimer(UINT_PTR id)
 
 bool CDeviceClock::RunNext()
 {
-    if (!m_simulated || m_pending.empty() || m_running)
+    if (!m_simulated || m_pending.empty())
         return false;
     const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(
         m_pending.begin()->first.first.time_since_epoch());
@@ -92,8 +94,9 @@ bool CDeviceClock::RunNext()
 
 void CDeviceClock::RunDue(Clock::time_point now)
 {
-    m_running = true;
-    // Only what is due now; what the callbacks post waits for the next tick.
+    // Only what is due now; what the callbacks post waits for the next tick. A tick inside
+    // a callback's modal window runs what is due then; this one goes on afterwards with
+    // what is left.
     const std::uint64_t lastSequence = m_sequence;
     while (!m_pending.empty()) {
         auto first = m_pending.begin();
@@ -103,5 +106,4 @@ void CDeviceClock::RunDue(Clock::time_point now)
         m_pending.erase(first);
         callback();
     }
-    m_running = false;
 }

@@ -33,7 +33,8 @@ public:
     [[nodiscard]] static CDeviceClock* Simulated();
     /// Simulated time: one tick, as the timer's. The time moves to the earliest callback
     /// and every callback then due runs, in posting order; what they post waits for the
-    /// next tick. False, doing nothing, when none waits or the time is real.
+    /// next tick. False, doing nothing, when none waits or the time is real. Also from inside
+    /// a callback that waits in a modal window, as the timer's ticks go on there.
     bool RunNext();
     /// Simulated milliseconds since the clock was made (0 on real time).
     [[nodiscard]] std::int64_t SimulatedMs() const { return m_simulatedMs; }
@@ -47,7 +48,6 @@ private:
 
     std::map<std::pair<Clock::time_point, std::uint64_t>, std::function<void()>> m_pending;
     std::uint64_t m_sequence = 0;
-    bool m_running = false;
     const bool m_simulated;
     std::int64_t m_simulatedMs = 0;
 };

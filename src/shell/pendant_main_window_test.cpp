@@ -1,10 +1,14 @@
 // The simulated machine's pendant in the started program: it outlives a new program.
 #include "shell/mainframe.h"
 
+#include "controls/number_pad.h"
 #include "devices/simulated_machine.h"
 #include "devices/simulator_pendant.h"
 #include "machine/controller/jostrel.h"
+#include "machine/machine_link.h"
+#include "machine/measuring_session.h"
 #include "model/command_ids.h"
+#include "model/stylus_tp.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/proghead.h"
@@ -52,6 +56,31 @@ TEST_F(PendantMainWindowTest, FileNewKeepsThePendantOpenAndWorking)
         ASSERT_TRUE(RunUntilIdle(*machine));
         EXPECT_LT(machine->GetPosition().x, before.x) << pendant->GetStatus();
     }
+}
+
+TEST_F(PendantMainWindowTest, EscWithThePendantFocusedEndsTheMeasurementAndKeepsThePendant)
+{
+    // Esc on the pendant hid it, and the measurement went on; only the Interface
+    // Configuration brought the pendant back.
+    ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
+    CSimulatedMachine* machine = ReadyQuickHands("example:block_with_bore", 0.0625, Stylus_tp::kBall);
+    ASSERT_NE(machine, nullptr);
+    machine->ShowPendant();
+    CSimulatorPendant* pendant = machine->GetPendant();
+    ASSERT_NE(pendant, nullptr);
+
+    // b: a plane, probed towards -Z (pad key 2).
+    m_script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(CNumberPad::kKeyIds[1]); });
+    CScriptedDriver::PressKeyIn(*m_frame, 'B');
+    AfxPumpMessages();
+    ASSERT_NE(m_frame->m_machine->Session().Command(), 0) << m_frame->GetStatusText();
+    pendant->SetFocus();
+    AfxPumpMessages();
+    CDialogScript(*pendant).PressKey(VK_ESCAPE);
+    AfxPumpMessages();
+    EXPECT_EQ(m_frame->m_machine->Session().Command(), 0) << "Esc ended the measurement";
+    EXPECT_TRUE(pendant->IsWindowVisible()) << "the pendant stays";
+    EXPECT_TRUE(m_script.Errors().empty());
 }
 
 } // namespace

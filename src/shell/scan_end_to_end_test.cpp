@@ -34,6 +34,9 @@
 #include "platform/profile.h"
 #include "shell/device_clock.h"
 #include "shell/graphic_win.h"
+#include "graphics/graphic_view.h"
+#include "graphics/graphics_manager.h"
+#include "graphics/pick_names.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
 #include "shell/proghead.h"
@@ -286,6 +289,98 @@ TEST_F(ScanEndToEndTest, ARecordedBoundaryScanIsRunAgainWithTheSamePoints)
     // No noise on this machine: the same touches give the same ball centres.
     for (std::size_t i = 0; i < runHits.size(); ++i)
         EXPECT_NEAR(Distance(runHits[i], taughtHits[i]), 0.0, 1e-6) << i;
+}
+
+// The run's "Press <OK> to proceed with Program" after a scan is answered with the pendant's
+// OK, as the guide says; afterwards the 3-D view draws the scan the run measured, as it
+// drew the taught one.
+TEST_F(ScanEndToEndTest, TheRunsScanIsAnsweredFromThePendantAndDrawnAfterTheRun)
+{
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kBall);
+    ASSERT_NE(machine, nullptr);
+    frame->m_machine->Motion().SetDccMachine(1);
+    m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
+        d.Click(C4PtScan::kTeach);
+        for (auto [x, y] : {std::pair{10.2, 10.4}, {11.2, 10.4}, {11.2, 11.2}, {10.2, 11.2}}) {
+            ASSERT_TRUE(machine->OperatorPlaceProbe(x, y, 3.0));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            ASSERT_TRUE(machine->OperatorProbeAt(x, y, 1.0));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+        }
+        d.Type(C4PtScan::kGridText, "0.5");
+        d.Click(C4PtScan::kBuildPath);
+        d.Click(C4PtScan::kExecute);
+        ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 10.5, 3.0));
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        PressIp(*machine);
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        if (d.IsOpen())
+            d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kFourPointBoundaryScan));
+    AfxPumpMessages();
+    GraphicsManager* graphics = frame->m_graphicWin->GetGraphics();
+    ASSERT_NE(graphics, nullptr);
+    // Whether a click on the scan's middle hit picks the scan in the view.
+    const auto picked = [&](const ent_tp& scan) {
+        graphics->RefreshIfProgramChanged();
+        graphics->ZoomToFit();
+        const std::vector<Vec3> hits = Hits(scan);
+        if (hits.empty())
+            return false;
+        const WindowPoint w = ProjectToWindow(graphics->View(), hits[hits.size() / 2], graphics->ImageWidth(),
+                                              graphics->ImageHeight());
+        graphics->OnLButtonDown({true, false, false}, static_cast<int>(std::lround(w.x)),
+                                static_cast<int>(std::lround(w.y)));
+        graphics->OnLButtonUp({}, 0, 0);
+        for (const PickName& n : graphics->GetSelection())
+            if (n.kind == PickKind::Feature && n.name == scan.GetId() * 10000)
+                return true;
+        return false;
+    };
+    const ent_tp* taught = LastScan(*frame);
+    ASSERT_NE(taught, nullptr);
+    EXPECT_TRUE(picked(*taught)) << "the taught scan is drawn";
+
+    const std::string path = m_dir + "/parts/scan.PDX";
+    frame->m_files->m_programPath = path;
+    ASSERT_TRUE(frame->m_files->SaveProgram(false));
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    frame->m_files->NewProgram(cmd::kFileNew);
+    ASSERT_TRUE(frame->m_files->LoadProgram(path, true));
+    frame->m_machine->Motion().SetDccMachine(1);
+    ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 10.5, 3.0));
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDCANCEL); // "continue manually until PCS 1": no, DCC from the start
+    m_script.HoldMessageBox([&] {
+        // "Press <OK> to proceed with Program": the operator presses OK on the pendant.
+        machine->ShowPendant();
+        ASSERT_NE(machine->GetPendant(), nullptr);
+        CDialogScript(*machine->GetPendant()).Click(CSimulatorPendant::kKeyOk);
+        (void)RunUntilIdle(*machine);
+        AfxPumpMessages();
+    });
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
+    for (int i = 0; i < 1000 && TheRun().state != 0; ++i) {
+        if (!RunUntilIdle(*machine))
+            AfxPumpMessages();
+    }
+    EXPECT_EQ(TheRun().state, 0) << frame->GetStatusText();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
+    ASSERT_FALSE(m_script.MessageBoxes().empty());
+    EXPECT_EQ(m_script.MessageBoxes().back().answer, IDOK);
+
+    const ent_tp* run = LastScan(*frame);
+    ASSERT_NE(run, nullptr);
+    ASSERT_FALSE(Hits(*run).empty());
+    AfxPumpMessages();
+    EXPECT_TRUE(picked(*run)) << "the scan the run measured is drawn too";
+    EXPECT_TRUE(frame->SaveImage(testsupport::OutputDir() + "/scan_after_run.png"));
 }
 
 TEST_F(ScanEndToEndTest, BoundaryScanTaughtByHandRunsAndLandsInTheProgram)

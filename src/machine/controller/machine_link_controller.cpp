@@ -19,6 +19,8 @@
 #include "platform/ob_list.h"
 #include "platform/soft_assert.h"
 #include "platform/text.h"
+#include "platform/ui/modal_driver.h"
+#include "platform/ui/win_constants.h"
 #include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -98,9 +100,11 @@ bool MachineLink::OnJostrelButton(short code)
             m_window.RedrawMainWindow();
         }
         break;
-    case 1051: // OK
+    case JostrelKey::kOkDialogs:
         if (m_host->IsSingleStepMode() && m_motion.GetController())
             m_motion.GetController()->SendControlCode(kAdvanceOneStep);
+        else if (m_run.Context().state != 0)
+            (void)GetModalDriver().EndMessageBox(IDOK); // the message the run waits in
         break;
     case 1052: // abort the point
         Measure().OnAbortDccPoint();

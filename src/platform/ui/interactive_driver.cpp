@@ -113,7 +113,9 @@ public:
         const size_t def = (request.type & MB_DEFMASK) >> 8;
         if (def < buttons.size())
             box.setDefaultButton(buttons[def].first);
+        m_openBoxes.push_back(&buttons);
         box.exec();
+        m_openBoxes.pop_back();
         for (const auto& [button, id] : buttons)
             if (box.clickedButton() == button)
                 return id;
@@ -122,6 +124,18 @@ public:
             if (id == IDCANCEL)
                 return IDCANCEL;
         return buttons.size() == 1 ? buttons.front().second : static_cast<int>(IDCANCEL);
+    }
+
+    bool EndMessageBox(int answer) override
+    {
+        if (m_openBoxes.empty())
+            return false;
+        for (const auto& [button, id] : *m_openBoxes.back())
+            if (id == answer) {
+                button->click();
+                return true;
+            }
+        return false;
     }
 
     BOOL RunFileDialog(CFileDialog& dialog) override
@@ -211,6 +225,10 @@ public:
         default: return DROPEFFECT_NONE;
         }
     }
+
+private:
+    /// The buttons of each message box open, innermost last.
+    std::vector<std::vector<std::pair<QPushButton*, int>>*> m_openBoxes;
 };
 
 CModalDriver* g_installed = nullptr;

@@ -31,6 +31,10 @@ public:
     virtual void RunModalLoop(CWnd& window, const std::function<bool()>& ended) = 0;
     /// Returns the answer: IDOK, IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY or IDIGNORE.
     virtual int MessageBox(const CMessageBoxRequest& request) = 0;
+    /// Ends the innermost message box that is open with the answer, as a click on that
+    /// button would (a machine's pendant key answering it); false when no message box is
+    /// open or it has no such button.
+    virtual bool EndMessageBox(int answer) = 0;
     /// Fills in the chosen file(s); FALSE when the operator cancelled.
     virtual BOOL RunFileDialog(CFileDialog& dialog) = 0;
     virtual BOOL RunFolderDialog(CFolderDialog& dialog) = 0;

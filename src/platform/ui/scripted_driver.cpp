@@ -398,6 +398,14 @@ CScriptedDriver& CScriptedDriver::AnswerMessageBox(int answer)
     return *this;
 }
 
+CScriptedDriver& CScriptedDriver::HoldMessageBox(std::function<void()> whileOpen)
+{
+    Step step{Kind::HeldMessageBox, 0, {}, {}, false};
+    step.whileOpen = std::move(whileOpen);
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
 CScriptedDriver& CScriptedDriver::ChooseFile(const std::string& path)
 {
     return ChooseFiles({path});
@@ -483,22 +491,57 @@ void CScriptedDriver::RunModalLoop(CWnd& window, const std::function<bool()>& en
         window.DestroyWindow();
 }
 
+namespace {
+
+// The buttons of each button set of a message box, the first the usual default.
+const int kMessageBoxButtons[][3] = {{IDOK, 0, 0}, {IDOK, IDCANCEL, 0}, {IDABORT, IDRETRY, IDIGNORE},
+                                     {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, 0}, {IDRETRY, IDCANCEL, 0}};
+
+int DefaultAnswer(UINT type)
+{
+    const UINT set = std::min<UINT>(type & MB_TYPEMASK, 5);
+    const UINT def = std::min<UINT>((type & MB_DEFMASK) >> 8, 2);
+    return kMessageBoxButtons[set][def] ? kMessageBoxButtons[set][def] : kMessageBoxButtons[set][0];
+}
+
+} // namespace
+
 int CScriptedDriver::MessageBox(const CMessageBoxRequest& request)
 {
     int answer = 0;
     if (!m_steps.empty() && m_steps.front().kind == Kind::MessageBox) {
         answer = static_cast<int>(m_steps.front().id);
         m_steps.pop_front();
+    } else if (!m_steps.empty() && m_steps.front().kind == Kind::HeldMessageBox) {
+        const std::function<void()> whileOpen = std::move(m_steps.front().whileOpen);
+        m_steps.pop_front();
+        m_heldBoxes.push_back(HeldBox{request.type, 0});
+        if (whileOpen)
+            whileOpen();
+        answer = m_heldBoxes.back().answer;
+        m_heldBoxes.pop_back();
+        if (answer == 0) {
+            Fail("message box \"" + request.text + "\" was held and nothing answered it");
+            answer = DefaultAnswer(request.type);
+        }
     } else {
-        // The default button of the button set.
-        static const int kButtons[][3] = {{IDOK, 0, 0}, {IDOK, IDCANCEL, 0}, {IDABORT, IDRETRY, IDIGNORE},
-                                          {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, 0}, {IDRETRY, IDCANCEL, 0}};
-        const UINT set = std::min<UINT>(request.type & MB_TYPEMASK, 5);
-        const UINT def = std::min<UINT>((request.type & MB_DEFMASK) >> 8, 2);
-        answer = kButtons[set][def] ? kButtons[set][def] : kButtons[set][0];
+        answer = DefaultAnswer(request.type);
     }
     m_messages.push_back(ShownMessage{request.text, request.caption, request.type, answer});
     return answer;
+}
+
+bool CScriptedDriver::EndMessageBox(int answer)
+{
+    if (m_heldBoxes.empty() || m_heldBoxes.back().answer != 0 || answer == 0)
+        return false;
+    const UINT set = std::min<UINT>(m_heldBoxes.back().type & MB_TYPEMASK, 5);
+    for (const int button : kMessageBoxButtons[set])
+        if (button == answer) {
+            m_heldBoxes.back().answer = answer;
+            return true;
+        }
+    return false;
 }
 
 BOOL CScriptedDriver::RunFileDialog(CFileDialog& dialog)

@@ -91,6 +91,10 @@ public:
     CScriptedDriver& OnDialog(UINT templateId, DialogStep step);
     /// The next message box's answer.
     CScriptedDriver& AnswerMessageBox(int answer);
+    /// The next message box stays open while `whileOpen` runs; its answer is what the
+    /// program gave it meanwhile (EndMessageBox). Unanswered, it is an error and gets its
+    /// default button.
+    CScriptedDriver& HoldMessageBox(std::function<void()> whileOpen);
     CScriptedDriver& ChooseFile(const std::string& path);
     CScriptedDriver& ChooseFiles(const std::vector<std::string>& paths);
     CScriptedDriver& CancelFileDialog();
@@ -150,6 +154,7 @@ public:
 
     void RunModalLoop(CWnd& window, const std::function<bool()>& ended) override;
     int MessageBox(const CMessageBoxRequest& request) override;
+    bool EndMessageBox(int answer) override;
     BOOL RunFileDialog(CFileDialog& dialog) override;
     BOOL RunFolderDialog(CFolderDialog& dialog) override;
     BOOL RunColorDialog(CColorDialog& dialog) override;
@@ -158,7 +163,7 @@ public:
     DWORD RunDragDrop(const COleDataObject& data, DWORD allowed) override;
 
 private:
-    enum class Kind { Dialog, MessageBox, File, Folder, Color, Menu, Drop };
+    enum class Kind { Dialog, MessageBox, HeldMessageBox, File, Folder, Color, Menu, Drop };
     struct Step {
         Kind kind;
         UINT id = 0;           // dialog template, answer, colour, menu command or drop target
@@ -166,6 +171,11 @@ private:
         std::vector<std::string> paths; // empty: cancel
         bool cancel = false;   // drops: Ctrl held
         CPoint point{};        // drops: where, in the target's client area
+        std::function<void()> whileOpen{}; // a held message box
+    };
+    struct HeldBox {
+        UINT type = 0;
+        int answer = 0; // 0 while unanswered
     };
     bool Take(Kind kind, Step& step, const std::string& what);
     void Fail(const std::string& text) { m_errors.push_back(text); }
@@ -173,6 +183,7 @@ private:
     CModalDriver* m_previous;
     std::deque<Step> m_steps;
     std::vector<ShownMessage> m_messages;
+    std::vector<HeldBox> m_heldBoxes;
     std::vector<std::string> m_errors;
     int m_beeps = 0;
 };
