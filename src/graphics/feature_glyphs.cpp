@@ -391,10 +391,10 @@ bool IsDrawnKind(const ent_tp& f, unsigned word)
     }
 }
 
-void DrawWhiskerPlot(const ent_tp& f, const GlyphStyle& s)
+bool DrawWhiskerPlot(const ent_tp& f, const GlyphStyle& s)
 {
     if (!s.nearestCad || !f.m_attributes)
-        return;
+        return false;
     const CDataArray& bag = *f.m_attributes;
     double zone[3];
     if (!bag.GetTriple(attr::kProfileZone, attr::kProfileZone, zone)) {
@@ -404,7 +404,7 @@ void DrawWhiskerPlot(const ent_tp& f, const GlyphStyle& s)
     }
     const double magnification = zone[2];
     if (magnification == 0.0)
-        return;
+        return false;
     double t = bag.HasId(attr::kToleranceBand) ? bag.GetScalar(attr::kToleranceBand) : 0.8;
     if (!(t > 0.0) || t >= 1.0)
         t = 0.8;
@@ -458,6 +458,7 @@ void DrawWhiskerPlot(const ent_tp& f, const GlyphStyle& s)
             }
         }
     });
+    return true;
 }
 
 void DrawFeatureGlyph(const ent_tp& f, const GlyphStyle& s)
@@ -467,9 +468,8 @@ void DrawFeatureGlyph(const ent_tp& f, const GlyphStyle& s)
     case Kind::Point: DrawPointGlyph(f, s); break;
     case Kind::Line:
         if (f.m_subtype == kScanPolyline) {
-            if (f.m_attributes && f.m_attributes->HasId(attr::kBuildVectors))
-                DrawWhiskerPlot(f, s);
-            else
+            // Without a model to measure the whiskers against, the scan stays drawn as its hits.
+            if (!(f.m_attributes && f.m_attributes->HasId(attr::kBuildVectors) && DrawWhiskerPlot(f, s)))
                 DrawHitsGlyph(f, s);
         } else {
             DrawLineGlyph(f, s);
@@ -503,9 +503,7 @@ void DrawFeatureGlyph(const ent_tp& f, const GlyphStyle& s)
         DrawSphereGlyph(f, s);
         break;
     case Kind::PointCloud:
-        if (f.m_attributes && f.m_attributes->HasId(attr::kBuildVectors))
-            DrawWhiskerPlot(f, s);
-        else
+        if (!(f.m_attributes && f.m_attributes->HasId(attr::kBuildVectors) && DrawWhiskerPlot(f, s)))
             DrawPointGlyph(f, s);
         break;
     case Kind::Intersect4:

@@ -35,8 +35,10 @@ struct GlyphStyle {
 /// Draws the feature's whiskers (when it has a profile zone and a CAD model answers)
 /// and its glyph. Kinds without a glyph draw nothing.
 void DrawFeatureGlyph(const ent_tp& feature, const GlyphStyle& style);
-/// The whisker plot of a feature's hits against the CAD model alone.
-void DrawWhiskerPlot(const ent_tp& feature, const GlyphStyle& style);
+/// The whisker plot of a feature's hits against the CAD model alone. False, drawing
+/// nothing, without a model to measure against or without a magnification in the
+/// feature's profile zone.
+bool DrawWhiskerPlot(const ent_tp& feature, const GlyphStyle& style);
 /// Where a plane's square and label stand (machine inches): the mean of its hits projected
 /// onto the plane, else the plane's stored point (its pierce point on an axis).
 [[nodiscard]] Vec3 PlaneGlyphCentre(const ent_tp& plane);

@@ -2,6 +2,7 @@
 // whisker from the model towards it, coloured by the ramp of its deviation.
 #include "graphics/graphics_manager.h"
 #include "graphics/graphics_test_support.h"
+#include "graphics/pick_names.h"
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "platform/image_file.h"
@@ -9,6 +10,8 @@
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -92,6 +95,38 @@ TEST_F(GraphicsWhiskerTest, NoModelNoWhiskers)
     graphics.RefreshGraphics();
     EXPECT_FALSE(graphics.HasCadModel());
     EXPECT_FALSE(ColourNear({2, 0, 1.0}, 0xC00000u));
+}
+
+// Display Analysis on a scan with nothing to measure its whiskers against made the scan
+// vanish from the view: it stays drawn as its hits.
+TEST_F(GraphicsWhiskerTest, AScanWhoseWhiskersCannotBeDrawnStaysDrawnAsItsHits)
+{
+    const auto pickedAtMiddle = [this] {
+        graphics.RefreshGraphics();
+        const WindowPoint w = ProjectToWindow(graphics.View(), {1, 0, 0.0125}, kSize, kSize);
+        graphics.OnLButtonDown({true, false, false}, static_cast<int>(std::lround(w.x)),
+                               static_cast<int>(std::lround(w.y)));
+        graphics.OnLButtonUp({}, 0, 0);
+        for (const PickName& n : graphics.GetSelection())
+            if (n.kind == PickKind::Feature && n.name == scan->GetId() * 10000)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(pickedAtMiddle()) << "with the model: the whiskers, not the line through the hits";
+    struct Case {
+        const char* name;
+        bool model;
+        double magnification;
+    };
+    for (const Case& c : {Case{"no magnification", true, 0.0}, Case{"no model", false, 10000.0}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.model) {
+            host.cad.reset();
+            graphics.ExecuteCommand(40289); // rebuilds the CAD lists: the model is gone
+        }
+        scan->m_attributes->SetTriple(attr::kProfileZone, attr::kProfileZone, 0.01, -0.01, c.magnification);
+        EXPECT_TRUE(pickedAtMiddle());
+    }
 }
 
 } // namespace
