@@ -89,7 +89,7 @@ double QualifiedTipDiameter(double fittedRadius, double sphereDiameter)
     return 2.0 * std::fabs(fittedRadius - sphereDiameter / 2.0);
 }
 
-bool CompleteQualification(ProbesContext& ctx, int command, bool storeResult)
+bool CompleteQualification(ProbesContext& ctx, int command, bool storeResult, QualificationOutcome* outcome)
 {
     IProbesHost& host = ctx.host;
     const double sphereDiameter = ReferenceSphereDiameter();
@@ -107,8 +107,12 @@ bool CompleteQualification(ProbesContext& ctx, int command, bool storeResult)
         return false;
     const double diameter = QualifiedTipDiameter(fit.radius, sphereDiameter);
     ctx.session.SetHitsToGo(-1);
-    if (storeResult)
+    if (storeResult && ctx.db.m_qualifyTip) {
         StoreQualification(ctx, fit.centre, diameter);
+        // The tip stored is the active one now.
+        if (outcome)
+            *outcome = QualificationOutcome{ctx.db.GetCurrentTipNumber(), diameter, formError};
+    }
     ctx.document.SaveRecoveryCopy();
     ctx.dialogs.CloseGenMsgBox();
     return storeResult;

@@ -34,11 +34,19 @@ struct QualificationFit {
 /// 2 |R - D/2|: the ball centres lie the tip radius outside the sphere (or inside a ring).
 [[nodiscard]] double QualifiedTipDiameter(double fittedRadius, double sphereDiameter);
 
+/// What a stored qualification gave, for the operator to see.
+struct QualificationOutcome {
+    int tipNumber = -1;
+    double diameter = 0.0;  ///< inches
+    double formError = 0.0; ///< the hits' radial spread about the centre, inches
+};
+
 /// Completes a qualification command: fits the session's hits, checks the form error with
 /// the operator, and when `storeResult`, stores the diameter and centre in the tip being
-/// qualified. True when a result was stored. Nothing is stored when the operator measures
-/// again or the fit gives no radius.
-bool CompleteQualification(ProbesContext& ctx, int command, bool storeResult);
+/// qualified. True when a result was stored; `outcome`, when given, then says what it was.
+/// Nothing is stored when the operator measures again or the fit gives no radius.
+bool CompleteQualification(ProbesContext& ctx, int command, bool storeResult,
+                           QualificationOutcome* outcome = nullptr);
 
 /// Stores a qualification in the tip being qualified (nothing without one): re-qualifying
 /// the master marks the other ball tips for re-qualification; a new tip gets the next

@@ -18,6 +18,7 @@
 #include "probes/probes_host.h"
 #include "probes/probes_profile.h"
 #include "probes/qualification.h"
+#include "probes/stylus_select.h"
 #include "probes/tip_activation.h"
 #include "probes/stylus_texts.h"
 #include "model/services/operator_dialogs.h"
@@ -259,8 +260,13 @@ void StylusCapturePts::SetHitCount(int hits)
 
 void StylusCapturePts::CompleteQualification(int command)
 {
-    if (::CompleteQualification(m_ctx, command, true))
-        ShowSelectPage();
+    QualificationOutcome outcome;
+    if (!::CompleteQualification(m_ctx, command, true, &outcome))
+        return;
+    if (CPropertySheet* sheet = GetSheet())
+        if (auto* select = dynamic_cast<StylusSelect*>(sheet->GetPage(0)); select && outcome.tipNumber >= 0)
+            select->ShowQualified(outcome);
+    ShowSelectPage();
 }
 
 void StylusCapturePts::ShowSelectPage()

@@ -6,6 +6,7 @@
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
+#include "model/unit_scale.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
@@ -171,7 +172,7 @@ BOOL StylusSelect::OnSetActive()
         m_ctx.status.SetStatusText(std::string());
     }
     if (m_ctx.session.Command() == 0)
-        SetButtons(PSWIZB_NEXT);
+        SetButtons(m_qualified ? PSWIZB_NEXT | PSWIZB_FINISH : PSWIZB_NEXT);
     StylusDb& db = m_ctx.db;
     if (db.m_qualifyTip && db.m_qualifyTip->m_tipNumber == -1 && !db.Find(db.m_qualifyTip))
         delete db.m_qualifyTip;
@@ -183,6 +184,14 @@ BOOL StylusSelect::OnSetActive()
     m_removeArmed = false;
     ShowTip(db.GetCurrentTip());
     m_promptText = m_ctx.motion.IsDccMachine() ? LoadString(kSafeProbeChange) : std::string();
+    if (m_qualified) {
+        const double unit = UnitScale();
+        const int decimals = g_globalData.Display().Precision() > 0 ? g_globalData.Display().Precision() : 4;
+        m_promptText = Format("Tip %d qualified: diameter %.*lf, form %.*lf. Finish closes the manager; Next "
+                              "goes on with the tip chosen in the list.",
+                              m_qualified->tipNumber, decimals, m_qualified->diameter * unit, decimals,
+                              m_qualified->formError * unit);
+    }
     UpdateData(FALSE);
     return TRUE;
 }
@@ -331,6 +340,7 @@ void StylusSelect::OnCleanUp()
 
 LRESULT StylusSelect::OnWizardNext()
 {
+    m_qualified.reset();
     StylusDb& db = m_ctx.db;
     if (SelectedRow() < 0) {
         if (!db.m_qualifyTip)

@@ -4,7 +4,10 @@
 #pragma once
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/tool_tip_ctrl.h"
+#include "probes/qualification.h"
 #include "probes/stylus_page.h"
+
+#include <optional>
 
 class Stylus_tp;
 
@@ -30,6 +33,8 @@ public:
     void OnItemChanged(NMHDR* header, LRESULT* result);
     /// Renames a listed tip, saves, refills the list (the rename of a row's label).
     void RenameTip(int tipNumber, const std::string& label);
+    /// A qualification was stored: the page shows its result and offers Finish beside Next.
+    void ShowQualified(const QualificationOutcome& outcome) { m_qualified = outcome; }
 
     int m_tipNumberShown = 0;
     bool m_cleanUpArmed = false;
@@ -49,6 +54,7 @@ private:
     void Refill();
     [[nodiscard]] int SelectedRow() const;
 
+    std::optional<QualificationOutcome> m_qualified; ///< the last stored qualification, to show
     CListCtrl m_list;
     CToolTipCtrl m_toolTips;
 };

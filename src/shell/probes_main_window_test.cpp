@@ -23,6 +23,7 @@
 #include "probes/stylus_select.h"
 #include "shell/cmm_interface.h"
 #include "shell/kalvex_app.h"
+#include "shell/probes_link.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
@@ -30,6 +31,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +112,73 @@ TEST_F(ProbesMainWindowTest, QualifyMenuOpensTheManagerAndABallIsQualifiedOnTheS
     EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
     EXPECT_EQ(g_stylusDb.m_masterTip, tip);
     EXPECT_TRUE(fs::exists(GetProfileFolder() + "/Stylus.db"));
+}
+
+// After a qualification the manager could only be left with Cancel (a run that opened it
+// then did not start), showed nothing of the result, and the main window's hit counter
+// stood still while the hits came in.
+TEST_F(ProbesMainWindowTest, AQualificationCountsItsHitsShowsItsResultAndFinishes)
+{
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+    const std::string part = m_dir + "/parts/sphere.part";
+    WriteFileAtomically(part, std::string("sphere at 10 12 3 radius 0.5\n"));
+    SSimulatedMachineSettings settings = machine->GetSettings();
+    settings.partFile = part;
+    settings.tipRadius = kBall / 2;
+    settings.stepMs = 1;
+    ASSERT_EQ(machine->ApplySettings(settings), "");
+    if (!machine->IsHomed()) {
+        machine->MotorsOn();
+        machine->StartHoming();
+        ASSERT_TRUE(RunUntilIdle(*machine));
+    }
+    machine->ModeJOY();
+    machine->SetProbeSpeed(20.0);
+    machine->SetTraverseSpeed(50.0);
+
+    std::vector<int> counter;
+    std::vector<std::string> status;
+    std::string prompt;
+    m_script.OnDialog([&](CDialogScript& d) {
+        d.Click(ID_WIZNEXT);
+        d.Select(5557, 0);
+        d.Click(ID_WIZNEXT);
+        ASSERT_EQ(ActivePage(d), 485u);
+        const double c[3] = {10, 12, 3};
+        const double dirs[5][3] = {{0, 0, 1}, {0.7071, 0, 0.7071}, {0, 0.7071, 0.7071}, {-0.7071, 0, 0.7071},
+                                   {0, -0.7071, 0.7071}};
+        for (const auto& w : dirs) {
+            ASSERT_TRUE(machine->OperatorPlaceProbe(c[0] + 1.0 * w[0], c[1] + 1.0 * w[1], c[2] + 1.0 * w[2] + 1.0));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            ASSERT_TRUE(machine->OperatorPlaceProbe(c[0] + 1.0 * w[0], c[1] + 1.0 * w[1], c[2] + 1.0 * w[2]));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            ASSERT_TRUE(machine->OperatorProbeAt(c[0], c[1], c[2]));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            if (ActivePage(d) == 485u) {
+                counter.push_back(frame->m_machine->HitsToGo());
+                status.push_back(frame->GetStatusText());
+            }
+        }
+        ASSERT_EQ(ActivePage(d), 403u);
+        prompt = d.Text(StylusSelect::kPrompt);
+        EXPECT_TRUE(d.IsVisible(ID_WIZFINISH) && d.IsEnabled(ID_WIZFINISH)) << "the manager can be finished";
+        EXPECT_TRUE(d.IsVisible(ID_WIZNEXT)) << "or go on with another tip";
+        d.Click(ID_WIZFINISH);
+    });
+    CScriptedDriver::PressKeyIn(*frame, 'W');
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_EQ(counter, (std::vector<int>{4, 3, 2, 1}));
+    EXPECT_EQ(status, std::vector<std::string>(4, "Qualify Stylus (Ball)")) << "the status line repaints the counter";
+    // Diameter and form in the display's units and precision.
+    EXPECT_NE(prompt.find("Tip 1 qualified: diameter 0.1180"), std::string::npos) << prompt;
+    EXPECT_NE(prompt.find("form 0.0000"), std::string::npos) << prompt;
+    EXPECT_FALSE(frame->m_probes->manager.WasCancelled()) << "Finish is no Cancel";
+    EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
 }
 
 TEST_F(ProbesMainWindowTest, MessageAboutNoStylusOpensTheManagerOnYes)

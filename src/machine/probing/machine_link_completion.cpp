@@ -52,6 +52,24 @@ constexpr unsigned kIjkApproximationText = 264;
 constexpr unsigned kFourPointPrompt = 435;
 constexpr unsigned kSlotWebPrompt = 437;
 constexpr unsigned kLineScanningText = 713;
+constexpr unsigned kQualifyBallText = 1035;
+constexpr unsigned kQualifyCylinderText = 1036;
+constexpr unsigned kQualifyTaperText = 1037;
+
+// The status line of a qualification under way: what is qualified.
+std::string QualifyPrompt(int command)
+{
+    const auto in = [command](unsigned first, unsigned last) {
+        return command >= static_cast<int>(first) && command <= static_cast<int>(last);
+    };
+    if (in(cmd::kQualifyBallFirst, cmd::kQualifyBallLast))
+        return LoadResString(kQualifyBallText);
+    if (in(cmd::kQualifyCylinderFirst, cmd::kQualifyCylinderLast))
+        return LoadResString(kQualifyCylinderText);
+    if (in(cmd::kQualifyTipFirst, cmd::kQualifyTipLast))
+        return LoadResString(kQualifyTaperText);
+    return LoadResString(static_cast<unsigned>(command));
+}
 
 bool AutoDirection()
 {
@@ -392,10 +410,13 @@ void MachineLink::HandOverOrEndCommand(int command, bool in)
                              command <= static_cast<int>(cmd::kQualifyTipLast)) ||
                             command == cmd::kQualifyVideoCrossHair;
     if (g_capturePage && (qualifying || command == cmd::kDigitizeRefSphere)) {
-        if (in)
+        if (in) {
             g_capturePage->CompleteQualification(command);
-        else
+        } else {
             g_capturePage->SetHitCount(m_session.RequiredHits() - m_session.HitCount());
+            // The main window's status shows the hits still to take with its line.
+            m_status.SetStatusText(QualifyPrompt(command));
+        }
         return;
     }
     const bool rackStep = command == cmd::kRackSetupPlane || command == cmd::kRackSetupLine ||

@@ -360,7 +360,9 @@ void CPropertySheet::SetWizardButtons(DWORD flags)
     CWnd* finish = GetDlgItem(ID_WIZFINISH);
     const bool finishing = (flags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
     if (next) {
-        next->ShowWindow(finishing ? SW_HIDE : SW_SHOW);
+        // Finish takes Next's place, unless the page asks for both: a page that may end the
+        // wizard or go on.
+        next->ShowWindow(finishing && !(flags & PSWIZB_NEXT) ? SW_HIDE : SW_SHOW);
         next->EnableWindow((flags & PSWIZB_NEXT) != 0);
     }
     if (finish) {

@@ -56,6 +56,7 @@ public:
 
     void SetWizardMode() { m_wizard = true; }
     [[nodiscard]] bool IsWizard() const { return m_wizard; }
+    /// PSWIZB_ flags: Finish shows in Next's place, or beside it when Next is asked for too.
     void SetWizardButtons(DWORD flags);
     void SetFinishText(const std::string& text);
     /// As if the operator pressed the button.

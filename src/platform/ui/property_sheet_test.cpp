@@ -228,6 +228,10 @@ TEST(CPropertySheetTest, WizardGoesNextBackAndFinishes)
         wizard.SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
         EXPECT_TRUE(d.IsVisible(ID_WIZFINISH));
         EXPECT_FALSE(d.IsVisible(ID_WIZNEXT));
+        // A page that may end the wizard or go on shows both.
+        wizard.SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT | PSWIZB_FINISH);
+        EXPECT_TRUE(d.IsVisible(ID_WIZFINISH) && d.IsEnabled(ID_WIZFINISH));
+        EXPECT_TRUE(d.IsVisible(ID_WIZNEXT) && d.IsEnabled(ID_WIZNEXT));
         d.Click(ID_WIZBACK);
         EXPECT_EQ(wizard.GetActiveIndex(), 0);
         d.Click(ID_WIZFINISH);
