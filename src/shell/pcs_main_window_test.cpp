@@ -138,6 +138,51 @@ TEST_F(PcsMainWindowTest, KeysMakeSystemsThatASavedProgramBringsBack)
 
 } // namespace
 
+TEST_F(PcsMainWindowTest, TranslateAndRotateOpenWithoutAMessageAndWithTheirEntriesAsMade)
+{
+    ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kTranslatePcs));
+    const int current = Pcs().Current();
+    struct Opened {
+        std::string x, y, z, pcs;
+    } translate;
+    m_script.OnDialog(CPcsTranslate::IDD, [&translate](CDialogScript& d) {
+        translate = {d.Text(CPcsTranslate::kX), d.Text(CPcsTranslate::kY), d.Text(CPcsTranslate::kZ),
+                     d.Text(CPcsTranslate::kCurrentPcs)};
+        d.Click(IDCANCEL);
+    });
+    CScriptedDriver::TypeCharIn(*m_frame, ';');
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_TRUE(m_script.MessageBoxes().empty()) << m_script.LastMessage();
+    EXPECT_EQ(translate.x, "0.0");
+    EXPECT_EQ(translate.y, "0.0");
+    EXPECT_EQ(translate.z, "0.0");
+    EXPECT_EQ(translate.pcs, std::to_string(current));
+
+    // Rotate takes one axis at a time: typing beside a value empties it and keeps the new one.
+    const std::vector<std::string> none = {"", "", ""};
+    std::vector<std::string> opened;
+    std::vector<std::string> typed;
+    m_script.OnDialog(CRotateBox::IDD, [&](CDialogScript& d) {
+        const auto texts = [&d] {
+            return std::vector<std::string>{d.Text(CRotateBox::kAngleX), d.Text(CRotateBox::kAngleY),
+                                            d.Text(CRotateBox::kAngleZ)};
+        };
+        opened = texts();
+        d.Type(CRotateBox::kAngleY, "30");
+        d.Type(CRotateBox::kAngleX, "5");
+        typed = texts();
+        d.Click(IDCANCEL);
+    });
+    CScriptedDriver::TypeCharIn(*m_frame, ':');
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_TRUE(m_script.MessageBoxes().empty()) << m_script.LastMessage();
+    EXPECT_EQ(opened, none);
+    EXPECT_EQ(typed, (std::vector<std::string>{"5", "", ""}));
+    EXPECT_EQ(Pcs().Current(), current) << "both were cancelled";
+}
+
 TEST_F(PcsMainWindowTest, ReadOutsFollowTheCurrentSystemAndEachPointKeepsItsOwn)
 {
     constexpr double kTipRadius = 0.0625;

@@ -70,6 +70,15 @@ BOOL CPcsTranslate::OnInitDialog()
 
 void CPcsTranslate::DoDataExchange(CDataExchange* pDX)
 {
+    // Writing an entry notifies its change as typing would; the handler must not read the
+    // entries not yet written back into the members being written out.
+    const bool wasWriting = m_writing;
+    m_writing = !pDX->m_bSaveAndValidate;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{m_writing, wasWriting};
     DDX_Text(pDX, kX, m_value[0]);
     DDX_Text(pDX, kY, m_value[1]);
     DDX_Text(pDX, kZ, m_value[2]);
@@ -104,6 +113,8 @@ UINT CPcsTranslate::FirstBadEntry() const
 
 void CPcsTranslate::OnEntryChange()
 {
+    if (m_writing)
+        return;
     // While the operator types only the prompt follows: the entries, the caret and the
     // selection stay as they are, so a half-typed "1," is never replaced by the next key.
     for (int i = 0; i < 3; ++i)
@@ -174,6 +185,7 @@ void CPcsTranslate::OnDirectionCheck(UINT id)
         m_mask &= ~(1u << (8 + box));
     }
     UpdateData(FALSE);
+    OnEntryChange();
 }
 
 void CPcsTranslate::OnOK()

@@ -64,4 +64,5 @@ private:
     [[nodiscard]] UINT FirstBadEntry() const;
 
     FeatureStore* m_store;
+    bool m_writing = false; ///< the members are being written to the controls
 };

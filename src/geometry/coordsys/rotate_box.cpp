@@ -62,6 +62,13 @@ BOOL CRotateBox::OnInitDialog()
 
 void CRotateBox::DoDataExchange(CDataExchange* pDX)
 {
+    const bool wasWriting = m_writing;
+    m_writing = !pDX->m_bSaveAndValidate;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{m_writing, wasWriting};
     DDX_Text(pDX, kAngleX, m_angle[0]);
     DDX_Text(pDX, kAngleY, m_angle[1]);
     DDX_Text(pDX, kAngleZ, m_angle[2]);
@@ -70,6 +77,10 @@ void CRotateBox::DoDataExchange(CDataExchange* pDX)
 
 void CRotateBox::OnAngleChange(UINT id)
 {
+    // Emptying the other two entries notifies their change too; that is not the operator
+    // typing there, and must not empty the entry just typed.
+    if (m_writing)
+        return;
     UpdateData(TRUE);
     // One axis at a time: typing beside one empties the other two.
     for (int i = 0; i < 3; ++i)

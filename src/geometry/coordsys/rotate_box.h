@@ -32,6 +32,8 @@ private:
     void OnAngleX() { OnAngleChange(kAngleX); }
     void OnAngleY() { OnAngleChange(kAngleY); }
     void OnAngleZ() { OnAngleChange(kAngleZ); }
+
+    bool m_writing = false; ///< the entries are being written back, not typed
 };
 
 /// True for a blank text and for one whole number written with digits, a point and a
