@@ -14,6 +14,9 @@ struct SInterfaceTypeInfo {
     bool millimetres = false;         ///< positions arrive in millimetres
 };
 
+/// The interface type of a controller that drives an analogue scanning probe.
+inline constexpr short kScanningProbeInterfaceType = 35;
+
 /// The row of the interface type table; any code not in it gives the "n/a" row with every
 /// flag clear.
 [[nodiscard]] SInterfaceTypeInfo GetInterfaceTypeInfo(short type);

@@ -3,6 +3,7 @@
 // it; a real controller would be another implementation of the same class.
 #pragma once
 #include "devices/device_control.h"
+#include "devices/interface_type.h"
 
 class CJostrelEvents;
 
@@ -120,6 +121,9 @@ public:
     virtual void ContinuePath() = 0;
     /// 34: the interface type code (see interface_type.h).
     [[nodiscard]] virtual short GetInterfaceType() = 0;
+    /// The controller drives an analogue scanning probe: a controller of that interface
+    /// type, or one that says it carries such a probe.
+    [[nodiscard]] virtual bool HasScanningProbe() { return GetInterfaceType() == kScanningProbeInterfaceType; }
 
     /// Stock Enabled (-514).
     [[nodiscard]] bool GetEnabled() const { return m_enabled; }

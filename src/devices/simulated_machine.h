@@ -133,6 +133,11 @@ public:
     void MoveToWithCode(double x, double y, double z, double tag, double pathCode) override;
     void ContinuePath() override;
     [[nodiscard]] short GetInterfaceType() override { return m_settings.interfaceType; }
+    /// The analogue probe fitted (SetScanningProbe) scans whatever the interface type.
+    [[nodiscard]] bool HasScanningProbe() override
+    {
+        return m_settings.scanningProbe || CJostrelControl::HasScanningProbe();
+    }
     [[nodiscard]] std::string GetAboutText() const override;
 
     // ---- Settings and the part ----

@@ -246,6 +246,12 @@ void MachineMotion::SendProbeDiameter(double millimetres)
         control->RotateTo(millimetres);
 }
 
+bool MachineMotion::HasScanningProbe()
+{
+    const CJostrel* control = GetController();
+    return control && control->HasScanningProbe();
+}
+
 int MachineMotion::GetInterfaceType()
 {
     const CJostrel* control = GetController();

@@ -54,6 +54,7 @@ public:
     void BeginAnalogueScan(const AnalogueScanSetup& setup) override;
     void FeedPointEvent(const double point[3]) override;
     [[nodiscard]] int GetInterfaceType() override;
+    [[nodiscard]] bool HasScanningProbe() override;
     void MoveTo(const double point[3], double tag) override;
     void RotateTo(double angle) override;
     void SetTraverseSpeed(double speed) override;

@@ -103,6 +103,8 @@ public:
     virtual void FeedPointEvent(const double point[3]) = 0;
     /// The controller's interface type; 0 without a controller.
     [[nodiscard]] virtual int GetInterfaceType() = 0;
+    /// The controller drives an analogue scanning probe; false without a controller.
+    [[nodiscard]] virtual bool HasScanningProbe() = 0;
 
     // Single exact-stop moves, as a taught path is driven point by point.
     /// A queued move that stops exactly at the point; its events carry the tag.

@@ -170,22 +170,22 @@ TEST_F(ScanCommandsTest, ChooseScanMethodSaysWhyAMethodIsGreyed)
     struct Case {
         const char* name;
         bool dcc;
-        int interfaceType;
+        bool scanningProbe;
         std::vector<int> enabled; ///< method indexes that can be chosen
         std::vector<std::pair<int, std::string>> reasons; ///< greyed method and a word of its tip
     };
     const Case cases[] = {
-        {"a machine moved by hand", false, 0, {CSelectScan::kManualMethod},
+        {"a machine moved by hand", false, false, {CSelectScan::kManualMethod},
          {{0, "DCC machine"}, {6, "DCC machine"}, {8, "scanning probe"}, {2, "version"}}},
-        {"DCC without a scanning probe", true, 0, {0, 1, 5, 6},
+        {"DCC without a scanning probe", true, false, {0, 1, 5, 6},
          {{CSelectScan::kManualMethod, "moved by hand"}, {9, "scanning probe"}, {3, "version"}}},
-        {"DCC with a scanning probe", true, 35, {0, 1, 5, 6, 8, 9},
+        {"DCC with a scanning probe", true, true, {0, 1, 5, 6, 8, 9},
          {{CSelectScan::kManualMethod, "moved by hand"}, {4, "version"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_motion.dccMachine = c.dcc;
-        m_motion.interfaceType = c.interfaceType;
+        m_motion.scanningProbe = c.scanningProbe;
         std::vector<bool> enabled(CSelectScan::kMethodCount);
         std::vector<std::string> tips(CSelectScan::kMethodCount);
         std::string summary;

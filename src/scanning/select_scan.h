@@ -37,7 +37,7 @@ public:
     [[nodiscard]] static int StoredCommand();
 
     bool m_dccMachine = false;
-    bool m_scanningProbe = false; ///< the controller reports interface type 35
+    bool m_scanningProbe = false; ///< the controller drives an analogue scanning probe
     int m_selectedCommand = 566;
     int m_methodIndex = -1;
     std::string m_promptText;

@@ -112,6 +112,7 @@ public:
     void BeginAnalogueScan(const AnalogueScanSetup& setup) override { analogueScans.push_back(setup); }
     void FeedPointEvent(const double p[3]) override { pointEvents.push_back({p[0], p[1], p[2]}); }
     int GetInterfaceType() override { return interfaceType; }
+    bool HasScanningProbe() override { return scanningProbe; }
     void MoveTo(const double point[3], double tag) override
     {
         calls.push_back({Call::kStop, {point[0], point[1], point[2]}, tag});
@@ -149,6 +150,7 @@ public:
     std::vector<AnalogueScanSetup> analogueScans; ///< analogue scans begun, in order
     std::vector<std::vector<double>> pointEvents;  ///< point events fed to the hit handler
     int interfaceType = 0;
+    bool scanningProbe = false;
     bool hasHead = true;
     int programMotions = 0;
     std::vector<std::vector<double>> moves;

@@ -148,6 +148,11 @@ short CJostrel::GetInterfaceType() const
     return m_control ? m_control->GetInterfaceType() : 0;
 }
 
+bool CJostrel::HasScanningProbe() const
+{
+    return m_control && m_control->HasScanningProbe();
+}
+
 void CJostrel::MoveTo(double x, double y, double z, double tag)
 {
     if (m_control)

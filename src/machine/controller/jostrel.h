@@ -104,6 +104,8 @@ public:
     [[nodiscard]] std::string AboutBox() const;
     /// 34: the controller's interface type code; 0 without a control.
     [[nodiscard]] short GetInterfaceType() const;
+    /// The controller drives an analogue scanning probe; false without a control.
+    [[nodiscard]] bool HasScanningProbe() const;
 
 private:
     std::unique_ptr<CJostrelControl> m_owned;
