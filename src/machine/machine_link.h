@@ -148,6 +148,9 @@ public:
     /// Controls' Abort): a scan probing on its own ends with its points and an error dialog
     /// still open closes, since nothing is left to continue. False when no scan was under way.
     bool EndScanAfterStop();
+    /// Outside a run, the controller goes back to joystick motion, its program motion
+    /// abandoned, so that the pendant jogs again; a run keeps the machine.
+    void GiveMachineToOperator();
 
     // The probe and the controller.
     /// Space: hits are refused and tracing stops while the probe is disabled.

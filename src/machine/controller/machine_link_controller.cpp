@@ -47,9 +47,13 @@ bool MachineLink::OnJostrelError(short code, double tag)
         return true; // the first error stays on screen
     m_closedDccErrorDlg.reset();
     const DccErrorText text = DescribeDccError(code);
-    if (m_motion.GetController())
+    if (CJostrel* controller = m_motion.GetController()) {
         for (MotionCall call : text.calls)
-            call == MotionCall::Stop ? m_motion.GetController()->StopMotion() : m_motion.GetController()->AbortMotion();
+            call == MotionCall::Stop ? controller->StopMotion() : controller->AbortMotion();
+        // The box asks the operator to move the probe clear: the pendant must move it.
+        // Continue drives again (PollDccResume) once it is in joystick motion.
+        controller->ModeJOY();
+    }
     // The analogue probe's own scan stops with the error: outside a run it ends here,
     // keeping the points it took, and the machine is the operator's again.
     constexpr int kAnalogueScan = 825;
@@ -132,8 +136,11 @@ void MachineLink::CloseDccErrorDialog(int errorCode, int flag, int featureNumber
     // path the controller has dropped. A scan driven point by point goes on itself, in a
     // run or not.
     const bool scan = m_scanEvents && m_scanEvents->IsScanDriving();
-    if ((errorCode != 1 && errorCode != 2) || flag != 0 || (m_run.Context().state <= 0 && !scan))
+    if ((errorCode != 1 && errorCode != 2) || flag != 0 || (m_run.Context().state <= 0 && !scan)) {
+        // Nothing is left to resume: the machine stays the operator's.
+        GiveMachineToOperator();
         return;
+    }
     m_dccResumeScan = scan;
     m_dccResumeCode = errorCode;
     // The path goes on once the operator has moved the probe clear: the controller has
@@ -155,6 +162,16 @@ bool MachineLink::EndScanAfterStop()
     if (m_dccErrorDlg && m_dccErrorDlg->m_open)
         CloseDccErrorDialog(0, 1, 0, 0);
     return true;
+}
+
+void MachineLink::GiveMachineToOperator()
+{
+    CJostrel* controller = m_motion.GetController();
+    if (!controller || m_run.Context().state != 0)
+        return;
+    if (controller->GetMode() == 1)
+        controller->AbortMotion();
+    controller->ModeJOY();
 }
 
 void MachineLink::PollDccResume()

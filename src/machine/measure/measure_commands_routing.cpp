@@ -63,6 +63,8 @@ bool EndWaitingCommandOnEscape(MachineLink& link)
     link.Session().SetCommand(0);
     link.ClearHits();
     link.Status().SetStatusText(std::string());
+    // The command's program motion ends with it: the pendant jogs again.
+    link.GiveMachineToOperator();
     return true;
 }
 

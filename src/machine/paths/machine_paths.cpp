@@ -149,7 +149,10 @@ void MachinePaths::OnHomeTheSystem()
 {
     CHome dialog(m_link.Motion().GetController(), m_link.Dialogs().GetMainWindow());
     // A scan probing on its own cannot go on without its moves.
-    dialog.m_aborted = [this] { (void)m_link.EndScanAfterStop(); };
+    dialog.m_aborted = [this] {
+        (void)m_link.EndScanAfterStop();
+        m_link.GiveMachineToOperator();
+    };
     (void)dialog.DoModal();
 }
 

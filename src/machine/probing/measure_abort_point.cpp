@@ -35,6 +35,8 @@ CObject* TakeLast(CPmacArray& path)
 
 void MeasureCommands::OnAbortDccPoint()
 {
+    // The point's program motion is abandoned, so the pendant jogs again.
+    m_link.GiveMachineToOperator();
     if (m_link.Session().Command() == 0 || m_link.Session().HitCount() <= 0)
         return;
     if (const std::optional<hit_tp> removed = m_link.Session().TakeBackHit()) {

@@ -601,9 +601,10 @@ void RunEngine::OnStopAutoRun()
         StopRunState();
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
         m_window.UpdateTitle();
-        if (controller)
-            controller->ModeJOY();
     }
+    // Stopped, in a run or not, the machine is the operator's again.
+    if (controller)
+        controller->ModeJOY();
     m_host.ClearSelections();
     m_session.SetCommand(0);
     m_session.ClearHits();
