@@ -1,5 +1,6 @@
 #include "scanning/scan_commands.h"
 
+#include "machine/greyed_reasons.h"
 #include "machine/measuring_session.h"
 #include "machine/motion_service.h"
 #include "machine/probing/probing_globals.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int kScanningProbeInterface = 35;
 constexpr unsigned kDigitizedSurfacePoints = 149;
 constexpr unsigned kManualFreeSurface = 590;
 constexpr unsigned kScanningProbe2DMethod = 823;
@@ -69,6 +69,20 @@ bool ScanCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     default:
         return false;
     }
+}
+
+std::string ScanCommands::WhyDisabled(unsigned id) const
+{
+    bool enabled = false;
+    if (!OnUpdateCommand(id, enabled) || enabled)
+        return {};
+    if (m_ctx.run.Context().state != 0)
+        return greyed::kRunning;
+    if (id != cmd::kSelectScanMethod && g_optionFlags.IsBitSet(optionbit::kEditLock))
+        return greyed::kEditLock;
+    if (id == cmd::kPerformSelectedScan)
+        return "The analogue probe scans from Measure > Scans > Setup 2D Scan or Setup 3D Scan.";
+    return m_ctx.motion.IsDccMachine() ? std::string() : greyed::kManualMachine;
 }
 
 bool ScanCommands::OnCommand(unsigned id)
@@ -119,7 +133,7 @@ void ScanCommands::OnSelectScanningMethod()
 {
     CSelectScan select(m_ctx.dialogs.GetMainWindow());
     select.m_dccMachine = m_ctx.motion.IsDccMachine();
-    select.m_scanningProbe = m_ctx.motion.GetInterfaceType() == kScanningProbeInterface;
+    select.m_scanningProbe = m_ctx.motion.HasScanningProbe();
     select.DoModal();
 }
 

@@ -12,6 +12,7 @@
 #include "scanning/two_pt_scan.h"
 
 #include <memory>
+#include <string>
 
 class CRadiusScan;
 class ent_tp;
@@ -26,6 +27,8 @@ public:
 
     // ICommandArea.
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    /// Why a scan command is greyed now, for the status line; empty when it is not.
+    [[nodiscard]] std::string WhyDisabled(unsigned id) const;
     bool OnCommand(unsigned id) override;
 
     // IScanEvents.

@@ -1,5 +1,6 @@
 #include "scanning/select_scan.h"
 
+#include "machine/greyed_reasons.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "platform/ui/dialog_template.h"
@@ -99,7 +100,7 @@ std::string CSelectScan::WhyUnavailable(int index, bool dccMachine, bool scannin
 {
     switch (index) {
     case 0: case 1: case 5: case 6:
-        return dccMachine ? std::string() : "Needs a DCC machine: this machine is moved by hand.";
+        return dccMachine ? std::string() : greyed::kManualMachine;
     case kManualMethod:
         return dccMachine ? "For a machine moved by hand: this machine moves under DCC." : std::string();
     case 8: case 9:

@@ -24,6 +24,7 @@
 #include "platform/soft_assert.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/app.h"
+#include "platform/ui/command_text.h"
 #include "platform/string_table.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
@@ -89,6 +90,13 @@ CRunLink::CRunLink(CMainFrame& frame)
       window(engine)
 {
     host.m_engine = &engine;
+    MachineCommands& machine = frame.m_machineCommands;
+    AddDisabledReasonSource(this, [&machine](UINT id) { return machine.WhyDisabled(id); });
+}
+
+CRunLink::~CRunLink()
+{
+    RemoveDisabledReasonSource(this);
 }
 
 bool CRunFrameHost::CheckStyliForRun()

@@ -82,7 +82,11 @@ private:
 
 /// The run in the frame: host, engine and message window.
 struct CRunLink {
+    /// Also gives the status line the reasons why the machine commands are greyed.
     explicit CRunLink(CMainFrame& frame);
+    ~CRunLink();
+    CRunLink(const CRunLink&) = delete;
+    CRunLink& operator=(const CRunLink&) = delete;
     /// Makes the message window a child of the frame's window.
     bool Create(CWnd* parent);
     /// Posts a run message to the engine; false before the window exists.

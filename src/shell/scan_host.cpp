@@ -1,6 +1,7 @@
 #include "shell/scan_host.h"
 
 #include "machine/machine_link.h"
+#include "platform/ui/command_text.h"
 #include "platform/ui/win_constants.h"
 #include "scanning/profile_band.h"
 #include "shell/device_clock.h"
@@ -25,10 +26,12 @@ CScanLink::CScanLink(CMainFrame& frame)
 {
     frame.m_machine->AttachScanEvents(commands);
     InstallProfileBandEditor(&frame.m_services->document);
+    AddDisabledReasonSource(this, [this](UINT id) { return commands.WhyDisabled(id); });
 }
 
 CScanLink::~CScanLink()
 {
+    RemoveDisabledReasonSource(this);
     if (frame.m_machine)
         frame.m_machine->DetachScanEvents(commands);
     InstallProfileBandEditor(nullptr);

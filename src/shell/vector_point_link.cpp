@@ -3,6 +3,7 @@
 #include "graphics/graphics_manager.h"
 #include "machine/machine_link.h"
 #include "model/global_data.h"
+#include "platform/ui/command_text.h"
 #include "platform/ui/win_constants.h"
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
@@ -63,10 +64,12 @@ CVectorPointLink::CVectorPointLink(CMainFrame& frame)
                                   frame.m_services->run})
 {
     frame.m_machine->AttachVectorPointEvents(commands);
+    AddDisabledReasonSource(this, [this](UINT id) { return commands.WhyDisabled(id); });
 }
 
 CVectorPointLink::~CVectorPointLink()
 {
+    RemoveDisabledReasonSource(this);
     if (frame.m_machine)
         frame.m_machine->DetachVectorPointEvents(commands);
 }

@@ -3,6 +3,7 @@
 // the search for the normal and the stored point have files of their own.
 #include "vectorpoints/vector_point_commands.h"
 
+#include "machine/greyed_reasons.h"
 #include "machine/motion_service.h"
 #include "model/command_ids.h"
 #include "model/global_data.h"
@@ -108,6 +109,21 @@ bool VectorPointCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         return true;
     }
     return false;
+}
+
+std::string VectorPointCommands::WhyDisabled(unsigned id) const
+{
+    bool enabled = false;
+    if (!OnUpdateCommand(id, enabled) || enabled)
+        return {};
+    if (m_ctx.run.Context().state != 0)
+        return greyed::kRunning;
+    if (g_optionFlags.IsBitSet(optionbit::kEditLock))
+        return greyed::kEditLock;
+    if (!g_optionFlags.IsBitSet(optionbit::kAutoDirection))
+        return "Needs automatic direction sensing: tick Enable Auto Sensing under System > System Options > "
+               "Enhanced Features (then Measure > Auto Direction switches it).";
+    return "Needs a ball tip: make a ball tip the active stylus.";
 }
 
 bool VectorPointCommands::OnCommand(unsigned id)

@@ -30,6 +30,9 @@ public:
 
     // ICommandArea.
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
+    /// Why Vector Point or the vector-point import is greyed now, for the status line;
+    /// empty when it is not.
+    [[nodiscard]] std::string WhyDisabled(unsigned id) const;
     bool OnCommand(unsigned id) override;
 
     // IVectorPointEvents.

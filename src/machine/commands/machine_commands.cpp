@@ -5,6 +5,7 @@
 #include "machine/compute/compute_hooks.h"
 #include "machine/compute/feature_computations.h"
 #include "machine/controller/jostrel.h"
+#include "machine/greyed_reasons.h"
 #include "machine/machine_link.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
@@ -74,6 +75,27 @@ bool MachineCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         return true;
     default:
         return false;
+    }
+}
+
+std::string MachineCommands::WhyDisabled(unsigned id) const
+{
+    const bool running = m_link.Run().Context().state != 0;
+    switch (id) {
+    case cmd::kPauseContinue:
+        if (!m_link.Motion().IsDccMachine())
+            return greyed::kManualMachine;
+        return running ? std::string() : greyed::kNotRunning;
+    case cmd::kAutoQualificationSetup: case cmd::kContourAutoScan: case cmd::kAutoCircleEditor:
+    case cmd::kAutoLine: case cmd::kAutoThread: case cmd::kEngageAllBrakes: case cmd::kDisengageAllBrakes:
+    case cmd::kHomeSystem: case cmd::kDccSettings:
+        if (!m_link.Motion().IsDccMachine())
+            return greyed::kManualMachine;
+        return running ? greyed::kRunning : std::string();
+    case cmd::kBrakeX: case cmd::kBrakeY: case cmd::kBrakeZ: case cmd::kSingleStep:
+        return m_link.Motion().IsDccMachine() ? std::string() : greyed::kManualMachine;
+    default:
+        return {};
     }
 }
 

@@ -5,6 +5,8 @@
 #include "model/step_replayers.h"
 #include "platform/ui/command_area.h"
 
+#include <string>
+
 class MachineLink;
 class IMachineHost;
 class IMeasuringSession;
@@ -30,6 +32,9 @@ public:
     /// in the frame's map decide that).
     [[nodiscard]] bool OnUpdateCommand(unsigned id, bool& enabled) const override;
     bool OnCommand(unsigned id) override;
+    /// Why a command of a machine that drives its axes is greyed now (the frame's rule for
+    /// them): empty when it is not, or is not one of them.
+    [[nodiscard]] std::string WhyDisabled(unsigned id) const;
 
     void OnMotorsOnOff();
     /// Asks before homing; with the motors off, message 59211 and nothing else.

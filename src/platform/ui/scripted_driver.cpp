@@ -9,6 +9,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_internal.h"
 #include "platform/ui/ole_drag_drop.h"
+#include "platform/ui/status_bar.h"
 #include "platform/ui/tab_ctrl.h"
 #include "platform/ui/wnd_internal.h"
 
@@ -614,6 +615,37 @@ bool CScriptedDriver::MenuItemEnabled(CFrameWnd& frame, UINT id)
 {
     QAction* action = OpenToItem(frame, id);
     return action && action->isEnabled();
+}
+
+std::string CScriptedDriver::HighlightMenuItem(CFrameWnd& frame, UINT id, bool byKeys)
+{
+    QAction* action = OpenToItem(frame, id);
+    auto* bar = dynamic_cast<CStatusBar*>(frame.GetControlBar(AFX_IDW_STATUS_BAR));
+    if (!action || !bar)
+        return {};
+    QMenu* menu = nullptr;
+    for (QObject* o : action->associatedObjects())
+        if ((menu = qobject_cast<QMenu*>(o)))
+            break;
+    if (!menu)
+        return {};
+    menu->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    if (byKeys) {
+        // Down from the top, as the operator walks the popup; greyed items are stops too.
+        for (int i = 0; i <= menu->actions().size() && menu->activeAction() != action; ++i)
+            SendKey(menu, Qt::Key_Down, QString(), Qt::NoModifier);
+    } else {
+        const QPoint centre = menu->actionGeometry(action).center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(centre), QPointF(menu->mapToGlobal(centre)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(menu, &move);
+    }
+    QApplication::processEvents();
+    const std::string shown = menu->activeAction() == action ? bar->GetPaneText(0) : std::string();
+    menu->hide();
+    QApplication::processEvents();
+    return shown;
 }
 
 bool CScriptedDriver::ChooseMenuItem(CFrameWnd& frame, UINT id)

@@ -1,0 +1,14 @@
+// Why a command that drives the machine is greyed, in the words the status line shows
+// while the pointer or the keyboard rests on its menu item, and where to change it.
+#pragma once
+
+namespace greyed {
+
+inline constexpr char kManualMachine[] =
+    "Needs a DCC machine: this machine is moved by hand. Tick Enable DCC Motors under "
+    "System > System Options > Enhanced Features.";
+inline constexpr char kRunning[] = "Not while a program runs: Esc stops the run.";
+inline constexpr char kNotRunning[] = "Only while a program runs.";
+inline constexpr char kEditLock[] = "The program is locked against changes.";
+
+} // namespace greyed
