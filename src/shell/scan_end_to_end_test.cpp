@@ -29,6 +29,7 @@
 #include "scanning/four_pt_scan.h"
 #include "scanning/radial_contour_scan.h"
 #include "scanning/radius_scan.h"
+#include "scanning/select_scan.h"
 #include "scanning/sp600_3d_scan.h"
 #include "scanning/two_pt_scan.h"
 #include "platform/profile.h"
@@ -720,6 +721,11 @@ TEST_F(ScanEndToEndTest, AProbeTripDuringARadiusScanAlwaysGivesThePendantBack)
         }
         ASSERT_TRUE(frame->m_machine->IsDccErrorDialogOpen());
         CDccErrorDlg& error = *frame->m_machine->DccErrorDialog();
+        // The box asks for the probe to be moved to a safe location: the pendant moves it.
+        const SSimVector tripped = machine->GetPosition();
+        CDialogScript(*pendant).Click(CSimulatorPendant::kJogXMinus + 5); // Z+
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        EXPECT_GT(machine->GetPosition().z, tripped.z) << "while the error box is open: " << pendant->GetStatus();
 
         switch (c.way) {
         case Way::kContinue:
@@ -760,6 +766,31 @@ TEST_F(ScanEndToEndTest, AProbeTripDuringARadiusScanAlwaysGivesThePendantBack)
         EXPECT_GT(machine->GetPosition().z, at.z) << pendant->GetStatus();
         frame->m_machine->FreeClosedDccErrorDialog();
     }
+}
+
+// With the analogue probe named in the System Options, the simulated DCC machine offers the
+// analogue probe's two scans in Choose Scan Method, as Measure > Scans offers their set-ups.
+TEST_F(ScanEndToEndTest, TheSimulatorWithAnAnalogueProbeOffersItsScansInChooseScanMethod)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    (void)WriteProfileInt("PROBE SYSTEM", "Probe Model", 6);
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(ReadyBlock(Stylus_tp::kSp600), nullptr);
+    EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kSp600TwoDScan));
+    EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*frame, cmd::kSp600ThreeDScan));
+    constexpr int kAnalogueMethods[] = {8, 9};
+    std::vector<bool> enabled;
+    std::string why;
+    m_script.OnDialog(CSelectScan::IDD, [&](CDialogScript& d) {
+        for (int index : kAnalogueMethods)
+            enabled.push_back(d.IsEnabled(CSelectScan::RadioOf(index)));
+        why = d.Text(CSelectScan::kWhyGreyed);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kSelectScanMethod));
+    EXPECT_EQ(enabled, std::vector<bool>({true, true}));
+    EXPECT_EQ(why.find("scanning probe"), std::string::npos) << why;
 }
 
 // The 3-D set-up's end captured with the pendant's own Probe button (-Z, 1 in of travel)

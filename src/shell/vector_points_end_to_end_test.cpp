@@ -8,7 +8,10 @@
 #include "graphics/graphics_manager.h"
 #include "kernel/brep.h"
 #include "kernel/iges_io.h"
+#include "devices/jostrel_events.h"
+#include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/jostrel.h"
+#include "machine/paths/home.h"
 #include "machine/machine_link.h"
 #include "machine/run/run_engine.h"
 #include "model/cad_model.h"
@@ -319,5 +322,131 @@ TEST_F(VectorPointsEndToEndTest, PointsAgainstPickedFacesOfTheIgesModelMeasureTh
         EXPECT_NEAR(Distance({run[i]->GetTolNominal(0), run[i]->GetTolNominal(1), run[i]->GetTolNominal(2)}, nominals[i]),
                     0.0, 1e-9);
         EXPECT_NEAR(run[i]->GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+    }
+}
+
+// The operator's DCC vector point with the search pattern: the probe stands above the
+// block's top face, the method is chosen in the defaults dialog (with the target typed for
+// XYZ, or touched for No Data), IP on the pendant starts the search. The point found lies
+// on the top face with its normal, and the pendant jogs afterwards.
+TEST_F(VectorPointsEndToEndTest, SearchAtTheTopFaceFindsItsNormalAndGivesThePendantBack)
+{
+    struct Case {
+        const char* name;
+        UINT method;
+        bool typedTarget;
+    };
+    const Case cases[] = {{"XYZ typed target", 242, true}, {"No Data touched target", 240, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(8.96, 11.01, 2.34));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kVectorPoint));
+        ASSERT_NE(m_area->DefaultsDialog(), nullptr);
+        CDialogScript dialog(*m_area->DefaultsDialog());
+        dialog.Click(c.method);
+        if (c.typedTarget) {
+            dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kX], "9");
+            dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kY], "11");
+            dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kZ], "2");
+        }
+        dialog.Click(IDOK);
+        AfxPumpMessages();
+        if (!c.typedTarget) {
+            // The target: a touch on the face below the probe.
+            ASSERT_TRUE(m_machine->OperatorProbeAt(8.96, 11.01, 1.5));
+            ASSERT_TRUE(RunUntilIdle(*m_machine));
+            AfxPumpMessages();
+            ASSERT_TRUE(m_machine->OperatorPlaceProbe(8.96, 11.01, 2.34));
+            ASSERT_TRUE(RunUntilIdle(*m_machine));
+        }
+        const std::size_t before = VectorPoints().size();
+        PressIp();
+        ASSERT_TRUE(PumpUntil([&] { return VectorPoints().size() > before && m_machine->IsSettled(); }))
+            << m_frame->GetStatusText() << " " << m_script.LastMessage();
+        AfxPumpMessages();
+        const ent_tp& p = *VectorPoints().back();
+        const Vec3 normal = Vec3::FromArray(p.m_geometry.point.direction);
+        EXPECT_NEAR(normal.z, 1.0, 1e-3) << normal.x << " " << normal.y << " " << normal.z;
+        EXPECT_NEAR(p.GetTolNominal(2), 2.0, 0.01);
+        EXPECT_NEAR(p.GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+        ASSERT_NE(m_machine->GetPendant(), nullptr);
+        EXPECT_TRUE(m_machine->GetPendant()->Jog(2, +1, true)) << m_machine->GetPendant()->GetStatus();
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+    }
+}
+
+// A vector-point AutoRun whose clearance move runs into the block: the DCC error box asks
+// the operator to move the probe clear, and the pendant does so while the box is open.
+// Every way out of the error leaves the pendant free to jog.
+TEST_F(VectorPointsEndToEndTest, EveryWayOutOfAProbeTripInAVectorPointAutoRunGivesThePendantBack)
+{
+    enum class Way { kContinue, kAbort, kCancel, kEsc, kAbortPoint, kMotorControlsAbort };
+    struct Case {
+        const char* name;
+        Way way;
+    };
+    const Case cases[] = {{"Continue", Way::kContinue},       {"the error's Abort", Way::kAbort},
+                          {"the dialog's Cancel", Way::kCancel}, {"Esc", Way::kEsc},
+                          {"pendant Abort Point", Way::kAbortPoint}, {"Motor Controls Abort", Way::kMotorControlsAbort}};
+    // The clearance point lies inside the block: the move to it trips the probe.
+    const std::string path = Write("trip.txt", "U:I\nH:0.002\nL:-0.002\nE:0.001\nS:0.2\nO:0.1\nSTART\nN:TRIP\nM:TOP FACE\nI:10.5 11 1\n"
+                                               "10.5 11 2 0 0 1\nSTOP\n");
+    m_machine->ShowPendant();
+    CSimulatorPendant* pendant = m_machine->GetPendant();
+    ASSERT_NE(pendant, nullptr);
+    const auto jogs = [&] {
+        const SSimVector at = m_machine->GetPosition();
+        if (!pendant->Jog(2, +1, false))
+            return false;
+        return RunUntilIdle(*m_machine) && m_machine->GetPosition().z > at.z + 0.05;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.0, 3.0));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        m_script.ChooseFile(path);
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kImportVectorPoints));
+        AfxPumpMessages();
+        ASSERT_NE(m_area->DefaultsDialog(), nullptr);
+        CDialogScript dialog(*m_area->DefaultsDialog());
+        dialog.Click(CVectorDCCPoint::kAutoRun);
+        ASSERT_TRUE(PumpUntil([&] { return m_frame->m_machine->IsDccErrorDialogOpen() && m_machine->IsSettled(); }))
+            << m_frame->GetStatusText() << " " << m_script.LastMessage();
+        CDccErrorDlg& error = *m_frame->m_machine->DccErrorDialog();
+        EXPECT_EQ(error.GetDlgItemText(CDccErrorDlg::kTitle), "Unexpected Probe Trip");
+        EXPECT_TRUE(m_script.Errors().empty()) << "before: " << m_script.Errors().front();
+        // The box says to move the probe to a safe location: the pendant does.
+        EXPECT_TRUE(jogs()) << pendant->GetStatus();
+
+        switch (c.way) {
+        case Way::kContinue: CDialogScript(error).Click(CDccErrorDlg::kContinue); break;
+        case Way::kAbort: CDialogScript(error).Click(IDOK); break;
+        case Way::kCancel: dialog.Click(IDCANCEL); break;
+        case Way::kEsc: CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE); break;
+        case Way::kAbortPoint: CDialogScript(*pendant).Click(CSimulatorPendant::kKeyAbortPoint); break;
+        case Way::kMotorControlsAbort:
+            m_script.OnDialog(CHome::IDD, [](CDialogScript& d) {
+                d.Click(CHome::kAbort);
+                d.Click(IDOK);
+            });
+            ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kHomeSystem));
+            break;
+        }
+        AfxPumpMessages();
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        AfxPumpMessages();
+        EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+        EXPECT_TRUE(jogs()) << pendant->GetStatus();
+        // Leave the error box and the vector point for the next way.
+        if (CDccErrorDlg* open = m_frame->m_machine->DccErrorDialog(); open && open->m_open)
+            CDialogScript(*open).Click(IDOK);
+        AfxPumpMessages();
+        m_frame->m_machine->FreeClosedDccErrorDialog();
+        if (m_area->DefaultsDialog() && m_area->DefaultsDialog()->GetSafeHwnd())
+            CDialogScript(*m_area->DefaultsDialog()).Click(IDCANCEL);
+        CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
+        AfxPumpMessages();
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
     }
 }

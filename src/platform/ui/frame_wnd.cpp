@@ -69,6 +69,16 @@ void FillMenu(QMenu* qmenu, HMENU menu, HWND frame)
             QMenu* sub = qmenu->addMenu(MnemonicToQt(e.text));
             sub->setEnabled(enabled);
             ConnectPopup(sub, e.popup, index, frame);
+            // A greyed submenu follows its first command: resting on it says why that is greyed.
+            const UINT first = !enabled && !e.popup->items.empty() && !e.popup->items.front().popup &&
+                                       !e.popup->items.front().separator
+                                   ? e.popup->items.front().id
+                                   : 0;
+            if (first != 0)
+                QObject::connect(sub->menuAction(), &QAction::hovered, sub, [frame, first] {
+                    if (auto* wnd = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(frame)))
+                        wnd->ShowCommandPrompt(first);
+                });
         } else {
             std::string text = e.text;
             auto* wnd = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(frame));

@@ -28,6 +28,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -623,23 +624,51 @@ std::string CScriptedDriver::HighlightMenuItem(CFrameWnd& frame, UINT id, bool b
     auto* bar = dynamic_cast<CStatusBar*>(frame.GetControlBar(AFX_IDW_STATUS_BAR));
     if (!action || !bar)
         return {};
-    QMenu* menu = nullptr;
-    for (QObject* o : action->associatedObjects())
-        if ((menu = qobject_cast<QMenu*>(o)))
-            break;
+    const auto menuOf = [](QAction* a, const QMenu* other) -> QMenu* {
+        for (QObject* o : a->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o); m && m != other)
+                return m;
+        return nullptr;
+    };
+    QMenu* menu = menuOf(action, nullptr);
     if (!menu)
         return {};
+    // A greyed submenu does not open: the operator stops on its entry in the menu above.
+    QString entry;
+    if (!menu->isEnabled()) {
+        QAction* submenuAction = menu->menuAction();
+        entry = submenuAction->text();
+        menu = menuOf(submenuAction, menu);
+        if (!menu)
+            return {};
+    }
+    // Showing the popup builds its items anew: the item is looked up again.
     menu->popup(QPoint(0, 0));
     QApplication::processEvents();
+    action = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (entry.isEmpty() ? !a->menu() && a->property("kx_id").toUInt() == id : a->menu() && a->text() == entry)
+            action = a;
+    }
+    if (!action) {
+        menu->hide();
+        return {};
+    }
     if (byKeys) {
         // Down from the top, as the operator walks the popup; greyed items are stops too.
         for (int i = 0; i <= menu->actions().size() && menu->activeAction() != action; ++i)
             SendKey(menu, Qt::Key_Down, QString(), Qt::NoModifier);
     } else {
+        // A few small moves: a popup ignores the pointer until it has moved.
         const QPoint centre = menu->actionGeometry(action).center();
-        QMouseEvent move(QEvent::MouseMove, QPointF(centre), QPointF(menu->mapToGlobal(centre)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(menu, &move);
+        for (int step = 0; step < 8; ++step) {
+            const QPoint at = centre + QPoint(step % 2, 0);
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(menu->mapToGlobal(at)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(menu, &move);
+        }
     }
     QApplication::processEvents();
     const std::string shown = menu->activeAction() == action ? bar->GetPaneText(0) : std::string();

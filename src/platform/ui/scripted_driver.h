@@ -128,10 +128,11 @@ public:
     static bool MenuItemEnabled(CFrameWnd& frame, UINT id);
     /// Opens the popup and chooses the item; false when it is not there or disabled.
     static bool ChooseMenuItem(CFrameWnd& frame, UINT id);
-    /// Opens the popup that holds the command and highlights its item, greyed or not: by
-    /// the pointer resting on it, or by the arrow keys from the popup's first item. Returns
-    /// what the status line says meanwhile, then closes the popup; empty when the item is
-    /// not there or the keys never reach it.
+    /// Opens the popups toward the command as the operator does and highlights the item
+    /// where they stop, greyed or not: the command's own, or the entry of a greyed submenu
+    /// that holds it. By the pointer resting on it, or by the arrow keys from the popup's
+    /// top. Returns what the status line says meanwhile, then closes the popup; empty when
+    /// the item is not there or the keys never reach it.
     static std::string HighlightMenuItem(CFrameWnd& frame, UINT id, bool byKeys);
     /// Presses a key in a window (the frame's accelerators apply).
     static void PressKeyIn(CWnd& window, UINT virtualKey, bool shift = false, bool control = false, bool alt = false);
