@@ -4,9 +4,9 @@
 
 namespace greyed {
 
+// Short enough for the status line of a window of the default size.
 inline constexpr char kManualMachine[] =
-    "Needs a DCC machine: this machine is moved by hand. Tick Enable DCC Motors under "
-    "System > System Options > Enhanced Features.";
+    "Needs a DCC machine: System Options (F9) > Enhanced Features > Enable DCC Motors.";
 inline constexpr char kRunning[] = "Not while a program runs: Esc stops the run.";
 inline constexpr char kNotRunning[] = "Only while a program runs.";
 inline constexpr char kEditLock[] = "The program is locked against changes.";

@@ -121,8 +121,7 @@ std::string VectorPointCommands::WhyDisabled(unsigned id) const
     if (g_optionFlags.IsBitSet(optionbit::kEditLock))
         return greyed::kEditLock;
     if (!g_optionFlags.IsBitSet(optionbit::kAutoDirection))
-        return "Needs automatic direction sensing: tick Enable Auto Sensing under System > System Options > "
-               "Enhanced Features (then Measure > Auto Direction switches it).";
+        return "Needs auto sensing: System Options (F9) > Enhanced Features > Enable Auto Sensing.";
     return "Needs a ball tip: make a ball tip the active stylus.";
 }
 
