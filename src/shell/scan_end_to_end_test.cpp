@@ -197,6 +197,42 @@ protected:
         return scans;
     }
 
+    // A 0.5 in grid over a patch of the top face, taught corner by corner by hand and measured.
+    void TeachBoundaryScan(CMainFrame& frame, CSimulatedMachine& machine)
+    {
+        m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
+            d.Click(C4PtScan::kTeach);
+            for (auto [x, y] : {std::pair{10.2, 10.4}, {11.2, 10.4}, {11.2, 11.2}, {10.2, 11.2}}) {
+                ASSERT_TRUE(machine.OperatorPlaceProbe(x, y, 3.0));
+                ASSERT_TRUE(RunUntilIdle(machine));
+                ASSERT_TRUE(machine.OperatorProbeAt(x, y, 1.0));
+                ASSERT_TRUE(RunUntilIdle(machine));
+            }
+            d.Type(C4PtScan::kGridText, "0.5");
+            d.Click(C4PtScan::kBuildPath);
+            d.Click(C4PtScan::kExecute);
+            ASSERT_TRUE(machine.OperatorPlaceProbe(10.5, 10.5, 3.0));
+            ASSERT_TRUE(RunUntilIdle(machine));
+            PressIp(machine);
+            ASSERT_TRUE(RunUntilIdle(machine));
+            if (d.IsOpen())
+                d.Click(IDCANCEL);
+        });
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(frame, cmd::kFourPointBoundaryScan));
+        AfxPumpMessages();
+    }
+
+    // Saves the program as scan.PDX, starts a new one and opens the saved one again.
+    void SaveAndOpenAgain(CMainFrame& frame)
+    {
+        const std::string path = m_dir + "/parts/scan.PDX";
+        frame.m_files->m_programPath = path;
+        ASSERT_TRUE(frame.m_files->SaveProgram(false));
+        m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        frame.m_files->NewProgram(cmd::kFileNew);
+        ASSERT_TRUE(frame.m_files->LoadProgram(path, true));
+    }
+
     static const ent_tp* LastScan(const CMainFrame& frame)
     {
         const ent_tp* scan = nullptr;
@@ -231,36 +267,12 @@ TEST_F(ScanEndToEndTest, ARecordedBoundaryScanIsRunAgainWithTheSamePoints)
     ASSERT_NE(machine, nullptr);
     frame->m_machine->Motion().SetDccMachine(1);
 
-    m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
-        d.Click(C4PtScan::kTeach);
-        for (auto [x, y] : {std::pair{10.2, 10.4}, {11.2, 10.4}, {11.2, 11.2}, {10.2, 11.2}}) {
-            ASSERT_TRUE(machine->OperatorPlaceProbe(x, y, 3.0));
-            ASSERT_TRUE(RunUntilIdle(*machine));
-            ASSERT_TRUE(machine->OperatorProbeAt(x, y, 1.0));
-            ASSERT_TRUE(RunUntilIdle(*machine));
-        }
-        d.Type(C4PtScan::kGridText, "0.5");
-        d.Click(C4PtScan::kBuildPath);
-        d.Click(C4PtScan::kExecute);
-        ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 10.5, 3.0));
-        ASSERT_TRUE(RunUntilIdle(*machine));
-        PressIp(*machine);
-        ASSERT_TRUE(RunUntilIdle(*machine));
-        if (d.IsOpen())
-            d.Click(IDCANCEL);
-    });
-    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kFourPointBoundaryScan));
-    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(TeachBoundaryScan(*frame, *machine));
     const ent_tp* taught = LastScan(*frame);
     ASSERT_NE(taught, nullptr);
     const std::vector<Vec3> taughtHits = Hits(*taught);
 
-    const std::string path = m_dir + "/parts/scan.PDX";
-    frame->m_files->m_programPath = path;
-    ASSERT_TRUE(frame->m_files->SaveProgram(false));
-    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-    frame->m_files->NewProgram(cmd::kFileNew);
-    ASSERT_TRUE(frame->m_files->LoadProgram(path, true));
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain(*frame));
 
     frame->m_machine->Motion().SetDccMachine(1);
     ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 10.5, 3.0));
@@ -302,26 +314,7 @@ TEST_F(ScanEndToEndTest, TheRunsScanIsAnsweredFromThePendantAndDrawnAfterTheRun)
     CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
     frame->m_machine->Motion().SetDccMachine(1);
-    m_script.OnDialog(C4PtScan::IDD, [&](CDialogScript& d) {
-        d.Click(C4PtScan::kTeach);
-        for (auto [x, y] : {std::pair{10.2, 10.4}, {11.2, 10.4}, {11.2, 11.2}, {10.2, 11.2}}) {
-            ASSERT_TRUE(machine->OperatorPlaceProbe(x, y, 3.0));
-            ASSERT_TRUE(RunUntilIdle(*machine));
-            ASSERT_TRUE(machine->OperatorProbeAt(x, y, 1.0));
-            ASSERT_TRUE(RunUntilIdle(*machine));
-        }
-        d.Type(C4PtScan::kGridText, "0.5");
-        d.Click(C4PtScan::kBuildPath);
-        d.Click(C4PtScan::kExecute);
-        ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 10.5, 3.0));
-        ASSERT_TRUE(RunUntilIdle(*machine));
-        PressIp(*machine);
-        ASSERT_TRUE(RunUntilIdle(*machine));
-        if (d.IsOpen())
-            d.Click(IDCANCEL);
-    });
-    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kFourPointBoundaryScan));
-    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(TeachBoundaryScan(*frame, *machine));
     GraphicsManager* graphics = frame->m_graphicWin->GetGraphics();
     ASSERT_NE(graphics, nullptr);
     // Whether a click on the scan's middle hit picks the scan in the view.
@@ -345,12 +338,7 @@ TEST_F(ScanEndToEndTest, TheRunsScanIsAnsweredFromThePendantAndDrawnAfterTheRun)
     ASSERT_NE(taught, nullptr);
     EXPECT_TRUE(picked(*taught)) << "the taught scan is drawn";
 
-    const std::string path = m_dir + "/parts/scan.PDX";
-    frame->m_files->m_programPath = path;
-    ASSERT_TRUE(frame->m_files->SaveProgram(false));
-    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-    frame->m_files->NewProgram(cmd::kFileNew);
-    ASSERT_TRUE(frame->m_files->LoadProgram(path, true));
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain(*frame));
     frame->m_machine->Motion().SetDccMachine(1);
     ASSERT_TRUE(machine->OperatorPlaceProbe(10.5, 10.5, 3.0));
     ASSERT_TRUE(RunUntilIdle(*machine));
