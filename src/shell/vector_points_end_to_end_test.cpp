@@ -376,6 +376,83 @@ TEST_F(VectorPointsEndToEndTest, SearchAtTheTopFaceFindsItsNormalAndGivesThePend
     }
 }
 
+// A second tip qualified against a master tip whose sphere centre lies elsewhere: hits come
+// in moved by the tip's offset, so the block's top face reads 6, 20, 6 lower than where the
+// ball touches it. The search, and the targeted point with its IJK, drive the active tip:
+// each finds the face's normal and the point on it, with no move out of the machine's limits.
+TEST_F(VectorPointsEndToEndTest, AnOffsetTipDrivesToThePointsItsHitsGive)
+{
+    auto* tip = new Stylus_tp(2, Stylus_tp::kBall);
+    tip->m_diameter = 2 * kVectorTipRadius;
+    tip->m_centre[0] = 6.0;
+    tip->m_centre[1] = 20.0;
+    tip->m_centre[2] = 6.0;
+    g_stylusDb.ReplaceTip(tip);
+    g_stylusDb.SetActiveTip(2, Stylus_tp::kBall);
+    double offset[3];
+    g_stylusDb.GetCurrentTipOffset(offset);
+    ASSERT_EQ(Vec3::FromArray(offset), (Vec3{-6.0, -20.0, -6.0})) << "tip 1, at the origin, is the master";
+    struct Case {
+        const char* name;
+        UINT method;
+        bool typedTarget;
+        bool typedIjk;
+    };
+    // The target in the frame of the hits: the face at z = 2 - 6.
+    const Case cases[] = {{"XYZ typed target", 242, true, false},
+                          {"No Data touched target", 240, false, false},
+                          {"IJK and XYZ typed", 243, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(8.96, 11.01, 2.34));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kVectorPoint));
+        ASSERT_NE(m_area->DefaultsDialog(), nullptr);
+        CDialogScript dialog(*m_area->DefaultsDialog());
+        dialog.Click(c.method);
+        if (c.typedTarget) {
+            dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kX], "3");
+            dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kY], "-9");
+            dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kZ], "-4");
+        }
+        if (c.typedIjk) {
+            dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kI], "0");
+            dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kJ], "0");
+            dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kK], "1");
+        }
+        const std::size_t before = VectorPoints().size();
+        if (c.typedIjk) {
+            dialog.Click(CVectorDCCPoint::kAutoRun);
+        } else {
+            dialog.Click(IDOK);
+            AfxPumpMessages();
+            if (!c.typedTarget) {
+                ASSERT_TRUE(m_machine->OperatorProbeAt(8.96, 11.01, 1.5));
+                ASSERT_TRUE(RunUntilIdle(*m_machine));
+                AfxPumpMessages();
+                ASSERT_TRUE(m_machine->OperatorPlaceProbe(8.96, 11.01, 2.34));
+                ASSERT_TRUE(RunUntilIdle(*m_machine));
+            }
+            PressIp();
+        }
+        ASSERT_TRUE(PumpUntil([&] {
+            return (VectorPoints().size() > before || m_frame->m_machine->IsDccErrorDialogOpen()) &&
+                   m_machine->IsSettled();
+        })) << m_frame->GetStatusText() << " " << m_script.LastMessage();
+        AfxPumpMessages();
+        ASSERT_FALSE(m_frame->m_machine->IsDccErrorDialogOpen())
+            << m_frame->m_machine->DccErrorDialog()->GetDlgItemText(CDccErrorDlg::kTitle);
+        ASSERT_GT(VectorPoints().size(), before);
+        const ent_tp& p = *VectorPoints().back();
+        const Vec3 normal = Vec3::FromArray(p.m_geometry.point.direction);
+        EXPECT_NEAR(normal.z, 1.0, 1e-3) << normal.x << " " << normal.y << " " << normal.z;
+        EXPECT_NEAR(p.GetTolNominal(2), -4.0, 0.01);
+        EXPECT_NEAR(p.GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+        const Vec3 hit = Vec3::FromArray(static_cast<const hit_tp*>(p.m_hitList->GetTail())->m_position);
+        EXPECT_NEAR(hit.z, 2.0 - 6.0 + kVectorTipRadius, 10 * kVectorNoise);
+    }
+}
+
 // A vector-point AutoRun whose clearance move runs into the block: the DCC error box asks
 // the operator to move the probe clear, and the pendant does so while the box is open.
 // Every way out of the error leaves the pendant free to jog.

@@ -40,6 +40,7 @@ const char* const kEndOfBlock = "You have reached the end of this data group in 
 } // namespace
 
 using vectorpoint::kNextPoint;
+using vectorpoint::ToController;
 using vectorpoint::ToMachine;
 
 bool VectorPointCommands::OpenFile(const std::string& path)
@@ -212,7 +213,7 @@ void VectorPointCommands::MoveToIntermediatePoint(Vec3 pcs)
     if (m_ctx.motion.GetMotionMode() != 1)
         m_ctx.motion.SetMotionMode(1);
     double p[3];
-    ToMachine(pcs, true).ToArray(p);
+    ToController(ToMachine(pcs, true)).ToArray(p);
     m_ctx.motion.MoveBlendedTagged(p, 0.0);
     // The clearance point goes into the next point's path, so a run passes it too.
     double at[3];

@@ -34,6 +34,7 @@ using vectorpoint::Display;
 using vectorpoint::kBadIjk;
 using vectorpoint::kMeasureText;
 using vectorpoint::kVectorPointWord;
+using vectorpoint::ToController;
 using vectorpoint::ToMachine;
 using vectorpoint::ToPcs;
 
@@ -165,8 +166,8 @@ bool VectorPointCommands::RunSearchPattern(Vec3 captured)
     m_ctx.motion.SetPointCount(count);
     for (const SearchTouch& t : SearchTouches(*frame.frame, count, m_defaults.searchDiameter, Overtravel())) {
         double s[3], e[3];
-        t.start.ToArray(s);
-        t.end.ToArray(e);
+        ToController(t.start).ToArray(s);
+        ToController(t.end).ToArray(e);
         m_ctx.motion.MoveBlendedTagged(s, 0.0);
         m_ctx.motion.ProbeAt(e, 0.0);
         m_ctx.motion.MoveBlendedTagged(s, 0.0);
@@ -223,8 +224,8 @@ void VectorPointCommands::MeasureAfterSearch(Vec3 normal)
     m_ctx.session.Begin(cmd::kVectorPointAfterSearch);
     m_ctx.session.SetRequiredHits(1);
     double a[3], e[3];
-    moves->standOff.ToArray(a);
-    moves->end.ToArray(e);
+    ToController(moves->standOff).ToArray(a);
+    ToController(moves->end).ToArray(e);
     m_ctx.motion.SetPointCount(1);
     m_ctx.motion.MoveBlendedTagged(a, 0.0);
     m_ctx.motion.ProbeAt(e, 0.0);

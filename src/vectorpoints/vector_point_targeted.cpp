@@ -34,6 +34,7 @@ using vectorpoint::Display;
 using vectorpoint::kBadIjk;
 using vectorpoint::kMeasureText;
 using vectorpoint::kVectorPointWord;
+using vectorpoint::ToController;
 using vectorpoint::ToMachine;
 
 void VectorPointCommands::EnsurePositioning()
@@ -117,8 +118,8 @@ bool VectorPointCommands::RunTargetedProbe()
     if (!moves)
         return false;
     double a[3], e[3];
-    moves->standOff.ToArray(a);
-    moves->end.ToArray(e);
+    ToController(moves->standOff).ToArray(a);
+    ToController(moves->end).ToArray(e);
     m_ctx.motion.SetProbeSpeed(g_globalData.Motion().ProbingSpeed());
     m_ctx.motion.SetPointCount(1);
     m_ctx.motion.MoveBlendedTagged(a, 0.0);

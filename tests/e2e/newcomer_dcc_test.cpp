@@ -2,20 +2,34 @@
 // machine are greyed on the simulator as it starts, and the status line says why and where
 // to change it, whether the pointer rests on the item or the arrow keys reach it. Ticking
 // Enable DCC Motors in System Options, as the status line says, offers them.
+#include "devices/simulated_machine.h"
+#include "devices/simulator_pendant.h"
+#include "machine/controller/jostrel.h"
 #include "model/command_ids.h"
+#include "model/feature_store.h"
+#include "model/ent_tp.h"
+#include "model/main_object.h"
 #include "model/option_bits.h"
 #include "model/globals.h"
+#include "model/stylus_db.h"
+#include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/property_page.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
+#include "probes/stylus_capture_pts.h"
+#include "probes/stylus_qualify.h"
+#include "probes/stylus_select.h"
 #include "shell/mainframe.h"
 #include "support/main_frame_test.h"
+#include "vectorpoints/vector_dcc_point.h"
+#include "vectorpoints/vector_point_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +97,92 @@ TEST_F(NewcomerDccTest, GreyedMachineCommandsSayWhyAndTheOptionsMakeTheSimulator
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, c.id));
     }
+}
+
+
+// On a fresh profile the newcomer makes the simulator DCC, qualifies the stylus on the
+// gauge set's reference sphere in the Probes/Sensor Manager, homes, and takes a DCC vector
+// point on the block's top face with the XYZ search: its normal is the face's and the
+// point lies on the face.
+TEST_F(NewcomerDccTest, QualifiedStylusFindsTheTopFaceWithTheVectorPointSearch)
+{
+    ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
+    TickInEnhancedFeatures({kEnableDccMotors, kEnableAutoSensing});
+    auto& machine = *dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
+    SSimulatedMachineSettings settings = machine.GetSettings();
+    settings.tipRadius = 0.0625;
+    settings.stepMs = 1;
+    settings.timeScale = 20.0;
+    ASSERT_EQ(machine.ApplySettings(settings), "");
+    machine.SetNoise(0.0001, 5);
+    machine.MotorsOn();
+    machine.StartHoming();
+    ASSERT_TRUE(RunUntilIdle(machine));
+    machine.ModeJOY();
+    machine.SetProbeSpeed(2.0);
+    machine.SetTraverseSpeed(10.0);
+    machine.ShowPendant();
+    CSimulatorPendant* pendant = machine.GetPendant();
+    ASSERT_NE(pendant, nullptr);
+    const auto place = [&](int choice) {
+        CDialogScript window(*pendant);
+        window.Select(CSimulatorPendant::kPartChoice, choice);
+        window.Click(CSimulatorPendant::kPlacePart);
+    };
+    const auto moveTo = [&](double x, double y, double z) {
+        ASSERT_TRUE(machine.OperatorPlaceProbe(x, y, z));
+        ASSERT_TRUE(RunUntilIdle(machine));
+    };
+    place(3);
+    moveTo(6.0, 20.0, 6.8);
+    m_script.OnDialog([&](CDialogScript& d) {
+        d.Click(ID_WIZNEXT);
+        d.Select(StylusQualify::kType, 0); // ball
+        d.Click(ID_WIZNEXT);
+        CDialogScript(*pendant).Click(CSimulatorPendant::kTestHits);
+        ASSERT_TRUE(RunUntilIdle(machine));
+        d.Select(StylusSelect::kList, 0);
+        d.Click(StylusSelect::kSetActive);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kStylusManager));
+    AfxPumpMessages();
+    moveTo(6.0, 20.0, 7.5);
+    place(1);
+    moveTo(8.96, 11.01, 7.5);
+    moveTo(8.96, 11.01, 2.34);
+    VectorPointCommands* area = nullptr;
+    for (ICommandArea* a : m_frame->CommandAreas())
+        if (auto* points = dynamic_cast<VectorPointCommands*>(a))
+            area = points;
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kVectorPoint));
+    ASSERT_NE(area->DefaultsDialog(), nullptr);
+    CDialogScript dialog(*area->DefaultsDialog());
+    dialog.Click(CVectorDCCPoint::kMethods[2]);
+    dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kX], "9");
+    dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kY], "11");
+    dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kZ], "2");
+    dialog.Click(IDOK);
+    AfxPumpMessages();
+    const auto points = [&] {
+        std::vector<const ent_tp*> found;
+        const MainObject* program = m_frame->m_store.Program();
+        for (POSITION pos = program && program->m_featureList ? program->m_featureList->GetHeadPosition() : nullptr;
+             pos;) {
+            const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
+            if (f->m_kind == Kind::Point && f->m_creationCode == 'E')
+                found.push_back(f);
+        }
+        return found;
+    };
+    CDialogScript(*pendant).Click(CSimulatorPendant::kSignalIp);
+    ASSERT_TRUE(PumpUntil([&] { return !points().empty() && machine.IsSettled(); },
+                          [&] { (void)RunUntilIdle(machine); }))
+        << m_frame->GetStatusText() << " | " << m_script.LastMessage() << " | " << pendant->GetStatus();
+    const ent_tp& p = *points().back();
+    const double* n = p.m_geometry.point.direction;
+    EXPECT_NEAR(n[2], 1.0, 1e-3) << n[0] << " " << n[1] << " " << n[2];
+    EXPECT_NEAR(p.GetTolNominal(2), 2.0, 0.01);
 }
 
 } // namespace
