@@ -116,9 +116,7 @@ int CheckLiterals(int argc, char** argv)
     for (const std::string& violation : result.violations)
         std::cout << violation << "\n";
     std::cout << files.size() << " files checked; bare numbers found:";
-    for (literals::Kind kind : {literals::Kind::BitRead, literals::Kind::MessageMap,
-                                literals::Kind::CommandComparison, literals::Kind::SwitchCase,
-                                literals::Kind::SubtypeComparison}) {
+    for (literals::Kind kind : literals::kKinds) {
         auto it = result.found.find(kind);
         std::cout << " " << literals::KindWord(kind) << " " << (it == result.found.end() ? 0 : it->second);
     }
