@@ -7,6 +7,7 @@
 #include "cad/cad_alignment.h"
 #include "cad/cad_entities.h"
 #include "cad/cad_host.h"
+#include "model/command_ids.h"
 #include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -25,9 +26,9 @@
 
 namespace {
 
-constexpr unsigned kRepeatOrient = 960;
+constexpr unsigned kRepeatOrient = cmd::kCadAlignOrient;
 constexpr unsigned kRepeatAlign = 968;
-constexpr unsigned kRepeatOrigin = 959;
+constexpr unsigned kRepeatOrigin = cmd::kCadAlignOrigin;
 // The 939 sub-ids of Align's axis (X, Y, Z).
 constexpr int kAlignAction[3] = {1207, 1206, 1205};
 

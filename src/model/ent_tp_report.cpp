@@ -9,6 +9,7 @@
 #include "kernel/topology_solver.h"
 #include "model/attribute_ids.h"
 #include "model/cad_model.h"
+#include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/feature_subtypes.h"
 #include "model/global_data.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int kPrintCommand = 57607;
+constexpr int kPrintCommand = cmd::kFilePrint;
 
 // The point solve the profile evaluations make for every hit.
 std::vector<IwSolution> SolveAgainstModel(const IwBrep& model, const double* point)

@@ -176,7 +176,8 @@ bool ProbesManager::IsQualificationCommandActive() const
 {
     const int command = m_ctx.session.Command();
     return command == cmd::kQualifyVideoCrossHair || command == cmd::kDigitizeRefSphere ||
-           command == cmd::kCaptureAlongNormal || (command >= 10015 && command <= 10026);
+           command == cmd::kCaptureAlongNormal ||
+           (command >= static_cast<int>(cmd::kQualifyBallFirst) && command <= static_cast<int>(cmd::kQualifyTipLast));
 }
 
 void ProbesManager::EnterDiameterTip()

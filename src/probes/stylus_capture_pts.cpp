@@ -1,5 +1,6 @@
 #include "probes/stylus_capture_pts.h"
 
+#include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/settings_globals.h"
 #include "model/stylus_db.h"
@@ -43,7 +44,7 @@ constexpr unsigned kBallPrompt = 185;
 constexpr unsigned kCylinderPrompt = 224;
 constexpr unsigned kLaserPrompt = 545;
 constexpr unsigned kAlongNormal = 811;
-constexpr int kAlongNormalCommand = 577;
+constexpr int kAlongNormalCommand = cmd::kCaptureAlongNormal;
 
 } // namespace
 
@@ -99,7 +100,7 @@ BOOL StylusCapturePts::OnSetActive()
         autoCalibrate->ShowWindow(m_ctx.motion.IsDccMachine() ? SW_SHOW : SW_HIDE);
     switch (type) {
     case Stylus_tp::kBall:
-        m_ctx.session.StartMeasure(10017);
+        m_ctx.session.StartMeasure(cmd::kQualifyBall);
         m_promptText = LoadString(kBallPrompt);
         break;
     case probe_type::kCylinder:
@@ -107,11 +108,11 @@ BOOL StylusCapturePts::OnSetActive()
         m_promptText = LoadString(kCylinderPrompt);
         break;
     case probe_type::kVideo:
-        m_ctx.session.StartMeasure(145);
+        m_ctx.session.StartMeasure(cmd::kQualifyVideoCrossHair);
         m_promptText = LoadString(kCylinderPrompt);
         break;
     case Stylus_tp::kLaser:
-        m_ctx.session.StartMeasure(543);
+        m_ctx.session.StartMeasure(cmd::kDigitizeRefSphere);
         m_promptText = LoadString(kLaserPrompt);
         break;
     default:
@@ -205,9 +206,9 @@ void StylusCapturePts::OnSphereImage()
     if (!tip)
         return;
     if (tip->m_probeType == Stylus_tp::kBall)
-        m_ctx.session.StartMeasure(10018);
+        m_ctx.session.StartMeasure(cmd::kQualifyBallLast);
     else if (tip->m_probeType == probe_type::kCylinder)
-        m_ctx.session.StartMeasure(10022);
+        m_ctx.session.StartMeasure(cmd::kQualifyCylinderLast);
 }
 
 void StylusCapturePts::OnCaptureScan()
@@ -236,7 +237,7 @@ void StylusCapturePts::OnSetDefaultPoints()
     m_hitsShown = static_cast<int>(value);
     m_ctx.session.SetRequiredHits(m_hitsShown);
     (void)WriteProfileInt("SYSTEM SETTINGS", "Min. Qualify Hits", m_hitsShown);
-    m_ctx.session.StartMeasure(10017);
+    m_ctx.session.StartMeasure(cmd::kQualifyBall);
     Invalidate();
 }
 

@@ -320,7 +320,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
                 if (std::find(std::begin(kReportHeaderSubIds), std::end(kReportHeaderSubIds), subId)
                     != std::end(kReportHeaderSubIds))
                     skip = true;
-                if (subId >= 1924 && subId <= 1935 && replayCad && hooks.transformCadModel)
+                if (subId >= ToInt(StepId::kCadMirrorFirst) && subId <= ToInt(StepId::kCadMirrorLast) && replayCad && hooks.transformCadModel)
                     hooks.transformCadModel(subId);
             }
             if (skip) {

@@ -3,6 +3,7 @@
 #include "geometry/fit/hit_list_fits.h"
 #include "machine/measuring_session.h"
 #include "machine/motion_service.h"
+#include "model/command_ids.h"
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -38,7 +39,7 @@ constexpr unsigned kCapture4 = 116;
 constexpr unsigned kStandOffMessage = 229;
 constexpr unsigned kOverTravelMessage = 232;
 constexpr unsigned kEnterNewValue = 624;
-constexpr int kLinearCommand = 576;
+constexpr int kLinearCommand = cmd::kTwoPointLinearScan;
 constexpr double kClipCleared = -100000.0;
 
 ScanFrame CurrentFrame()

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr unsigned kAppExit = 57665;
+constexpr unsigned kAppExit = cmd::kAppExit;
 
 class CFrameFastStartHost : public IFastStartHost {
 public:

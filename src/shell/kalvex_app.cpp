@@ -35,7 +35,7 @@ namespace {
 
 constexpr const char* kSystem = "SYSTEM SETTINGS";
 constexpr int kNotChosen = 99;
-constexpr unsigned kRecoverPartCommand = 10014; // File > Recover > Part
+constexpr unsigned kRecoverPartCommand = cmd::kRecoverPart; // File > Recover > Part
 
 // No interface yet (99), or one whose controller could not be made (-1): ask again.
 bool NeedsInterface(int value)

@@ -1,5 +1,6 @@
 #include "shell/proghead.h"
 
+#include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/global_data.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr UINT kTextIds[9] = {2039, 2040, 2041, 2042, 2043, 2044, 5687, 5688, 5689};
 constexpr int kOperatorText = 3; // indices into the nine texts
 constexpr int kNoteText = 5;
-constexpr UINT kRunCommand = 10013;
+constexpr UINT kRunCommand = cmd::kRunProgram;
 constexpr UINT kNoFeatures = 1242;
 constexpr int kOpenByName = 2204;
 constexpr int kOpenWithDialog = 5084;

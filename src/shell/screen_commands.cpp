@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr std::int32_t kOotWhiskers = 967;
+constexpr std::int32_t kOotWhiskers = cmd::kOotWhiskersOnly;
 constexpr unsigned kNoStylus = 1252;
 
 ent_tp* FirstRecord(const MainObject* program)

@@ -629,7 +629,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
         plan.before->AddReference();
     m_document.SaveRecoveryCopy();
     if (macro == 510)
-        m_window.PostCommand(513);
+        m_window.PostCommand(cmd::kQuickPcsLast);
     m_measured.SetCommand(0);
     return true;
 }
@@ -920,7 +920,7 @@ void PcsCommands::EstablishOrigin(int mask)
     }
     FinishDatum(macro, 507, 508);
     if (macro == 513)
-        m_window.PostCommand(511);
+        m_window.PostCommand(cmd::kQuickPcsPoint3);
 }
 
 void PcsCommands::SetCircleDatumShift(const ent_tp& feature, bool x, bool y, bool z)

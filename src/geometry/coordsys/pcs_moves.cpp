@@ -234,7 +234,7 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
         SetAllFixed(entry);
         DefaultAxisWords(entry);
         MakeEstablished(n);
-        ent_tp* step = m_document.AddProgramStep(972, n, std::string());
+        ent_tp* step = m_document.AddProgramStep(cmd::kEstablish3PtPcs, n, std::string());
         if (step) {
             if (!step->m_attributes)
                 step->m_attributes = new CDataArray();
@@ -249,7 +249,7 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
             return false;
         p1.ToArray(Pcs().Build(n).m_origin);
         Pcs().Establish(n);
-        ent_tp* step = m_document.AddProgramStep(978, n, std::string());
+        ent_tp* step = m_document.AddProgramStep(cmd::kTranslateOrigin, n, std::string());
         if (step) {
             if (!step->m_attributes)
                 step->m_attributes = new CDataArray();

@@ -3,6 +3,7 @@
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
 #include "machine/compute/feature_computations.h"
+#include "model/command_ids.h"
 #include "model/feature_store.h"
 #include "model/pmac_array.h"
 
@@ -31,7 +32,7 @@ namespace {
 constexpr std::uintptr_t kDccResumeTimer = 7;
 constexpr UINT kDccResumePollMs = 100;
 constexpr short kAdvanceOneStep = 3;
-constexpr unsigned kTakePointCommand = 145;
+constexpr unsigned kTakePointCommand = cmd::kQualifyVideoCrossHair;
 constexpr int kHandProbe = 4;
 
 void DeleteDccErrorDlg(CDccErrorDlg* dialog)

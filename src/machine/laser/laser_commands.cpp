@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* kProbeSettings = "PROBE SETTINGS";
 constexpr std::int32_t kPolyLine = 521;
-constexpr int kLaserReferenceSphere = 543;
+constexpr int kLaserReferenceSphere = cmd::kDigitizeRefSphere;
 constexpr unsigned kInitialising = 544;
 constexpr unsigned kExposureTitle = 546;
 constexpr unsigned kExposurePrompt = 552;

@@ -3,6 +3,7 @@
 #include "machine/machine_host.h"
 #include "machine/machine_link.h"
 #include "machine/measuring_session.h"
+#include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/settings_globals.h"
 #include "model/unit_scale.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kSelvaneCommand = 193;
+constexpr int kSelvaneCommand = cmd::kSelvane;
 constexpr const char* kHint =
     "Toggle Probe activation using the <Space> bar.\n\nTerminate capture using the <F5> function key\nor the <Space> bar..";
 

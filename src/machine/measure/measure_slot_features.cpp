@@ -3,6 +3,7 @@
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
 #include "machine/compute/feature_computations.h"
+#include "model/command_ids.h"
 #include "model/feature_store.h"
 #include "model/pmac_array.h"
 
@@ -32,9 +33,9 @@
 namespace {
 
 constexpr std::int16_t kSlotKind = 4096;
-constexpr int kFourPointIntersect = 342;
-constexpr int kSlotWeb = 436;
-constexpr int kOvalSlot = 441;
+constexpr int kFourPointIntersect = cmd::kFourPointIntersect;
+constexpr int kSlotWeb = cmd::kSlotWeb;
+constexpr int kOvalSlot = cmd::kOvalSlot;
 
 bool AutoDirection()
 {

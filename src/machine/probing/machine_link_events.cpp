@@ -370,7 +370,7 @@ bool MachineLink::DispatchHit(const double point[3])
             Status().SetStatusText(LoadResString(713));
         } else if (command == cmd::kLineScanning && m_run.Context().state != 0 && Session().RequiredHits() > 0) {
             // A replayed scan is done when its stored number of points is in.
-            Measure().CreateScanFeature(521);
+            Measure().CreateScanFeature(cmd::kLineScanning);
         }
         return true;
     case cmd::kContourScanStartPoint:

@@ -3,6 +3,7 @@
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
 #include "machine/compute/feature_computations.h"
+#include "model/command_ids.h"
 #include "model/feature_store.h"
 #include "model/pmac_array.h"
 
@@ -26,8 +27,8 @@ namespace {
 constexpr unsigned kEnterNewValue = 624;
 constexpr unsigned kPositionZoneTitle = 764;
 constexpr unsigned kDiameterZoneTitle = 765;
-constexpr int kVideoCrossHair = 145;
-constexpr int kSelvaneGauge = 193;
+constexpr int kVideoCrossHair = cmd::kQualifyVideoCrossHair;
+constexpr int kSelvaneGauge = cmd::kSelvane;
 constexpr int kSurfaceTracing = 711;
 
 // The probing direction a key sets, 'P' for the keys that ask the plane, 0 for no key.
@@ -170,7 +171,7 @@ void MeasureCommands::OnRecoverRefSphere()
     m_link.Session().Measuring().radius = false;
     m_link.Session().Measuring().ClearPlane();
     m_link.Session().SetRequiredHits(5);
-    m_link.Session().SetCommand(1483);
+    m_link.Session().SetCommand(cmd::kRecoverRefSphere);
     m_link.Status().SetStatusTextId(1035);
     m_link.SetHitsToGo(5);
     m_link.ResetDirectionSum();

@@ -453,7 +453,7 @@ int RunEngine::OnAutoRunStep()
             m_inLineText->DestroyWindow();
         m_inLineText.reset();
         m_state.waitingForOperator = false;
-        Record(188, 0.0, text);
+        Record(cmd::kInsertActiveComment, 0.0, text);
         m_state.pathHorizon = m_paths.SendNextFeaturePath(m_context.feature, 0, false);
             AdvanceAfterFeature();
         return 1;

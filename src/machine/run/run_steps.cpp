@@ -669,7 +669,7 @@ void RunEngine::ShowUserPrompt(const ent_tp& entry)
     if (!m_userPrompt->GetSafeHwnd())
         m_userPrompt->Create(m_dialogs.GetMainWindow());
     m_userPrompt->ShowWindow(SW_SHOW);
-    Record(10208, 0.0, StepText(entry));
+    Record(cmd::kInsertUserPrompt, 0.0, StepText(entry));
 }
 
 void RunEngine::ShowInLineText()

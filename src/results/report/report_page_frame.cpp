@@ -10,6 +10,7 @@
 #include "model/ent_tp.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 #include "model/text_format.h"
 #include "platform/text.h"
 #include "platform/ui/dc.h"
@@ -41,7 +42,8 @@ bool BoldTitle(const ent_tp& f)
     if (f.m_kind != Kind::ProgramStep)
         return false;
     const int id = f.m_geometry.step.subId;
-    return id == 750 || (id >= 754 && id <= 756) || (id >= 920 && id <= 928);
+    return id == ToInt(StepId::kComment) || (id >= ToInt(StepId::kNote) && id <= ToInt(StepId::kInLineText)) ||
+           (id >= ToInt(StepId::kPrintReport) && id <= ToInt(StepId::kPrintConcise));
 }
 
 } // namespace

@@ -36,8 +36,8 @@ constexpr unsigned kPolyLine = 521;           // "PolyLine": the subtype of the 
 constexpr unsigned kBuilding = 523;           // "Building Entity - %s (%d of %d)"
 constexpr std::size_t kErrorsListed = 12;     // more are summed up in one line
 
-constexpr std::int32_t kPointByPointScan = 111;  // a scan driven point by point
-constexpr std::int32_t kRadialSurfaceScan = 585; // the radial surface scan
+constexpr std::int32_t kPointByPointScan = cmd::kAnalogueScanning;  // a scan driven point by point
+constexpr std::int32_t kRadialSurfaceScan = cmd::kRadialSurfaceScan; // the radial surface scan
 
 // Scans whose points the machine feeds by itself: a file's points never belong to them.
 bool IsMachineFedScan(std::int32_t command)
