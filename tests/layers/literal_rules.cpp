@@ -393,11 +393,12 @@ void ScanOrderings(const std::string& code, std::vector<Literal>& out)
             const size_t numberStop = SkipSpacesBack(code, i);
             size_t numberBegin = numberStop;
             while (numberBegin > 0 && (std::isxdigit(static_cast<unsigned char>(code[numberBegin - 1])) ||
-                                       std::strchr("xXuUlL", code[numberBegin - 1])))
+                                       std::string_view("xXuUlL").find(code[numberBegin - 1]) !=
+                                           std::string_view::npos))
                 --numberBegin;
             const size_t before = SkipSpacesBack(code, numberBegin);
             const bool operandStart =
-                before == 0 || std::strchr("(&|!?=", code[before - 1]) ||
+                before == 0 || std::string_view("(&|!?=").find(code[before - 1]) != std::string_view::npos ||
                 (before >= 6 && IsWordAt(code, before - 6, "return"));
             if (numberBegin == numberStop || NumberEnd(code, numberBegin) != numberStop ||
                 (numberBegin > 0 && (IsIdentifierChar(code[numberBegin - 1]) || code[numberBegin - 1] == '.')) ||

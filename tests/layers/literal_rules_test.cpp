@@ -188,6 +188,7 @@ TEST(LiteralRulesTest, PassesNumbersThatAreNoStepOrCommand)
         "constexpr int kLimit = 1000;\nfor (int i = 0; i < kLimit; ++i) {}",
         "constexpr UINT kFirstLimit = 10013;\nconst int id = static_cast<int>(kFirstLimit) + i;\nif ((id - kFirstLimit) % 2) {}",
         "constexpr int kPrompt = 521;\nm_status.SetStatusTextId(kPrompt);",
+        "constexpr int kRow = 521;\nswitch (row) { case kRow: break; }\nON_BN_CLICKED(kRow, OnRow)",
         "constexpr int kNothing = 0;\nif (command == kNothing) {}",
     };
     for (const char* text : texts) {
