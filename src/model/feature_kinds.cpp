@@ -4,6 +4,7 @@
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/kind_report_lines.h"
+#include "model/report_bits.h"
 #include "model/vector_math.h"
 
 #include <algorithm>
@@ -15,7 +16,11 @@ using F = KindFit;
 using C = KindLocation;
 using R = KindRun;
 using A = StepArea;
+using K = KindResult;
 namespace r = kindrun;
+namespace fb = filterbit;
+
+constexpr int kAlways = -1;
 
 constexpr unsigned kPointWord = 1076;
 constexpr unsigned kLineWord = 1077;
@@ -60,92 +65,94 @@ bool ConeAxis(const ent_tp& f, double d[3])
 // kind, name,
 //   hits key, default, least,
 //   measure, multi, run command, word, measure label, run label, chooses plane, fit, guidance, run takes,
-//   report lines, location, radius, axis, run, replaying area
+//   report lines, result, list filter, statistics, location, radius, axis, run, replaying area
 constexpr FeatureKindInfo kKinds[] = {
     {Kind::Point, "point",
      nullptr, 1, 1,
      cmd::kMeasurePoint, 0, cmd::kMeasurePoint, kPointWord, L::kApproach, L::kNone, false, F::kPoint, 0,
      r::kPlaneCode | r::kProbeDirection | r::kTolerancing,
-     PointReportLines, C::kLocation, nullptr, nullptr, R::kFeature, A::kNone},
+     PointReportLines, K::kPoint, fb::kPoints, true, C::kLocation, nullptr, nullptr, R::kFeature, A::kNone},
     {Kind::Line, "line",
      "Min. Pts Line", 2, 2,
      cmd::kMeasureLine, cmd::kMeasureLineMulti, cmd::kMeasureLineMulti, kLineWord, L::kApproach, L::kApproach, true,
      F::kLine, 0, r::kProbeDirection | r::kProjection | r::kLineAxis | r::kTolerancing,
-     LineReportLines, C::kLocation, nullptr, LineAxis, R::kFeature, A::kNone},
+     LineReportLines, K::kLine, kAlways, true, C::kLocation, nullptr, LineAxis, R::kFeature, A::kNone},
     {Kind::Circle, "circle",
      "Min. Pts Circle", 4, 3,
      cmd::kMeasureCircle, cmd::kMeasureCircleMulti, cmd::kMeasureCircleMulti, kCircleWord, L::kSizeMode,
      L::kSizeMode, true, F::kCircle, 0, r::kPlaneCode | r::kSizeMode | r::kTolerancing,
-     CircleReportLines, C::kLocation, CircleRadius, nullptr, R::kFeature, A::kNone},
+     CircleReportLines, K::kCircle, kAlways, true, C::kLocation, CircleRadius, nullptr, R::kFeature, A::kNone},
     {Kind::Plane, "plane",
      "Min. Pts Plane", 4, 3,
      cmd::kMeasurePlane, cmd::kMeasurePlaneMulti, cmd::kMeasurePlaneMulti, kPlaneWord, L::kApproach, L::kApproach,
      true, F::kPlane, 0, r::kProbeDirection | r::kPlaneCode | r::kLineAxis | r::kTolerancing,
-     PlaneReportLines, C::kPlanePcs, nullptr, PlaneAxis, R::kFeature, A::kNone},
+     PlaneReportLines, K::kPlane, kAlways, true, C::kPlanePcs, nullptr, PlaneAxis, R::kFeature, A::kNone},
     {Kind::Cylinder, "cylinder",
      "Min. Pts Cylinder", 6, 6,
      cmd::kMeasureCylinder, cmd::kMeasureCylinderMulti, cmd::kMeasureCylinderMulti, kCylinderWord, L::kSizeMode,
      L::kApproach, false, F::kCylinder, kCylinderCaption, r::kSizeMode | r::kTolerancing,
-     CylinderReportLines, C::kLocation, CylinderRadius, CylinderAxis, R::kFeature, A::kNone},
+     CylinderReportLines, K::kCylinder, kAlways, true, C::kLocation, CylinderRadius, CylinderAxis, R::kFeature,
+     A::kNone},
     {Kind::Cone, "cone",
      "Min. Pts Cone", 7, 6,
      cmd::kMeasureCone, cmd::kMeasureConeMulti, cmd::kMeasureConeMulti, kConeWord, L::kSizeMode, L::kApproach, false,
      F::kCone, kConeCaption, r::kSizeMode | r::kTolerancing,
-     ConeReportLines, C::kLocation, nullptr, ConeAxis, R::kFeature, A::kNone},
+     ConeReportLines, K::kCone, kAlways, true, C::kLocation, nullptr, ConeAxis, R::kFeature, A::kNone},
     {Kind::Sphere, "sphere",
      "Min. Pts Sphere", 5, 4,
      cmd::kMeasureSphere, cmd::kMeasureSphereMulti, cmd::kMeasureSphereMulti, kSphereWord, L::kSizeMode,
      L::kApproach, false, F::kSphere, 0, r::kSizeMode | r::kTolerancing,
-     SphereReportLines, C::kLocation, SphereRadius, nullptr, R::kFeature, A::kNone},
+     SphereReportLines, K::kSphere, kAlways, true, C::kLocation, SphereRadius, nullptr, R::kFeature, A::kNone},
     {Kind::Angle, "angle",
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, r::kTolerancing,
-     AngleReportLines, C::kNone, nullptr, nullptr, R::kFeature, A::kNone},
+     AngleReportLines, K::kAngle, fb::kAngles, true, C::kNone, nullptr, nullptr, R::kFeature, A::kNone},
     {Kind::Distance, "distance",
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, r::kTolerancing,
-     DistanceReportLines, C::kLocation, nullptr, nullptr, R::kFeature, A::kNone},
+     DistanceReportLines, K::kDistance, fb::kDistances, true, C::kLocation, nullptr, nullptr, R::kFeature, A::kNone},
     {Kind::PointCloud, "point cloud",
      nullptr, kCloudHits, 1,
      cmd::kDigitizedSurfacePoints, 0, cmd::kDigitizedSurfacePoints, 0, L::kNone, L::kNone, false, F::kCloud, 0, 0,
-     TitleRowReportLines, C::kNone, nullptr, nullptr, R::kFeature, A::kNone},
+     TitleRowReportLines, K::kPointCloud, fb::kOtherActions, false, C::kNone, nullptr, nullptr, R::kFeature, A::kNone},
     {Kind::ThreadLocation, "thread location",
      nullptr, 0, 0,
      0, 0, cmd::kMeasureCircleMulti, kCircleWord, L::kNone, L::kSizeMode, false, F::kCircle, 0,
      r::kPlaneCode | r::kSizeMode | r::kTolerancing,
-     NoReportLines, C::kLocation, nullptr, nullptr, R::kFeature, A::kNone},
+     NoReportLines, K::kCircle, kAlways, false, C::kLocation, nullptr, nullptr, R::kFeature, A::kNone},
     {Kind::PlanarProfileStep, "planar profile step",
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
-     TitleRowReportLines, C::kNone, nullptr, nullptr, R::kArea, A::kProfiles},
+     TitleRowReportLines, K::kPlanarProfile, fb::kPlanes, false, C::kNone, nullptr, nullptr, R::kArea, A::kProfiles},
     {Kind::CircleProfileStep, "circular profile step",
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
-     TitleRowReportLines, C::kNone, nullptr, nullptr, R::kArea, A::kProfiles},
+     TitleRowReportLines, K::kCircularProfile, fb::kCircles, false, C::kNone, nullptr, nullptr, R::kArea, A::kProfiles},
     {Kind::CadTransformStep, "CAD transform step",
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
-     OneLineReportLines, C::kNone, nullptr, nullptr, R::kArea, A::kCad},
+     OneLineReportLines, K::kCadTransform, kAlways, false, C::kNone, nullptr, nullptr, R::kArea, A::kCad},
     {Kind::ProgramStep, "program step",
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
-     ProgramStepReportLines, C::kLocation, nullptr, nullptr, R::kStep, A::kNone},
+     ProgramStepReportLines, K::kStep, kAlways, true, C::kLocation, nullptr, nullptr, R::kStep, A::kNone},
     {Kind::StylusChange, "stylus change",
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
-     TitleRowReportLines, C::kNone, nullptr, nullptr, R::kStylusChange, A::kProbes},
+     TitleRowReportLines, K::kStylusChange, fb::kProbes, false, C::kNone, nullptr, nullptr, R::kStylusChange,
+     A::kProbes},
     {Kind::Intersect4, "four-point intersect",
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
-     Intersect4ReportLines, C::kLocation, nullptr, nullptr, R::kFeature, A::kNone},
+     Intersect4ReportLines, K::kSlot, fb::kPoints, false, C::kLocation, nullptr, nullptr, R::kFeature, A::kNone},
     {Kind::PcsState, "PCS state",
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
-     NoReportLines, C::kNone, nullptr, nullptr, R::kArea, A::kNone},
+     NoReportLines, K::kNone, kAlways, false, C::kNone, nullptr, nullptr, R::kArea, A::kNone},
     {Kind::Version, "version",
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
-     NoReportLines, C::kNone, nullptr, nullptr, R::kVersion, A::kNone},
+     NoReportLines, K::kNone, kAlways, false, C::kNone, nullptr, nullptr, R::kVersion, A::kNone},
 };
 
 constexpr bool InKindOrder()
@@ -158,6 +165,11 @@ constexpr bool InKindOrder()
 static_assert(InKindOrder(), "kinds must stay in value order");
 
 } // namespace
+
+bool ReportsPassOver(const FeatureKindInfo& kind)
+{
+    return kind.reportLines == NoReportLines;
+}
 
 std::span<const FeatureKindInfo> FeatureKinds()
 {

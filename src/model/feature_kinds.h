@@ -41,6 +41,28 @@ enum class KindRun : std::uint8_t {
     kArea,         ///< replayed by the area, which may say it cannot
 };
 
+/// How the results list, the Feature Tags rows, the printed report blocks and the SPC
+/// outputs present a kind; kinds presented alike share a value.
+enum class KindResult : std::uint8_t {
+    kNone,            ///< shows nothing
+    kPoint,
+    kLine,
+    kCircle,
+    kPlane,
+    kCylinder,
+    kCone,
+    kSphere,
+    kAngle,
+    kDistance,
+    kPointCloud,
+    kPlanarProfile,   ///< a profile print step
+    kCircularProfile, ///< a circular profile step
+    kCadTransform,
+    kStep,            ///< a program step: the step table says how its sub-id presents
+    kStylusChange,
+    kSlot,            ///< four-point intersect, oval slot or slot/web, by creation code
+};
+
 /// Where characteristic values 0 to 2 (the location) come from.
 enum class KindLocation : std::uint8_t {
     kNone,
@@ -71,6 +93,9 @@ struct FeatureKindInfo {
 
     // Result formatter.
     int (*reportLines)(const ent_tp& f, bool printed);
+    KindResult result;
+    int listFilter;          ///< `filterbit` the results list shows the kind under; -1: shown always
+    bool statistics;         ///< its values go to the statistics database
 
     // Characteristics.
     KindLocation location;
@@ -81,6 +106,9 @@ struct FeatureKindInfo {
     KindRun run;
     StepArea area;           ///< the area replaying entries of the kind; kNone: the run itself
 };
+
+/// True for the kinds the reports pass over: no lines, no block.
+[[nodiscard]] bool ReportsPassOver(const FeatureKindInfo& kind);
 
 /// Every kind, in the order of the kind values.
 [[nodiscard]] std::span<const FeatureKindInfo> FeatureKinds();

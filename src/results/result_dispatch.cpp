@@ -5,6 +5,7 @@
 #include "model/report_bits.h"
 
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
@@ -134,64 +135,30 @@ void ShowProgramStep(ResultLineBuilder& b, ent_tp& step, const MainObject* progr
 
 void Dispatch(ResultLineBuilder& b, ent_tp& f, const MainObject* program, const std::string& programPath)
 {
-    switch (f.m_kind) {
-    case Kind::Point:
-        if (FilterBit(filterbit::kPoints))
-            FormatPointResult(b, f);
-        break;
-    case Kind::Line:
-        FormatLineResult(b, f);
-        break;
-    case Kind::Circle:
-    case Kind::ThreadLocation:
-        FormatCircleResult(b, f);
-        break;
-    case Kind::Plane:
-        FormatPlaneResult(b, f);
-        break;
-    case Kind::Cylinder:
-        FormatCylinderResult(b, f);
-        break;
-    case Kind::Cone:
-        FormatConeResult(b, f);
-        break;
-    case Kind::Sphere:
-        FormatSphereResult(b, f);
-        break;
-    case Kind::Angle:
-        if (FilterBit(filterbit::kAngles))
-            FormatAngleResult(b, f);
-        break;
-    case Kind::Distance:
-        if (FilterBit(filterbit::kDistances))
-            FormatDistanceResult(b, f);
-        break;
-    case Kind::PointCloud:
-        if (FilterBit(filterbit::kOtherActions))
-            FormatPointCloudResult(b, f);
-        break;
-    case Kind::PlanarProfileStep:
-        if (FilterBit(filterbit::kPlanes))
-            FormatProfilePrintStep(b, f);
-        break;
-    case Kind::CircleProfileStep:
-        if (FilterBit(filterbit::kCircles))
-            FormatCircularProfileStep(b, f);
-        break;
-    case Kind::CadTransformStep:
-        FormatCadTransformResult(b, f);
-        break;
-    case Kind::ProgramStep:
-        ShowProgramStep(b, f, program, programPath);
-        break;
-    case Kind::StylusChange:
+    const FeatureKindInfo* kind = FindFeatureKind(f.m_kind);
+    if (!kind || (kind->listFilter >= 0 && !FilterBit(kind->listFilter)))
+        return; // the header record, unknown kinds and kinds the report filter hides show nothing
+    switch (kind->result) {
+    case KindResult::kPoint: FormatPointResult(b, f); break;
+    case KindResult::kLine: FormatLineResult(b, f); break;
+    case KindResult::kCircle: FormatCircleResult(b, f); break;
+    case KindResult::kPlane: FormatPlaneResult(b, f); break;
+    case KindResult::kCylinder: FormatCylinderResult(b, f); break;
+    case KindResult::kCone: FormatConeResult(b, f); break;
+    case KindResult::kSphere: FormatSphereResult(b, f); break;
+    case KindResult::kAngle: FormatAngleResult(b, f); break;
+    case KindResult::kDistance: FormatDistanceResult(b, f); break;
+    case KindResult::kPointCloud: FormatPointCloudResult(b, f); break;
+    case KindResult::kPlanarProfile: FormatProfilePrintStep(b, f); break;
+    case KindResult::kCircularProfile: FormatCircularProfileStep(b, f); break;
+    case KindResult::kCadTransform: FormatCadTransformResult(b, f); break;
+    case KindResult::kStep: ShowProgramStep(b, f, program, programPath); break;
+    case KindResult::kStylusChange:
         // The record that adds the default list to the file shows nothing.
-        if (FilterBit(filterbit::kProbes) && f.m_subtype != subtype::kDefaultStylusList)
+        if (f.m_subtype != subtype::kDefaultStylusList)
             FormatStylusChangeResult(b, f);
         break;
-    case Kind::Intersect4:
-        if (!FilterBit(filterbit::kPoints))
-            break;
+    case KindResult::kSlot:
         if (CreationOf(f) == CreationCode::kIntersect4)
             FormatFourPointIntersectResult(b, f);
         else if (CreationOf(f) == CreationCode::kOvalSlot)
@@ -199,8 +166,7 @@ void Dispatch(ResultLineBuilder& b, ent_tp& f, const MainObject* program, const 
         else
             FormatSlotWebResult(b, f);
         break;
-    default:
-        break; // the header record and other kinds show nothing
+    case KindResult::kNone: break;
     }
 }
 
