@@ -5,6 +5,7 @@
 
 #include "model/characteristic_index.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/unit_scale.h"
 #include "model/size_mode.h"
 #include "model/option_bits.h"
@@ -99,6 +100,278 @@ void SetRealTimeCodes(const ent_tp& f, TagRowSet& s)
     }
 }
 
+/// What BuildTagRows hands each kind's rows.
+struct TagContext {
+    const ent_tp& f;
+    TagRowSet& s;
+    Rows& rows;
+    bool polar;
+    char code; ///< the plane code
+};
+
+void PointTagRows(const TagContext& t)
+{
+    Rows& rows = t.rows;
+    if (t.code == 'A' || t.code == 'B' || t.code == 'C') {
+        rows.PlaneLocation(t.f, t.code, t.polar);
+    } else if (t.code == '5' || t.code == 'D') {
+        if (t.polar) {
+            rows.Add(kTagPolRad, charindex::kPolarRadius);
+            rows.Add(kTagAxy, charindex::kPolarAngleXy);
+            rows.Add(kTagAyz, charindex::kPolarAngleYz);
+            rows.Add(kTagAzx, charindex::kPolarAngleZx);
+        } else {
+            rows.Add(kTagX, charindex::kX);
+            rows.Add(kTagY, charindex::kY);
+            rows.Add(kTagZ, charindex::kZ);
+        }
+        rows.Gdt(t.f, false);
+    } else {
+        rows.Axis(t.code);
+    }
+}
+
+void LineTagRows(const TagContext& t)
+{
+    Rows& rows = t.rows;
+    const char pierce = t.f.m_directionCode;
+    switch (pierce) {
+    case 'A': rows.Add(kTagX, charindex::kX); rows.Add(kTagY, charindex::kY); break;
+    case 'B': rows.Add(kTagY, charindex::kY); rows.Add(kTagZ, charindex::kZ); break;
+    case 'C': rows.Add(kTagX, charindex::kX); rows.Add(kTagZ, charindex::kZ); break;
+    default: rows.Axis(pierce); break;
+    }
+    switch (t.f.GetProjectionPlane()) {
+    case 'A': rows.Add(kTagAxy, charindex::kAngleXy); break;
+    case 'B': rows.Add(kTagAyz, charindex::kAngleYz); break;
+    case 'C': rows.Add(kTagAzx, charindex::kAngleZx); break;
+    case '5': rows.Angles(); break;
+    default: break;
+    }
+}
+
+void CircleTagRows(const TagContext& t)
+{
+    t.rows.PlaneLocation(t.f, t.code, false);
+    if (t.polar) {
+        // The polar pair replaces the axes for any plane code.
+        t.s.present[kTagX] = t.s.present[kTagY] = t.s.present[kTagZ] = false;
+        t.rows.Add(kTagPolRad, charindex::kPolarRadius);
+        t.rows.Add(kTagPolAngle, charindex::kPolarAngle);
+    }
+    t.rows.Size(SizeModeOf(t.f));
+}
+
+void PlaneTagRows(const TagContext& t)
+{
+    const char pierce = t.f.m_directionCode;
+    if (pierce == '4' || pierce == '6' || pierce == '1' || pierce == '9' || pierce == '2' || pierce == '8') {
+        t.rows.Axis(pierce);
+    } else {
+        // The axis the normal leans on most (the first of equals).
+        const double* n = t.f.m_geometry.plane.normal;
+        int axis = 0;
+        for (int i = 1; i < 3; ++i)
+            if (std::fabs(n[i]) > std::fabs(n[axis]))
+                axis = i;
+        t.rows.Add(kTagX + axis, charindex::kX + axis);
+    }
+    t.rows.Angles();
+}
+
+void CylinderTagRows(const TagContext& t)
+{
+    t.rows.Angles();
+    t.rows.PlaneLocation(t.f, t.code, t.polar);
+    t.rows.Size(SizeModeOf(t.f));
+}
+
+void ConeTagRows(const TagContext& t)
+{
+    Rows& rows = t.rows;
+    switch (t.f.m_geometry.cone.formCode) {
+    case 3:
+        if (t.polar) {
+            rows.Add(kTagPolRad, charindex::kPolarRadius);
+            rows.Add(kTagAxy, charindex::kPolarAngleXy);
+            rows.Add(kTagAyz, charindex::kPolarAngleYz);
+            rows.Add(kTagAzx, charindex::kPolarAngleZx);
+        } else {
+            rows.Add(kTagX, charindex::kApexX);
+            rows.Add(kTagY, charindex::kApexY);
+            rows.Add(kTagZ, charindex::kApexZ);
+        }
+        break;
+    case 1:
+        rows.Size(SizeModeOf(t.f));
+        break;
+    case 2:
+        rows.Add(kTagX, charindex::kX);
+        rows.Label(kTagX, "Eff. Depth");
+        break;
+    default:
+        rows.PlaneLocation(t.f, t.code, t.polar);
+        rows.Size(SizeModeOf(t.f));
+        rows.Add(kTagIncAngle, charindex::kIncludedAngle);
+        rows.Angles();
+        break;
+    }
+}
+
+void SphereTagRows(const TagContext& t)
+{
+    if (t.polar) {
+        t.rows.Add(kTagPolRad, charindex::kPolarRadius);
+        t.rows.Angles();
+    } else {
+        t.rows.Add(kTagX, charindex::kX);
+        t.rows.Add(kTagY, charindex::kY);
+        t.rows.Add(kTagZ, charindex::kZ);
+    }
+    t.rows.Size(SizeModeOf(t.f));
+}
+
+void AngleTagRows(const TagContext& t)
+{
+    if (t.code == 'A')
+        t.rows.Add(kTagAxy, charindex::kAngleXy);
+    else if (t.code == 'B')
+        t.rows.Add(kTagAyz, charindex::kAngleYz);
+    else if (t.code == 'C')
+        t.rows.Add(kTagAzx, charindex::kAngleZx);
+    else if (t.f.m_constructionChoice == 684)
+        t.rows.Angles();
+    else {
+        t.rows.Add(kTagAxy, charindex::kAngle);
+        t.rows.Label(kTagAxy, "Theta");
+    }
+}
+
+void DistanceTagRows(const TagContext& t)
+{
+    Rows& rows = t.rows;
+    const char code = t.code;
+    if (t.polar && t.f.IsPlanarDistance()) {
+        rows.Add(kTagPolRad, charindex::kPolarRadius);
+        if (code == 'A' || code == 'B' || code == 'C')
+            rows.Add(kTagPolAngle, charindex::kPolarAngleXy + (code - 'A'));
+        else {
+            rows.Add(kTagAxy, charindex::kPolarAngleXy);
+            rows.Add(kTagAyz, charindex::kPolarAngleYz);
+            rows.Add(kTagAzx, charindex::kPolarAngleZx);
+        }
+        return;
+    }
+    switch (code) {
+    case 'A': rows.Add(kTagX, charindex::kX); rows.Add(kTagY, charindex::kY); break;
+    case 'B': rows.Add(kTagY, charindex::kY); rows.Add(kTagZ, charindex::kZ); break;
+    case 'C': rows.Add(kTagZ, charindex::kZ); rows.Add(kTagX, charindex::kX); break;
+    case '4': case '6': case '1': case '9': case '2': case '8': rows.Axis(code); break;
+    default:
+        rows.Add(kTagX, charindex::kX);
+        rows.Add(kTagY, charindex::kY);
+        rows.Add(kTagZ, charindex::kZ);
+        break;
+    }
+}
+
+/// False for a step without rows.
+bool StepTagRows(const TagContext& t)
+{
+    Rows& rows = t.rows;
+    switch (t.f.m_geometry.step.subId) {
+    case ToInt(StepId::kStylusStep):
+        rows.Add(kTagX, charindex::kX);
+        rows.Add(kTagY, charindex::kY);
+        rows.Add(kTagZ, charindex::kZ);
+        rows.Add(kTagSize, charindex::kDiameter);
+        rows.Label(kTagSize, "Diameter");
+        rows.Add(kTagVordel, charindex::kLength);
+        return true;
+    case ToInt(StepId::kCircularity): case ToInt(StepId::kStraightness): case ToInt(StepId::kFlatness):
+    case ToInt(StepId::kCylindricity): case ToInt(StepId::kConcentricity): case ToInt(StepId::kAngularity):
+    case ToInt(StepId::kParallelism): case ToInt(StepId::kPerpendicularity):
+        rows.Add(kTagVordel, charindex::kX);
+        return true;
+    case ToInt(StepId::kComment): case ToInt(StepId::kUserPrompt): case ToInt(StepId::kInLineText):
+        rows.Add(kTagText, -1);
+        return true;
+    case ToInt(StepId::kPcsTranslate): case ToInt(StepId::kPcsRotate):
+        // Translation and rotation steps tag the components of their vector that are set.
+        t.s.caption = t.f.m_geometry.step.text;
+        for (int i = 0; i < 3; ++i)
+            if (t.f.m_location[i] != 0.0)
+                rows.Add(kTagX + i, charindex::kX + i);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SlotTagRows(const TagContext& t)
+{
+    Rows& rows = t.rows;
+    const char code = t.code;
+    if (CreationOf(t.f) == CreationCode::kIntersect4) {
+        if (t.polar)
+            return;
+        if (code == '2') {
+            rows.Add(kTagX, charindex::kX);
+            rows.Add(kTagY, charindex::kY);
+            rows.Add(kTagAxy, charindex::kAngleXy);
+        } else if (code == '6') {
+            rows.Add(kTagY, charindex::kY);
+            rows.Add(kTagZ, charindex::kZ);
+            rows.Add(kTagAyz, charindex::kAngleYz);
+        } else if (code == '4') {
+            rows.Add(kTagZ, charindex::kZ);
+            rows.Add(kTagX, charindex::kX);
+            rows.Add(kTagAzx, charindex::kAngleZx);
+        }
+    } else if (CreationOf(t.f) == CreationCode::kOvalSlot) {
+        rows.Add(kTagPolRad, charindex::kLength);
+        rows.Label(kTagPolRad, "Ext. Len.");
+        switch (t.f.GetProjectionPlane()) {
+        case 'A': rows.Add(kTagX, charindex::kX); rows.Add(kTagY, charindex::kY); break;
+        case 'B': rows.Add(kTagY, charindex::kY); rows.Add(kTagZ, charindex::kZ); break;
+        case 'C': rows.Add(kTagZ, charindex::kZ); rows.Add(kTagX, charindex::kX); break;
+        default: break;
+        }
+        rows.Add(kTagSize, charindex::kWidth);
+        rows.Label(kTagSize, "Width");
+    } else {
+        rows.Axis(t.f.m_geometry.slot.approach1);
+        rows.Add(kTagSize, charindex::kWidth);
+        rows.Label(kTagSize, "Width");
+    }
+}
+
+/// The rows of the feature's kind; false for a kind or step without rows.
+bool KindTagRows(const TagContext& t)
+{
+    const FeatureKindInfo* kind = FindFeatureKind(t.f.m_kind);
+    switch (kind ? kind->result : KindResult::kNone) {
+    case KindResult::kPoint: PointTagRows(t); return true;
+    case KindResult::kLine: LineTagRows(t); return true;
+    case KindResult::kCircle: CircleTagRows(t); return true;
+    case KindResult::kPlane: PlaneTagRows(t); return true;
+    case KindResult::kCylinder: CylinderTagRows(t); return true;
+    case KindResult::kCone: ConeTagRows(t); return true;
+    case KindResult::kSphere: SphereTagRows(t); return true;
+    case KindResult::kAngle: AngleTagRows(t); return true;
+    case KindResult::kDistance: DistanceTagRows(t); return true;
+    case KindResult::kStep: return StepTagRows(t);
+    case KindResult::kSlot: SlotTagRows(t); return true;
+    case KindResult::kNone:
+    case KindResult::kPointCloud:
+    case KindResult::kPlanarProfile:
+    case KindResult::kCircularProfile:
+    case KindResult::kCadTransform:
+    case KindResult::kStylusChange: return false;
+    }
+    return false;
+}
+
 } // namespace
 
 TagRowSet BuildTagRows(const ent_tp& f)
@@ -110,225 +383,8 @@ TagRowSet BuildTagRows(const ent_tp& f)
     }
     s.caption = f.GetDescription(false, false, 0, false, false);
     Rows rows(s);
-    const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
-    const char code = f.m_planeCode;
-    bool taggable = true;
-    switch (f.m_kind) {
-    case Kind::Point:
-        if (code == 'A' || code == 'B' || code == 'C') {
-            rows.PlaneLocation(f, code, polar);
-        } else if (code == '5' || code == 'D') {
-            if (polar) {
-                rows.Add(kTagPolRad, charindex::kPolarRadius);
-                rows.Add(kTagAxy, charindex::kPolarAngleXy);
-                rows.Add(kTagAyz, charindex::kPolarAngleYz);
-                rows.Add(kTagAzx, charindex::kPolarAngleZx);
-            } else {
-                rows.Add(kTagX, charindex::kX);
-                rows.Add(kTagY, charindex::kY);
-                rows.Add(kTagZ, charindex::kZ);
-            }
-            rows.Gdt(f, false);
-        } else {
-            rows.Axis(code);
-        }
-        break;
-    case Kind::Line: {
-        const char pierce = f.m_directionCode;
-        switch (pierce) {
-        case 'A': rows.Add(kTagX, charindex::kX); rows.Add(kTagY, charindex::kY); break;
-        case 'B': rows.Add(kTagY, charindex::kY); rows.Add(kTagZ, charindex::kZ); break;
-        case 'C': rows.Add(kTagX, charindex::kX); rows.Add(kTagZ, charindex::kZ); break;
-        default: rows.Axis(pierce); break;
-        }
-        switch (f.GetProjectionPlane()) {
-        case 'A': rows.Add(kTagAxy, charindex::kAngleXy); break;
-        case 'B': rows.Add(kTagAyz, charindex::kAngleYz); break;
-        case 'C': rows.Add(kTagAzx, charindex::kAngleZx); break;
-        case '5': rows.Angles(); break;
-        default: break;
-        }
-        break;
-    }
-    case Kind::Circle: case Kind::ThreadLocation:
-        rows.PlaneLocation(f, code, false);
-        if (polar) {
-            // The polar pair replaces the axes for any plane code.
-            s.present[kTagX] = s.present[kTagY] = s.present[kTagZ] = false;
-            rows.Add(kTagPolRad, charindex::kPolarRadius);
-            rows.Add(kTagPolAngle, charindex::kPolarAngle);
-        }
-        rows.Size(SizeModeOf(f));
-        break;
-    case Kind::Plane: {
-        const char pierce = f.m_directionCode;
-        if (pierce == '4' || pierce == '6' || pierce == '1' || pierce == '9' || pierce == '2' || pierce == '8') {
-            rows.Axis(pierce);
-        } else {
-            // The axis the normal leans on most (the first of equals).
-            const double* n = f.m_geometry.plane.normal;
-            int axis = 0;
-            for (int i = 1; i < 3; ++i)
-                if (std::fabs(n[i]) > std::fabs(n[axis]))
-                    axis = i;
-            rows.Add(kTagX + axis, charindex::kX + axis);
-        }
-        rows.Angles();
-        break;
-    }
-    case Kind::Cylinder:
-        rows.Angles();
-        rows.PlaneLocation(f, code, polar);
-        rows.Size(SizeModeOf(f));
-        break;
-    case Kind::Cone:
-        switch (f.m_geometry.cone.formCode) {
-        case 3:
-            if (polar) {
-                rows.Add(kTagPolRad, charindex::kPolarRadius);
-                rows.Add(kTagAxy, charindex::kPolarAngleXy);
-                rows.Add(kTagAyz, charindex::kPolarAngleYz);
-                rows.Add(kTagAzx, charindex::kPolarAngleZx);
-            } else {
-                rows.Add(kTagX, charindex::kApexX);
-                rows.Add(kTagY, charindex::kApexY);
-                rows.Add(kTagZ, charindex::kApexZ);
-            }
-            break;
-        case 1:
-            rows.Size(SizeModeOf(f));
-            break;
-        case 2:
-            rows.Add(kTagX, charindex::kX);
-            rows.Label(kTagX, "Eff. Depth");
-            break;
-        default:
-            rows.PlaneLocation(f, code, polar);
-            rows.Size(SizeModeOf(f));
-            rows.Add(kTagIncAngle, charindex::kIncludedAngle);
-            rows.Angles();
-            break;
-        }
-        break;
-    case Kind::Sphere:
-        if (polar) {
-            rows.Add(kTagPolRad, charindex::kPolarRadius);
-            rows.Angles();
-        } else {
-            rows.Add(kTagX, charindex::kX);
-            rows.Add(kTagY, charindex::kY);
-            rows.Add(kTagZ, charindex::kZ);
-        }
-        rows.Size(SizeModeOf(f));
-        break;
-    case Kind::Angle:
-        if (code == 'A')
-            rows.Add(kTagAxy, charindex::kAngleXy);
-        else if (code == 'B')
-            rows.Add(kTagAyz, charindex::kAngleYz);
-        else if (code == 'C')
-            rows.Add(kTagAzx, charindex::kAngleZx);
-        else if (f.m_constructionChoice == 684)
-            rows.Angles();
-        else {
-            rows.Add(kTagAxy, charindex::kAngle);
-            rows.Label(kTagAxy, "Theta");
-        }
-        break;
-    case Kind::Distance:
-        if (polar && f.IsPlanarDistance()) {
-            rows.Add(kTagPolRad, charindex::kPolarRadius);
-            if (code == 'A' || code == 'B' || code == 'C')
-                rows.Add(kTagPolAngle, charindex::kPolarAngleXy + (code - 'A'));
-            else {
-                rows.Add(kTagAxy, charindex::kPolarAngleXy);
-                rows.Add(kTagAyz, charindex::kPolarAngleYz);
-                rows.Add(kTagAzx, charindex::kPolarAngleZx);
-            }
-        } else {
-            switch (code) {
-            case 'A': rows.Add(kTagX, charindex::kX); rows.Add(kTagY, charindex::kY); break;
-            case 'B': rows.Add(kTagY, charindex::kY); rows.Add(kTagZ, charindex::kZ); break;
-            case 'C': rows.Add(kTagZ, charindex::kZ); rows.Add(kTagX, charindex::kX); break;
-            case '4': case '6': case '1': case '9': case '2': case '8': rows.Axis(code); break;
-            default:
-                rows.Add(kTagX, charindex::kX);
-                rows.Add(kTagY, charindex::kY);
-                rows.Add(kTagZ, charindex::kZ);
-                break;
-            }
-        }
-        break;
-    case Kind::ProgramStep:
-        switch (f.m_geometry.step.subId) {
-        case ToInt(StepId::kStylusStep):
-            rows.Add(kTagX, charindex::kX);
-            rows.Add(kTagY, charindex::kY);
-            rows.Add(kTagZ, charindex::kZ);
-            rows.Add(kTagSize, charindex::kDiameter);
-            rows.Label(kTagSize, "Diameter");
-            rows.Add(kTagVordel, charindex::kLength);
-            break;
-        case ToInt(StepId::kCircularity): case ToInt(StepId::kStraightness): case ToInt(StepId::kFlatness):
-        case ToInt(StepId::kCylindricity): case ToInt(StepId::kConcentricity): case ToInt(StepId::kAngularity):
-        case ToInt(StepId::kParallelism): case ToInt(StepId::kPerpendicularity):
-            rows.Add(kTagVordel, charindex::kX);
-            break;
-        case ToInt(StepId::kComment): case ToInt(StepId::kUserPrompt): case ToInt(StepId::kInLineText):
-            rows.Add(kTagText, -1);
-            break;
-        case ToInt(StepId::kPcsTranslate): case ToInt(StepId::kPcsRotate):
-            // Translation and rotation steps tag the components of their vector that are set.
-            s.caption = f.m_geometry.step.text;
-            for (int i = 0; i < 3; ++i)
-                if (f.m_location[i] != 0.0)
-                    rows.Add(kTagX + i, charindex::kX + i);
-            break;
-        default:
-            taggable = false;
-            break;
-        }
-        break;
-    case Kind::Intersect4:
-        if (CreationOf(f) == CreationCode::kIntersect4) {
-            if (!polar) {
-                if (code == '2') {
-                    rows.Add(kTagX, charindex::kX);
-                    rows.Add(kTagY, charindex::kY);
-                    rows.Add(kTagAxy, charindex::kAngleXy);
-                } else if (code == '6') {
-                    rows.Add(kTagY, charindex::kY);
-                    rows.Add(kTagZ, charindex::kZ);
-                    rows.Add(kTagAyz, charindex::kAngleYz);
-                } else if (code == '4') {
-                    rows.Add(kTagZ, charindex::kZ);
-                    rows.Add(kTagX, charindex::kX);
-                    rows.Add(kTagAzx, charindex::kAngleZx);
-                }
-            }
-        } else if (CreationOf(f) == CreationCode::kOvalSlot) {
-            rows.Add(kTagPolRad, charindex::kLength);
-            rows.Label(kTagPolRad, "Ext. Len.");
-            switch (f.GetProjectionPlane()) {
-            case 'A': rows.Add(kTagX, charindex::kX); rows.Add(kTagY, charindex::kY); break;
-            case 'B': rows.Add(kTagY, charindex::kY); rows.Add(kTagZ, charindex::kZ); break;
-            case 'C': rows.Add(kTagZ, charindex::kZ); rows.Add(kTagX, charindex::kX); break;
-            default: break;
-            }
-            rows.Add(kTagSize, charindex::kWidth);
-            rows.Label(kTagSize, "Width");
-        } else {
-            rows.Axis(f.m_geometry.slot.approach1);
-            rows.Add(kTagSize, charindex::kWidth);
-            rows.Label(kTagSize, "Width");
-        }
-        break;
-    default:
-        taggable = false;
-        break;
-    }
-    s.taggable = taggable;
-    if (!taggable) {
+    s.taggable = KindTagRows({f, s, rows, f.m_formatFlags.IsBitSet(formatbit::kPolar), f.m_planeCode});
+    if (!s.taggable) {
         s.caption = " N/A for Recall ";
         s.present.fill(false);
     }
