@@ -7,7 +7,9 @@
 #include "model/feature_lookup.h"
 #include "model/global_data.h"
 #include "model/globals.h"
+#include "model/feature_kinds.h"
 #include "model/option_bits.h"
+#include "platform/text.h"
 #include "platform/ui/dc_mapping.h"
 #include "results/report/report_test_support.h"
 
@@ -741,4 +743,91 @@ TEST_F(ReportPageFitTest, EveryKindPrintsWithinTheLinesItAsksFor)
             EXPECT_LE(LinesUsed(m_device.pages[0], lh), std::max(need, 1));
         }
     }
+}
+
+namespace {
+
+std::uint32_t ReportTextDigest(const std::string& text)
+{
+    std::uint32_t h = 2166136261u;
+    for (const unsigned char c : text) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+std::uint32_t ReportPagesDigest(const std::vector<std::vector<DrawOp>>& pages)
+{
+    std::string text;
+    for (const auto& page : pages)
+        for (const DrawOp& op : page)
+            text += Format("%d %d,%d,%d,%d %u %s\n", static_cast<int>(op.kind), op.rect.left, op.rect.top,
+                           op.rect.right, op.rect.bottom, static_cast<unsigned>(op.color), op.text.c_str());
+    return ReportTextDigest(text);
+}
+
+} // namespace
+
+// Every kind in both modes, shown and hidden, followed by a point, over the cone forms, three step sub-ids and
+// the slot family's creation codes. The digests of the recorded pages, one per kind in the
+// order of FeatureKinds(), were taken from the switch on the kind before the kind
+// descriptors took its place.
+TEST_F(ReportRendererTest, EveryKindPrintsTheBlockItPrintedBeforeTheKindDescriptors)
+{
+    const std::uint32_t golden[] = {
+        0x47a39937u, // point
+        0x776869cfu, // line
+        0x8a80ee35u, // circle
+        0xfc48fc33u, // plane
+        0x1dba0050u, // cylinder
+        0x7abd02f9u, // cone
+        0x0dd3140cu, // sphere
+        0x70e95528u, // angle
+        0x5e818afbu, // distance
+        0x2e519c9bu, // point cloud
+        0x420d34afu, // thread location
+        0xd279012fu, // planar profile step
+        0x39aa1713u, // circular profile step
+        0x420d34afu, // CAD transform step
+        0x318da4e8u, // program step
+        0x4e57a56eu, // stylus change
+        0xc7dcbd64u, // four-point intersect
+        0x420d34afu, // PCS state
+        0x420d34afu, // version
+    };
+    ASSERT_EQ(std::size(golden), FeatureKinds().size());
+    std::string table;
+    for (std::size_t k = 0; k < FeatureKinds().size(); ++k) {
+        const FeatureKindInfo& kind = FeatureKinds()[k];
+        std::string lines;
+        for (const int mode : {kFullReport, kConciseReport}) {
+            for (const bool hidden : {false, true}) {
+                for (const int variant : {0, 1, 2}) {
+                    m_program.object.DeleteAllFeatures();
+                    m_device.Reset();
+                    auto f = MakeFeature(kind.kind, 1, '2', 1.0, 2.0, 3.0);
+                    f->m_formatFlags.SetBit(formatbit::kNotPrinted, hidden);
+                    f->m_creationCode = "IOM"[variant];
+                    if (kind.kind == Kind::Cone)
+                        f->m_geometry.cone.formCode = static_cast<std::int16_t>(variant);
+                    else if (kind.kind == Kind::ProgramStep)
+                        f->m_geometry.step.subId = std::array<std::int16_t, 3>{301, 141, 750}[variant];
+                    else
+                        f->m_geometry.circle.radius = 0.5; // circles; other kinds read their own fields
+                    AddTolerance(*f, 'A', 0.0, 0.01, 0.0);
+                    m_program.Add(std::move(f));
+                    // A point after it, so that the report is printed whatever the kind.
+                    m_program.Add(MakeFeature(Kind::Point, 2, '6', 4.0));
+                    const ReportOutcome out = Print(mode);
+                    lines += Format("mode %d hidden %d variant %d: printed %d, pages %08x\n", mode, hidden ? 1 : 0,
+                                    variant, out.printed ? 1 : 0, ReportPagesDigest(m_device.pages));
+                }
+            }
+        }
+        table += Format("        0x%08xu, // %s\n", ReportTextDigest(lines), kind.name);
+        EXPECT_EQ(ReportTextDigest(lines), golden[k]) << kind.name << ":\n" << lines;
+    }
+    if (HasFailure())
+        std::printf("%s", table.c_str()); // the golden rows as the code prints now
 }
