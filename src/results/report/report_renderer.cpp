@@ -3,6 +3,7 @@
 #include "model/creation_code.h"
 
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/cad_model.h"
 #include "model/global_data.h"
 #include "model/main_object.h"
@@ -299,31 +300,34 @@ int ReportRenderer::DispatchBlock(const ent_tp& f, int yb, int& offset, bool& no
         return static_cast<double>(yb - offset);
     };
     const int id = f.m_geometry.step.subId;
-    switch (f.m_kind) {
-    case Kind::Point: return PrintPointBlock(f, advance());
-    case Kind::Line: return PrintLineBlock(f, advance());
-    case Kind::Circle: return PrintCircleBlock(f, advance());
-    case Kind::Plane: return PrintPlaneBlock(f, advance());
-    case Kind::Cylinder: return PrintCylinderBlock(f, advance());
-    case Kind::Cone:
+    const FeatureKindInfo* kind = FindFeatureKind(f.m_kind);
+    if (!kind || ReportsPassOver(*kind))
+        return 0;
+    switch (kind->result) {
+    case KindResult::kPoint: return PrintPointBlock(f, advance());
+    case KindResult::kLine: return PrintLineBlock(f, advance());
+    case KindResult::kCircle: return PrintCircleBlock(f, advance());
+    case KindResult::kPlane: return PrintPlaneBlock(f, advance());
+    case KindResult::kCylinder: return PrintCylinderBlock(f, advance());
+    case KindResult::kCone:
         switch (f.m_geometry.cone.formCode) {
         case 1: return PrintConeGaugeBlock(f, advance(), true);
         case 2: return PrintConeGaugeBlock(f, advance(), false);
         default: return PrintConeBlock(f, advance());
         }
-    case Kind::Sphere: return PrintSphereBlock(f, advance());
-    case Kind::Angle: return PrintAngleBlock(f, advance());
-    case Kind::Distance: return PrintDistanceBlock(f, advance());
-    case Kind::Intersect4:
+    case KindResult::kSphere: return PrintSphereBlock(f, advance());
+    case KindResult::kAngle: return PrintAngleBlock(f, advance());
+    case KindResult::kDistance: return PrintDistanceBlock(f, advance());
+    case KindResult::kSlot:
         if (CreationOf(f) == CreationCode::kIntersect4)
             return PrintFourPointIntersectBlock(f, advance());
         if (CreationOf(f) == CreationCode::kOvalSlot)
             return PrintOvalSlotBlock(f, advance());
         return PrintSlotWebBlock(f, advance());
-    case Kind::PointCloud: return 1;
-    case Kind::PlanarProfileStep: noRule = true; return 1; // two lines with the title
-    case Kind::StylusChange: return hidden ? 0 : 1;
-    case Kind::ProgramStep:
+    case KindResult::kPointCloud: return 1;
+    case KindResult::kPlanarProfile: noRule = true; return 1; // two lines with the title
+    case KindResult::kStylusChange: return hidden ? 0 : 1;
+    case KindResult::kStep:
         if (id == 101 || id == 105)
             return hidden ? 0 : PrintTranslateStep(f, advance());
         if (id == 102)
@@ -348,9 +352,11 @@ int ReportRenderer::DispatchBlock(const ent_tp& f, int yb, int& offset, bool& no
             return hidden ? 0 : 1;
         }
         return 0;
-    default:
-        return 0;
+    case KindResult::kCircularProfile:
+    case KindResult::kCadTransform:
+    case KindResult::kNone: return 0;
     }
+    return 0;
 }
 
 void ReportRenderer::PrintSummary()
