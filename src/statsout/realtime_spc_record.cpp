@@ -4,6 +4,7 @@
 #include "model/angle_math.h"
 #include "model/characteristic_index.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
@@ -237,11 +238,12 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
     Items items(f);
     const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
     const bool radiusForm = IsRadiusForm(SizeModeOf(f));
-    switch (f.m_kind) {
-    case Kind::Point:
+    const FeatureKindInfo* kind = FindFeatureKind(f.m_kind);
+    switch (kind ? kind->result : KindResult::kNone) {
+    case KindResult::kPoint:
         PointItems(items, f);
         break;
-    case Kind::Line:
+    case KindResult::kLine:
         for (int i = 0; i < 3; ++i) {
             const char* names[] = {"LINE_AXY", "LINE_AYZ", "LINE_AZX"};
             items.AlwaysDms(5 + i, names[i], f.GetCharacteristicValue(charindex::kAngleXy + i, false, false));
@@ -250,23 +252,22 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
         items.Characteristic(1, "LINE_Y", charindex::kY);
         items.Characteristic(2, "LINE_Z", charindex::kZ);
         break;
-    case Kind::Circle:
-    case Kind::ThreadLocation:
+    case KindResult::kCircle:
         RoundLocation(items, f, "CIRCLE");
         items.Characteristic(3, radiusForm ? "CIRCLE_RAD" : "CIRCLE_DIA",
                              radiusForm ? charindex::kRadius : charindex::kDiameter);
         break;
-    case Kind::Plane:
+    case KindResult::kPlane:
         AxisAngles(items, f, "PLANE", true);
         PlaneAxisItem(items, f);
         break;
-    case Kind::Cylinder:
+    case KindResult::kCylinder:
         RoundLocation(items, f, "CYL");
         items.Characteristic(3, radiusForm ? "XY_CYL_RAD" : "XY_CYL_DIA",
                              radiusForm ? charindex::kRadius : charindex::kDiameter);
         AxisAngles(items, f, "CYL", false);
         break;
-    case Kind::Cone: {
+    case KindResult::kCone: {
         RoundLocation(items, f, "CONE");
         items.Length(3, "CONE_DIA", ReportedValue(f, charindex::kDiameter, false, false));
         const int preset = std::clamp(g_globalData.Display().ToleranceColumn(), 0, kTolerancePresets - 1);
@@ -276,7 +277,7 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
         AxisAngles(items, f, "CONE", false);
         break;
     }
-    case Kind::Sphere:
+    case KindResult::kSphere:
         if (polar) {
             double radius = 0.0, xy = 0.0, yz = 0.0, zx = 0.0;
             ComputePolarPoint(f.m_location, 'D', radius, xy, yz, zx);
@@ -290,7 +291,7 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
         }
         items.Characteristic(3, "ZX_SPHERE_RAD", radiusForm ? charindex::kRadius : charindex::kDiameter);
         break;
-    case Kind::Distance:
+    case KindResult::kDistance:
         if (polar) {
             items.Length(8, "POLARDIST", VecNorm(f.m_geometry.distance.vector, 3) * f.GetUnitScale());
         } else {
@@ -299,11 +300,13 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
             items.Characteristic(2, "Z_DIST", charindex::kZ);
         }
         break;
-    case Kind::ProgramStep:
+    case KindResult::kStep:
         if (const char* name = FormStepName(f.m_geometry.step.subId))
             items.Plain(11, name, f.m_location[0] * f.GetUnitScale());
         break;
-    default:
+    case KindResult::kNone: case KindResult::kAngle: case KindResult::kPointCloud: case KindResult::kPlanarProfile:
+    case KindResult::kCircularProfile: case KindResult::kCadTransform: case KindResult::kStylusChange:
+    case KindResult::kSlot:
         break;
     }
     return items.Take();

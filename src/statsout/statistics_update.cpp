@@ -4,6 +4,7 @@
 #include "model/creation_code.h"
 #include "model/characteristic_index.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/size_mode.h"
 #include "model/global_data.h"
 #include "platform/date_time.h"
@@ -90,9 +91,12 @@ std::string StatisticsCodes(const ent_tp& f)
         default: return code;
         }
     };
+    const FeatureKindInfo* kind = FindFeatureKind(f.m_kind);
+    if (!kind || !kind->statistics)
+        return {};
     std::string codes;
-    switch (f.m_kind) {
-    case Kind::Point: case Kind::Distance:
+    switch (kind->result) {
+    case KindResult::kPoint: case KindResult::kDistance:
         if (CreationOf(f) == CreationCode::kVectorPoint) {
             codes = "698";
         } else if (const char axis = AxisCodeOf(plane)) {
@@ -107,7 +111,7 @@ std::string StatisticsCodes(const ent_tp& f)
                 codes += 'G';
         }
         break;
-    case Kind::Circle: {
+    case KindResult::kCircle: {
         const char p = circlePlane(plane);
         if (p == '5' || p == 'D')
             codes = "698";
@@ -118,22 +122,22 @@ std::string StatisticsCodes(const ent_tp& f)
             codes += 'G';
         break;
     }
-    case Kind::Line:
+    case KindResult::kLine:
         if (const char p = f.GetProjectionPlane(); p == 'A' || p == 'B' || p == 'C')
             codes += p;
         if (const char axis = AxisCodeOf(f.m_axisCode))
             codes += axis;
         break;
-    case Kind::Plane:
+    case KindResult::kPlane:
         codes = "ABC";
         if (const char axis = AxisCodeOf(f.m_axisCode))
             codes += axis;
         break;
-    case Kind::Sphere:
+    case KindResult::kSphere:
         codes = polar ? "RJKL" : "698";
         codes += size;
         break;
-    case Kind::Cylinder: case Kind::Cone: {
+    case KindResult::kCylinder: case KindResult::kCone: {
         if (IsApexCone(f)) {
             // Reported at its apex: the apex's place alone, as the results list shows it.
             codes = polar ? "RABC" : "698";
@@ -143,20 +147,22 @@ std::string StatisticsCodes(const ent_tp& f)
         if (const char p = circlePlane(plane); p == 'A' || p == 'B' || p == 'C')
             AddPlaneLocation(codes, p, polar);
         codes += size;
-        if (f.m_kind == Kind::Cone)
+        if (kind->result == KindResult::kCone)
             codes += 'I';
         if (position)
             codes += 'G';
         break;
     }
-    case Kind::Angle:
+    case KindResult::kAngle:
         codes = "ABC";
         break;
-    case Kind::ProgramStep:
+    case KindResult::kStep:
         if (const StepInfo* step = FindStep(f.m_geometry.step.subId); step && step->recordsStatistics)
             codes = "T";
         break;
-    default:
+    case KindResult::kNone: case KindResult::kPointCloud: case KindResult::kPlanarProfile:
+    case KindResult::kCircularProfile: case KindResult::kCadTransform: case KindResult::kStylusChange:
+    case KindResult::kSlot:
         break;
     }
     std::string ordered;
