@@ -10,6 +10,7 @@
 #include "model/option_bits.h"
 #include "model/step_table.h"
 #include "results/report_controls/feature_tag_rows.h"
+#include "results/report_controls/report_offset_groups.h"
 #include "results/result_test_support.h"
 #include "statsout/realtime_spc_record.h"
 #include "statsout/statistics_update.h"
@@ -182,6 +183,20 @@ std::string TagSignature(const TagRowSet& s)
     return out;
 }
 
+std::string OffsetSignature(const OffsetGroups& groups)
+{
+    std::string out;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const OffsetGroupInfo& g = groups[i];
+        if (!g.applies)
+            continue;
+        out += " " + std::to_string(i) + ":" + std::to_string(g.characteristic) + "/" + std::to_string(g.slots[0]) +
+               "," + std::to_string(g.slots[1]) + (g.isLength ? " length" : "") + (g.asDms ? " dms" : "") + " bit " +
+               std::to_string(g.markBit);
+    }
+    return out;
+}
+
 class KindPresentationSweep : public resulttest::ResultsTestBase {
 protected:
     /// One line per variant: what the consumer gives for the kind.
@@ -191,9 +206,10 @@ protected:
         for (const SweepVariant& v : SweepVariants(kind)) {
             auto f = SweepFeature(kind, v);
             out += v.name + " -> ";
-            switch (consumer) {
+            switch (consumer) { // the order of the golden columns
             case 0: out += TagSignature(BuildTagRows(*f)); break;
             case 1: out += StatisticsCodes(*f); break;
+            case 4: out += OffsetSignature(GetOffsetGroups(*f)); break;
             case 2:
                 for (const RealTimeSpcItem& item : RealTimeSpcItems(*f))
                     out += item.name + "=" + item.value + " ";
@@ -216,35 +232,36 @@ protected:
 
 TEST_F(KindPresentationSweep, EveryKindGivesWhatTheKindSwitchesGave)
 {
-    // Digests of the tag rows, statistics codes, real-time SPC items and list lines, in
-    // the order of FeatureKinds().
-    const std::uint32_t golden[][4] = {
-        {0xd3d72af3u, 0x10d4c6c1u, 0x21d70d1fu, 0xc180c1c9u}, // point
-        {0x2510cb85u, 0x526c1949u, 0xbd062c45u, 0x2791c935u}, // line
-        {0x4fbb6e71u, 0x8efe91e9u, 0x9f9ba2b5u, 0x79cb39d8u}, // circle
-        {0x8ca79ffdu, 0xac9145adu, 0xe8492141u, 0x5249914du}, // plane
-        {0xcf89cce5u, 0x17355a5du, 0x5b65bf99u, 0xccdead3eu}, // cylinder
-        {0xd97bbd29u, 0x336a7fbfu, 0xb949b68bu, 0xb717c149u}, // cone
-        {0x0631daf5u, 0x8ab2e52bu, 0xca00b21du, 0x91a72653u}, // sphere
-        {0xf711c8e1u, 0xabd089a5u, 0xe47781edu, 0x9cdcca9du}, // angle
-        {0x33b74997u, 0x10d4c6c1u, 0x55631725u, 0x6b387ad1u}, // distance
-        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x11268f05u}, // point cloud
-        {0xb003699fu, 0x50d9c1ddu, 0x34249093u, 0xf2329f75u}, // thread location
-        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0xd0a7aa71u}, // planar profile step
-        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x58709761u}, // circular profile step
-        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0xb6bccd2du}, // CAD transform step
-        {0x9efc9e29u, 0xb58a55b9u, 0xd1b19dc3u, 0x81d12c13u}, // program step
-        {0x18676b65u, 0xd2baeda5u, 0xd2baeda5u, 0x851f4461u}, // stylus change
-        {0x5e174781u, 0x50d9c1ddu, 0x50d9c1ddu, 0xe2fde113u}, // four-point intersect
-        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x9d14f77du}, // PCS state
-        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x9d14f77du}, // version
+    // Digests of the tag rows, statistics codes, real-time SPC items, list lines and report
+    // offset groups, in the order of FeatureKinds().
+    const std::uint32_t golden[][5] = {
+        {0xd3d72af3u, 0x10d4c6c1u, 0x21d70d1fu, 0xc180c1c9u, 0x091c8629u}, // point
+        {0x2510cb85u, 0x526c1949u, 0xbd062c45u, 0x2791c935u, 0x2bc1acc5u}, // line
+        {0x4fbb6e71u, 0x8efe91e9u, 0x9f9ba2b5u, 0x79cb39d8u, 0x6bec4c61u}, // circle
+        {0x8ca79ffdu, 0xac9145adu, 0xe8492141u, 0x5249914du, 0x9107d909u}, // plane
+        {0xcf89cce5u, 0x17355a5du, 0x5b65bf99u, 0xccdead3eu, 0xc3f76695u}, // cylinder
+        {0xd97bbd29u, 0x336a7fbfu, 0xb949b68bu, 0xb717c149u, 0x8963be1du}, // cone
+        {0x0631daf5u, 0x8ab2e52bu, 0xca00b21du, 0x91a72653u, 0x894e4735u}, // sphere
+        {0xf711c8e1u, 0xabd089a5u, 0xe47781edu, 0x9cdcca9du, 0xbb1db5edu}, // angle
+        {0x33b74997u, 0x10d4c6c1u, 0x55631725u, 0x6b387ad1u, 0x0a9ec29du}, // distance
+        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x11268f05u, 0x50d9c1ddu}, // point cloud
+        {0xb003699fu, 0x50d9c1ddu, 0x34249093u, 0xf2329f75u, 0x6bec4c61u}, // thread location
+        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0xd0a7aa71u, 0x50d9c1ddu}, // planar profile step
+        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x58709761u, 0x50d9c1ddu}, // circular profile step
+        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0xb6bccd2du, 0x50d9c1ddu}, // CAD transform step
+        {0x9efc9e29u, 0xb58a55b9u, 0xd1b19dc3u, 0x81d12c13u, 0x6ae54fbbu}, // program step
+        {0x18676b65u, 0xd2baeda5u, 0xd2baeda5u, 0x851f4461u, 0xd2baeda5u}, // stylus change
+        {0x5e174781u, 0x50d9c1ddu, 0x50d9c1ddu, 0xe2fde113u, 0x50d9c1ddu}, // four-point intersect
+        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x9d14f77du, 0x50d9c1ddu}, // PCS state
+        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x9d14f77du, 0x50d9c1ddu}, // version
     };
     ASSERT_EQ(std::size(golden), FeatureKinds().size());
-    const char* const consumer[] = {"tag rows", "statistics codes", "real-time SPC items", "results list"};
+    const char* const consumer[] = {"tag rows", "statistics codes", "real-time SPC items", "results list",
+                                    "report offset groups"};
     for (std::size_t k = 0; k < std::size(golden); ++k) {
         const FeatureKindInfo& kind = FeatureKinds()[k];
         SCOPED_TRACE(kind.name);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(consumer[i]);
             const std::string lines = Lines(kind.kind, i);
             EXPECT_EQ(SweepDigest(lines), golden[k][i]) << lines;
@@ -257,9 +274,10 @@ TEST_F(KindPresentationSweep, EveryKindGivesWhatTheKindSwitchesGave)
 TEST_F(KindPresentationSweep, DISABLED_PrintGoldenRows)
 {
     for (const FeatureKindInfo& kind : FeatureKinds()) {
-        std::printf("        {0x%08" PRIx32 "u, 0x%08" PRIx32 "u, 0x%08" PRIx32 "u, 0x%08" PRIx32 "u}, // %s\n",
-                    SweepDigest(Lines(kind.kind, 0)), SweepDigest(Lines(kind.kind, 1)),
-                    SweepDigest(Lines(kind.kind, 2)), SweepDigest(Lines(kind.kind, 3)), kind.name);
+        std::printf("        {");
+        for (int i = 0; i < 5; ++i)
+            std::printf("%s0x%08" PRIx32 "u", i ? ", " : "", SweepDigest(Lines(kind.kind, i)));
+        std::printf("}, // %s\n", kind.name);
     }
 }
 
