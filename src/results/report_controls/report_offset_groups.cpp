@@ -2,6 +2,7 @@
 
 #include "model/characteristic_index.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/option_bits.h"
 
 namespace {
@@ -87,8 +88,9 @@ OffsetGroups GetOffsetGroups(const ent_tp& f)
         return g;
     const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
     const char code = f.m_planeCode;
-    switch (f.m_kind) {
-    case Kind::Point:
+    const FeatureKindInfo* kind = FindFeatureKind(f.m_kind);
+    switch (kind ? kind->result : KindResult::kNone) {
+    case KindResult::kPoint:
         if (code == '5' || code == 'D') {
             if (polar) {
                 ApplyAll(g, {kPolRad, kAxy, kAyz, kAzx});
@@ -104,7 +106,7 @@ OffsetGroups GetOffsetGroups(const ent_tp& f)
             AxisByCode(g, code);
         }
         break;
-    case Kind::Line: {
+    case KindResult::kLine: {
         AxisByCode(g, f.m_directionCode);
         const char plane = f.GetProjectionPlane();
         if (plane == 'A')
@@ -115,31 +117,31 @@ OffsetGroups GetOffsetGroups(const ent_tp& f)
             Apply(g, kAzx);
         break;
     }
-    case Kind::Circle: case Kind::ThreadLocation:
+    case KindResult::kCircle:
         PlaneLocation(g, code, polar);
         break;
-    case Kind::Cylinder:
+    case KindResult::kCylinder:
         PlaneLocation(g, code, polar);
         ApplyAll(g, {kAxy, kAyz, kAzx});
         if (PolarSlot(code) < 0)
             AnglesAlsoPolar(g);
         break;
-    case Kind::Plane:
+    case KindResult::kPlane:
         ApplyAll(g, {kAxy, kAyz, kAzx});
         AxisByCode(g, f.m_directionCode);
         break;
-    case Kind::Sphere:
+    case KindResult::kSphere:
         if (polar)
             ApplyAll(g, {kPolRad, kAxy, kAyz, kAzx});
         else
             ApplyAll(g, {kX, kY, kZ});
         break;
-    case Kind::Angle:
+    case KindResult::kAngle:
         Apply(g, kAxy);
         g[kAxy].characteristic = charindex::kAngle;
         g[kAxy].asDms = true;
         break;
-    case Kind::Distance:
+    case KindResult::kDistance:
         switch (code) {
         case '4': case '6': case '1': case '9': case '2': case '8': AxisByCode(g, code); break;
         case 'A': ApplyAll(g, {kX, kY}); break;
@@ -148,7 +150,7 @@ OffsetGroups GetOffsetGroups(const ent_tp& f)
         default: ApplyAll(g, {kX, kY, kZ}); break;
         }
         break;
-    case Kind::Cone:
+    case KindResult::kCone:
         if (code == '2')
             ApplyAll(g, {kX, kY});
         else if (code == '6')
@@ -156,7 +158,9 @@ OffsetGroups GetOffsetGroups(const ent_tp& f)
         else if (code == '4')
             ApplyAll(g, {kX, kZ});
         break;
-    default:
+    case KindResult::kNone: case KindResult::kPointCloud: case KindResult::kPlanarProfile:
+    case KindResult::kCircularProfile: case KindResult::kCadTransform: case KindResult::kStep:
+    case KindResult::kStylusChange: case KindResult::kSlot:
         break;
     }
     return g;
