@@ -210,6 +210,16 @@ protected:
             case 0: out += TagSignature(BuildTagRows(*f)); break;
             case 1: out += StatisticsCodes(*f); break;
             case 4: out += OffsetSignature(GetOffsetGroups(*f)); break;
+            case 5: {
+                // Apply Tags with every default on but the angles: the keys asked and the word.
+                std::string keys;
+                const bool applied = ApplyTagDefaults(*f, BuildTagRows(*f), [&](const char* key) {
+                    keys += std::string(key) + ";";
+                    return std::string(key).find("Ang") == std::string::npos;
+                });
+                out += (applied ? "applied " : "not applied ") + keys + " " + std::to_string(f->m_printFlags.GetWord());
+                break;
+            }
             case 2:
                 for (const RealTimeSpcItem& item : RealTimeSpcItems(*f))
                     out += item.name + "=" + item.value + " ";
@@ -232,36 +242,36 @@ protected:
 
 TEST_F(KindPresentationSweep, EveryKindGivesWhatTheKindSwitchesGave)
 {
-    // Digests of the tag rows, statistics codes, real-time SPC items, list lines and report
-    // offset groups, in the order of FeatureKinds().
-    const std::uint32_t golden[][5] = {
-        {0xd3d72af3u, 0x10d4c6c1u, 0x21d70d1fu, 0xc180c1c9u, 0x091c8629u}, // point
-        {0x2510cb85u, 0x526c1949u, 0xbd062c45u, 0x2791c935u, 0x2bc1acc5u}, // line
-        {0x4fbb6e71u, 0x8efe91e9u, 0x9f9ba2b5u, 0x79cb39d8u, 0x6bec4c61u}, // circle
-        {0x8ca79ffdu, 0xac9145adu, 0xe8492141u, 0x5249914du, 0x9107d909u}, // plane
-        {0xcf89cce5u, 0x17355a5du, 0x5b65bf99u, 0xccdead3eu, 0xc3f76695u}, // cylinder
-        {0xd97bbd29u, 0x336a7fbfu, 0xb949b68bu, 0xb717c149u, 0x8963be1du}, // cone
-        {0x0631daf5u, 0x8ab2e52bu, 0xca00b21du, 0x91a72653u, 0x894e4735u}, // sphere
-        {0xf711c8e1u, 0xabd089a5u, 0xe47781edu, 0x9cdcca9du, 0xbb1db5edu}, // angle
-        {0x33b74997u, 0x10d4c6c1u, 0x55631725u, 0x6b387ad1u, 0x0a9ec29du}, // distance
-        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x11268f05u, 0x50d9c1ddu}, // point cloud
-        {0xb003699fu, 0x50d9c1ddu, 0x34249093u, 0xf2329f75u, 0x6bec4c61u}, // thread location
-        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0xd0a7aa71u, 0x50d9c1ddu}, // planar profile step
-        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x58709761u, 0x50d9c1ddu}, // circular profile step
-        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0xb6bccd2du, 0x50d9c1ddu}, // CAD transform step
-        {0x9efc9e29u, 0xb58a55b9u, 0xd1b19dc3u, 0x81d12c13u, 0x6ae54fbbu}, // program step
-        {0x18676b65u, 0xd2baeda5u, 0xd2baeda5u, 0x851f4461u, 0xd2baeda5u}, // stylus change
-        {0x5e174781u, 0x50d9c1ddu, 0x50d9c1ddu, 0xe2fde113u, 0x50d9c1ddu}, // four-point intersect
-        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x9d14f77du, 0x50d9c1ddu}, // PCS state
-        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x9d14f77du, 0x50d9c1ddu}, // version
+    // Digests of the tag rows, statistics codes, real-time SPC items, list lines, report
+    // offset groups and Apply Tags, in the order of FeatureKinds().
+    const std::uint32_t golden[][6] = {
+        {0xd3d72af3u, 0x10d4c6c1u, 0x21d70d1fu, 0xc180c1c9u, 0x091c8629u, 0x62c51061u}, // point
+        {0x2510cb85u, 0x526c1949u, 0xbd062c45u, 0x2791c935u, 0x2bc1acc5u, 0xe0d09f35u}, // line
+        {0x4fbb6e71u, 0x8efe91e9u, 0x9f9ba2b5u, 0x79cb39d8u, 0x6bec4c61u, 0x7e7c1f51u}, // circle
+        {0x8ca79ffdu, 0xac9145adu, 0xe8492141u, 0x5249914du, 0x9107d909u, 0x3e44f0e9u}, // plane
+        {0xcf89cce5u, 0x17355a5du, 0x5b65bf99u, 0xccdead3eu, 0xc3f76695u, 0xc0394141u}, // cylinder
+        {0xd97bbd29u, 0x336a7fbfu, 0xb949b68bu, 0xb717c149u, 0x8963be1du, 0x506e1d09u}, // cone
+        {0x0631daf5u, 0x8ab2e52bu, 0xca00b21du, 0x91a72653u, 0x894e4735u, 0x1fdfac91u}, // sphere
+        {0xf711c8e1u, 0xabd089a5u, 0xe47781edu, 0x9cdcca9du, 0xbb1db5edu, 0xe7623e8du}, // angle
+        {0x33b74997u, 0x10d4c6c1u, 0x55631725u, 0x6b387ad1u, 0x0a9ec29du, 0x1ec57505u}, // distance
+        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x11268f05u, 0x50d9c1ddu, 0x1ec57505u}, // point cloud
+        {0xb003699fu, 0x50d9c1ddu, 0x34249093u, 0xf2329f75u, 0x6bec4c61u, 0x1ec57505u}, // thread location
+        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0xd0a7aa71u, 0x50d9c1ddu, 0x1ec57505u}, // planar profile step
+        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x58709761u, 0x50d9c1ddu, 0x1ec57505u}, // circular profile step
+        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0xb6bccd2du, 0x50d9c1ddu, 0x1ec57505u}, // CAD transform step
+        {0x9efc9e29u, 0xb58a55b9u, 0xd1b19dc3u, 0x81d12c13u, 0x6ae54fbbu, 0x99f04be9u}, // program step
+        {0x18676b65u, 0xd2baeda5u, 0xd2baeda5u, 0x851f4461u, 0xd2baeda5u, 0x08b28995u}, // stylus change
+        {0x5e174781u, 0x50d9c1ddu, 0x50d9c1ddu, 0xe2fde113u, 0x50d9c1ddu, 0x360d8be9u}, // four-point intersect
+        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x9d14f77du, 0x50d9c1ddu, 0x1ec57505u}, // PCS state
+        {0xf907a1f1u, 0x50d9c1ddu, 0x50d9c1ddu, 0x9d14f77du, 0x50d9c1ddu, 0x1ec57505u}, // version
     };
     ASSERT_EQ(std::size(golden), FeatureKinds().size());
     const char* const consumer[] = {"tag rows", "statistics codes", "real-time SPC items", "results list",
-                                    "report offset groups"};
+                                    "report offset groups", "Apply Tags"};
     for (std::size_t k = 0; k < std::size(golden); ++k) {
         const FeatureKindInfo& kind = FeatureKinds()[k];
         SCOPED_TRACE(kind.name);
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(consumer[i]);
             const std::string lines = Lines(kind.kind, i);
             EXPECT_EQ(SweepDigest(lines), golden[k][i]) << lines;
@@ -275,7 +285,7 @@ TEST_F(KindPresentationSweep, DISABLED_PrintGoldenRows)
 {
     for (const FeatureKindInfo& kind : FeatureKinds()) {
         std::printf("        {");
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 6; ++i)
             std::printf("%s0x%08" PRIx32 "u", i ? ", " : "", SweepDigest(Lines(kind.kind, i)));
         std::printf("}, // %s\n", kind.name);
     }
