@@ -96,10 +96,12 @@ struct FeatureKindInfo {
     KindResult result;
     int listFilter;          ///< `filterbit` the results list shows the kind under; -1: shown always
     bool statistics;         ///< its values go to the statistics database
+    const char* tagDefaults; ///< the word its Feature Tags default keys begin with ("Cyl" in "Cyl Loc"); null: none
 
     // Characteristics.
     KindLocation location;
     double (*radius)(const ent_tp& f);                 ///< inches; null: the kind has no radius
+    char (*sizeMode)(const ent_tp& f);                 ///< diameter or radius and how fitted; null: not round
     bool (*axis)(const ent_tp& f, double direction[3]); ///< machine frame, not unit; null: no axis
 
     // Replay.

@@ -5,6 +5,7 @@
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/size_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -201,3 +202,30 @@ TEST(FeatureKindsTest, HowARunCarriesOutEveryKind)
 }
 
 } // namespace
+
+TEST(FeatureKindsTest, SizeModeIsReadFromTheRoundKindsOwnGeometry)
+{
+    // Each round kind keeps its size mode in its own geometry block; every other kind has none.
+    for (const FeatureKindInfo& row : FeatureKinds()) {
+        SCOPED_TRACE(row.name);
+        ent_tp f;
+        f.m_kind = row.kind;
+        char* field = nullptr;
+        if (row.kind == Kind::Circle || row.kind == Kind::ThreadLocation)
+            field = &f.m_geometry.circle.sizeMode;
+        else if (row.kind == Kind::Cylinder)
+            field = &f.m_geometry.cylinder.sizeMode;
+        else if (row.kind == Kind::Cone)
+            field = &f.m_geometry.cone.sizeMode;
+        else if (row.kind == Kind::Sphere)
+            field = &f.m_geometry.sphere.sizeMode;
+        EXPECT_EQ(row.sizeMode != nullptr, field != nullptr);
+        if (field) {
+            *field = '4';
+            EXPECT_EQ(SizeModeOf(f), '4');
+            EXPECT_TRUE(IsRadiusForm(SizeModeOf(f)));
+        } else {
+            EXPECT_EQ(SizeModeOf(f), 0);
+        }
+    }
+}

@@ -425,39 +425,54 @@ namespace {
 
 bool ApplyKindDefaults(ent_tp& f, const TagRowSet& rows, const std::function<bool(const char*)>& defaultOf)
 {
-    const auto set = [&](const char* key, std::initializer_list<int> which, bool always = false) {
-        const bool on = defaultOf(key);
+    const FeatureKindInfo* kind = FindFeatureKind(f.m_kind);
+    if (!kind)
+        return false;
+    const auto set = [&](const std::string& key, std::initializer_list<int> which, bool always = false) {
+        const bool on = defaultOf(key.c_str());
         for (int row : which)
             if (always || rows.present[static_cast<size_t>(row)])
                 f.m_printFlags.SetBit(kPeBit[row], on);
     };
-    const std::initializer_list<int> location = {kTagX, kTagY, kTagZ, kTagPolRad, kTagPolAngle};
-    const std::initializer_list<int> angles = {kTagAxy, kTagAyz, kTagAzx};
-    switch (f.m_kind) {
-    case Kind::Point: set("Point Loc", {kTagX, kTagY, kTagZ, kTagPolRad, kTagPolAngle, kTagAxy, kTagAyz, kTagAzx}); return true;
-    case Kind::Line: set("Line Loc", {kTagX, kTagY, kTagZ}); set("Line Ang", angles); return true;
-    case Kind::Circle: set("Circle Loc", location); set("Circle Size", {kTagSize}, true); return true;
-    case Kind::Plane: set("Plane Loc", {kTagX, kTagY, kTagZ}); set("Plane Ang", angles); return true;
-    case Kind::Cylinder:
-        set("Cyl Loc", location);
-        set("Cyl Size", {kTagSize}, true);
-        set("Cyl Ang", angles);
-        return true;
-    case Kind::Cone:
-        set("Cone Loc", location);
-        set("Cone Size", {kTagSize}, true);
-        set("Cone Ang", angles);
-        return true;
-    case Kind::Sphere: set("Sphere Loc", location); set("Sphere Size", {kTagSize}, true); return true;
-    case Kind::ProgramStep:
-        if (f.m_geometry.step.subId != 750)
+    if (kind->result == KindResult::kStep) {
+        if (f.m_geometry.step.subId != ToInt(StepId::kComment))
             return false;
         set("Text", {kTagText});
         return true;
-    case Kind::Intersect4: set("Slot Web Loc", {kTagX, kTagY, kTagZ}); set("Slot Web Size", {kTagSize}); return true;
-    default:
+    }
+    if (!kind->tagDefaults)
+        return false;
+    const std::string name = kind->tagDefaults;
+    const std::initializer_list<int> xyz = {kTagX, kTagY, kTagZ};
+    const std::initializer_list<int> location = {kTagX, kTagY, kTagZ, kTagPolRad, kTagPolAngle};
+    const std::initializer_list<int> angles = {kTagAxy, kTagAyz, kTagAzx};
+    switch (kind->result) {
+    case KindResult::kPoint:
+        set(name + " Loc", {kTagX, kTagY, kTagZ, kTagPolRad, kTagPolAngle, kTagAxy, kTagAyz, kTagAzx});
+        return true;
+    case KindResult::kLine: case KindResult::kPlane:
+        set(name + " Loc", xyz);
+        set(name + " Ang", angles);
+        return true;
+    case KindResult::kCircle: case KindResult::kSphere:
+        set(name + " Loc", location);
+        set(name + " Size", {kTagSize}, true);
+        return true;
+    case KindResult::kCylinder: case KindResult::kCone:
+        set(name + " Loc", location);
+        set(name + " Size", {kTagSize}, true);
+        set(name + " Ang", angles);
+        return true;
+    case KindResult::kSlot:
+        set(name + " Loc", xyz);
+        set(name + " Size", {kTagSize});
+        return true;
+    case KindResult::kNone: case KindResult::kAngle: case KindResult::kDistance: case KindResult::kPointCloud:
+    case KindResult::kPlanarProfile: case KindResult::kCircularProfile: case KindResult::kCadTransform:
+    case KindResult::kStep: case KindResult::kStylusChange:
         return false;
     }
+    return false;
 }
 
 } // namespace
