@@ -13,6 +13,7 @@
 #include "model/feature_subtypes.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
+#include "model/size_mode.h"
 #include "model/unit_scale.h"
 #include "platform/text.h"
 #include "platform/ui/dc.h"
@@ -27,17 +28,6 @@ constexpr int kIdx = -2; // the tolerance slot is the filtered index itself
 bool In(char code, const char* set)
 {
     return code != 0 && std::strchr(set, code) != nullptr;
-}
-
-char SizeCode(const ent_tp& f)
-{
-    switch (f.m_kind) {
-    case Kind::Circle: return f.m_geometry.circle.sizeMode;
-    case Kind::Cylinder: return f.m_geometry.cylinder.sizeMode;
-    case Kind::Sphere: return f.m_geometry.sphere.sizeMode;
-    case Kind::Cone: return f.m_geometry.cone.sizeMode;
-    default: return 0;
-    }
 }
 
 bool Polar(const ent_tp& f)
@@ -351,7 +341,7 @@ int ReportRenderer::PrintCircleBlock(const ent_tp& f, double y)
     BlockRow rowData[6];
     const auto filter = [&](int tag, int index) { return TaggedRowColumn(tag, index, f.m_featureNumber); };
     RowFill rows(f, filter, rowData);
-    SizeRow(rows, 0, SizeCode(f));
+    SizeRow(rows, 0, SizeModeOf(f));
     CentreRows(rows, f);
     int lines = 0;
     if (HasPositionRows(f)) {
@@ -395,7 +385,7 @@ int ReportRenderer::PrintCylinderBlock(const ent_tp& f, double y)
     BlockRow rowData[8];
     const auto filter = [&](int tag, int index) { return TaggedRowColumn(tag, index, f.m_featureNumber); };
     RowFill rows(f, filter, rowData);
-    SizeRow(rows, 0, SizeCode(f));
+    SizeRow(rows, 0, SizeModeOf(f));
     CentreRows(rows, f);
     const char code = f.m_planeCode;
     const char lower = code == '2' ? 'A' : code == '4' ? 'C' : code == '6' ? 'B' : 0;
@@ -476,7 +466,7 @@ int ReportRenderer::PrintConeBlock(const ent_tp& f, double y)
             rows.Set(2, "Z", 42, 2, kIdx);
         }
     } else {
-        SizeRow(rows, 0, SizeCode(f));
+        SizeRow(rows, 0, SizeModeOf(f));
         rows.Set(1, "Inc-A", 7, 4, kIdx, true);
         char lower = 0;
         if (polar) {
@@ -509,7 +499,7 @@ int ReportRenderer::PrintSphereBlock(const ent_tp& f, double y)
     BlockRow rowData[6];
     const auto filter = [&](int tag, int index) { return TaggedRowColumn(tag, index, f.m_featureNumber); };
     RowFill rows(f, filter, rowData);
-    SizeRow(rows, 0, SizeCode(f));
+    SizeRow(rows, 0, SizeModeOf(f));
     if (Polar(f)) {
         rows.Set(1, "Pol-R", 13, 8, kIdx);
         AxisAngleRows(rows, 3, 0);
