@@ -229,3 +229,32 @@ TEST(FeatureKindsTest, SizeModeIsReadFromTheRoundKindsOwnGeometry)
         }
     }
 }
+
+TEST(FeatureKindsTest, GeometryBlockOfEachKindInTheArchive)
+{
+    // Bytes of the geometry block a record carries at stored schemas 1 to 4, and whether the
+    // kind has fitted geometry; the four-point kind carries its block from schema 2 on only.
+    struct Case { std::int16_t kind; int bytes[4]; bool geometric; };
+    const Case cases[] = {
+        {Kind::Point, {88, 88, 88, 88}, true},           {Kind::Line, {56, 56, 56, 56}, true},
+        {Kind::Circle, {80, 80, 80, 80}, true},          {Kind::Plane, {56, 56, 56, 56}, true},
+        {Kind::Cylinder, {64, 64, 64, 64}, true},        {Kind::Cone, {96, 96, 96, 96}, true},
+        {Kind::Sphere, {40, 40, 40, 40}, true},          {Kind::Angle, {8, 8, 8, 8}, false},
+        {Kind::Distance, {24, 24, 24, 24}, false},       {Kind::PointCloud, {88, 88, 88, 88}, true},
+        {Kind::ThreadLocation, {80, 80, 80, 80}, true},  {Kind::PlanarProfileStep, {0, 0, 0, 0}, false},
+        {Kind::CircleProfileStep, {0, 0, 0, 0}, false},  {Kind::CadTransformStep, {0, 0, 0, 0}, false},
+        {Kind::ProgramStep, {272, 272, 272, 272}, false}, {Kind::StylusChange, {104, 104, 104, 104}, false},
+        {Kind::Intersect4, {0, 56, 56, 0}, true},        {Kind::PcsState, {6, 6, 6, 6}, false},
+        {Kind::Version, {36, 36, 36, 36}, false},
+    };
+    ASSERT_EQ(std::size(cases), FeatureKinds().size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(FindFeatureKind(c.kind)->name);
+        for (unsigned schema = 1; schema <= 4; ++schema)
+            EXPECT_EQ(GeometryBytesForKind(c.kind, schema), c.bytes[schema - 1]) << "schema " << schema;
+        EXPECT_EQ(GeometryBytesForKind(c.kind), c.bytes[2]);
+        EXPECT_EQ(IsGeometricKind(c.kind), c.geometric);
+    }
+    EXPECT_EQ(GeometryBytesForKind(3), 0); // no kind
+    EXPECT_FALSE(IsGeometricKind(3));
+}
