@@ -17,48 +17,6 @@
 
 IMPLEMENT_SERIAL(ent_tp, CObject, 3 | VERSIONABLE_SCHEMA)
 
-int GeometryBytesForKind(int kind, unsigned schema)
-{
-    switch (kind) {
-    case Kind::Point: return 88;
-    case Kind::Line: return 56;
-    case Kind::Circle: return 80;
-    case Kind::Plane: return 56;
-    case Kind::Cylinder: return 64;
-    case Kind::Cone: return 96;
-    case Kind::Sphere: return 40;
-    case Kind::Angle: return 8;
-    case Kind::Distance: return 24;
-    case Kind::PointCloud: return 88;
-    case Kind::ThreadLocation: return 80;
-    case Kind::ProgramStep: return 272;
-    case Kind::StylusChange: return 104;
-    case Kind::Intersect4: return schema == 2 || schema == 3 ? 56 : 0;
-    case Kind::PcsState: return 6;
-    case Kind::Version: return 36;
-    default: return 0;
-    }
-}
-
-bool IsGeometricKind(int kind)
-{
-    switch (kind) {
-    case Kind::Point:
-    case Kind::Line:
-    case Kind::Circle:
-    case Kind::Plane:
-    case Kind::Cylinder:
-    case Kind::Cone:
-    case Kind::Sphere:
-    case Kind::PointCloud:
-    case Kind::ThreadLocation:
-    case Kind::Intersect4:
-        return true;
-    default:
-        return false;
-    }
-}
-
 ent_tp::ent_tp() : m_pcsNumber(Pcs().Current())
 {
     // A record's format word starts clear, not at the flag word's bilateral default.

@@ -21,6 +21,8 @@ namespace r = kindrun;
 namespace fb = filterbit;
 
 constexpr int kAlways = -1;
+// The four-point kind's block came with schema 2.
+constexpr unsigned kSchemas2And3 = 1u << 2 | 1u << 3;
 
 constexpr unsigned kPointWord = 1076;
 constexpr unsigned kLineWord = 1077;
@@ -67,109 +69,109 @@ bool ConeAxis(const ent_tp& f, double d[3])
 }
 
 // In kind order; FindFeatureKind searches it by halves.
-// kind, name,
+// kind, name, geometry bytes, schemas, geometric,
 //   hits key, default, least,
 //   measure, multi, run command, word, measure label, run label, chooses plane, fit, guidance, run takes,
 //   report lines, result, list filter, statistics, tag defaults, location, radius, size mode, axis, run,
 //   replaying area
 constexpr FeatureKindInfo kKinds[] = {
-    {Kind::Point, "point",
+    {Kind::Point, "point", 88, 0, true,
      nullptr, 1, 1,
      cmd::kMeasurePoint, 0, cmd::kMeasurePoint, kPointWord, L::kApproach, L::kNone, false, F::kPoint, 0,
      r::kPlaneCode | r::kProbeDirection | r::kTolerancing,
      PointReportLines, K::kPoint, fb::kPoints, true, "Point", C::kLocation, nullptr, nullptr, nullptr, R::kFeature,
      A::kNone},
-    {Kind::Line, "line",
+    {Kind::Line, "line", 56, 0, true,
      "Min. Pts Line", 2, 2,
      cmd::kMeasureLine, cmd::kMeasureLineMulti, cmd::kMeasureLineMulti, kLineWord, L::kApproach, L::kApproach, true,
      F::kLine, 0, r::kProbeDirection | r::kProjection | r::kLineAxis | r::kTolerancing,
      LineReportLines, K::kLine, kAlways, true, "Line", C::kLocation, nullptr, nullptr, LineAxis, R::kFeature, A::kNone},
-    {Kind::Circle, "circle",
+    {Kind::Circle, "circle", 80, 0, true,
      "Min. Pts Circle", 4, 3,
      cmd::kMeasureCircle, cmd::kMeasureCircleMulti, cmd::kMeasureCircleMulti, kCircleWord, L::kSizeMode,
      L::kSizeMode, true, F::kCircle, 0, r::kPlaneCode | r::kSizeMode | r::kTolerancing,
      CircleReportLines, K::kCircle, kAlways, true, "Circle", C::kLocation, CircleRadius, CircleSizeMode, nullptr,
      R::kFeature, A::kNone},
-    {Kind::Plane, "plane",
+    {Kind::Plane, "plane", 56, 0, true,
      "Min. Pts Plane", 4, 3,
      cmd::kMeasurePlane, cmd::kMeasurePlaneMulti, cmd::kMeasurePlaneMulti, kPlaneWord, L::kApproach, L::kApproach,
      true, F::kPlane, 0, r::kProbeDirection | r::kPlaneCode | r::kLineAxis | r::kTolerancing,
      PlaneReportLines, K::kPlane, kAlways, true, "Plane", C::kPlanePcs, nullptr, nullptr, PlaneAxis, R::kFeature,
      A::kNone},
-    {Kind::Cylinder, "cylinder",
+    {Kind::Cylinder, "cylinder", 64, 0, true,
      "Min. Pts Cylinder", 6, 6,
      cmd::kMeasureCylinder, cmd::kMeasureCylinderMulti, cmd::kMeasureCylinderMulti, kCylinderWord, L::kSizeMode,
      L::kApproach, false, F::kCylinder, kCylinderCaption, r::kSizeMode | r::kTolerancing,
      CylinderReportLines, K::kCylinder, kAlways, true, "Cyl", C::kLocation, CylinderRadius, CylinderSizeMode,
      CylinderAxis, R::kFeature, A::kNone},
-    {Kind::Cone, "cone",
+    {Kind::Cone, "cone", 96, 0, true,
      "Min. Pts Cone", 7, 6,
      cmd::kMeasureCone, cmd::kMeasureConeMulti, cmd::kMeasureConeMulti, kConeWord, L::kSizeMode, L::kApproach, false,
      F::kCone, kConeCaption, r::kSizeMode | r::kTolerancing,
      ConeReportLines, K::kCone, kAlways, true, "Cone", C::kLocation, nullptr, ConeSizeMode, ConeAxis, R::kFeature,
      A::kNone},
-    {Kind::Sphere, "sphere",
+    {Kind::Sphere, "sphere", 40, 0, true,
      "Min. Pts Sphere", 5, 4,
      cmd::kMeasureSphere, cmd::kMeasureSphereMulti, cmd::kMeasureSphereMulti, kSphereWord, L::kSizeMode,
      L::kApproach, false, F::kSphere, 0, r::kSizeMode | r::kTolerancing,
      SphereReportLines, K::kSphere, kAlways, true, "Sphere", C::kLocation, SphereRadius, SphereSizeMode, nullptr,
      R::kFeature, A::kNone},
-    {Kind::Angle, "angle",
+    {Kind::Angle, "angle", 8, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, r::kTolerancing,
      AngleReportLines, K::kAngle, fb::kAngles, true, nullptr, C::kNone, nullptr, nullptr, nullptr, R::kFeature,
      A::kNone},
-    {Kind::Distance, "distance",
+    {Kind::Distance, "distance", 24, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, r::kTolerancing,
      DistanceReportLines, K::kDistance, fb::kDistances, true, nullptr, C::kLocation, nullptr, nullptr, nullptr,
      R::kFeature, A::kNone},
-    {Kind::PointCloud, "point cloud",
+    {Kind::PointCloud, "point cloud", 88, 0, true,
      nullptr, kCloudHits, 1,
      cmd::kDigitizedSurfacePoints, 0, cmd::kDigitizedSurfacePoints, 0, L::kNone, L::kNone, false, F::kCloud, 0, 0,
      TitleRowReportLines, K::kPointCloud, fb::kOtherActions, false, nullptr, C::kNone, nullptr, nullptr, nullptr,
      R::kFeature, A::kNone},
-    {Kind::ThreadLocation, "thread location",
+    {Kind::ThreadLocation, "thread location", 80, 0, true,
      nullptr, 0, 0,
      0, 0, cmd::kMeasureCircleMulti, kCircleWord, L::kNone, L::kSizeMode, false, F::kCircle, 0,
      r::kPlaneCode | r::kSizeMode | r::kTolerancing,
      NoReportLines, K::kCircle, kAlways, false, nullptr, C::kLocation, nullptr, CircleSizeMode, nullptr, R::kFeature,
      A::kNone},
-    {Kind::PlanarProfileStep, "planar profile step",
+    {Kind::PlanarProfileStep, "planar profile step", 0, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      TitleRowReportLines, K::kPlanarProfile, fb::kPlanes, false, nullptr, C::kNone, nullptr, nullptr, nullptr,
      R::kArea, A::kProfiles},
-    {Kind::CircleProfileStep, "circular profile step",
+    {Kind::CircleProfileStep, "circular profile step", 0, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      TitleRowReportLines, K::kCircularProfile, fb::kCircles, false, nullptr, C::kNone, nullptr, nullptr, nullptr,
      R::kArea, A::kProfiles},
-    {Kind::CadTransformStep, "CAD transform step",
+    {Kind::CadTransformStep, "CAD transform step", 0, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      OneLineReportLines, K::kCadTransform, kAlways, false, nullptr, C::kNone, nullptr, nullptr, nullptr, R::kArea,
      A::kCad},
-    {Kind::ProgramStep, "program step",
+    {Kind::ProgramStep, "program step", 272, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      ProgramStepReportLines, K::kStep, kAlways, true, nullptr, C::kLocation, nullptr, nullptr, nullptr, R::kStep,
      A::kNone},
-    {Kind::StylusChange, "stylus change",
+    {Kind::StylusChange, "stylus change", 104, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      TitleRowReportLines, K::kStylusChange, fb::kProbes, false, nullptr, C::kNone, nullptr, nullptr, nullptr,
      R::kStylusChange, A::kProbes},
-    {Kind::Intersect4, "four-point intersect",
+    {Kind::Intersect4, "four-point intersect", 56, kSchemas2And3, true,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      Intersect4ReportLines, K::kSlot, fb::kPoints, false, "Slot Web", C::kLocation, nullptr, nullptr, nullptr,
      R::kFeature, A::kNone},
-    {Kind::PcsState, "PCS state",
+    {Kind::PcsState, "PCS state", 6, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      NoReportLines, K::kNone, kAlways, false, nullptr, C::kNone, nullptr, nullptr, nullptr, R::kArea, A::kNone},
-    {Kind::Version, "version",
+    {Kind::Version, "version", 36, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      NoReportLines, K::kNone, kAlways, false, nullptr, C::kNone, nullptr, nullptr, nullptr, R::kVersion, A::kNone},
@@ -185,6 +187,21 @@ constexpr bool InKindOrder()
 static_assert(InKindOrder(), "kinds must stay in value order");
 
 } // namespace
+
+int GeometryBytesForKind(int kind, unsigned schema)
+{
+    const FeatureKindInfo* row = FindFeatureKind(kind);
+    if (!row)
+        return 0;
+    const bool stored = row->geometrySchemas == 0 || (schema < 32 && (row->geometrySchemas & (1u << schema)) != 0);
+    return stored ? row->geometryBytes : 0;
+}
+
+bool IsGeometricKind(int kind)
+{
+    const FeatureKindInfo* row = FindFeatureKind(kind);
+    return row && row->geometric;
+}
 
 bool ReportsPassOver(const FeatureKindInfo& kind)
 {

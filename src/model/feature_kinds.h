@@ -74,6 +74,11 @@ struct FeatureKindInfo {
     std::int16_t kind;
     const char* name;
 
+    // The record in the archive.
+    std::uint16_t geometryBytes; ///< bytes of the geometry block a record of the kind carries
+    unsigned geometrySchemas;    ///< bit n: the block is stored at schema n; 0: at every schema
+    bool geometric;              ///< the record has fitted geometry
+
     // Hits needed.
     const char* hitsKey;     ///< "SYSTEM SETTINGS" entry with the hits a measurement takes; null: defaultHits
     int defaultHits;         ///< without that entry
