@@ -115,14 +115,7 @@ void GreyChangingResultCommands(CMenu& menu)
 ResultMenuFlags ComputeResultMenuFlags(const ent_tp& f, int pickCount, bool dcc)
 {
     ResultMenuFlags m;
-    switch (f.m_kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::PointCloud: case Kind::ThreadLocation: case Kind::Intersect4:
-        m.characteristics = true;
-        break;
-    default:
-        break;
-    }
+    m.characteristics = IsGeometricKind(f.m_kind);
     switch (f.m_kind) {
     case Kind::Point:
         m.closesProfiler = true;
