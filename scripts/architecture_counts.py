@@ -143,6 +143,13 @@ def switches(text):
         yield subject, text[brace + 1:j - 1], m.start()
 
 
+def own_cases(body):
+    """The switch body without the bodies of switches nested in it."""
+    for _, inner, _ in list(switches(body)):
+        body = body.replace(inner, "")
+    return body
+
+
 ID_SUBJECT = re.compile(r"(sub_?[iI]d|[sS]ub[iI]d|[sS]tep|[cC]ommand|[cC]md|\bid\b|Id\b|nID)\W*$|StepId>\(")
 
 
@@ -154,7 +161,7 @@ def id_cases(files):
         for subject, body, pos in switches(text):
             if not ID_SUBJECT.search(subject):
                 continue
-            for m in re.finditer(r"\bcase\s+(\d+)\s*:", body):
+            for m in re.finditer(r"\bcase\s+(\d+)\s*:", own_cases(body)):
                 found.append((path, line_of(text, pos), "switch (%s) case %s" % (subject, m.group(1))))
     return found
 
@@ -163,9 +170,9 @@ def kind_switches(files):
     found = []
     for path, text in files.items():
         for subject, body, pos in switches(text):
-            labels = re.findall(r"\bcase\s+([\w:]+)\s*:", body)
+            labels = re.findall(r"\bcase\s+([\w:]+)\s*:", own_cases(body))
             foreign = [l for l in labels if "::" in l and not l.startswith("Kind::")]
-            if "Kind::" in " ".join(labels) or (re.search(r"m_kind\s*$", subject) and not foreign):
+            if any(l.startswith("Kind::") for l in labels) or (re.search(r"m_kind\s*$", subject) and not foreign):
                 found.append((path, line_of(text, pos), "switch (%s)" % subject))
     return found
 
