@@ -1,6 +1,8 @@
 #include "machine/machine_link.h"
 
 #include "machine/controller/dcc_error_dlg.h"
+#include "model/services/run_progress.h"
+#include "model/vector_math.h"
 #include "platform/soft_assert.h"
 
 MachineLink::MachineLink(std::unique_ptr<IMachineHost> host, MachineMotion::ControllerSource controller,
@@ -35,6 +37,24 @@ void MachineLink::BeginTracing(double spacing, int hitLimit)
 {
     BeginTracing(spacing);
     m_refPointState = hitLimit;
+}
+
+void MachineLink::SetTracingOrigin(const double point[3])
+{
+    VecCopy(m_refPoint1, point, 3);
+}
+
+void MachineLink::BeginAnalogueScan(const AnalogueScanSetup& setup)
+{
+    m_analogueScan = setup;
+    if (setup.twoD && m_run.Context().state == 0) // taught: it starts where the probe stands
+        VecCopy(m_analogueScan.start, m_rawPosition, 3);
+}
+
+void MachineLink::DetachMeasure(const MeasureCommands& measure)
+{
+    if (m_measure == &measure)
+        m_measure = nullptr;
 }
 
 void MachineLink::ShiftRasterPass(double shift)

@@ -1,7 +1,7 @@
 // The machine link: the controller's events, the hits of the feature being measured (its
 // measuring session), their completion and the simulated hits, and the motion service over
 // its controller and head. It reaches the rest of the program through its host; the
-// measure commands (measure/measure_commands.h) share its state.
+// measure commands (measure/measure_commands.h) register with it and go through its calls.
 #pragma once
 #include "machine/machine_host.h"
 #include "machine/machine_motion.h"
@@ -182,6 +182,9 @@ public:
     /// disabled so that only the tracing takes points.
     void BeginTracing(double spacing);
     void BeginTracing(double spacing, int hitLimit);
+    /// Tracing goes on from the point (machine inches): the next point is taken the spacing
+    /// away from it.
+    void SetTracingOrigin(const double point[3]);
     /// The laser raster: both corners move across by `shift`, one pass fewer is left.
     void ShiftRasterPass(double shift);
     /// The IP positions taught last and the one before.
@@ -233,14 +236,19 @@ public:
 
     /// The analogue scanning probe's scan under way (command 825).
     [[nodiscard]] const AnalogueScanSetup& AnalogueScan() const { return m_analogueScan; }
+    /// Keeps the set-up of the scan that starts; a taught 2-D scan starts where the probe
+    /// stands, a run's where its program says.
+    void BeginAnalogueScan(const AnalogueScanSetup& setup);
 
-    /// The measure commands over this link (they register themselves with it); completion
-    /// hands the slot, scan and point features to them.
+    /// The measure commands over this link; completion hands the slot, scan and point
+    /// features to them.
     [[nodiscard]] MeasureCommands& Measure();
+    /// The measure commands register themselves while they live; detaching other commands
+    /// than the ones attached leaves those.
+    void AttachMeasure(MeasureCommands& measure) { m_measure = &measure; }
+    void DetachMeasure(const MeasureCommands& measure);
 
 private:
-    friend class MeasureCommands;
-    friend class MachineMotion;
     void RecordTaughtHit(const double point[3], double rotaryAngle);
     void RecordTaughtOther(const double point[3], double rotaryAngle);
     void KeepHitDirection(const double point[3], double i, double j, double k);
@@ -270,7 +278,6 @@ private:
 
     bool m_probeDisabled = false;       ///< Space: hits are refused, tracing stops
     bool m_dccErrorWaiting = false;     ///< the DCC error dialog waits for the operator: hits are refused
-    bool m_reverseHitVector = false;    ///< the controller's probing directions point the other way
     bool m_mmController = false;        ///< the controller reports interface type 35
     double m_cadNominal[3] = {};        ///< nominal of a hit against the CAD model, PCS
     double m_rawPosition[3] = {};       ///< last position in inches, before compensation

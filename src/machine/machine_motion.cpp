@@ -30,12 +30,12 @@ CJostrel* MachineMotion::GetController()
 
 bool MachineMotion::GetReverseHitVector()
 {
-    return m_link.m_reverseHitVector;
+    return m_reverseHitVector;
 }
 
 void MachineMotion::SetReverseHitVector(bool reverse)
 {
-    m_link.m_reverseHitVector = reverse;
+    m_reverseHitVector = reverse;
 }
 
 bool MachineMotion::CanDrive()
@@ -142,7 +142,7 @@ bool MachineMotion::GetHeadLamps(bool lamps[3])
 
 void MachineMotion::FeedHeadEvent()
 {
-    FeedPointEvent(m_link.m_rawPosition);
+    FeedPointEvent(m_link.RawPosition());
 }
 
 void MachineMotion::FeedPointEvent(const double point[3])
@@ -152,10 +152,7 @@ void MachineMotion::FeedPointEvent(const double point[3])
 
 void MachineMotion::BeginAnalogueScan(const AnalogueScanSetup& setup)
 {
-    m_link.m_analogueScan = setup;
-    if (setup.twoD && m_link.Run().Context().state == 0) // taught: it starts where the probe stands
-        for (int i = 0; i < 3; ++i)
-            m_link.m_analogueScan.start[i] = m_link.m_rawPosition[i];
+    m_link.BeginAnalogueScan(setup);
 }
 
 bool MachineMotion::PickUpTip(int bay)

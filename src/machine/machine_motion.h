@@ -66,4 +66,5 @@ private:
     ControllerSource m_controller;
     CScr200Moves m_rack;
     int m_dccMachine = 0;
+    bool m_reverseHitVector = false; ///< the controller's probing directions point the other way
 };

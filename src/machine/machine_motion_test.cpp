@@ -140,3 +140,32 @@ TEST_F(MachineMotionTest, TheHeadTurnsToTheAskedAngles)
     EXPECT_EQ(a, 45.0);
     EXPECT_EQ(b, -90.0);
 }
+
+TEST_F(MachineMotionTest, ATaughtTwoDScanStartsWhereTheProbeStandsARunsWhereItsProgramSays)
+{
+    struct Case {
+        const char* name;
+        bool twoD;
+        int runState;
+        double expectedStartX;
+    };
+    const Case cases[] = {
+        {"taught 2-D scan", true, 0, 4.0},
+        {"a run's 2-D scan", true, 1, 7.0},
+        {"taught 3-D scan", false, 0, 7.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_run.context.state = c.runState;
+        m_link.OnJostrelPosition(4.0, 5.0, 6.0, 0.0);
+        AnalogueScanSetup setup;
+        setup.twoD = c.twoD;
+        setup.threeD = !c.twoD;
+        setup.start[0] = 7.0;
+        setup.speedCode = 1013;
+        m_motion.BeginAnalogueScan(setup);
+        EXPECT_EQ(m_link.AnalogueScan().start[0], c.expectedStartX);
+        EXPECT_EQ(m_link.AnalogueScan().speedCode, 1013) << "the rest of the set-up is kept";
+    }
+    m_run.context.state = 0;
+}

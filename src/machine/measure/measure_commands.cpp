@@ -143,13 +143,12 @@ unsigned PointTypeCommand(char key)
 
 MeasureCommands::MeasureCommands(MachineLink& link) : m_link(link), m_host(link.Host())
 {
-    m_link.m_measure = this;
+    m_link.AttachMeasure(*this);
 }
 
 MeasureCommands::~MeasureCommands()
 {
-    if (m_link.m_measure == this)
-        m_link.m_measure = nullptr;
+    m_link.DetachMeasure(*this);
 }
 
 bool MeasureCommands::CanStartCommand(unsigned id, char commandClass)
@@ -352,7 +351,7 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
     VecCopy(compensated, hit.m_position, 3);
     if (mode == 'E') {
         hit.m_approachCode = '5';
-        VecLinComb(compensated, 1.0, hit.m_position, -g_stylusDb.GetCurrentTipRadius(), m_link.m_approachVector, 3);
+        VecLinComb(compensated, 1.0, hit.m_position, -g_stylusDb.GetCurrentTipRadius(), m_link.ApproachVector(), 3);
     } else {
         g_stylusDb.CompensateTipRadius(compensated, Pcs().Current(), tip, hit.m_approachCode, m_link.Session().Command());
     }
@@ -384,7 +383,7 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
     } else {
         g_formatFlags.SetBit(kCompensatedBit);
         double approach[3];
-        MachineToPcsVector(approach, m_link.m_approachVector, Pcs().Current());
+        MachineToPcsVector(approach, m_link.ApproachVector(), Pcs().Current());
         record = m_link.Document().GetStore().CreatePointFeature(PointAt(session, surface, pcsPoint, compensated, approach, '5', 'E', m_link.Session().Command()));
         record = m_link.Document().GetStore().AddFeature(record);
     }

@@ -91,7 +91,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     case cmd::kSp600ScanComplete: {
         bag().AddScalar(825, 0.0);
         // A 3-D scan keeps its set-up, so that a run sends it again.
-        AnalogueScanSetup& scan = m_link.m_analogueScan;
+        const AnalogueScanSetup& scan = m_link.AnalogueScan();
         if (scan.threeD) {
             bag().SetTriple(attr::kAnalogueScanStart, attr::kAnalogueScanStart, scan.start[0], scan.start[1], scan.start[2]);
             bag().SetTriple(attr::kAnalogueScanEnd, attr::kAnalogueScanEnd, scan.end[0], scan.end[1], scan.end[2]);
@@ -106,11 +106,11 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         break;
     }
     case cmd::kPerformSurfaceTracing:
-        bag().AddScalar(711, m_link.m_tracingSpacing);
-        bag().AddScalar(539, static_cast<double>(m_link.m_refPointState));
+        bag().AddScalar(711, m_link.TracingSpacing());
+        bag().AddScalar(539, static_cast<double>(m_link.RefPointState()));
         break;
     case cmd::kSelvane: {
-        bag().AddScalar(193, m_link.m_tracingSpacing);
+        bag().AddScalar(193, m_link.TracingSpacing());
         bag().AddScalar(961, 0.0);
         bag().AddScalar(983, 0.0);
         const double high = GetProfileDouble("TOLERANCE", "Profile Band High", 0.01);
@@ -135,9 +135,9 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     if (command == kAnalogueScan)
         m_link.EndAnalogueScan(Format("Scanned: %d points.", static_cast<int>(record->m_hitCount)));
     if (run.state != 0) {
-        m_link.m_probeDisabled = true;
+        m_link.SetProbeDisabled(true);
         AfxMessageBox("Press <OK> to proceed with Program", MB_ICONEXCLAMATION);
-        m_link.m_probeDisabled = false;
+        m_link.SetProbeDisabled(false);
     }
     m_link.Run().AdvanceAfterFeature();
     return record;
@@ -158,7 +158,7 @@ void MeasureCommands::OnPerformSurfaceTracing()
     m_link.Session().Begin(711);
     m_link.Session().SetRequiredHits(0);
     m_link.Session().Measuring().SetApproach('D');
-    VecCopy(m_link.m_refPoint1, g_machinePosition, 3);
+    m_link.SetTracingOrigin(g_machinePosition);
     m_link.Status().SetStatusText(LoadResString(711));
     m_link.SetHitsToGo(0);
 }

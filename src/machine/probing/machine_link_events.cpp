@@ -98,7 +98,7 @@ void ToPcs(const double machine[3], double pcs[3])
 bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryAngle, short code, double tag,
                                    double i, double j, double k)
 {
-    if (m_reverseHitVector) {
+    if (m_motion.GetReverseHitVector()) {
         i = -i;
         j = -j;
         k = -k;

@@ -107,11 +107,11 @@ bool MeasureCommands::OnMeasurePointType(unsigned id)
 int MeasureCommands::TakePointAtPosition()
 {
     if (m_link.Session().Command() == kVideoCrossHair || g_stylusDb.GetCurrentTipType() == Stylus_tp::kLaser) {
-        m_link.OnJostrelProbeHit(m_link.m_currentPosition[0], m_link.m_currentPosition[1], m_link.m_currentPosition[2], 0.0, 1, 0.0, 0.0, 0.0,
-                          1.0);
+        const double* position = m_link.CurrentPosition();
+        m_link.OnJostrelProbeHit(position[0], position[1], position[2], 0.0, 1, 0.0, 0.0, 0.0, 1.0);
         return 1;
     }
-    m_link.m_probeDisabled = !m_link.m_probeDisabled;
+    m_link.SetProbeDisabled(!m_link.ProbeDisabled());
     return 0;
 }
 
@@ -120,7 +120,7 @@ void MeasureCommands::OnToggleProbeEnable()
     if (TakePointAtPosition() == 1)
         return;
     if (m_link.Session().Command() == kSelvaneGauge) {
-        if (!m_link.m_probeDisabled) {
+        if (!m_link.ProbeDisabled()) {
             m_link.ClearHits();
             m_link.Session().SetRequiredHits(0);
             m_link.SetHitsToGo(0);
@@ -128,7 +128,7 @@ void MeasureCommands::OnToggleProbeEnable()
             CreateScanFeature(kSelvaneGauge);
         }
     } else if (m_link.Session().Command() == kSurfaceTracing) {
-        if (m_link.m_probeDisabled) {
+        if (m_link.ProbeDisabled()) {
             // The trace so far becomes a feature; a new trace is set up when no run is active.
             if (m_link.Session().HitCount() > 0) {
                 CreateScanFeature(kSurfaceTracing);
@@ -136,8 +136,7 @@ void MeasureCommands::OnToggleProbeEnable()
                     OnPerformSurfaceTracing();
             }
         } else {
-            for (int i = 0; i < 3; ++i)
-                m_link.m_refPoint1[i] = g_machinePosition[i];
+            m_link.SetTracingOrigin(g_machinePosition);
         }
     }
 }
