@@ -16,12 +16,16 @@
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
-#include "shell/run_link.h"
 #include "model/pmac_array.h"
 #include "tolerance/out_of_tol.h"
 #include "shell/pcs_link.h"
-#include "machine/measure/measure_commands.h"
+#include "shell/services/frame_services.h"
 
+
+CProgramComputeHooks::CProgramComputeHooks(CMainFrame& frame)
+    : m_frame(frame), m_run(*this, frame.m_services->run, frame.m_machine->Motion(), frame.m_services->dialogs)
+{
+}
 
 void CProgramComputeHooks::ShowMessage(const std::string& text)
 {
@@ -60,20 +64,14 @@ ent_tp* CProgramComputeHooks::EditFeatureTolerance(ent_tp* record)
 
 void CProgramComputeHooks::FeatureStored(ent_tp* record)
 {
-    MeasureCommands::CopyRunFeatureSettings(m_frame.m_run->engine.Context(), record);
-    m_averaging.FeatureStored(record);
     m_frame.m_resultsView->ShowFeatureResult(record);
     if (PcsCommands* pcs = FindPcsCommands(m_frame))
         pcs->OnMacroFeatureStored(m_frame.m_machine->Session().Command());
 }
 
-int CProgramComputeHooks::EvaluateSizeAveraging(double& radius)
+int CProgramComputeHooks::EvaluateSizeAveraging(double&)
 {
-    const int answer = m_averaging.Evaluate(m_frame.m_run->engine.Context(), m_frame.m_machine->Motion().IsDccMachine(), radius, &m_frame);
-    // Nothing is stored: the run measures the feature again.
-    if (answer == 0)
-        m_frame.m_run->engine.State().remeasureRequest = true;
-    return answer;
+    return -1;
 }
 
 void CProgramComputeHooks::Refresh()
@@ -86,6 +84,6 @@ void CProgramComputeHooks::Refresh()
 std::unique_ptr<CProgramComputeHooks> InstallProgramComputeHooks(CMainFrame& frame)
 {
     auto hooks = std::make_unique<CProgramComputeHooks>(frame);
-    frame.m_computeHooks = hooks.get();
+    frame.m_computeHooks = &hooks->Installed();
     return hooks;
 }

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(CProgramComputeHooksTest, RefusedFitShowsItsMessage)
 {
-    ASSERT_EQ(m_frame.m_computeHooks, m_installed.get());
+    ASSERT_EQ(m_frame.m_computeHooks, &m_installed->Installed());
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK);
     SetHits({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}});
