@@ -23,7 +23,8 @@
 
 
 CProgramComputeHooks::CProgramComputeHooks(CMainFrame& frame)
-    : m_frame(frame), m_run(*this, frame.m_services->run, frame.m_machine->Motion(), frame.m_services->dialogs)
+    : m_frame(frame), m_measured(frame.m_machine->Session()),
+      m_run(*this, frame.m_services->run, frame.m_machine->Motion(), frame.m_services->dialogs)
 {
 }
 
@@ -66,7 +67,7 @@ void CProgramComputeHooks::FeatureStored(ent_tp* record)
 {
     m_frame.m_resultsView->ShowFeatureResult(record);
     if (PcsCommands* pcs = FindPcsCommands(m_frame))
-        pcs->OnMacroFeatureStored(m_frame.m_machine->Session().Command());
+        pcs->OnMacroFeatureStored(m_measured.Command());
 }
 
 int CProgramComputeHooks::EvaluateSizeAveraging(double&)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CMainFrame;
+class IMeasuredCommand;
 
 class CProgramComputeHooks : public CComputeHooks {
 public:
@@ -36,6 +37,7 @@ public:
 
 private:
     CMainFrame& m_frame;
+    const IMeasuredCommand& m_measured; ///< the command the PCS area's macro is told of
     RunComputeHooks m_run;
 };
 
