@@ -15,6 +15,7 @@
 #include "platform/ui/scripted_driver.h"
 #include "support/iges_block.h"
 #include "support/iges_text.h"
+#include "support/run_stage.h"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +269,7 @@ TEST_F(CadCommandsTest, ARunsFittedCloudPathFromTheProgramIsConfirmedOutsideTheC
         {"outside, accepted", elsewhere + "/accepted.txt", {IDYES}, true},
         {"accepted once for the run", elsewhere + "/accepted.txt", {}, true},
     };
-    m_host.run.context.state = 1;
+    SetRunning(m_host.run.context, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         first->m_attributes->SetText(attr::kReportPointsPath, c.path);
@@ -281,7 +282,7 @@ TEST_F(CadCommandsTest, ARunsFittedCloudPathFromTheProgramIsConfirmedOutsideTheC
         }
         ExpectScriptDone();
     }
-    m_host.run.context.state = 0;
+    SetRunning(m_host.run.context, false);
 }
 
 TEST_F(CadCommandsTest, AMissingFileCanBeLocated)
@@ -585,9 +586,9 @@ TEST_F(CadCommandsTest, FittedCloudReportKeepsItsOwnPathApartFromTheCadFileName)
     // A run writes to the report's own stored path (in the CAD folders: no question), never
     // to the CAD file the program names.
     std::filesystem::remove(report);
-    m_host.run.context.state = 1;
+    SetRunning(m_host.run.context, true);
     m_commands.OnExportFittedDataClouds();
-    m_host.run.context.state = 0;
+    SetRunning(m_host.run.context, false);
     ASSERT_TRUE(std::filesystem::exists(report));
     EXPECT_EQ(std::filesystem::file_size(report), reportSize);
     EXPECT_EQ(std::filesystem::file_size(iges), igesSize);

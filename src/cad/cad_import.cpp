@@ -81,7 +81,7 @@ CadCommands::~CadCommands() = default;
 
 bool CadCommands::IsRunning() const
 {
-    return m_run.Context().state > 0;
+    return m_run.Context().IsProceeding();
 }
 
 bool CadCommands::OnUpdateCommand(unsigned id, bool& enabled) const

@@ -56,7 +56,7 @@ EditCommands::EditCommands(IEditingHost& host, IProgramDocument& document, IMain
 bool EditCommands::CanEdit() const
 {
     const MainObject* program = m_document.GetProgram();
-    return program && program->m_featureList && m_run.Context().state == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+    return program && program->m_featureList && !m_run.Context().IsRunning() && !g_optionFlags.IsBitSet(optionbit::kEditLock);
 }
 
 bool EditCommands::OnUpdateCommand(unsigned id, bool& enabled) const
@@ -71,7 +71,7 @@ bool EditCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         return true;
     case cmd::kStopAutoRun:
         // Esc ends an insertion once no measurement waits for hits.
-        if (m_run.Context().state != 0 || !m_document.GetStore().IsInserting())
+        if (m_run.Context().IsRunning() || !m_document.GetStore().IsInserting())
             return false;
         enabled = true;
         return true;
@@ -79,7 +79,7 @@ bool EditCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         // The key undoes even what the menu item leaves alone, but never a locked program
         // or during a DCC run.
         enabled = m_document.GetProgram() && !g_optionFlags.IsBitSet(optionbit::kEditLock) &&
-                  !(m_run.Context().state != 0 && m_motion.IsDccMachine());
+                  !(m_run.Context().IsRunning() && m_motion.IsDccMachine());
         return true;
     default:
         return false;

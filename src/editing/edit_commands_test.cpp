@@ -290,7 +290,7 @@ TEST_F(EditCommandsTest, UndoMenuRule)
         for (const auto& [kind, subId] : c.records)
             Add(kind, "r", 'M', subId);
         g_optionFlags.SetBit(optionbit::kEditLock, c.locked);
-        m_run.context.state = c.runState;
+        SetRunning(m_run.context, c.runState != 0);
         m_motion.dccMachine = c.dcc;
         bool enabled = false;
         EXPECT_TRUE(m_commands.OnUpdateCommand(cmd::kUndo, enabled));
@@ -315,7 +315,7 @@ TEST_F(EditCommandsTest, UndoDuringAManualRunMeasuresTheFeatureAgain)
 {
     Add(Kind::Point, "a");
     Add(Kind::Circle, "b");
-    m_run.context.state = 1;
+    SetRunning(m_run.context, true);
     (void)m_commands.OnUndoLastAction(cmd::kUndo);
     EXPECT_EQ(m_run.continuedAt, std::vector<std::int32_t>{2});
     (void)m_commands.OnUndoLastAction(423);
@@ -435,7 +435,7 @@ TEST_F(EditCommandsTest, CommandsRespectTheEditLockAndTheRun)
     Add(Kind::Circle, "b");
     for (bool locked : {true, false}) {
         g_optionFlags.SetBit(optionbit::kEditLock, locked);
-        m_run.context.state = locked ? 0 : 1;
+        SetRunning(m_run.context, !locked);
         for (unsigned id : {cmd::kInsertFeatures, cmd::kToggleDeleteFeature, cmd::kMoveFeature, cmd::kDeleteFeaturesAfter,
                             cmd::kUndeleteFeature}) {
             SCOPED_TRACE(id);

@@ -50,7 +50,7 @@ bool FeatureSelectionCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (id != cmd::kViewFeatureSelection)
         return false;
-    enabled = m_run.Context().state == 0 && m_document.GetProgram() != nullptr;
+    enabled = !m_run.Context().IsRunning() && m_document.GetProgram() != nullptr;
     return true;
 }
 
@@ -88,7 +88,7 @@ void FeatureSelectionCommands::OnViewFeatureSelection()
 void FeatureSelectionCommands::OnRestartRunFromFeature()
 {
     MainObject* program = m_document.GetProgram();
-    if (m_run.Context().state <= 0 || !program || !program->m_featureList)
+    if (!m_run.Context().IsProceeding() || !program || !program->m_featureList)
         return;
     m_host.ClearGraphicPicks();
     CFeatureSelection dialog(m_host, m_document, m_window, program, Pcs().Serial(), CurrentPcsSerial(), true,

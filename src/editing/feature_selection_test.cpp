@@ -245,7 +245,7 @@ TEST_F(FeatureSelectionTest, MathFunctionsNeedTwoRowsAndPostTheChosenFunction)
 
 TEST_F(FeatureSelectionTest, RestartUndoesFromTheChosenFeatureAndRunsOnFromIt)
 {
-    m_runProgress.context.state = 1;
+    SetRunning(m_runProgress.context, true);
     m_host.m_picked = {IdOf(5)};
     m_script.OnDialog(CFeatureSelection::IDD, [this](CDialogScript& d) {
         EXPECT_FALSE(d.IsVisible(CFeatureSelection::kDistance));
@@ -274,7 +274,7 @@ TEST_F(FeatureSelectionTest, RestartStopsAtARefusedUndoAndOutsideARun)
     EXPECT_EQ(LinesOf(m_store.Program()).size(), 5u);
 
     Append(m_store, Kind::StylusChange, ""); // 6: cannot be undone without an active tip
-    m_runProgress.context.state = 1;
+    SetRunning(m_runProgress.context, true);
     m_script.OnDialog(CFeatureSelection::IDD, [](CDialogScript& d) {
         SelectRows(d, {1});
         d.Click(IDOK);

@@ -35,7 +35,7 @@ bool MotionPointCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (id != cmd::kEditMotionPoints)
         return false;
-    enabled = m_document.GetProgram() != nullptr && m_run.Context().state == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock) &&
+    enabled = m_document.GetProgram() != nullptr && !m_run.Context().IsRunning() && !g_optionFlags.IsBitSet(optionbit::kEditLock) &&
               HasMotionPoints();
     return true;
 }

@@ -40,7 +40,7 @@ RecallCommands::RecallCommands(IRecallHost& host, IProgramDocument& document, IM
 
 bool RecallCommands::CanEdit() const
 {
-    return m_run.Context().state == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+    return !m_run.Context().IsRunning() && !g_optionFlags.IsBitSet(optionbit::kEditLock);
 }
 
 bool RecallCommands::OnUpdateCommand(unsigned id, bool& enabled) const

@@ -206,9 +206,9 @@ TEST_F(RecallCommandsTest, ARunReplaysTheStoredOptionsWithoutAsking)
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->m_planeCode, 'A');
     first->m_label = "recalled";
-    m_run.context.state = 1;
+    SetRunning(m_run.context, true);
     EXPECT_EQ(m_recall.ReplayStep(*first), StepReplay::kWaiting);
-    m_run.context.state = 0;
+    SetRunning(m_run.context, false);
     ASSERT_EQ(Count(), 3);
     const auto* again = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetTail());
     EXPECT_EQ(again->m_creationCode, 'R');
@@ -608,9 +608,9 @@ TEST_F(RecallCommandsTest, ARunMeetingARecallOfAFeatureNotMeasuredOffersTheSkip)
         stored.m_featureNumber = 7;
         const std::uint32_t deletedId = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetTail())->GetId();
         stored.m_referenceNumber = static_cast<std::int32_t>(c.sourceId ? c.sourceId : deletedId);
-        m_run.context.state = 1;
+        SetRunning(m_run.context, true);
         EXPECT_EQ(m_recall.ReplayStep(stored), StepReplay::kWaiting);
-        m_run.context.state = 0;
+        SetRunning(m_run.context, false);
         ASSERT_EQ(m_run.skipOffers.size(), 1u);
         EXPECT_NE(m_run.skipOffers[0].find(c.says), std::string::npos) << m_run.skipOffers[0];
         EXPECT_EQ(m_run.running, c.skip) << "No aborts the run";
@@ -669,9 +669,9 @@ TEST_F(RecallCommandsTest, APlaneRecalledOnAChosenAxisIsReportedOnThatAxis)
     EXPECT_NEAR(recalled->GetCharacteristicValue(charindex::kZ, false, true), 5.0, 1e-6);
 
     m_measuring.ChooseLineAxis('6');
-    m_run.context.state = 1;
+    SetRunning(m_run.context, true);
     EXPECT_EQ(m_recall.ReplayStep(*recalled), StepReplay::kWaiting);
-    m_run.context.state = 0;
+    SetRunning(m_run.context, false);
     const auto* again = static_cast<const ent_tp*>(m_store.Program()->m_featureList->GetTail());
     ASSERT_NE(again, recalled);
     EXPECT_EQ(again->m_kind, Kind::Plane);

@@ -67,7 +67,7 @@ bool EditCommands::IsUndoEnabled() const
     const MainObject* program = m_document.GetProgram();
     if (!program || !program->m_featureList || g_optionFlags.IsBitSet(optionbit::kEditLock))
         return false;
-    if (m_run.Context().state != 0 && m_motion.IsDccMachine())
+    if (m_run.Context().IsRunning() && m_motion.IsDccMachine())
         return false;
     const ent_tp* last = LastRecord();
     if (!last)
@@ -171,7 +171,7 @@ bool EditCommands::OnUndoLastAction(unsigned id)
     m_status.SetStatusText(std::string());
     m_window.RedrawMainWindow();
 
-    if (m_run.Context().state != 0 && !m_motion.IsDccMachine() && !quiet) {
+    if (m_run.Context().IsRunning() && !m_motion.IsDccMachine() && !quiet) {
         // A manual run measures the undone feature again.
         const ent_tp* last = LastRecord();
         const std::int32_t number = last && last->m_featureNumber > 0 ? last->m_featureNumber : store.LastFeatureNumber();

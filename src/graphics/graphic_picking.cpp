@@ -155,7 +155,7 @@ bool GraphicsManager::IsHighlighted(PickName name) const
 
 PickName GraphicsManager::GetSingleCadPick() const
 {
-    if (m_run.Context().state > 0 || m_selection.size() != 1)
+    if (m_run.Context().IsProceeding() || m_selection.size() != 1)
         return {};
     const PickName& n = m_selection.front();
     return n.kind == PickKind::CadFace || n.kind == PickKind::CadCurve ? n : PickName{};

@@ -252,7 +252,7 @@ void GraphicsManager::SetFeatureColor(std::uint32_t id, int featureNumber)
     const float* colour = m_settings.feature;
     const RunContext& run = m_run.Context();
     if (run.feature) {
-        if (run.state > 0 && featureNumber == run.feature->m_featureNumber)
+        if (run.IsProceeding() && featureNumber == run.feature->m_featureNumber)
             colour = kHighlight;
         else if (selected)
             colour = kRunSelected;
@@ -429,7 +429,7 @@ GlyphStyle GraphicsManager::MakeGlyphStyle() const
     s.wireframe = m_settings.viewMode == 0;
     s.quadrics = s.wireframe ? QuadricStyle::Line : QuadricStyle::Fill;
     s.dataCloud = m_settings.dataCloud;
-    s.runInProgress = m_run.Context().state > 0;
+    s.runInProgress = m_run.Context().IsProceeding();
     // The main window's "Display only OOT Whiskers" lives on the program's first record.
     s.outOfToleranceOnly = m_ootWhiskersOnly;
     if (MainObject* source = m_host.GetFeatureSource(); source && source->m_featureList &&
@@ -614,7 +614,7 @@ void GraphicsManager::BuildDisplayLists(int code, bool keepCad)
             return;
         const CDataArray* bag = f.m_attributes;
         const bool hidden = bag && (bag->GetInt(attr::kHideFromView) != 0 || bag->GetScalar(attr::kHideFromView) != 0) &&
-                            m_run.Context().state < 1;
+                            !m_run.Context().IsProceeding();
         const int pcs = std::clamp<int>(f.m_pcsNumber, 0, kPcsTableSize - 1);
         const bool layerOk = m_pcsLayerFilter == -1 || Pcs().Entry(pcs).m_serial == m_pcsLayerFilter;
         const bool shown = !hidden && layerOk && !f.m_formatFlags.IsBitSet(formatbit::kDeleted) &&
@@ -647,7 +647,7 @@ std::uint64_t GraphicsManager::ProgramSignature()
     };
     MainObject* source = m_host.GetFeatureSource();
     mix(&source, sizeof source);
-    const std::uint32_t words[] = {g_reportFilter.GetWord(), static_cast<std::uint32_t>(m_run.Context().state > 0)};
+    const std::uint32_t words[] = {g_reportFilter.GetWord(), static_cast<std::uint32_t>(m_run.Context().IsProceeding())};
     mix(words, sizeof words);
     const bool ootOnly = MakeGlyphStyle().outOfToleranceOnly;
     mix(&ootOnly, sizeof ootOnly);

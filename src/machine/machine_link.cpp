@@ -47,7 +47,7 @@ void MachineLink::SetTracingOrigin(const double point[3])
 void MachineLink::BeginAnalogueScan(const AnalogueScanSetup& setup)
 {
     m_analogueScan = setup;
-    if (setup.twoD && m_run.Context().state == 0) // taught: it starts where the probe stands
+    if (setup.twoD && !m_run.Context().IsRunning()) // taught: it starts where the probe stands
         VecCopy(m_analogueScan.start, m_rawPosition, 3);
 }
 

@@ -11,6 +11,7 @@
 #include "machine/controller/pivorel.h"
 #include "machine/machine_test_support.h"
 #include "platform/ui/scripted_driver.h"
+#include "support/run_stage.h"
 
 #include <gtest/gtest.h>
 
@@ -146,17 +147,17 @@ TEST_F(MachineMotionTest, ATaughtTwoDScanStartsWhereTheProbeStandsARunsWhereItsP
     struct Case {
         const char* name;
         bool twoD;
-        int runState;
+        bool running;
         double expectedStartX;
     };
     const Case cases[] = {
-        {"taught 2-D scan", true, 0, 4.0},
-        {"a run's 2-D scan", true, 1, 7.0},
-        {"taught 3-D scan", false, 0, 7.0},
+        {"taught 2-D scan", true, false, 4.0},
+        {"a run's 2-D scan", true, true, 7.0},
+        {"taught 3-D scan", false, false, 7.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_run.context.state = c.runState;
+        SetRunning(m_run.context, c.running);
         m_link.OnJostrelPosition(4.0, 5.0, 6.0, 0.0);
         AnalogueScanSetup setup;
         setup.twoD = c.twoD;
@@ -167,5 +168,5 @@ TEST_F(MachineMotionTest, ATaughtTwoDScanStartsWhereTheProbeStandsARunsWhereItsP
         EXPECT_EQ(m_link.AnalogueScan().start[0], c.expectedStartX);
         EXPECT_EQ(m_link.AnalogueScan().speedCode, 1013) << "the rest of the set-up is kept";
     }
-    m_run.context.state = 0;
+    SetRunning(m_run.context, false);
 }

@@ -194,7 +194,7 @@ ent_tp* FeatureStore::NewNumberedRecord(std::int16_t number, bool assignId, bool
 
 std::uint32_t FeatureStore::AssignFeatureId(ent_tp& record, const RunContext& run)
 {
-    const bool running = run.state > 0;
+    const bool running = run.IsProceeding();
     // A run always measures some stored feature; without one the record is numbered as
     // outside a run.
     KX_ASSERT(!running || run.feature != nullptr, (void)0);
@@ -218,7 +218,7 @@ const RunContext& FeatureStore::Run() const
 void FeatureStore::AttachMotionPath(ent_tp& record, bool taught)
 {
     const RunContext& run = Run();
-    if (run.state == 0) {
+    if (!run.IsRunning()) {
         if (taught)
             GiveTaughtPathTo(record);
     } else if (run.feature && run.feature->m_motionPath) {
@@ -239,7 +239,7 @@ ent_tp* FeatureStore::AddFeature(ent_tp* record)
         record->m_attributes->SetMeasureVectors(g_graphicDisplayMode, m_viewVectors[0], m_viewVectors[1],
                                                 m_viewVectors[2]);
     }
-    if (const RunContext& run = Run(); run.state > 0 && run.feature) {
+    if (const RunContext& run = Run(); run.IsProceeding() && run.feature) {
         record->m_printFlags = run.feature->m_printFlags;
         record->m_spcFlags = run.feature->m_spcFlags;
     }

@@ -293,7 +293,7 @@ TEST_F(FeatureStoreTest, IdsDuringARunFollowTheStoredFeature)
     stored.m_uniqueId = 40;
     m_store.ContinueFeatureIdsAfter(12);
     RunContext run;
-    run.state = 3;
+    SetRunning(run, true);
     run.feature = &stored;
     ent_tp measured;
     EXPECT_EQ(m_store.AssignFeatureId(measured, run), 40u);
@@ -589,7 +589,7 @@ TEST_F(FeatureStoreTest, DuringARunTheStoredFeatureLendsIdFlagsAndPath)
     stored.m_motionPath->Add(new CPmacPt(CPmacPt::typeMeasured));
     m_store.ContinueFeatureIdsAfter(12);
     RunContext run;
-    run.state = 1;
+    SetRunning(run, true);
     run.feature = &stored;
     m_store.FollowRun(&run);
     const double centre[3] = {0, 0, 0};

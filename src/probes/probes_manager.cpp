@@ -228,7 +228,7 @@ void ProbesManager::OnStylusDbManager()
 
 bool ProbesManager::CanRunProbeManager() const
 {
-    if (g_optionFlags.HasAny(kEditLockOption) || m_ctx.run.Context().state != 0)
+    if (g_optionFlags.HasAny(kEditLockOption) || m_ctx.run.Context().IsRunning())
         return false;
     return !(g_hardProbeSupport && m_ctx.session.HitCount() > 0);
 }
@@ -262,7 +262,7 @@ bool ProbesManager::OnUpdateCommand(unsigned id, bool& enabled) const
         enabled = CanRunProbeManager();
         return true;
     case kStylusDbManager:
-        enabled = m_ctx.run.Context().state == 0;
+        enabled = !m_ctx.run.Context().IsRunning();
         return true;
     default:
         return false;

@@ -339,10 +339,10 @@ TEST_F(ProbesManagerTest, ReducedManagerOptionAndUpdateRules)
     bool enabled = false;
     EXPECT_TRUE(m_manager.OnUpdateCommand(ProbesManager::kStylusManager, enabled));
     EXPECT_TRUE(enabled);
-    m_run.context.state = 1;
+    SetRunning(m_run.context, true);
     EXPECT_TRUE(m_manager.OnUpdateCommand(ProbesManager::kStylusManager, enabled));
     EXPECT_FALSE(enabled);
-    m_run.context.state = 0;
+    SetRunning(m_run.context, false);
     EXPECT_FALSE(m_manager.OnUpdateCommand(40192, enabled));
 }
 

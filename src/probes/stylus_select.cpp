@@ -245,7 +245,7 @@ void StylusSelect::OnSetActiveTip()
     m_removeArmed = false;
     StylusDb& db = m_ctx.db;
     const int row = SelectedRow();
-    const bool headEvent = IsHeadMotorised() && m_ctx.run.Context().state == 0;
+    const bool headEvent = IsHeadMotorised() && !m_ctx.run.Context().IsRunning();
     if (row < 0) {
         if (Stylus_tp* active = db.GetCurrentTip()) {
             if (headEvent)

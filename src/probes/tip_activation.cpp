@@ -54,7 +54,7 @@ std::vector<ActivationStep> DecideActivation(const ActivationState& s)
     using A = ActivationAction;
     std::vector<ActivationStep> steps;
     bool handled = false;
-    const bool runs = s.runState != 0;
+    const bool runs = s.runStage != RunStage::kIdle;
 
     if (s.scr200 || s.mcr20) {
         if (!s.rackOnline && s.tipBay != -1) {
@@ -107,7 +107,7 @@ std::vector<ActivationStep> DecideActivation(const ActivationState& s)
 
     if (runs && s.manualHead)
         steps.push_back({A::ManualIndexPrompt});
-    if ((!runs && s.noCurrentCommand) || (s.runState > 0 && s.runHasFeature))
+    if ((!runs && s.noCurrentCommand) || (s.runStage == RunStage::kRunning && s.runHasFeature))
         steps.push_back({A::StylusStep});
     steps.push_back({A::RecoveryCopy});
     if (runs && s.hardProbe)
@@ -166,7 +166,7 @@ ActivationState ReadActivationState(ProbesContext& ctx)
             s.headNeedsTurn = a != tip->m_angleA || b != tip->m_angleB;
     }
     const RunContext& run = ctx.run.Context();
-    s.runState = run.state;
+    s.runStage = run.Stage();
     s.runHasFeature = run.feature != nullptr;
     s.runFeatureNumber = run.feature ? run.feature->m_featureNumber : 0;
     s.runFeatureHasPath = run.feature && run.feature->m_motionPath;

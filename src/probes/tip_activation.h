@@ -2,6 +2,8 @@
 // measuring the machine side of the change (rack, motorised head, manual indexing head,
 // the stylus-change step, the hard-probe notice), decided from the machine's state.
 #pragma once
+#include "model/services/run_context.h"
+
 #include <vector>
 
 class IProbesHost;
@@ -19,7 +21,7 @@ struct ActivationState {
     bool headNeedsTurn = false;   ///< the head's angles differ from the tip's
     bool headIndexed = false;     ///< the tip was defined at a head orientation
     bool manualHead = false;      ///< a manual indexing head is fitted
-    int runState = 0;             ///< 0 no run, above 0 running, -1 aborted
+    RunStage runStage = RunStage::kIdle;
     bool runHasFeature = false;
     int runFeatureNumber = 0;
     bool runFeatureHasPath = false;

@@ -57,19 +57,19 @@ TEST(DecideActivationTest, Table)
         {"rack online, bay loaded, head, run not aligned",
          with([](auto& s) {
              s.scr200 = true; s.rackOnline = true; s.tipBay = 2; s.loadedBay = 2; s.headMotorised = true;
-             s.runState = 1; s.headNeedsTurn = true;
+             s.runStage = RunStage::kRunning; s.headNeedsTurn = true;
          }),
          {{A::Message, 27}, {A::TurnHead}, {A::AdvanceRun}, {A::RecoveryCopy}}},
         {"rack online, bay loaded, head, aligned run at feature 1",
          with([](auto& s) {
              s.scr200 = true; s.rackOnline = true; s.tipBay = 2; s.loadedBay = 2; s.headMotorised = true;
-             s.runState = 1; s.dccAligned = true; s.runHasFeature = true; s.runFeatureNumber = 1;
+             s.runStage = RunStage::kRunning; s.dccAligned = true; s.runHasFeature = true; s.runFeatureNumber = 1;
          }),
          {{A::AdvanceRun}, {A::StylusStep}, {A::RecoveryCopy}}},
         {"rack online, bay loaded, head, aligned run later: one request to go on",
          with([](auto& s) {
              s.scr200 = true; s.rackOnline = true; s.tipBay = 2; s.loadedBay = 2; s.headMotorised = true;
-             s.runState = 1; s.dccAligned = true; s.runHasFeature = true; s.runFeatureNumber = 4; s.headNeedsTurn = true;
+             s.runStage = RunStage::kRunning; s.dccAligned = true; s.runHasFeature = true; s.runFeatureNumber = 4; s.headNeedsTurn = true;
          }),
          {{A::StylusStep}, {A::RecoveryCopy}, {A::AdvanceRun}}},
         {"head, manual machine, indexed tip off angle",
@@ -79,18 +79,18 @@ TEST(DecideActivationTest, Table)
          tail},
         {"head, DCC run not aligned, turned: waits",
          with([](auto& s) {
-             s.headMotorised = true; s.dccMode = true; s.runState = 1; s.headNeedsTurn = true; s.headIndexed = true;
+             s.headMotorised = true; s.dccMode = true; s.runStage = RunStage::kRunning; s.headNeedsTurn = true; s.headIndexed = true;
          }),
          {{A::Message, 27}, {A::TurnHead}, {A::Wait, 1500}, {A::RecoveryCopy}, {A::AdvanceRun}}},
         {"head, DCC aligned run at feature 1 with show mode: no message",
          with([](auto& s) {
-             s.headMotorised = true; s.dccMode = true; s.runState = 1; s.dccAligned = true; s.showMode = true;
+             s.headMotorised = true; s.dccMode = true; s.runStage = RunStage::kRunning; s.dccAligned = true; s.showMode = true;
              s.runHasFeature = true; s.runFeatureNumber = 1;
          }),
          {{A::TurnHead}, {A::StylusStep}, {A::RecoveryCopy}, {A::AdvanceRun}}},
         {"head, DCC aligned run, later feature without path",
          with([](auto& s) {
-             s.headMotorised = true; s.dccMode = true; s.runState = 1; s.dccAligned = true;
+             s.headMotorised = true; s.dccMode = true; s.runStage = RunStage::kRunning; s.dccAligned = true;
              s.runHasFeature = true; s.runFeatureNumber = 3;
          }),
          {{A::Message, 27}, {A::StylusStep}, {A::RecoveryCopy}, {A::AdvanceRun}}},
@@ -98,9 +98,9 @@ TEST(DecideActivationTest, Table)
          with([](auto& s) { s.headMotorised = true; s.dccMode = true; }),
          {{A::TurnHead}, {A::StylusStep}, {A::RecoveryCopy}, {A::AdvanceRun}}},
         {"manual indexing head during a run, hard probe",
-         with([](auto& s) { s.manualHead = true; s.runState = 1; s.runHasFeature = true; s.hardProbe = true; }),
+         with([](auto& s) { s.manualHead = true; s.runStage = RunStage::kRunning; s.runHasFeature = true; s.hardProbe = true; }),
          {{A::ManualIndexPrompt}, {A::StylusStep}, {A::RecoveryCopy}, {A::HardProbeNotice}, {A::AdvanceRun}}},
-        {"aborted run: no step", with([](auto& s) { s.runState = -1; s.runHasFeature = true; }),
+        {"aborted run: no step", with([](auto& s) { s.runStage = RunStage::kAbortRequested; s.runHasFeature = true; }),
          {{A::RecoveryCopy}, {A::AdvanceRun}}},
     };
     for (const Case& c : cases) {

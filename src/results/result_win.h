@@ -174,7 +174,8 @@ public:
     /// commands that change the program or its reported values.
     [[nodiscard]] bool IsEditingLocked() const;
     /// The run's state (0 without a run service).
-    [[nodiscard]] std::int32_t RunState() const;
+    /// A part program runs.
+    [[nodiscard]] bool IsRunInProgress() const;
     /// Mouse move: with quick zooms asked for a re-layout (option bits 26 and 25), the
     /// main window re-arranges its child windows once and redraws the graphic window.
     void OnMouseMove(UINT flags, CPoint point);

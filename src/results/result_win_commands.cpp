@@ -167,14 +167,14 @@ BEGIN_MESSAGE_MAP(CResultWin, CListBox)
     ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
-std::int32_t CResultWin::RunState() const
+bool CResultWin::IsRunInProgress() const
 {
-    return m_run ? m_run->Context().state : 0;
+    return m_run && m_run->Context().IsRunning();
 }
 
 bool CResultWin::IsEditingLocked() const
 {
-    return RunState() != 0 || g_optionFlags.IsBitSet(optionbit::kEditLock);
+    return IsRunInProgress() || g_optionFlags.IsBitSet(optionbit::kEditLock);
 }
 
 void CResultWin::Refresh()
@@ -780,7 +780,7 @@ void CResultWin::OnMouseMove(UINT flags, CPoint point)
 
 BOOL CResultWin::PreTranslateMessage(MSG* msg)
 {
-    if (RunState() != 0)
+    if (IsRunInProgress())
         return FALSE;
     const std::vector<std::uint32_t> picks = m_host ? m_host->GetPickNames() : std::vector<std::uint32_t>();
     if (msg->message == WM_LBUTTONDBLCLK) {

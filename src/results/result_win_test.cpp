@@ -409,7 +409,7 @@ TEST_F(CResultWinTest, RightClickRunsTheMenuOfTheLastPick)
     EXPECT_EQ(m_window.m_sentCommands, (std::vector<unsigned>{718, 10012}));
 
     // While a run is active the list leaves the clicks alone.
-    m_run.context.state = 1;
+    SetRunning(m_run.context, true);
     m_window.m_sentCommands.clear();
     msg.message = WM_RBUTTONDOWN;
     EXPECT_FALSE(m_list.PreTranslateMessage(&msg));
@@ -501,7 +501,7 @@ TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
         m_host->picks = {c.id * 10000};
         m_window.m_rebuilds.clear();
         g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
-        m_run.context.state = c.runState;
+        SetRunning(m_run.context, c.runState != 0);
         circle.m_hitList = new CObList;
         circle.m_hitList->AddTail(new hit_tp);
         m_list.m_chosenFeature = &circle;
@@ -521,7 +521,7 @@ TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
         ASSERT_NE(circle.m_attributes, nullptr);
         EXPECT_EQ(circle.m_attributes->GetInt(154), 1);
         g_optionFlags.ClearBit(optionbit::kEditLock);
-        m_run.context.state = 0;
+        SetRunning(m_run.context, false);
     }
 }
 

@@ -141,7 +141,7 @@ void ResultsView::AttachResultList(CResultWin* list)
 
 void ResultsView::OnResultListSelChange()
 {
-    if (!m_resultWin || m_run.Context().state != 0)
+    if (!m_resultWin || m_run.Context().IsRunning())
         return;
     m_run.Context().feature = nullptr;
     m_pickNames = PickNamesFromSelection(*m_resultWin, m_store.Program());
@@ -208,10 +208,10 @@ ent_tp* ResultsView::AddProgramStep(int code, double value, const std::string& t
     if (!record)
         return nullptr;
     m_store.AddFeature(record);
-    if (plan.establishesPcs && plan.pcsNumber == 1 && m_run.Context().state > 0 && m_onPcsOneInRun)
+    if (plan.establishesPcs && plan.pcsNumber == 1 && m_run.Context().IsProceeding() && m_onPcsOneInRun)
         m_onPcsOneInRun(); // a run still by hand goes on in DCC from here
     MainObject* program = m_store.Program();
-    if (plan.establishesPcs && plan.pcsNumber == 1 && m_run.Context().state == 0 && program && program->m_featureList) {
+    if (plan.establishesPcs && plan.pcsNumber == 1 && !m_run.Context().IsRunning() && program && program->m_featureList) {
         // PCS 1 is set up: the stored paths move into it, so automatic motion follows the part.
         for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
             auto* f = dynamic_cast<ent_tp*>(program->m_featureList->GetNext(pos));

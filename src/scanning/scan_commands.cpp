@@ -46,7 +46,7 @@ ScanCommands::~ScanCommands() = default;
 
 bool ScanCommands::MayCreate() const
 {
-    return m_ctx.run.Context().state == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+    return !m_ctx.run.Context().IsRunning() && !g_optionFlags.IsBitSet(optionbit::kEditLock);
 }
 
 bool ScanCommands::OnUpdateCommand(unsigned id, bool& enabled) const
@@ -57,7 +57,7 @@ bool ScanCommands::OnUpdateCommand(unsigned id, bool& enabled) const
         enabled = MayCreate() && m_ctx.motion.IsDccMachine();
         return true;
     case cmd::kSelectScanMethod:
-        enabled = m_ctx.run.Context().state == 0;
+        enabled = !m_ctx.run.Context().IsRunning();
         return true;
     case cmd::kPerformSelectedScan:
         enabled = MayCreate() && g_stylusDb.GetCurrentTipType() != Stylus_tp::kSp600;
@@ -76,7 +76,7 @@ std::string ScanCommands::WhyDisabled(unsigned id) const
     bool enabled = false;
     if (!OnUpdateCommand(id, enabled) || enabled)
         return {};
-    if (m_ctx.run.Context().state != 0)
+    if (m_ctx.run.Context().IsRunning())
         return greyed::kRunning;
     if (id != cmd::kSelectScanMethod && g_optionFlags.IsBitSet(optionbit::kEditLock))
         return greyed::kEditLock;
@@ -161,7 +161,7 @@ void ScanCommands::OnSp600ThreeDScan()
 StepReplay ScanCommands::ReplayStep(ent_tp& entry)
 {
     m_replay.Stop();
-    if (m_ctx.run.Context().state == 0)
+    if (!m_ctx.run.Context().IsRunning())
         return StepReplay::kNotBuilt;
     const bool dcc = m_ctx.run.Context().dccPhase && m_ctx.motion.IsDccMachine();
     const bool analogue = entry.m_constructionCode == CSP600_2DScan::kScanCommand ||
@@ -254,7 +254,7 @@ void ScanCommands::OnScanTouch(int command, const double point[3])
             m_active->OnTeachTouch(command);
         break;
     case ScanEngine::kScanning:
-        if (m_replay.IsRunning() && m_ctx.run.Context().state != 0)
+        if (m_replay.IsRunning() && m_ctx.run.Context().IsRunning())
             m_replay.OnTouch();
         else if (m_active)
             m_active->OnScanTouch();
@@ -277,7 +277,7 @@ void ScanCommands::OnScanTouch(int command, const double point[3])
 
 bool ScanCommands::IsScanDriving() const
 {
-    if (m_replay.IsRunning() && m_ctx.run.Context().state != 0)
+    if (m_replay.IsRunning() && m_ctx.run.Context().IsRunning())
         return true;
     if (m_radius->IsProbing() && m_ctx.session.Command() == CRadiusScan::kScanCommand)
         return true;
@@ -286,14 +286,14 @@ bool ScanCommands::IsScanDriving() const
 
 bool ScanCommands::EndScanAfterStop()
 {
-    return m_ctx.run.Context().state == 0 && m_radius->EndProbing();
+    return !m_ctx.run.Context().IsRunning() && m_radius->EndProbing();
 }
 
 void ScanCommands::ResumeAfterDccError(int errorCode)
 {
     constexpr int kMissedPoint = 1;
     const bool missed = errorCode == kMissedPoint;
-    if (m_replay.IsRunning() && m_ctx.run.Context().state != 0)
+    if (m_replay.IsRunning() && m_ctx.run.Context().IsRunning())
         (void)m_replay.ResumeAfterError(missed);
     else if (m_radius->IsProbing())
         (void)m_radius->ResumeAfterError(missed);

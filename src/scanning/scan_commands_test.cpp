@@ -104,7 +104,7 @@ TEST_F(ScanCommandsTest, CommandsRespectTheRunStateTheEditLockAndTheMachine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_run.context.state = c.runState;
+        SetRunning(m_run.context, c.runState != 0);
         g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
         m_motion.dccMachine = c.dcc;
         bool enabled = !c.enabled;
@@ -116,7 +116,7 @@ TEST_F(ScanCommandsTest, CommandsRespectTheRunStateTheEditLockAndTheMachine)
             EXPECT_TRUE(m_window.m_postedCommands.empty());
         }
     }
-    m_run.context.state = 0;
+    SetRunning(m_run.context, false);
     g_optionFlags.SetBit(optionbit::kEditLock, false);
     bool enabled = false;
     EXPECT_FALSE(m_area.OnUpdateCommand(10050, enabled));
@@ -624,7 +624,7 @@ TEST_F(ScanCommandsTest, ARecordedThreeDScanIsSentAgainInARun)
     entry.m_attributes->SetTriple(attr::kAnalogueScanStart, attr::kAnalogueScanStart, 1.0, 2.0, 3.0);
     entry.m_attributes->SetTriple(attr::kAnalogueScanEnd, attr::kAnalogueScanEnd, 4.0, 5.0, 6.0);
     entry.m_attributes->SetScalar(attr::kAnalogueScanSpeed, 1020);
-    m_run.context.state = 1;
+    SetRunning(m_run.context, true);
     m_run.Context().dccPhase = true;
     EXPECT_EQ(m_area.ReplayStep(entry), StepReplay::kWaiting);
     ASSERT_EQ(m_motion.calls.size(), 2u);
@@ -643,7 +643,7 @@ TEST_F(ScanCommandsTest, ARecordedThreeDScanIsSentAgainInARun)
     EXPECT_EQ(m_area.ReplayStep(entry), StepReplay::kFailed);
     EXPECT_TRUE(m_motion.calls.empty());
     EXPECT_TRUE(m_motion.scanCodes.empty());
-    m_run.context.state = 0;
+    SetRunning(m_run.context, false);
     m_run.Context().dccPhase = false;
 }
 
@@ -671,7 +671,7 @@ TEST_F(ScanCommandsTest, AnAnalogueScanARunCannotSendAskToSkipInsteadOfWaiting)
             entry.m_attributes->SetTriple(attr::kAnalogueTwoDSetup, attr::kAnalogueTwoDSetup, 0, 2.0, 1025);
             entry.m_attributes->SetTriple(attr::kAnalogueTwoDCodes, attr::kAnalogueTwoDCodes, 200, 301, 401);
         }
-        m_run.context.state = 1;
+        SetRunning(m_run.context, true);
         m_run.Context().dccPhase = c.dcc;
         const std::size_t shown = m_script.MessageBoxes().size();
         m_script.AnswerMessageBox(c.answer);
@@ -681,7 +681,7 @@ TEST_F(ScanCommandsTest, AnAnalogueScanARunCannotSendAskToSkipInsteadOfWaiting)
         EXPECT_TRUE(m_motion.scanCodes.empty());
         EXPECT_NE(m_session.Command(), 825);
     }
-    m_run.context.state = 0;
+    SetRunning(m_run.context, false);
     m_run.Context().dccPhase = false;
 }
 
@@ -698,7 +698,7 @@ TEST_F(ScanCommandsTest, ARecordedTwoDScanIsSentAgainFromWhereItStarted)
     entry.m_attributes->SetTriple(attr::kAnalogueScanStart, attr::kAnalogueScanStart, 9.5, 12.0, 1.0);
     entry.m_attributes->SetTriple(attr::kAnalogueTwoDSetup, attr::kAnalogueTwoDSetup, 2, 2.032, 1025);
     entry.m_attributes->SetTriple(attr::kAnalogueTwoDCodes, attr::kAnalogueTwoDCodes, 201, 301, 403);
-    m_run.context.state = 1;
+    SetRunning(m_run.context, true);
     m_run.Context().dccPhase = true;
     EXPECT_EQ(m_area.ReplayStep(entry), StepReplay::kWaiting);
     ASSERT_FALSE(m_motion.calls.empty());
@@ -707,7 +707,7 @@ TEST_F(ScanCommandsTest, ARecordedTwoDScanIsSentAgainFromWhereItStarted)
     ASSERT_EQ(m_motion.analogueScans.size(), 1u);
     EXPECT_TRUE(m_motion.analogueScans[0].twoD);
     EXPECT_EQ(m_session.Command(), 825);
-    m_run.context.state = 0;
+    SetRunning(m_run.context, false);
     m_run.Context().dccPhase = false;
 }
 

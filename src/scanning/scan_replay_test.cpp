@@ -129,7 +129,7 @@ protected:
     }
     void TearDown() override
     {
-        m_link.Run().Context().state = 0;
+        SetRunning(m_link.Run().Context(), false);
         m_link.Run().Context().dccPhase = false;
         m_link.DetachScanEvents(*this);
         m_jostrel.Attach(nullptr);
@@ -224,7 +224,7 @@ TEST_F(ScanReplayTest, ARecordedScanRunsAgainTouchByTouchWithTheSamePoints)
     ASSERT_GT(taughtHits.size(), 8u);
 
     // A DCC run reaches the recorded scan.
-    m_link.Run().Context().state = 1;
+    SetRunning(m_link.Run().Context(), true);
     m_link.Run().Context().dccPhase = true;
     ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.5, 4.0));
     m_clock.RunUntilIdle();
@@ -262,7 +262,7 @@ TEST_F(ScanReplayTest, ACancelledReadinessPromptSendsNoMove)
     ASSERT_NE(taught, nullptr);
     ent_tp recorded(*taught);
     m_machine->MotorsOff();
-    m_link.Run().Context().state = 1;
+    SetRunning(m_link.Run().Context(), true);
     m_link.Run().Context().dccPhase = true;
     m_machine->ClearCallLog();
     CScriptedDriver script;
@@ -279,7 +279,7 @@ TEST_F(ScanReplayTest, AScanWithoutAPathIsNotDriven)
     ent_tp imported;
     imported.m_kind = Kind::Line;
     imported.m_subtype = 521;
-    m_link.Run().Context().state = 1;
+    SetRunning(m_link.Run().Context(), true);
     m_link.Run().Context().dccPhase = true;
     m_machine->ClearCallLog();
     EXPECT_EQ(m_replay.Start(imported), StepReplay::kNotBuilt);
@@ -311,7 +311,7 @@ TEST_F(ScanReplayTest, ContinueAfterADriveErrorGoesOnWithTheTouchUnderWay)
         std::vector<Vec3> expected = Hits(*taught);
         ASSERT_GT(expected.size(), kTakenBefore + 2);
 
-        m_link.Run().Context().state = 1;
+        SetRunning(m_link.Run().Context(), true);
         m_link.Run().Context().dccPhase = true;
         CScriptedDriver script;
         script.AnswerMessageBox(IDOK); // "Press <OK> to proceed with Program"
@@ -338,7 +338,7 @@ TEST_F(ScanReplayTest, ContinueAfterADriveErrorGoesOnWithTheTouchUnderWay)
             EXPECT_NEAR(Distance(runHits[i], expected[i]), 0.0, kPairTolerance);
         }
         EXPECT_EQ(script.Remaining(), 0u);
-        m_link.Run().Context().state = 0;
+        SetRunning(m_link.Run().Context(), false);
         m_link.Run().Context().dccPhase = false;
         m_link.FreeClosedDccErrorDialog();
     }

@@ -107,10 +107,10 @@ protected:
         m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         if (!CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram))
             return false;
-        for (int i = 0; i < 1000 && TheRun().state != 0; ++i)
+        for (int i = 0; i < 1000 && TheRun().IsRunning(); ++i)
             if (!RunUntilIdle(machine))
                 AfxPumpMessages();
-        return TheRun().state == 0;
+        return !TheRun().IsRunning();
     }
 };
 

@@ -53,9 +53,9 @@ void CConstructionHost::ComputeFit(std::int16_t kind, FitMode mode, bool addRefe
 
 void CConstructionHost::AskAbortRun()
 {
-    RunContext& run = m_frame.m_services->run.Context();
-    if (run.state > 0 && AfxMessageBox(1346, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        run.state = -1;
+    IRunProgress& run = m_frame.m_services->run;
+    if (run.Context().IsProceeding() && AfxMessageBox(1346, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        run.RequestAbort();
 }
 
 

@@ -248,7 +248,7 @@ TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
     ASSERT_TRUE(WaitForRunFeature(Kind::Circle)) << m_frame->GetStatusText();
     EXPECT_NEAR(HitHeight(*TheRun().feature), 1.0, 0.01) << "the run asks for the moved bore";
     TouchBore(1.0);
-    ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
+    ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
     EXPECT_EQ(m_script.Remaining(), 0u);
 
@@ -370,7 +370,7 @@ TEST_F(EditingEndToEndTest, ARecalledCircleCentreIsRecalledAgainByTheRun)
     TouchTopPlane();
     ASSERT_TRUE(WaitForRunFeature(Kind::Circle)) << m_frame->GetStatusText();
     TouchBore(1.5);
-    ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
+    ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
     const auto* again = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetTail());
     ASSERT_EQ(again->m_kind, Kind::Point);
@@ -485,7 +485,7 @@ TEST_F(EditingEndToEndTest, AManualRunRestartsFromAFeatureChosenInTheJumpDialog)
     ASSERT_TRUE(WaitForRunFeature(Kind::Circle)) << m_frame->GetStatusText();
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     TouchBore(1.5);
-    ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
+    ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
     const std::vector<Shape> shapes = Shapes(m_frame->m_store.Program()->m_featureList);
     ASSERT_EQ(shapes.size(), 2u) << "each feature once";

@@ -179,7 +179,7 @@ TEST_F(FastStartMainWindowTest, ButtonWithSerialNumberRunsTheProgramUnderThatNum
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     EXPECT_EQ(promptSerial, "B00004711") << "the serial number given at the launcher is not typed over";
     EXPECT_EQ(runFileName, "Bracket B00004711.PDX");
-    EXPECT_EQ(TheRun().state, 0);
+    EXPECT_FALSE(TheRun().IsRunning());
     ASSERT_EQ(control.GetRuns().size(), 1u) << "the run ran to its end";
     EXPECT_EQ(control.GetRuns().front().texts[4], "B00004711");
     EXPECT_EQ(control.GetRuns().front().programName, "Bracket");
@@ -259,7 +259,7 @@ TEST_F(FastStartMainWindowTest, DamagedFileLeavesTheOpenProgramAndTheLauncherOpe
     EXPECT_EQ(m_script.Remaining(), 0u);
     ASSERT_EQ(m_script.MessageBoxes().size(), 3u) << "each failure is reported";
     EXPECT_EQ(m_script.MessageBoxes()[2].text, LoadString(1242));
-    EXPECT_EQ(TheRun().state, 0);
+    EXPECT_FALSE(TheRun().IsRunning());
 }
 
 TEST_F(FastStartMainWindowTest, ToolsPasswordIsSetOnFirstUseAndAskedAfterwards)

@@ -40,7 +40,7 @@ CGraphicsHost::~CGraphicsHost()
 
 MainObject* CGraphicsHost::GetFeatureSource()
 {
-    if (m_frame.m_run->engine.Context().state >= 1 && m_frame.m_run->engine.State().runList) {
+    if (m_frame.m_run->engine.Context().IsProceeding() && m_frame.m_run->engine.State().runList) {
         m_runView.m_featureList = m_frame.m_run->engine.State().runList;
         return &m_runView;
     }

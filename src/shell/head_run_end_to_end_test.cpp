@@ -218,7 +218,7 @@ protected:
         scriptTheRun();
         ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
         AfxPumpMessages();
-        ASSERT_GT(TheRun().state, 0) << m_script.LastMessage();
+        ASSERT_TRUE(TheRun().IsProceeding()) << m_script.LastMessage();
     }
 
     // The device clock tick by tick, the program's messages after each, as the event loop
@@ -226,13 +226,13 @@ protected:
     bool RunClockUntil(const std::function<bool()>& done)
     {
         const std::int64_t start = m_clock->SimulatedMs();
-        while (TheRun().state != 0 && !done() && m_clock->SimulatedMs() - start < 600000) {
+        while (TheRun().IsRunning() && !done() && m_clock->SimulatedMs() - start < 600000) {
             if (m_clock->RunNext()) {
                 AfxPumpMessages();
                 continue;
             }
             // Nothing on the clock: the program's posted messages may still give it work.
-            for (int i = 0; i < 50 && m_clock->PendingCount() == 0 && TheRun().state != 0; ++i)
+            for (int i = 0; i < 50 && m_clock->PendingCount() == 0 && TheRun().IsRunning(); ++i)
                 AfxPumpMessages();
             if (m_clock->PendingCount() == 0)
                 break; // the run waits for something that never comes
@@ -242,7 +242,7 @@ protected:
     }
     bool RunToEnd()
     {
-        return RunClockUntil([this] { return TheRun().state == 0; });
+        return RunClockUntil([this] { return !TheRun().IsRunning(); });
     }
 
     CSimulatedMachine* m_machine = nullptr;

@@ -126,12 +126,12 @@ protected:
         m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
         AfxPumpMessages();
-        ASSERT_GT(TheRun().state, 0) << m_script.LastMessage();
-        for (int i = 0; i < 200 && TheRun().state != 0; ++i) {
+        ASSERT_TRUE(TheRun().IsProceeding()) << m_script.LastMessage();
+        for (int i = 0; i < 200 && TheRun().IsRunning(); ++i) {
             (void)RunUntilIdle(*m_machine);
             AfxPumpMessages();
         }
-        ASSERT_EQ(TheRun().state, 0) << "the run did not end; status " << m_frame->GetStatusText();
+        ASSERT_FALSE(TheRun().IsRunning()) << "the run did not end; status " << m_frame->GetStatusText();
     }
 
     CSimulatedMachine* m_machine = nullptr;

@@ -201,7 +201,7 @@ void CMainFrame::EnableHandled(CCmdUI* ui, bool rule) const
 
 void CMainFrame::OnUpdateNotRunning(CCmdUI* ui)
 {
-    EnableHandled(ui, m_run->engine.Context().state == 0);
+    EnableHandled(ui, !m_run->engine.Context().IsRunning());
 }
 
 void CMainFrame::OnUpdateProbeCommand(CCmdUI* ui)
@@ -213,7 +213,7 @@ void CMainFrame::OnUpdateDccCommand(CCmdUI* ui)
 {
     bool rule = false;
     if (m_machine->Motion().IsDccMachine()) {
-        const bool running = m_run->engine.Context().state != 0;
+        const bool running = m_run->engine.Context().IsRunning();
         rule = ui->m_nID == cmd::kPauseContinue ? running : !running;
     }
     EnableHandled(ui, rule);
@@ -221,7 +221,7 @@ void CMainFrame::OnUpdateDccCommand(CCmdUI* ui)
 
 void CMainFrame::OnUpdateFeatureEdit(CCmdUI* ui)
 {
-    EnableHandled(ui, HasFeatureList(*this) && m_run->engine.Context().state == 0 && !EditLocked());
+    EnableHandled(ui, HasFeatureList(*this) && !m_run->engine.Context().IsRunning() && !EditLocked());
 }
 
 void CMainFrame::OnUpdateToggleCheck(CCmdUI* ui)
@@ -285,7 +285,7 @@ void CMainFrame::OnUpdateRackBayStatus(CCmdUI* ui)
 
 void CMainFrame::OnUpdateVordelFormTolerance(CCmdUI* ui)
 {
-    if (!HasFeatureList(*this) || m_run->engine.Context().state != 0 || EditLocked()) {
+    if (!HasFeatureList(*this) || m_run->engine.Context().IsRunning() || EditLocked()) {
         ui->Enable(FALSE);
         return;
     }

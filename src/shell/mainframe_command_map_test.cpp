@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         if (m_frame)
-            m_frame->m_run->engine.Context().state = 0;
+            SetRunning(m_frame->m_run->engine.Context(), false);
         MainFrameTest::TearDown();
     }
 };
@@ -79,7 +79,7 @@ TEST_F(CMainFrameCommandMapTest, MenuItemsFollowTheirRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_frame->m_run->engine.Context().state = c.runState;
+        SetRunning(m_frame->m_run->engine.Context(), c.runState != 0);
         m_frame->m_machine->Motion().SetDccMachine(c.dccMachine);
         g_stylusDb.SetActiveTip(0, 0);
         if (c.probeType >= 0)
@@ -88,7 +88,7 @@ TEST_F(CMainFrameCommandMapTest, MenuItemsFollowTheirRules)
         EXPECT_EQ(CScriptedDriver::MenuItemEnabled(*m_frame, c.id), c.enabled);
     }
     g_optionFlags.SetBit(4, false);
-    m_frame->m_run->engine.Context().state = 0;
+    SetRunning(m_frame->m_run->engine.Context(), false);
 }
 
 // Commands without a menu item (keys, tool-bar buttons) ask the same rules.
@@ -112,7 +112,7 @@ TEST_F(CMainFrameCommandMapTest, KeysAndButtonsFollowTheSameRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_frame->m_run->engine.Context().state = c.runState;
+        SetRunning(m_frame->m_run->engine.Context(), c.runState != 0);
         m_frame->m_machine->Motion().SetDccMachine(c.dccMachine);
         g_stylusDb.SetActiveTip(0, 0);
         if (c.probeType >= 0)
@@ -122,7 +122,7 @@ TEST_F(CMainFrameCommandMapTest, KeysAndButtonsFollowTheSameRules)
         ASSERT_TRUE(m_frame->OnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &query, nullptr));
         EXPECT_EQ(query.enabled, c.enabled);
     }
-    m_frame->m_run->engine.Context().state = 0;
+    SetRunning(m_frame->m_run->engine.Context(), false);
 }
 
 TEST_F(CMainFrameCommandMapTest, CheckMarksFollowTheFrame)
@@ -215,13 +215,13 @@ TEST_F(CMainFrameCommandMapTest, DriveErrorShowsFeatureAndStepOfTheTag)
 
 TEST_F(CMainFrameCommandMapTest, UnexpectedTripResumesOnceTheProbeIsClear)
 {
-    m_frame->m_run->engine.Context().state = 1;
+    SetRunning(m_frame->m_run->engine.Context(), true);
     EXPECT_TRUE(m_frame->m_machine->OnJostrelError(2, 5.0003));
     m_frame->m_machine->CloseDccErrorDialog(2, 0, 5, 3);
     EXPECT_TRUE(m_frame->m_machine->DccResumePending()) << "waits for the timer, the window stays usable";
     m_frame->m_machine->PollDccResume(); // a tick of that timer
     EXPECT_FALSE(m_frame->m_machine->DccResumePending()) << "the simulated machine is clear: the wait ends";
-    m_frame->m_run->engine.Context().state = 0;
+    SetRunning(m_frame->m_run->engine.Context(), false);
 }
 
 } // namespace

@@ -74,7 +74,7 @@ void CMainFrame::OnConstructOffsetPlane()
     std::uint32_t baseId = 0;
     double distance = 0.0;
     const RunContext& run = m_run->engine.Context();
-    if (run.state > 0 && run.feature) {
+    if (run.IsProceeding() && run.feature) {
         const CDataArray* attributes = run.feature->m_attributes;
         if (!attributes || !attributes->HasId(attr::kReferencedFeature))
             return;
@@ -134,7 +134,7 @@ void CMainFrame::OnConstructOffsetPlane()
     ent_tp* plane = m_store.CreatePlaneFeature(fields);
     if (!plane)
         return;
-    if (m_computeHooks && run.state == 0)
+    if (m_computeHooks && !run.IsRunning())
         plane = m_computeHooks->EditFeatureTolerance(plane);
     m_store.AddFeature(plane);
     plane->m_directionCode = base->m_directionCode;
@@ -143,7 +143,7 @@ void CMainFrame::OnConstructOffsetPlane()
         plane->m_attributes = new CDataArray;
     plane->m_attributes->AddScalar(attr::kOffsetDistance, distance);
     plane->m_attributes->AddScalar(attr::kReferencedFeature, static_cast<double>(baseId));
-    if (run.state > 0)
+    if (run.IsProceeding())
         MeasureCommands::CopyRunFeatureSettings(run, plane);
     m_files->SaveRecoveryCopy();
     m_resultsView->ShowFeatureResult(plane);

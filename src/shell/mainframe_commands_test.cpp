@@ -114,7 +114,7 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
         m_frame->m_run->engine.State().targetDialogOpen = c.target;
         m_frame->m_run->engine.State().paused = c.paused;
         m_frame->m_run->engine.State().stepFinished = false;
-        m_frame->m_run->engine.Context().state = c.runState;
+        SetRunning(m_frame->m_run->engine.Context(), c.runState != 0);
         m_frame->m_machine->Session().Complete();
         m_frame->m_machine->Session().AddHit(hit_tp());
         m_frame->m_run->engine.AdvanceAfterFeature();
@@ -129,14 +129,14 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
         }
     }
     m_frame->m_machine->Session().Complete();
-    m_frame->m_run->engine.Context().state = 0;
+    SetRunning(m_frame->m_run->engine.Context(), false);
 }
 
 TEST_F(CMainFrameCommandsTest, PauseAndContinueOnlyDuringARun)
 {
     m_frame->m_run->engine.OnPauseContinue();
     EXPECT_FALSE(m_frame->m_run->engine.State().paused) << "no run: nothing to pause";
-    m_frame->m_run->engine.Context().state = 1;
+    SetRunning(m_frame->m_run->engine.Context(), true);
     m_frame->m_run->engine.OnPauseContinue();
     EXPECT_TRUE(m_frame->m_run->engine.State().paused);
     EXPECT_EQ(Posted(), Posts{});
@@ -144,7 +144,7 @@ TEST_F(CMainFrameCommandsTest, PauseAndContinueOnlyDuringARun)
     EXPECT_FALSE(m_frame->m_run->engine.State().paused);
     EXPECT_TRUE(m_frame->m_run->engine.State().stepFinished);
     EXPECT_EQ(Posted(), (Posts{{0x403, 0}}));
-    m_frame->m_run->engine.Context().state = 0;
+    SetRunning(m_frame->m_run->engine.Context(), false);
 }
 
 TEST_F(CMainFrameCommandsTest, RepeatedActionIsRefused)

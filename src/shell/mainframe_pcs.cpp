@@ -8,5 +8,5 @@
 void CMainFrame::ResetCoordinateSystems()
 {
     // A run keeps the systems it set up and makes its own again in program order.
-    PcsCommands::ResetCoordinateSystems(m_run->engine.Context().state > 0);
+    PcsCommands::ResetCoordinateSystems(m_run->engine.Context().IsProceeding());
 }

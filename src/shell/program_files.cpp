@@ -426,7 +426,7 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const POSITION here = pos;
         auto* f = static_cast<ent_tp*>(list->GetNext(pos));
-        if (f->m_kind == Kind::ProgramStep && m_run.Context().state == 0) {
+        if (f->m_kind == Kind::ProgramStep && !m_run.Context().IsRunning()) {
             (void)g_globalData.Header().TakeEntry(f->m_geometry.step.subId, f->m_label);
         }
         if (IsNumberedKind(f->m_kind)) {
@@ -452,7 +452,7 @@ void ProgramFiles::StoreReportHeader()
 {
     if (!m_store.Program())
         return;
-    const bool running = m_run.Context().state != 0;
+    const bool running = m_run.Context().IsRunning();
     const std::uint32_t format = g_formatFlags.GetWord();
     const std::string unitText = LoadString((format & Bitflags::kMetric) ? 1226 : 1064) + "/" +
                                  LoadString((format & Bitflags::kPolar) ? 1067 : 1066);
@@ -515,7 +515,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
 
     m_store.RestartFeatureIds();
     m_run.Context().fileName.clear();
-    m_run.Context().state = 0;
+    m_run.FinishRun();
     m_store.EndEntryCopy();
     g_hardProbeSupport = GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
     g_globalData.Header().ClearFixtureTexts();
@@ -658,7 +658,7 @@ void ProgramFiles::OnFileSaveAs()
 
 bool ProgramFiles::CanLoadLastProgram() const
 {
-    return m_run.Context().state == 0;
+    return !m_run.Context().IsRunning();
 }
 
 void ProgramFiles::OnLoadLastProgram()

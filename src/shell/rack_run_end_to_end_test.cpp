@@ -260,8 +260,8 @@ TEST_F(RackRunEndToEndTest, ARunWithTwoStyliPicksEachUpFromTheRackAndTheyMeasure
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
     AfxPumpMessages();
-    ASSERT_GT(TheRun().state, 0) << m_script.LastMessage();
-    ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
+    ASSERT_TRUE(TheRun().IsProceeding()) << m_script.LastMessage();
+    ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded);
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
 

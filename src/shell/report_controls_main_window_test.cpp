@@ -160,9 +160,9 @@ TEST_F(ReportControlsMainWindowTest, RunReportStepPrintsThroughTheFramesReportAr
     ReportCommands* report = FindReportCommands(*m_frame);
     ASSERT_NE(report, nullptr);
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Report Dir", m_dir + "/reports"));
-    m_frame->m_run->engine.Context().state = 1;
+    SetRunning(m_frame->m_run->engine.Context(), true);
     EXPECT_TRUE(report->PrintReportStep(920));
-    m_frame->m_run->engine.Context().state = 0;
+    SetRunning(m_frame->m_run->engine.Context(), false);
     EXPECT_EQ(report->GetLastReportPath().rfind(m_dir + "/reports/", 0), 0u);
 }
 

@@ -303,7 +303,7 @@ protected:
     void RunToTheEnd()
     {
         ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
-        ASSERT_TRUE(PumpUntil([this] { return m_script.Remaining() == 0 && TheRun().state == 0; }))
+        ASSERT_TRUE(PumpUntil([this] { return m_script.Remaining() == 0 && !TheRun().IsRunning(); }))
             << m_frame->GetStatusText();
     }
 };

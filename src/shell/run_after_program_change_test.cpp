@@ -111,7 +111,7 @@ protected:
     {
         CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE, false);
         AfxPumpMessages();
-        ASSERT_EQ(TheRun().state, 0);
+        ASSERT_FALSE(TheRun().IsRunning());
     }
     std::vector<std::string> ResultLines() const
     {
@@ -241,7 +241,7 @@ TEST_F(RunAfterProgramChangeTest, CancelAtTheHeaderPromptLeavesEverythingAsBefor
         AfxPumpMessages();
         ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
 
-        EXPECT_EQ(TheRun().state, 0);
+        EXPECT_FALSE(TheRun().IsRunning());
         EXPECT_EQ(m_frame->m_store.Program(), program) << "the same program stays open";
         EXPECT_EQ(ProgramLabels(), labels);
         EXPECT_EQ(m_frame->m_store.Program()->m_modified, modified);

@@ -264,7 +264,7 @@ protected:
         ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kRunProgram));
         ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
         AfxPumpMessages();
-        ASSERT_GT(TheRun().state, 0) << m_script.LastMessage();
+        ASSERT_TRUE(TheRun().IsProceeding()) << m_script.LastMessage();
     }
 
     /// Pumps the event loop until the condition holds, answering the run's user prompts once
@@ -344,7 +344,7 @@ protected:
         if (ends)
             m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
-        ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
+        ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
     }
 
     /// The sub-ids of a list's comment and CAD steps, in order.
@@ -386,7 +386,7 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
 
     SaveNewOpen();
     StartRun(true);
-    ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << "the run did not end; status "
+    ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << "the run did not end; status "
                                                            << m_frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u) << "the restart options closed the run";
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded);
@@ -483,7 +483,7 @@ TEST_F(RunMainWindowTest, AFeatureThatGetsNoHitsIsNeverPassedOverSilently)
             m_script.AnswerMessageBox(c.answer);
             m_machine->OperatorSignal(JostrelHitCode::kFinishFeature);
         }
-        ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
+        ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
         m_machine->AbortMotion();
         ASSERT_TRUE(RunUntilIdle(*m_machine));
         EXPECT_EQ(m_script.Remaining(), 0u);
@@ -518,7 +518,7 @@ TEST_F(RunMainWindowTest, TheRunsHeaderCarriesTheDateOfTheRun)
     testsupport::SetHeaderText(ReportHeaderTexts::kInspectionDate, taughtDate);
 
     StartRun(true);
-    ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
+    ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
     std::vector<std::string> dates;
     for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
         const auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
@@ -585,11 +585,11 @@ TEST_F(RunMainWindowTest, FiveRunsAppendTheirValuesToTheStatisticsDatabaseAndThe
             m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
             ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
             AfxPumpMessages();
-            ASSERT_GT(TheRun().state, 0) << m_script.LastMessage();
+            ASSERT_TRUE(TheRun().IsProceeding()) << m_script.LastMessage();
         }
         starts.push_back(m_engine->Context().startTime);
         EXPECT_NE(m_engine->Context().startTime.GetTime(), 0) << "the run keeps its start";
-        ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
+        ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
         ASSERT_EQ(m_engine->GetPhase(), RunPhase::kEnded);
         const std::vector<const ent_tp*> result = Features(m_frame->m_store.Program()->m_featureList);
         ASSERT_EQ(result.size(), 3u);
@@ -661,7 +661,7 @@ TEST_F(RunMainWindowTest, EscapeHalfWayStopsTheRunAndTheCommandsWorkAgain)
     ASSERT_TRUE(PumpUntil([this] { return TheRun().feature && TheRun().feature->m_kind == Kind::Circle; }));
     CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
     AfxPumpMessages();
-    EXPECT_EQ(TheRun().state, 0);
+    EXPECT_FALSE(TheRun().IsRunning());
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", -1), 0);
     EXPECT_EQ(m_frame->GetStatusText(), "*** Program Stopped ***");
     ASSERT_TRUE(RunUntilIdle(*m_machine));
@@ -683,9 +683,9 @@ TEST_F(RunMainWindowTest, AMissedPointIsResumedWithContinue)
     }));
     m_machine->InjectError(1);
     ASSERT_TRUE(PumpUntil([this] { return m_frame->m_machine->IsDccErrorDialogOpen(); }));
-    EXPECT_GT(TheRun().state, 0) << "a missed point does not stop the run";
+    EXPECT_TRUE(TheRun().IsProceeding()) << "a missed point does not stop the run";
     m_frame->m_machine->DccErrorDialog()->ContinueIfOpen();
-    ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
+    ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded);
     const std::vector<const ent_tp*> run = Features(m_frame->m_store.Program()->m_featureList);
     ASSERT_EQ(run.size(), 3u);
@@ -732,7 +732,7 @@ TEST_F(RunMainWindowTest, AnAlignedProgramFollowsThePartTurnedAndShiftedAfterThe
         << m_frame->GetStatusText() << " / " << m_script.LastMessage();
     const double* target = m_engine->GetTarget()->m_target;
     ASSERT_TRUE(m_machine->OperatorPlaceProbe(target[0], target[1], target[2]));
-    ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << "the run did not end; status "
+    ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << "the run did not end; status "
                                                            << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
     EXPECT_EQ(m_script.Remaining(), 0u);
@@ -895,7 +895,7 @@ TEST_F(RunMainWindowTest, StepsNoAreaOfThisVersionCarriesOutAreReportedAndSkippe
         m_script.AnswerMessageBox(f.asks ? IDYES : IDOK);
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
-    ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
+    ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
     EXPECT_EQ(m_script.Remaining(), 0u);
 
@@ -942,7 +942,7 @@ TEST_F(RunMainWindowTest, ARequalificationStepRequalifiesTheTipAndACadPickWithou
         m_frame->m_machine->OnJostrelProbeHit(4.0 + 0.55 * d[0], 3.0 + 0.55 * d[1], 2.0 + 0.55 * d[2], 0.0, 1, 0.0,
                                               -d[0], -d[1], -d[2]);
     }
-    ASSERT_TRUE(PumpUntil([this] { return TheRun().state == 0; })) << m_frame->GetStatusText();
+    ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
     EXPECT_EQ(m_script.Remaining(), 0u);
     EXPECT_NE(m_script.MessageBoxes().back().text.find("step 144"), std::string::npos);

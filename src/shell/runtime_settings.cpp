@@ -112,7 +112,7 @@ void RuntimeSettings::LoadSystemSettings()
     m_measuring.inside = true;
     m_measuring.radius = false;
     m_measuring.SetWorkingPlane('3');
-    m_run.Context().state = 0;
+    m_run.FinishRun();
     g_resultValueLimit = 5000.0;
 
     g_globalData.Motion().SetBeeperOn(GetProfileBool(kSystem, "Beeper On", true));

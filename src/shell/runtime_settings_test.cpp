@@ -96,7 +96,7 @@ TEST_F(RuntimeSettingsTest, EmptyProfileGivesTheDefaults)
     EXPECT_TRUE(m_frame->m_machine->Session().Measuring().inside);
     EXPECT_FALSE(m_frame->m_machine->Session().Measuring().radius);
     EXPECT_EQ(m_frame->m_machine->Session().Measuring().Plane(), '3');
-    EXPECT_EQ(m_frame->m_run->engine.Context().state, 0);
+    EXPECT_FALSE(m_frame->m_run->engine.Context().IsRunning());
     EXPECT_DOUBLE_EQ(g_resultValueLimit, 5000.0);
     EXPECT_EQ(g_globalData.Header().InspectionDate().size(), std::string("01/02/2024, 10:11:12").size());
 

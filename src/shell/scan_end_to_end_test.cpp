@@ -131,11 +131,11 @@ protected:
         m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         if (!CScriptedDriver::ChooseMenuItem(frame, cmd::kRunProgram))
             return false;
-        for (int i = 0; i < 2000 && TheRun().state != 0; ++i) {
+        for (int i = 0; i < 2000 && TheRun().IsRunning(); ++i) {
             if (!RunUntilIdle(machine))
                 AfxPumpMessages();
         }
-        return TheRun().state == 0;
+        return !TheRun().IsRunning();
     }
 
     // Where the scan probed: the target of each probing move the machine was sent.
@@ -284,11 +284,11 @@ TEST_F(ScanEndToEndTest, ARecordedBoundaryScanIsRunAgainWithTheSamePoints)
     m_script.AnswerMessageBox(IDOK);     // "Press <OK> to proceed with Program" after the scan
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
-    for (int i = 0; i < 1000 && TheRun().state != 0; ++i) {
+    for (int i = 0; i < 1000 && TheRun().IsRunning(); ++i) {
         if (!RunUntilIdle(*machine))
             AfxPumpMessages();
     }
-    EXPECT_EQ(TheRun().state, 0) << frame->GetStatusText();
+    EXPECT_FALSE(TheRun().IsRunning()) << frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u);
     EXPECT_EQ(m_script.MessageBoxes().size(), shown + 2) << m_script.LastMessage();
     int probes = 0;
@@ -354,11 +354,11 @@ TEST_F(ScanEndToEndTest, TheRunsScanIsAnsweredFromThePendantAndDrawnAfterTheRun)
     });
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
-    for (int i = 0; i < 1000 && TheRun().state != 0; ++i) {
+    for (int i = 0; i < 1000 && TheRun().IsRunning(); ++i) {
         if (!RunUntilIdle(*machine))
             AfxPumpMessages();
     }
-    EXPECT_EQ(TheRun().state, 0) << frame->GetStatusText();
+    EXPECT_FALSE(TheRun().IsRunning()) << frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u);
     EXPECT_TRUE(m_script.Errors().empty()) << (m_script.Errors().empty() ? "" : m_script.Errors().front());
     ASSERT_FALSE(m_script.MessageBoxes().empty());
@@ -532,11 +532,11 @@ TEST_F(ScanEndToEndTest, LinearAndRadiusScansAreTaughtSavedOpenedAndRunAgain)
     m_script.AnswerMessageBox(IDOK);     // after the radius scan
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
-    for (int i = 0; i < 1000 && TheRun().state != 0; ++i) {
+    for (int i = 0; i < 1000 && TheRun().IsRunning(); ++i) {
         if (!RunUntilIdle(*machine))
             AfxPumpMessages();
     }
-    EXPECT_EQ(TheRun().state, 0) << frame->GetStatusText();
+    EXPECT_FALSE(TheRun().IsRunning()) << frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
 
     std::vector<const ent_tp*> scans;
@@ -631,11 +631,11 @@ TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
     m_script.AnswerMessageBox(IDOK);     // after the scan
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
-    for (int i = 0; i < 1000 && TheRun().state != 0; ++i) {
+    for (int i = 0; i < 1000 && TheRun().IsRunning(); ++i) {
         if (!RunUntilIdle(*machine))
             AfxPumpMessages();
     }
-    EXPECT_EQ(TheRun().state, 0) << frame->GetStatusText();
+    EXPECT_FALSE(TheRun().IsRunning()) << frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     const ent_tp* run = LastScan(*frame);
     ASSERT_NE(run, nullptr);
@@ -994,11 +994,11 @@ TEST_F(ScanEndToEndTest, RadialContourScansAreTaughtFromThePendantSavedAndRunAga
         m_script.AnswerMessageBox(IDOK); // after each scan
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRunProgram));
-    for (int i = 0; i < 2000 && TheRun().state != 0; ++i) {
+    for (int i = 0; i < 2000 && TheRun().IsRunning(); ++i) {
         if (!RunUntilIdle(*machine))
             AfxPumpMessages();
     }
-    EXPECT_EQ(TheRun().state, 0) << frame->GetStatusText();
+    EXPECT_FALSE(TheRun().IsRunning()) << frame->GetStatusText();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     ExpectTheTaughtScans(*frame, taught, cases);
 }

@@ -87,7 +87,7 @@ BOOL ScreenCommands::OnGraphicView(UINT commandId)
 
 BOOL ScreenCommands::OnJumpToFeature(UINT commandId)
 {
-    if (commandId == cmd::kJumpToFeatureNumber || (commandId == cmd::kJumpToFeature && m_run.Context().state > 0 && !m_motion.IsDccMachine())) {
+    if (commandId == cmd::kJumpToFeatureNumber || (commandId == cmd::kJumpToFeature && m_run.Context().IsProceeding() && !m_motion.IsDccMachine())) {
         m_host->PostRestartFromFeature();
         return TRUE;
     }

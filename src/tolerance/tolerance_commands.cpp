@@ -62,12 +62,12 @@ void SetProgramFormat(int bit)
 
 bool ToleranceCommands::CanChangeTolerances() const
 {
-    return !g_optionFlags.IsBitSet(optionbit::kEditLock) && m_run.Context().state == 0;
+    return !g_optionFlags.IsBitSet(optionbit::kEditLock) && !m_run.Context().IsRunning();
 }
 
 ent_tp* ToleranceCommands::EditFeatureTolerance(ent_tp* feature)
 {
-    if (!g_globalData.Display().TolerancingOn() || m_run.Context().state != 0 || !feature)
+    if (!g_globalData.Display().TolerancingOn() || m_run.Context().IsRunning() || !feature)
         return feature;
     const std::vector<TolerancePageKind> kinds = ChooseTolerancePages(*feature);
     if (kinds.empty())

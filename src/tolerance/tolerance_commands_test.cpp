@@ -115,10 +115,10 @@ TEST_F(ToleranceCommandsTest, NoSheetWhenTolerancingIsOffOrARunIsActive)
     g_globalData.Display().SetTolerancing(false);
     EXPECT_EQ(m_commands.EditFeatureTolerance(&m_circle), &m_circle);
     g_globalData.Display().SetTolerancing(true);
-    m_host.run.context.state = 1;
+    SetRunning(m_host.run.context, true);
     EXPECT_EQ(m_commands.EditFeatureTolerance(&m_circle), &m_circle);
     EXPECT_EQ(m_commands.EditFeatureTolerance(nullptr), nullptr);
-    m_host.run.context.state = 0;
+    SetRunning(m_host.run.context, false);
     m_circle.m_planeCode = '5'; // a circle in space gets no sheet
     EXPECT_EQ(m_commands.EditFeatureTolerance(&m_circle), &m_circle);
     EXPECT_TRUE(m_script.Errors().empty());
@@ -364,7 +364,7 @@ TEST_F(ToleranceCommandsTest, RefusedUnderTheEditLockAndDuringARun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_optionFlags.SetBit(optionbit::kEditLock, c.lock);
-        m_host.run.context.state = c.run;
+        SetRunning(m_host.run.context, c.run != 0);
         for (const unsigned id : {cmd::kTolerance, cmd::kChooseToleranceFormat, cmd::kToleranceBilateral,
                                   cmd::kToleranceRfs, cmd::kToleranceMmc, cmd::kToleranceLmc,
                                   cmd::kOutOfTolNotification, cmd::kEditTolerance,
@@ -379,7 +379,7 @@ TEST_F(ToleranceCommandsTest, RefusedUnderTheEditLockAndDuringARun)
         EXPECT_TRUE(m_script.Errors().empty());
     }
     g_optionFlags.SetBit(optionbit::kEditLock, false);
-    m_host.run.context.state = 0;
+    SetRunning(m_host.run.context, false);
     bool enabled = false;
     ASSERT_TRUE(m_commands.OnUpdateCommand(cmd::kEditTolerance, enabled));
     EXPECT_TRUE(enabled);

@@ -100,12 +100,12 @@ bool VectorPointCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (id == cmd::kVectorPoint) {
         const Stylus_tp* tip = g_stylusDb.GetCurrentTip();
-        enabled = m_ctx.run.Context().state == 0 && g_optionFlags.IsBitSet(optionbit::kAutoDirection) &&
+        enabled = !m_ctx.run.Context().IsRunning() && g_optionFlags.IsBitSet(optionbit::kAutoDirection) &&
                   !g_optionFlags.IsBitSet(optionbit::kEditLock) && (!tip || g_stylusDb.GetCurrentTipType() == 0);
         return true;
     }
     if (id == cmd::kImportVectorPoints) {
-        enabled = m_ctx.run.Context().state == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+        enabled = !m_ctx.run.Context().IsRunning() && !g_optionFlags.IsBitSet(optionbit::kEditLock);
         return true;
     }
     return false;
@@ -116,7 +116,7 @@ std::string VectorPointCommands::WhyDisabled(unsigned id) const
     bool enabled = false;
     if (!OnUpdateCommand(id, enabled) || enabled)
         return {};
-    if (m_ctx.run.Context().state != 0)
+    if (m_ctx.run.Context().IsRunning())
         return greyed::kRunning;
     if (g_optionFlags.IsBitSet(optionbit::kEditLock))
         return greyed::kEditLock;

@@ -127,14 +127,14 @@ TEST_F(VectorPointCommandsTest, CommandsFollowAutoDirectionTheEditLockAndTheRun)
         SCOPED_TRACE(c.name);
         g_optionFlags.SetBit(17, c.autoDirection);
         g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
-        m_run.context.state = c.runState;
+        SetRunning(m_run.context, c.runState != 0);
         bool enabled = !c.enabled;
         ASSERT_TRUE(m_area.OnUpdateCommand(c.id, enabled));
         EXPECT_EQ(enabled, c.enabled);
     }
     bool enabled = false;
     EXPECT_FALSE(m_area.OnUpdateCommand(10002, enabled));
-    m_run.context.state = 0;
+    SetRunning(m_run.context, false);
     g_optionFlags.SetBit(optionbit::kEditLock, false);
 }
 

@@ -24,7 +24,7 @@ using vectorpoint::ToPcs;
 void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
 {
     const RunContext& run = m_ctx.run.Context();
-    if (run.state != 0) {
+    if (run.IsRunning()) {
         // The stored point's nominal, band and evaluation go with the new measurement.
         if (run.feature && run.feature != &record) {
             CopyTolerances(&record, run.feature);

@@ -170,7 +170,7 @@ void VectorPointCommands::OnVectorPointPosition(const double point[3])
 
 bool VectorPointCommands::OnVectorPointPendant()
 {
-    if (m_ctx.run.Context().state != 0)
+    if (m_ctx.run.Context().IsRunning())
         return false;
     if (m_defaultsDlg && m_defaultsDlg->GetSafeHwnd() && m_defaultsDlg->IsWindowVisible()) {
         if (IsDcc() && (m_defaults.method == VpMethod::kIjkXyz || m_defaults.method == VpMethod::kImportFile))

@@ -11,6 +11,7 @@
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
 #include "model/services/status_line.h"
+#include "support/run_stage.h"
 #include "platform/string_table.h"
 #include "platform/ui/win_constants.h"
 
@@ -240,6 +241,17 @@ public:
 class FakeRunProgress : public IRunProgress {
 public:
     bool IsRunning() override { return running; }
+    void RequestAbort() override
+    {
+        ++abortRequests;
+        if (context.IsProceeding())
+            SetRunStage(context, RunStage::kAbortRequested);
+    }
+    void FinishRun() override
+    {
+        ++finishes;
+        SetRunStage(context, RunStage::kIdle);
+    }
     bool IsMachineMoving() override { return moving; }
     void AdvanceAfterFeature() override
     {
@@ -267,6 +279,8 @@ public:
     bool moving = false;               ///< the machine moves under program control
     bool waiting = false;              ///< an operator's window holds the run
     int advances = 0;                  ///< AdvanceAfterFeature calls
+    int abortRequests = 0;             ///< RequestAbort calls
+    int finishes = 0;                  ///< FinishRun calls
     bool remeasureRequest = false;
     bool continueFound = true;         ///< what ContinueRunAt answers
     std::vector<std::int32_t> continuedAt;

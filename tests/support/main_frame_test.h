@@ -4,6 +4,7 @@
 // window or the program started as the operator starts it.
 #pragma once
 #include "model/services/run_context.h"
+#include "support/run_stage.h"
 #include "platform/ui/scripted_driver.h"
 
 #include <gtest/gtest.h>

@@ -36,7 +36,7 @@ const ent_tp* ConstructionCommands::RunFeature() const
 {
     if (m_replay)
         return m_replay;
-    return m_run.Context().state > 0 ? m_run.Context().feature : nullptr;
+    return m_run.Context().IsProceeding() ? m_run.Context().feature : nullptr;
 }
 
 bool ConstructionCommands::Operands::Usable() const
@@ -87,7 +87,7 @@ bool ConstructionCommands::CanStart() const
 {
     FeatureStore& store = m_document.GetStore();
     return store.Program() && store.GetNthFeature(-1, true) && !g_optionFlags.IsBitSet(optionbit::kEditLock)
-        && m_run.Context().state == 0;
+        && !m_run.Context().IsRunning();
 }
 
 bool ConstructionCommands::OnUpdateCommand(unsigned id, bool& enabled) const
@@ -197,7 +197,7 @@ std::string ConstructionCommands::WhyDisabled(unsigned id) const
     (void)OnUpdateCommand(id, enabled);
     if (enabled)
         return {};
-    if (m_run.Context().state != 0 || g_optionFlags.IsBitSet(optionbit::kEditLock))
+    if (m_run.Context().IsRunning() || g_optionFlags.IsBitSet(optionbit::kEditLock))
         return name + ": not while a run is going on or the program is locked for editing.";
     if (!CanStart())
         return name + ": measure a feature first.";

@@ -13,6 +13,7 @@
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/services/run_progress.h"
+#include "support/run_stage.h"
 #include "platform/ob_list.h"
 
 #include <gtest/gtest.h>
@@ -646,10 +647,10 @@ TEST_F(ConstructionCommandsTest, CommandsAreDisabledDuringARunOrUnderTheEditLock
     bool enabled = false;
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kBisector, enabled));
     EXPECT_TRUE(enabled);
-    host.run.context.state = 2;
+    SetRunning(host.run.context, true);
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kBisector, enabled));
     EXPECT_FALSE(enabled);
-    host.run.context.state = 0;
+    SetRunning(host.run.context, false);
     g_optionFlags.SetBit(optionbit::kEditLock);
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kDistance, enabled));
     EXPECT_FALSE(enabled);

@@ -53,7 +53,7 @@ bool PcsCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kFcsManager:
     case cmd::kEstablishWcs: enabled = EditAllowed(); return true;
     case cmd::kPcsLayers:
-    case cmd::kJoystickPcsVectoring: enabled = m_run.Context().state == 0; return true;
+    case cmd::kJoystickPcsVectoring: enabled = !m_run.Context().IsRunning(); return true;
     default: break;
     }
     if (id >= cmd::kQuickPcsFirst && id <= cmd::kQuickPcsLast) {
@@ -127,7 +127,7 @@ bool PcsCommands::OnCommand(unsigned id)
 
 bool PcsCommands::Prompting() const
 {
-    return m_run.Context().state == 0 && !m_store.IsLibraryInsert() && !m_store.IsCopyingEntry() && m_replayStep == nullptr;
+    return !m_run.Context().IsRunning() && !m_store.IsLibraryInsert() && !m_store.IsCopyingEntry() && m_replayStep == nullptr;
 }
 
 const ent_tp* PcsCommands::StoredStep() const
@@ -143,7 +143,7 @@ char PcsCommands::StoredChoice() const
 
 bool PcsCommands::EditAllowed() const
 {
-    return m_run.Context().state == 0 && !g_optionFlags.IsBitSet(optionbit::kEditLock);
+    return !m_run.Context().IsRunning() && !g_optionFlags.IsBitSet(optionbit::kEditLock);
 }
 
 bool PcsCommands::HasFeatures() const

@@ -14,6 +14,7 @@
 #include "model/globals.h"
 #include "model/option_bits.h"
 #include "model/services/run_progress.h"
+#include "support/run_stage.h"
 #include "platform/global_resets.h"
 #include "platform/ui/scripted_driver.h"
 
@@ -181,7 +182,7 @@ TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
         TearDown();
         SetUp();
         m_host.window.m_rebuilds.clear();
-        m_host.run.context.state = c.runState;
+        SetRunning(m_host.run.context, c.runState != 0);
         for (int i = 0; i < c.systems; ++i) {
             Plane(m_store, {0, 0, 0}, {0, 0, 1});
             Run(cmd::kOrient);
@@ -194,7 +195,7 @@ TEST_F(PcsDatumTest, TheFirstPartSystemWritesTheResultsAgain)
         }
         EXPECT_EQ(Pcs().Serial(), c.systems);
         EXPECT_EQ(m_host.window.m_rebuilds.size(), static_cast<std::size_t>(c.rebuilds));
-        m_host.run.context.state = 0;
+        SetRunning(m_host.run.context, false);
     }
 }
 

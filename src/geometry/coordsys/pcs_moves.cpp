@@ -201,7 +201,7 @@ void PcsCommands::OnQuickPcs(unsigned id)
 
 void PcsCommands::OnMacroFeatureStored(int command)
 {
-    if (m_run.Context().state != 0)
+    if (m_run.Context().IsRunning())
         return;
     switch (command) {
     case cmd::kQuickPcsPlane: m_window.PostCommand(cmd::kQuickPcsOrient); break;

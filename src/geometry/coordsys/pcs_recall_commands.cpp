@@ -177,7 +177,7 @@ void PcsCommands::OnFcsManager()
 
 void PcsCommands::OnEstablishWcs()
 {
-    if (m_run.Context().state != 0)
+    if (m_run.Context().IsRunning())
         return;
     if (!Pcs().CurrentEntry().IsComplete()) {
         AfxMessageBox("You must have a complete PCS before you can establish a WCS!", MB_ICONINFORMATION);

@@ -80,7 +80,7 @@ bool MachineCommands::OnUpdateCommand(unsigned id, bool& enabled) const
 
 std::string MachineCommands::WhyDisabled(unsigned id) const
 {
-    const bool running = m_link.Run().Context().state != 0;
+    const bool running = m_link.Run().Context().IsRunning();
     switch (id) {
     case cmd::kPauseContinue:
         if (!m_link.Motion().IsDccMachine())
@@ -257,7 +257,7 @@ void BeginReQualification(IMeasuringSession& session, IMotionService& motion, IS
     if (g_stylusDb.GetCurrentTipType() != Stylus_tp::kBall)
         return;
     session.Begin(StylusDb::kRequalifyCommand);
-    if (run.state > 0 && run.feature) {
+    if (run.IsProceeding() && run.feature) {
         session.SetRequiredHits(run.feature->m_hitCount);
         if (CJostrel* jostrel = motion.GetController())
             jostrel->SetPointCount(session.RequiredHits());
@@ -297,7 +297,7 @@ void MachineCommands::OnFinishReQualify()
         CComputeHooks* hooks = m_host.GetComputations().Hooks();
         const bool measureAgain = hooks && hooks->AskFormLimitExceeded(formError);
         if (measureAgain) {
-            if (!m_link.Motion().IsDccMachine() && m_link.Run().Context().state > 0) {
+            if (!m_link.Motion().IsDccMachine() && m_link.Run().Context().IsProceeding()) {
                 m_link.Run().RequestRemeasure();
                 m_link.Run().AdvanceAfterFeature();
             }

@@ -46,7 +46,7 @@ bool RemeasureForForm(IComputeHost& host, IRunProgress& run, IMotionService& mot
         return false;
     if (!host.GetHooks() || !host.GetHooks()->AskFormLimitExceeded(formError))
         return false;
-    if (run.Context().state > 0 && !motion.IsDccMachine())
+    if (run.Context().IsProceeding() && !motion.IsDccMachine())
         run.RequestRemeasure();
     return true;
 }
@@ -67,7 +67,7 @@ void AfterStore(IComputeHost& host, IProgramDocument& document, const RunContext
         return;
     if (mode == FitMode::kFitted)
         record->m_stepParameter = measuring.constructCount;
-    if (addReferences && run.state <= 0 && document.GetStore().Program()) {
+    if (addReferences && !run.IsProceeding() && document.GetStore().Program()) {
         for (const std::uint32_t id : document.GetSelectedIds()) {
             if (!record->m_attributes)
                 record->m_attributes = new CDataArray;

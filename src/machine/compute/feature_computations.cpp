@@ -159,7 +159,7 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
         m_lineTaught(Vec3::FromArray(start), Vec3::FromArray(end));
         return;
     }
-    if (m_run.Context().state > 0 && m_run.Context().feature) {
+    if (m_run.Context().IsProceeding() && m_run.Context().feature) {
         m_measuring.ChooseLineAxis(m_run.Context().feature->m_directionCode);
     } else if (report[0] == 0.0 && report[1] == 0.0 && report[2] == 0.0) {
         if (m_host.GetHooks()) {
@@ -216,7 +216,7 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
         g_formatFlags.ClearBit(computestep::kCompensatedBit);
     }
     const RunContext& run = m_run.Context();
-    const char code = (run.state > 0 && run.feature) ? run.feature->m_directionCode : m_measuring.Approach();
+    const char code = (run.IsProceeding() && run.feature) ? run.feature->m_directionCode : m_measuring.Approach();
     m_measuring.SetWorkingPlane(code);
     m_measuring.ChooseLineAxis(code);
 
@@ -236,7 +236,7 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     if (record) {
         if (mode == FitMode::kFitted)
             record->m_planeCode = '5';
-        if (m_run.Context().state > 0 && m_run.Context().feature) {
+        if (m_run.Context().IsProceeding() && m_run.Context().feature) {
             record->m_subtype = m_run.Context().feature->m_subtype;
             (void)FitScanPlane(*record);
         }

@@ -4,6 +4,7 @@
 #include "model/flag_words.h"
 #include "model/settings_globals.h"
 #include "model/services/run_progress.h"
+#include "support/run_stage.h"
 
 #include <cmath>
 #include <numbers>
@@ -109,7 +110,7 @@ TEST_F(ComputeTest, FormBeyondTheLimitAsksAndReMeasureStoresNothing)
     hits[2][1] += 0.01;
     SetHits(hits);
     m_hooks.remeasure = true;
-    m_computeRun.context.state = 3;
+    SetRunning(m_computeRun.context, true);
     m_computations.ComputeCircle(FitMode::kMeasured, false);
     EXPECT_EQ(m_hooks.formQuestions.size(), 1u);
     EXPECT_EQ(LastRecord(), nullptr);

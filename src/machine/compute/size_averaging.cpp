@@ -33,7 +33,7 @@ int SizeAveraging::Evaluate(const RunContext& run, bool dccMachine, double& radi
 {
     m_lastAnswer = -1;
     const ent_tp* runFeature = run.feature;
-    if (run.state <= 0 || !runFeature || !runFeature->IsReRunCandidate(dccMachine))
+    if (!run.IsProceeding() || !runFeature || !runFeature->IsReRunCandidate(dccMachine))
         return -1;
     const CDataArray& bag = CDataArray::OrEmpty(runFeature->m_attributes);
     if (bag.GetInt(attr::kAveraging) == 0)

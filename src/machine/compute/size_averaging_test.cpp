@@ -9,6 +9,7 @@
 #include "model/pmac_pt.h"
 #include "model/tol_tp.h"
 #include "model/services/run_progress.h"
+#include "support/run_stage.h"
 #include "platform/ob_list.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ protected:
     void SetUp() override
     {
         ResetProgramGlobals();
-        m_run.state = 1;
+        SetRunning(m_run, true);
     }
     void TearDown() override
     {
@@ -91,7 +92,7 @@ TEST_F(SizeAveragingTest, SizesThatNeedNoAveragingAreKept)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_run.state = c.run ? 1 : 0;
+        SetRunning(m_run, c.run);
         auto feature = AveragedCircle(5, c.averaging);
         double radius = c.diameter / 2;
         EXPECT_EQ(m_averaging.Evaluate(RunOn(feature.get()), c.dcc, radius), -1);

@@ -58,7 +58,7 @@ bool MachineLink::OnJostrelError(short code, double tag)
     // The analogue probe's own scan stops with the error: outside a run it ends here,
     // keeping the points it took, and the machine is the operator's again.
     constexpr int kAnalogueScan = 825;
-    if (m_run.Context().state == 0 && m_session.Command() == kAnalogueScan) {
+    if (!m_run.Context().IsRunning() && m_session.Command() == kAnalogueScan) {
         if (m_session.HitCount() > 0)
             Measure().CreateScanFeature(kAnalogueScan);
         else
@@ -108,7 +108,7 @@ bool MachineLink::OnJostrelButton(short code)
     case JostrelKey::kOkDialogs:
         if (m_host->IsSingleStepMode() && m_motion.GetController())
             m_motion.GetController()->SendControlCode(kAdvanceOneStep);
-        else if (m_run.Context().state != 0)
+        else if (m_run.Context().IsRunning())
             (void)GetModalDriver().EndMessageBox(IDOK); // the message the run waits in
         break;
     case 1052: // abort the point
@@ -137,7 +137,7 @@ void MachineLink::CloseDccErrorDialog(int errorCode, int flag, int featureNumber
     // path the controller has dropped. A scan driven point by point goes on itself, in a
     // run or not.
     const bool scan = m_scanEvents && m_scanEvents->IsScanDriving();
-    if ((errorCode != 1 && errorCode != 2) || flag != 0 || (m_run.Context().state <= 0 && !scan)) {
+    if ((errorCode != 1 && errorCode != 2) || flag != 0 || (!m_run.Context().IsProceeding() && !scan)) {
         // Nothing is left to resume: the machine stays the operator's.
         GiveMachineToOperator();
         return;
@@ -156,7 +156,7 @@ void MachineLink::CloseDccErrorDialog(int errorCode, int flag, int featureNumber
 
 bool MachineLink::EndScanAfterStop()
 {
-    if (m_run.Context().state != 0 || !m_scanEvents || !m_scanEvents->EndScanAfterStop())
+    if (m_run.Context().IsRunning() || !m_scanEvents || !m_scanEvents->EndScanAfterStop())
         return false;
     m_dccResumePending = false;
     m_host->StopTimer(kDccResumeTimer);
@@ -168,7 +168,7 @@ bool MachineLink::EndScanAfterStop()
 void MachineLink::GiveMachineToOperator()
 {
     CJostrel* controller = m_motion.GetController();
-    if (!controller || m_run.Context().state != 0)
+    if (!controller || m_run.Context().IsRunning())
         return;
     if (controller->GetMode() == 1)
         controller->AbortMotion();
@@ -177,7 +177,7 @@ void MachineLink::GiveMachineToOperator()
 
 void MachineLink::PollDccResume()
 {
-    if (!m_dccResumePending || !m_motion.GetController() || (m_run.Context().state <= 0 && !m_dccResumeScan)) {
+    if (!m_dccResumePending || !m_motion.GetController() || (!m_run.Context().IsProceeding() && !m_dccResumeScan)) {
         m_dccResumePending = false;
         m_host->StopTimer(kDccResumeTimer);
         return;

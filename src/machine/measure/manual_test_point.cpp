@@ -8,7 +8,7 @@
 double ManualTestPointTag(const RunContext& run, std::int16_t probe)
 {
     double tag = probe * 0.000001;
-    if (run.state != 0 && run.feature)
+    if (run.IsRunning() && run.feature)
         tag += run.feature->m_featureNumber;
     return tag;
 }

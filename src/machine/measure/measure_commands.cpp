@@ -176,7 +176,7 @@ bool MeasureCommands::CanStartCommand(unsigned id, char commandClass)
 
 bool MeasureCommands::CanRunProbeCommand(unsigned id) const
 {
-    if (g_optionFlags.IsBitSet(optionbit::kEditLock) || m_link.Run().Context().state != 0)
+    if (g_optionFlags.IsBitSet(optionbit::kEditLock) || m_link.Run().Context().IsRunning())
         return false;
     return !(g_stylusDb.GetCurrentTipType() == Stylus_tp::kSp600 && id != cmd::kPointKey5);
 }
@@ -197,7 +197,7 @@ bool MeasureCommands::PromptNumberOfHits(std::int16_t minimum)
 
 bool MeasureCommands::OnMeasureFeature(unsigned id)
 {
-    const bool idle = m_link.Run().Context().state == 0;
+    const bool idle = !m_link.Run().Context().IsRunning();
     if (idle) {
         // Pressing the key of the kind being measured asks for one more hit; a scanning
         // tip starts anew instead.
@@ -388,7 +388,7 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
         record = m_link.Document().GetStore().AddFeature(record);
     }
     if (record) {
-        if (m_link.Run().Context().state != 0)
+        if (m_link.Run().Context().IsRunning())
             CopyRunFeatureSettings(m_link.Run().Context(), record);
         if (m_host.GetComputations().Hooks())
             m_host.GetComputations().Hooks()->FeatureStored(record);
@@ -445,7 +445,7 @@ void MeasureCommands::CompleteDigitizedPoints()
 
 void MeasureCommands::CopyRunFeatureSettings(const RunContext& run, ent_tp* record)
 {
-    if (run.state == 0 || !run.feature || !record || record == run.feature)
+    if (!run.IsRunning() || !run.feature || !record || record == run.feature)
         return;
     CopyRunSettings(*record, *run.feature);
 }

@@ -49,7 +49,7 @@ bool IsMeasureStart(unsigned id)
 // False when no command was waiting: Esc then goes on to end another mode (an insertion).
 bool EndWaitingCommandOnEscape(MachineLink& link)
 {
-    if (link.Run().Context().state != 0 || link.Session().Command() == 0)
+    if (link.Run().Context().IsRunning() || link.Session().Command() == 0)
         return false;
     constexpr int kAnalogueScan = 825;
     if (link.Session().Command() == kAnalogueScan) {
@@ -123,7 +123,7 @@ bool MeasureCommands::GetMeasureCommandState(unsigned id, bool& enabled) const
         id == cmd::kContourAutoScan || id == cmd::kPerformSurfaceTracing || id == cmd::kSelvane ||
         id == cmd::kCindral ||
         id == cmd::kSimulateHits || id == cmd::kAxisCompensationSetup || id == cmd::kManualTestPoints ||
-        (id == cmd::kStopAutoRun && m_link.Run().Context().state == 0)) {
+        (id == cmd::kStopAutoRun && !m_link.Run().Context().IsRunning())) {
         enabled = true;
         return true;
     }

@@ -2,6 +2,7 @@
 #include "machine/measure/measure_test_support.h"
 
 #include "model/services/run_progress.h"
+#include "support/run_stage.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "controls/number_pad.h"
@@ -90,14 +91,14 @@ TEST_F(MeasureCommandsRoutingTest, UpdateRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_link.Run().Context().state = c.runState;
+        SetRunning(m_link.Run().Context(), c.runState != 0);
         g_optionFlags.SetBit(4, c.editLock);
         g_stylusDb.SetActiveTip(c.tipType == 6 ? 6 : 1, c.tipType);
         bool enabled = !c.enabled;
         ASSERT_TRUE(m_measure.GetMeasureCommandState(c.id, enabled));
         EXPECT_EQ(enabled, c.enabled);
     }
-    m_link.Run().Context().state = 0;
+    SetRunning(m_link.Run().Context(), false);
     bool enabled = false;
     EXPECT_FALSE(m_measure.GetMeasureCommandState(57600, enabled));
     // The scan commands belong to the scanning area, the Auto-Line to the machine paths.

@@ -10,6 +10,7 @@
 #include "model/pmac_pt.h"
 #include "model/text_format.h"
 #include "model/services/run_progress.h"
+#include "support/run_stage.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
@@ -219,11 +220,11 @@ TEST_F(MeasureCommandsTest, EscapeEndsAWaitingCommandOutsideARun)
     EXPECT_EQ(m_link.Session().Command(), 0);
     EXPECT_EQ(m_status.m_text, "");
 
-    m_link.Run().Context().state = 1;
+    SetRunning(m_link.Run().Context(), true);
     m_link.Session().SetCommand(10050);
     bool enabled = true;
     EXPECT_FALSE(m_measure.GetMeasureCommandState(10188, enabled)) << "a run stops by its own command";
-    m_link.Run().Context().state = 0;
+    SetRunning(m_link.Run().Context(), false);
 }
 
 TEST_F(MeasureCommandsTest, CylinderGuidanceByHitCount)
@@ -276,13 +277,13 @@ TEST_F(MeasureCommandsTest, CylinderGuidanceByHitCount)
 
 TEST_F(MeasureCommandsTest, NoGuidanceDuringARun)
 {
-    m_link.Run().Context().state = 3;
+    SetRunning(m_link.Run().Context(), true);
     m_link.Session().SetCommand(10060);
     m_link.Session().SetRequiredHits(8);
     Take({{1, 0, 0}});
     m_link.OnCompleteFeature();
     EXPECT_EQ(g_genMsgBox, nullptr);
-    m_link.Run().Context().state = 0;
+    SetRunning(m_link.Run().Context(), false);
 }
 
 TEST_F(MeasureCommandsTest, RepeatedKeyAsksForOneMoreHit)
@@ -532,7 +533,7 @@ TEST_F(MeasureCommandsTest, DigitizedBoundingBoxOfNegativeCoordinates)
 
 TEST_F(MeasureCommandsTest, CompletedFeatureHandsBackToTheRun)
 {
-    m_link.Run().Context().state = 2;
+    SetRunning(m_link.Run().Context(), true);
     m_link.Session().Measuring().SetApproach('2');
     m_run.advances = 0;
     m_link.Session().SetCommand(10056);
@@ -545,7 +546,7 @@ TEST_F(MeasureCommandsTest, CompletedFeatureHandsBackToTheRun)
     EXPECT_GT(m_run.advances, 0);
     ASSERT_NE(LastRecord(), nullptr);
     EXPECT_EQ(LastRecord()->m_kind, Kind::Plane);
-    m_link.Run().Context().state = 0;
+    SetRunning(m_link.Run().Context(), false);
 }
 
 TEST_F(MeasureCommandsTest, RequalificationZoneTypedInMillimetresIsStoredInInches)

@@ -51,7 +51,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->m_pcsNumber = Pcs().Current();
     TakeHits(record, &m_link.Session());
     // A scan taught with a clipping plane drops the same hits when a run measures it again.
-    if (!clip && run.state != 0 && run.feature && run.feature->m_attributes &&
+    if (!clip && run.IsRunning() && run.feature && run.feature->m_attributes &&
         run.feature->m_attributes->HasId(attr::kScanClipZ)) {
         clip = true;
         zLimit = run.feature->m_attributes->GetScalar(attr::kScanClipZ);
@@ -60,7 +60,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         record->RemoveHitsBelow(zLimit);
     record->m_hitCount = static_cast<std::int16_t>(record->m_hitList ? record->m_hitList->GetCount() : 0);
     record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
-    if (record->m_hitCount == 0 && run.state == 0) {
+    if (record->m_hitCount == 0 && !run.IsRunning()) {
         // Nothing was taken (a scan ended before its first point): no feature of no points.
         delete record;
         if (command == kAnalogueScan)
@@ -70,7 +70,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         return nullptr;
     }
     record->m_featureNumber = m_link.Document().GetStore().TakeNextFeatureNumber();
-    if (run.state == 0) {
+    if (!run.IsRunning()) {
         m_link.Document().GetStore().GiveTaughtPathTo(*record);
         record->m_constructionCode = command;
     } else {
@@ -134,7 +134,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     m_link.Document().SaveRecoveryCopy();
     if (command == kAnalogueScan)
         m_link.EndAnalogueScan(Format("Scanned: %d points.", static_cast<int>(record->m_hitCount)));
-    if (run.state != 0) {
+    if (run.IsRunning()) {
         m_link.SetProbeDisabled(true);
         AfxMessageBox("Press <OK> to proceed with Program", MB_ICONEXCLAMATION);
         m_link.SetProbeDisabled(false);

@@ -77,7 +77,7 @@ ent_tp* NewSlotFeature(MachineLink& link, char creationCode)
 void StoreSlotFeature(MachineLink& link, ent_tp* record)
 {
     const RunContext& run = link.Run().Context();
-    if (run.state == 0) {
+    if (!run.IsRunning()) {
         link.Document().GetStore().GiveTaughtPathTo(*record);
     } else if (run.feature && run.feature->m_motionPath) {
         record->m_motionPath = new CPmacArray;
@@ -181,7 +181,7 @@ void MeasureCommands::CompleteFourPointIntersect()
         return;
     }
     StoreSlotFeature(m_link, record);
-    if (m_link.Run().Context().state != 0) {
+    if (m_link.Run().Context().IsRunning()) {
         m_link.Run().AdvanceAfterFeature();
         return;
     }
@@ -237,7 +237,7 @@ void MeasureCommands::CompleteSlotWeb()
         return;
     }
     StoreSlotFeature(m_link, record);
-    if (m_link.Run().Context().state != 0) {
+    if (m_link.Run().Context().IsRunning()) {
         m_link.Run().AdvanceAfterFeature();
         return;
     }
@@ -295,7 +295,7 @@ void MeasureCommands::CompleteOvalSlot()
         // Three hits that give no circle: the slot cannot be made; measure it again.
         m_host.GetComputations().Hooks()->ShowMessage("The least-squares solution did not converge!");
     }
-    if (m_link.Run().Context().state != 0) {
+    if (m_link.Run().Context().IsRunning()) {
         m_link.Run().AdvanceAfterFeature();
         return;
     }

@@ -4,6 +4,7 @@
 #include "model/data_array.h"
 #include "model/text_format.h"
 #include "model/services/run_progress.h"
+#include "support/run_stage.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
@@ -135,9 +136,9 @@ TEST_F(MeasureSlotFeaturesTest, SlotFromTwoWallsAndNoRestartDuringARun)
     m_link.Session().SetCommand(436);
     m_link.Session().SetRequiredHits(2);
     Take({{1, 0, 0}, {3, 0, 0}});
-    m_link.Run().Context().state = 2;
+    SetRunning(m_link.Run().Context(), true);
     m_measure.CompleteSlotWeb();
-    m_link.Run().Context().state = 0;
+    SetRunning(m_link.Run().Context(), false);
     ent_tp* record = LastRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_creationCode, 'W');

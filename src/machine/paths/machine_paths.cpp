@@ -62,7 +62,7 @@ bool MachinePaths::OnUpdateCommand(unsigned id, bool& enabled) const
     case cmd::kAutoCircleEditor:
     case cmd::kHomeSystem:
     case cmd::kManualStepEntry:
-        enabled = m_link.Run().Context().state == 0;
+        enabled = !m_link.Run().Context().IsRunning();
         return true;
     case cmd::kDataPointViewer:
     case cmd::kMotionMapViewer:

@@ -127,7 +127,7 @@ bool ComputeFit(MachineLink& link, KindFit fit)
     FeatureComputations& computations = link.Host().GetComputations();
     switch (fit) {
     case KindFit::kLine:
-        if (link.Run().Context().state == 0 && link.Session().Measuring().Plane() == 0) {
+        if (!link.Run().Context().IsRunning() && link.Session().Measuring().Plane() == 0) {
             if (CNumberPad::AskChoice(false) < 0)
                 return false;
             link.Session().Measuring().SetWorkingPlane(g_numberPad.m_result);
@@ -163,7 +163,7 @@ bool IsPointCommand(int command)
 // change it by hand.
 void AskForStylusChangeAt(const RunContext& run, int hitCount)
 {
-    if (run.state <= 0 || !run.feature || !run.feature->m_motionPath)
+    if (!run.IsProceeding() || !run.feature || !run.feature->m_motionPath)
         return;
     const int tip = run.feature->m_motionPath->GetProbeChange(hitCount);
     if (tip <= 0)
@@ -236,7 +236,7 @@ bool MachineLink::SkipFeatureWithoutHits(int command, bool in, bool any)
     // made from: computed, it would leave the feature out of the results without a word.
     const bool fitted = FittedKindOf(command) != nullptr || command == static_cast<int>(cmd::kAutoLine) ||
                         command == static_cast<int>(cmd::kAutoCircleEditor) || command == static_cast<int>(cmd::kAutoThread);
-    if (!(run.state > 0 && run.feature && fitted && in && !any))
+    if (!(run.IsProceeding() && run.feature && fitted && in && !any))
         return false;
     const FeatureKindInfo* kind = FindFeatureKind(run.feature->m_kind);
     const std::string name = !run.feature->m_label.empty() ? run.feature->m_label
@@ -320,7 +320,7 @@ bool MachineLink::CompleteByCommand(int command, bool in, bool any, Completion& 
 
 bool MachineLink::CompleteFittedKind(const FeatureKindInfo& kind, bool in, Completion& done)
 {
-    if (kind.guidanceId != 0 && m_run.Context().state == 0) {
+    if (kind.guidanceId != 0 && !m_run.Context().IsRunning()) {
         CloseGenMsgBox();
         if (!in) {
             if (m_session.HitCount() < 3)
@@ -476,7 +476,7 @@ void MachineLink::OnEndMeasurement()
         return;
     case cmd::kSp600ScanComplete:
         Measure().CreateScanFeature(cmd::kSp600ScanComplete);
-        if (m_run.Context().state == 0)
+        if (!m_run.Context().IsRunning())
             return; // the scan is over; nothing else was being measured
         break;
     default:
@@ -490,7 +490,7 @@ void MachineLink::EndAnalogueScan(const std::string& status)
 {
     const int modeAfter = m_analogueScan.modeAfter;
     m_analogueScan = AnalogueScanSetup();
-    if (m_run.Context().state != 0)
+    if (m_run.Context().IsRunning())
         return;
     constexpr int kAnalogueScan = 825;
     if (m_session.Command() == kAnalogueScan) {

@@ -116,7 +116,7 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     if (m_dccErrorWaiting || m_probeDisabled)
         return false;
 
-    const bool runActive = m_run.Context().state != 0;
+    const bool runActive = m_run.Context().IsRunning();
     int stylus = runActive && m_motion.IsDccMachine() ? DecodeTag(tag).stylus : g_stylusDb.GetCurrentTipNumber();
 
     // On a fresh program with automatic direction, the first touch starts the plane of a
@@ -368,7 +368,7 @@ bool MachineLink::DispatchHit(const double point[3])
         if (missing) {
             SetHitsToGo(Session().RequiredHits() - Session().HitCount());
             Status().SetStatusText(LoadResString(713));
-        } else if (command == cmd::kLineScanning && m_run.Context().state != 0 && Session().RequiredHits() > 0) {
+        } else if (command == cmd::kLineScanning && m_run.Context().IsRunning() && Session().RequiredHits() > 0) {
             // A replayed scan is done when its stored number of points is in.
             Measure().CreateScanFeature(cmd::kLineScanning);
         }
@@ -454,7 +454,7 @@ bool MachineLink::OnJostrelPosition(double x, double y, double z, double rotaryA
 
     // Automatic intermediate points: a new one wherever the machine leaves the line of the
     // last two by more than the generation zone.
-    if (g_optionFlags.IsBitSet(optionbit::kIpCapture) && m_run.Context().state == 0 &&
+    if (g_optionFlags.IsBitSet(optionbit::kIpCapture) && !m_run.Context().IsRunning() &&
         DistanceFromLine(point, m_ipPrevious, m_ipLatest) > g_ipGeneration) {
         VecCopy(m_ipPrevious, m_ipLatest, 3);
         VecCopy(m_ipLatest, point, 3);

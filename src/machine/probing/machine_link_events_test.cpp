@@ -19,6 +19,7 @@
 #include "model/stylus_tp.h"
 #include "model/wcs_tp.h"
 #include "model/services/run_progress.h"
+#include "support/run_stage.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/sound.h"
@@ -202,7 +203,7 @@ TEST_F(MachineLinkEventsTest, DccRunTakesTheStylusFromTheTag)
     g_stylusDb.ReplaceTip(third);
     ent_tp runFeature;
     m_link.Run().Context().feature = &runFeature;
-    m_link.Run().Context().state = 4;
+    SetRunning(m_link.Run().Context(), true);
     m_link.Motion().SetDccMachine(1);
     m_link.Run().Context().dccPhase = true;
     Measure(77);
@@ -285,7 +286,7 @@ TEST_F(MachineLinkEventsTest, OtherCodesAddNoHit)
     Measure(10050);
     ent_tp runFeature;
     m_link.Run().Context().feature = &runFeature;
-    m_link.Run().Context().state = 1;
+    SetRunning(m_link.Run().Context(), true);
     EXPECT_TRUE(Hit({1, 2, 3}, {0, 0, -1}, 2));
     EXPECT_EQ(HitCount(), 0);
     EXPECT_EQ(m_link.Session().HitCount(), 0);
@@ -651,7 +652,7 @@ TEST_F(MachineLinkEventsTest, PositionsOffTheLineOfTheLastTwoMakeIntermediatePoi
     m_link.OnJostrelPosition(10, 1.0, 0, 0);
     EXPECT_EQ(TaughtCount(), 1);
 
-    m_link.Run().Context().state = 1;
+    SetRunning(m_link.Run().Context(), true);
     m_link.OnJostrelPosition(0, 9, 9, 0);
     EXPECT_EQ(TaughtCount(), 1);
 }

@@ -132,7 +132,7 @@ void MeasureCommands::OnToggleProbeEnable()
             // The trace so far becomes a feature; a new trace is set up when no run is active.
             if (m_link.Session().HitCount() > 0) {
                 CreateScanFeature(kSurfaceTracing);
-                if (m_link.Run().Context().state == 0)
+                if (!m_link.Run().Context().IsRunning())
                     OnPerformSurfaceTracing();
             }
         } else {
@@ -158,7 +158,7 @@ void MeasureCommands::OnReQualDiameterZone()
 
 bool MeasureCommands::CanReQualify() const
 {
-    return m_link.Run().Context().state == 0;
+    return !m_link.Run().Context().IsRunning();
 }
 
 void MeasureCommands::OnRecoverRefSphere()

@@ -29,7 +29,7 @@ constexpr char kNotSetUp[] = "The stylus-change rack has not been set up, so its
 
 bool CScr200Moves::Running() const
 {
-    return m_run && m_run->Context().state != 0;
+    return m_run && m_run->Context().IsRunning();
 }
 
 bool CScr200Moves::LoadRackOrientation()

@@ -13,6 +13,7 @@
 #include "model/option_bits.h"
 #include "model/view_tp.h"
 #include "model/services/run_progress.h"
+#include "support/run_stage.h"
 #include "platform/profile.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/scripted_driver.h"
@@ -292,7 +293,7 @@ TEST_F(Scr200MovesTest, AnEmptyBayDuringARunAbortsIt)
 {
     int aborts = 0;
     m_rack.m_abortRun = [&aborts] { ++aborts; };
-    m_link.Run().Context().state = 1;
+    SetRunning(m_link.Run().Context(), true);
     CScriptedDriver script;
     EXPECT_FALSE(m_rack.PickUpTip(2));
     EXPECT_EQ(aborts, 1);

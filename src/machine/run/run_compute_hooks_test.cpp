@@ -15,6 +15,7 @@
 #include "platform/ob_list.h"
 #include "support/fake_motion_service.h"
 #include "support/fake_services.h"
+#include "support/run_stage.h"
 
 #include <gtest/gtest.h>
 
@@ -78,14 +79,14 @@ TEST_F(RunComputeHooksTest, AStoredFeatureTakesTheRunsSettingsBeforeTheWindowSho
 {
     struct Case {
         const char* name;
-        int runState;
+        bool running;
         const char* label;
     };
-    const Case cases[] = {{"during a run", 1, "BORE_A"}, {"outside a run", 0, "NEW"}};
+    const Case cases[] = {{"during a run", true, "BORE_A"}, {"outside a run", false, "NEW"}};
     auto program = AveragedCircle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_run.context.state = c.runState;
+        SetRunning(m_run.context, c.running);
         m_run.context.feature = program.get();
         ent_tp stored;
         stored.m_kind = Kind::Circle;
@@ -102,7 +103,7 @@ TEST_F(RunComputeHooksTest, AStoredFeatureTakesTheRunsSettingsBeforeTheWindowSho
 TEST_F(RunComputeHooksTest, AnAverageThatWantsAnotherCycleMeasuresAgainThenStoresTheSizes)
 {
     auto program = AveragedCircle();
-    m_run.context.state = 1;
+    SetRunning(m_run.context, true);
     m_run.context.feature = program.get();
 
     // Inside the tolerance: no averaging, nothing measured again.

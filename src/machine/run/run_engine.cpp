@@ -95,10 +95,10 @@ bool RunEngine::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     switch (id) {
     case cmd::kRunProgram:
-        enabled = m_context.state == 0;
+        enabled = !m_context.IsRunning();
         return true;
     case cmd::kStopAutoRun:
-        if (m_context.state == 0)
+        if (!m_context.IsRunning())
             return false; // outside a run Esc belongs to the measure commands
         enabled = true;
         return true;
@@ -106,13 +106,13 @@ bool RunEngine::OnUpdateCommand(unsigned id, bool& enabled) const
         enabled = true;
         return true;
     case cmd::kDccSettings:
-        enabled = m_context.state == 0;
+        enabled = !m_context.IsRunning();
         return true;
     case cmd::kDriveTo:
         enabled = true;
         return true;
     case cmd::kPauseContinue:
-        enabled = m_context.state != 0; // the main window's menu rule stays in force
+        enabled = m_context.IsRunning(); // the main window's menu rule stays in force
         return true;
     default:
         return false;
@@ -150,7 +150,7 @@ bool RunEngine::OnRunMessage(unsigned message)
 
 RunPhase RunEngine::GetPhase() const
 {
-    if (m_context.state <= 0)
+    if (!m_context.IsProceeding())
         return m_aborted ? RunPhase::kAborted : m_runEndDone ? RunPhase::kEnded : RunPhase::kIdle;
     if (m_state.paused)
         return RunPhase::kPaused;
@@ -181,7 +181,7 @@ void RunEngine::AdvanceAfterFeature()
         m_state.remeasureRequest = false;
         if (m_session.Command() == static_cast<int>(cmd::kFinishReQualify)) {
             BeginReQualification(m_session, m_motion, m_status, m_context);
-        } else if (m_context.state > 0 && m_context.dccPhase && m_motion.IsDccMachine()) {
+        } else if (m_context.IsProceeding() && m_context.dccPhase && m_motion.IsDccMachine()) {
             // A DCC run measures again along the feature's path.
             m_session.ClearHits();
             m_host.PostRunMessage(RunMessage::kPathDone);
@@ -199,14 +199,14 @@ void RunEngine::AdvanceAfterFeature()
             controller->ModeJOY();
     } else {
         m_state.stepFinished = true;
-        if (m_context.state > 0)
+        if (m_context.IsProceeding())
             m_host.PostRunMessage(RunMessage::kNextStep);
     }
 }
 
 bool RunEngine::LeaveFeatureWithoutHits()
 {
-    if (!m_awaitingHits || m_awaitingHits != m_context.feature || m_context.state <= 0 || m_session.HitCount() > 0)
+    if (!m_awaitingHits || m_awaitingHits != m_context.feature || !m_context.IsProceeding() || m_session.HitCount() > 0)
         return true;
     // Whatever ended it, a feature without one touch would be missing from the results
     // without a word.
@@ -216,14 +216,25 @@ bool RunEngine::LeaveFeatureWithoutHits()
 
 bool RunEngine::IsRunning()
 {
-    return m_context.state != 0;
+    return m_context.IsRunning();
+}
+
+void RunEngine::RequestAbort()
+{
+    if (m_context.IsProceeding())
+        m_context.m_stage = RunStage::kAbortRequested;
+}
+
+void RunEngine::FinishRun()
+{
+    EndRunStage();
 }
 
 bool RunEngine::IsMachineMoving()
 {
     CJostrel* controller = m_motion.GetController();
     return controller && controller->GetInterfaceType() != 12 && m_motion.IsDccMachine() && controller->GetMode() == 1 &&
-           m_context.state != 0;
+           m_context.IsRunning();
 }
 
 void RunEngine::ParkAutoDirection()
@@ -308,7 +319,7 @@ void RunEngine::OnRunPartProgram()
     m_session.SetCommand(0);
     // The result program starts from the coordinate systems' start; a run keeps the systems
     // it set up and makes its own again in program order.
-    PcsCommands::ResetCoordinateSystems(m_context.state > 0);
+    PcsCommands::ResetCoordinateSystems(m_context.IsProceeding());
     m_document.GetStore().StartNumberingWithHeader();
     if (!runList || runList->IsEmpty()) {
         RestoreAutoDirection();
@@ -319,11 +330,10 @@ void RunEngine::OnRunPartProgram()
 
     // Every statistics measurement of the run carries its start.
     m_context.startTime = CTime::GetCurrentTime();
-    m_context.state = 1;
+    BeginRunStage();
     m_document.StoreReportHeader();
     Pcs().SwitchRotaryOff();
     m_runPosition = runList->GetHeadPosition();
-    m_context.state = static_cast<std::int32_t>(runList->GetCount());
     if (m_loopTarget != -1)
         SkipToLoopTarget();
     if (dcc && m_context.dccPhase) {
@@ -400,7 +410,7 @@ bool RunEngine::CheckDccPhaseAtStart()
 bool RunEngine::ContinueAtFeature(int featureNumber)
 {
     CObList* list = m_state.runList;
-    if (!list || m_context.state <= 0)
+    if (!list || !m_context.IsProceeding())
         return false;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const POSITION here = pos;
@@ -417,7 +427,7 @@ bool RunEngine::ContinueAtFeature(int featureNumber)
 int RunEngine::OnAutoRunStep()
 {
     // An area answered Yes to its abort question: the run ends fully here.
-    if (m_context.state < 0) {
+    if (m_context.AbortRequested()) {
         AbortRun();
         return 0;
     }
@@ -425,7 +435,7 @@ int RunEngine::OnAutoRunStep()
     m_state.stepFinished = false;
     if (!stepFinished)
         return 0;
-    if (m_context.state <= 0)
+    if (!m_context.IsProceeding())
         return 0;
     // Nothing completed the feature (Continue after a pause, say): it is not left behind
     // without a word.
@@ -479,7 +489,7 @@ int RunEngine::OnAutoRunStep()
 
 void RunEngine::OnAutoRunPathDone()
 {
-    if (m_context.state <= 0 || !m_context.feature)
+    if (!m_context.IsProceeding() || !m_context.feature)
         return;
     if (CJostrel* controller = m_motion.GetController())
         controller->SetPointCount(static_cast<short>(m_session.RequiredHits()));
@@ -505,7 +515,7 @@ void RunEngine::RunEnd()
         m_status.SetStatusTextId(kProgramComplete);
         ShowNoHitsToGo();
         g_globalData.Print().PrintAll();
-        m_context.state = 0;
+        EndRunStage();
         m_context.feature = nullptr;
         RestoreAutoDirection();
         DebugTrace("auto 194\n");
@@ -515,7 +525,7 @@ void RunEngine::RunEnd()
     const int showMode = GetProfileInt("Showcode", "Showmode", 0);
     const int autoCycle = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
     g_globalData.Print().PrintAll();
-    m_context.state = 0;
+    EndRunStage();
     m_context.feature = nullptr;
     ShowNoHitsToGo();
     if (showMode == 0 && autoCycle == 0) {
@@ -553,7 +563,7 @@ void RunEngine::CloseOperatorWindows()
 
 void RunEngine::StopRunState()
 {
-    m_context.state = 0;
+    EndRunStage();
     m_context.feature = nullptr;
     m_state.pathHorizon = nullptr;
     m_runPosition = nullptr;
@@ -596,7 +606,7 @@ void RunEngine::OnStopAutoRun()
         store.DiscardTaughtPath();
     m_session.ResetHitDirections();
     m_status.SetStatusText(std::string());
-    const bool running = m_context.state != 0;
+    const bool running = m_context.IsRunning();
     if (running) {
         StopRunState();
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
@@ -616,7 +626,7 @@ void RunEngine::OnStopAutoRun()
 
 void RunEngine::AbortRun(const std::string& reason)
 {
-    if (m_context.state == 0)
+    if (!m_context.IsRunning())
         return;
     CJostrel* controller = m_motion.GetController();
     if (controller) {
@@ -635,7 +645,7 @@ void RunEngine::AbortRun(const std::string& reason)
 
 bool RunEngine::AskAbortRun()
 {
-    if (m_context.state <= 0)
+    if (!m_context.IsProceeding())
         return false;
     if (AfxMessageBox(kAskAbort, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return false;
@@ -645,7 +655,7 @@ bool RunEngine::AskAbortRun()
 
 void RunEngine::OnPauseContinue()
 {
-    if (m_context.state == 0)
+    if (!m_context.IsRunning())
         return;
     m_state.paused = !m_state.paused;
     if (m_state.paused)
@@ -655,7 +665,7 @@ void RunEngine::OnPauseContinue()
         controller->MotorsOn();
         controller->ModeDCC();
     }
-    if (m_context.state > 0)
+    if (m_context.IsProceeding())
         m_host.PostRunMessage(RunMessage::kNextStep);
 }
 
@@ -695,7 +705,7 @@ bool RunEngine::OfferSkip(const std::string& what)
 void RunEngine::ResumePathAt(int featureNumber, int step)
 {
     CObList* list = m_state.runList;
-    if (m_context.state <= 0 || !list)
+    if (!m_context.IsProceeding() || !list)
         return;
     CJostrel* controller = m_motion.GetController();
     for (POSITION pos = list->GetHeadPosition(); pos;) {

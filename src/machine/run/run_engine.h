@@ -123,6 +123,8 @@ public:
     [[nodiscard]] RunState& State() { return m_state; }
     // The run as the areas see it.
     [[nodiscard]] bool IsRunning() override;
+    void RequestAbort() override;
+    void FinishRun() override;
     [[nodiscard]] bool IsMachineMoving() override;
     /// After every finished feature or step: measures again when asked, goes on with the
     /// single steps, waits while the Target dialog or a pause holds the run, else marks
@@ -155,6 +157,9 @@ private:
     friend class RunEngineTestAccess;
 
     void RunEnd();
+    /// The run's stage; only these move it on.
+    void BeginRunStage() { m_context.m_stage = RunStage::kRunning; }
+    void EndRunStage() { m_context.m_stage = RunStage::kIdle; }
     void StopRunState();
     void ParkAutoDirection();
     void RestoreAutoDirection();

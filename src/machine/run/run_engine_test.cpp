@@ -135,7 +135,7 @@ TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
     ASSERT_EQ(m_host.m_outputs.size(), 1u) << "the end of a pass writes its outputs once";
     EXPECT_EQ(m_host.m_outputs.front(), "PART7.SPC");
     EXPECT_EQ(m_host.m_restartOptions, 1);
-    EXPECT_EQ(m_engine.Context().state, 0);
+    EXPECT_FALSE(m_engine.Context().IsRunning());
     EXPECT_EQ(m_session.HitsToGo(), -1) << "no number beside the prompt after the run";
     EXPECT_GT(m_host.m_statusLine.m_hitsToGoShown, 0);
     // The comment and the prompt are in the result program.
@@ -153,7 +153,7 @@ TEST_F(RunEngineTest, AbortEndsTheRunFullyAndRestoresAutomaticDirection)
 
     m_engine.AbortRun("stopped by a test");
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kAborted);
-    EXPECT_EQ(m_engine.Context().state, 0);
+    EXPECT_FALSE(m_engine.Context().IsRunning());
     EXPECT_EQ(m_engine.Context().feature, nullptr);
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kAutoDirection));
     EXPECT_FALSE(g_optionFlags.IsBitSet(30));
@@ -390,7 +390,7 @@ TEST_F(RunEngineTest, FormatStepsLeaveExactlyOneToleranceFormat)
 TEST_F(RunEngineTest, NoProgramIsRefusedWithAMessage)
 {
     m_engine.OnRunPartProgram();
-    EXPECT_EQ(m_engine.Context().state, 0);
+    EXPECT_FALSE(m_engine.Context().IsRunning());
     EXPECT_NE(m_script.LastMessage().find("no features"), std::string::npos) << m_script.LastMessage();
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kIdle);
 }
@@ -401,7 +401,7 @@ TEST_F(RunEngineTest, CancelInTheReportHeaderStartsNoRun)
     Program({MeasuredFeature(Kind::Plane, 1, 4)});
     m_host.m_headerAnswer = false;
     m_engine.OnRunPartProgram();
-    EXPECT_EQ(m_engine.Context().state, 0);
+    EXPECT_FALSE(m_engine.Context().IsRunning());
     EXPECT_TRUE(m_host.m_messages.empty());
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kAutoDirection)) << "restored when no run starts";
 }
@@ -416,7 +416,7 @@ TEST_F(RunEngineTest, TheResultProgramStartsWithItsHeaderFromTheStartingSystems)
 
     m_engine.OnRunPartProgram();
 
-    ASSERT_GT(m_engine.Context().state, 0);
+    ASSERT_TRUE(m_engine.Context().IsProceeding());
     EXPECT_EQ(Pcs().Entry(9).m_serial, -1) << "the program's systems are made again in program order";
     EXPECT_EQ(Pcs().Max(), 8);
     EXPECT_EQ(Pcs().Active(), 0);
@@ -694,7 +694,7 @@ TEST_F(RunEngineTest, ARunStartsOnlyOnAMachineThatIsReady)
             script.AnswerMessageBox(c.answer);
         engine.OnRunPartProgram();
         EXPECT_EQ(script.Remaining(), 0u);
-        EXPECT_EQ(engine.Context().state > 0, c.runs);
+        EXPECT_EQ(engine.Context().IsProceeding(), c.runs);
         EXPECT_EQ(host.m_store.Program() != nullptr && engine.State().runList == nullptr, !c.runs)
             << "a refused run leaves the program as it was";
         if (!c.runs) {

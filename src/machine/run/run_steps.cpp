@@ -909,7 +909,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
             AdvanceAfterFeature();
         return;
     }
-    if (m_context.state <= 0)
+    if (!m_context.IsProceeding())
         return; // the operator aborted while the area asked
     if (switched && dccSwitch) {
         OnRunTargetReached();
@@ -952,7 +952,7 @@ void RunEngine::CloseTarget()
 void RunEngine::OnPcsOneEstablished()
 {
     CJostrel* controller = m_motion.GetController();
-    if (m_context.state <= 0 || m_context.dccPhase || !m_motion.IsDccMachine() || !controller)
+    if (!m_context.IsProceeding() || m_context.dccPhase || !m_motion.IsDccMachine() || !controller)
         return;
     if (!m_context.feature) {
         AfxMessageBox(kPcsOneComplete, MB_ICONEXCLAMATION);
@@ -1029,7 +1029,7 @@ void RunEngine::OnPathCode(int code)
     case PathCode::kRackTipLoaded:
         RecordRackTipLoaded();
         // A run waiting for the rack to load the tip goes on.
-        if (m_context.state > 0 && m_context.feature && m_context.feature->m_kind == Kind::StylusChange &&
+        if (m_context.IsProceeding() && m_context.feature && m_context.feature->m_kind == Kind::StylusChange &&
             m_context.feature->m_subtype == subtype::kTipChange && m_tipChangeWait) {
             m_tipChangeWait = false;
             AdvanceAfterFeature();
@@ -1136,7 +1136,7 @@ std::optional<RunEngine::HeadAngles> RunEngine::ChangeToTip(int tip, CJostrel* c
     if (!stylus)
         return std::nullopt;
     std::optional<HeadAngles> turn;
-    if (PathSender::IsRackPresent() && m_context.state > 0 && stylus->m_bay != g_globalData.RackTip().LoadedBay() && controller) {
+    if (PathSender::IsRackPresent() && m_context.IsProceeding() && stylus->m_bay != g_globalData.RackTip().LoadedBay() && controller) {
         // During a run the rack changes to a tip in another bay.
         controller->BeginRackChange();
         m_motion.PickUpTip(stylus->m_bay);

@@ -12,6 +12,12 @@ public:
     virtual ~IRunProgress() = default;
     /// A part program runs (also while it is paused or in its manual phase).
     [[nodiscard]] virtual bool IsRunning() = 0;
+    /// The operator asked to abort the run: it ends at its next step. Nothing unless a run
+    /// goes on.
+    virtual void RequestAbort() = 0;
+    /// No run from now on, as the areas see it (a new program, the settings loaded at
+    /// start-up); windows, motion and the run list stay as they are.
+    virtual void FinishRun() = 0;
     /// The machine still moves under program control (DCC mode during a run).
     [[nodiscard]] virtual bool IsMachineMoving() = 0;
     /// After every finished feature or step: the run goes on, or measures again.
@@ -26,6 +32,7 @@ public:
     /// Reports a step the run cannot carry out and asks the operator: true to skip it (the
     /// run goes on with the step it already queued), false after aborting the run.
     virtual bool OfferSkip(const std::string& what) = 0;
-    /// The run's values the areas share (start time, run file name, DCC phase ...).
+    /// The run's values the areas share (start time, run file name, DCC phase ...); the
+    /// run's stage only the engine moves on.
     [[nodiscard]] virtual RunContext& Context() = 0;
 };

@@ -97,7 +97,7 @@ bool AsciiImport::OnUpdateCommand(unsigned id, bool& enabled) const
 {
     if (id != cmd::kImportAscii)
         return false;
-    enabled = m_run.Context().state == 0;
+    enabled = !m_run.Context().IsRunning();
     return true;
 }
 

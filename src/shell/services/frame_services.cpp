@@ -243,6 +243,16 @@ bool CFrameRunProgress::IsRunning()
     return Engine().IsRunning();
 }
 
+void CFrameRunProgress::RequestAbort()
+{
+    Engine().RequestAbort();
+}
+
+void CFrameRunProgress::FinishRun()
+{
+    Engine().FinishRun();
+}
+
 bool CFrameRunProgress::IsMachineMoving()
 {
     return Engine().IsMachineMoving();

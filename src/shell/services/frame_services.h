@@ -82,6 +82,8 @@ class CFrameRunProgress : public IRunProgress {
 public:
     explicit CFrameRunProgress(CMainFrame& frame) : m_frame(frame) {}
     bool IsRunning() override;
+    void RequestAbort() override;
+    void FinishRun() override;
     bool IsMachineMoving() override;
     void AdvanceAfterFeature() override;
     void RequestRemeasure() override;

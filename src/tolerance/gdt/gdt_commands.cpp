@@ -74,7 +74,7 @@ bool GdtCommands::CanTolerance() const
     FeatureStore& store = m_document.GetStore();
     if (!store.Program() || !store.Program()->m_featureList || store.Program()->m_featureList->GetCount() == 0)
         return false;
-    if (g_optionFlags.IsBitSet(optionbit::kEditLock) || m_run.Context().state != 0)
+    if (g_optionFlags.IsBitSet(optionbit::kEditLock) || m_run.Context().IsRunning())
         return false;
     const ent_tp* f = ToleratedFeature(nullptr);
     return f && ToleratedKind(*f) && f->m_pcsNumber == Pcs().Current();

@@ -110,7 +110,7 @@ std::int32_t DatumOrientationCode(const ent_tp& datum)
 
 void GdtResults::NoticeFewHits(const ent_tp& feature)
 {
-    if (m_run.Context().state == 0 && HitCount(feature) < gdt::kHitNoticeThreshold)
+    if (!m_run.Context().IsRunning() && HitCount(feature) < gdt::kHitNoticeThreshold)
         m_host.ShowNotice(LoadString(kFewHitsNotice));
 }
 
@@ -121,7 +121,7 @@ ent_tp* GdtResults::Finish(ent_tp* record, double zone)
         (void)m_dialogs.EditFeatureTolerance(record);
         // A replayed result carries the limits of the program record it stands for.
         const RunContext& run = m_run.Context();
-        if (run.state != 0 && run.feature)
+        if (run.IsRunning() && run.feature)
             CopyTolerances(record, run.feature);
         m_window.ShowFeatureResult(record);
         m_document.SaveRecoveryCopy();

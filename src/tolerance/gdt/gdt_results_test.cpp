@@ -5,6 +5,7 @@
 #include "model/tol_tp.h"
 #include "model/view_tp.h"
 #include "model/services/run_progress.h"
+#include "support/run_stage.h"
 #include "platform/archive.h"
 #include "platform/string_table.h"
 #include "tolerance/gdt/form_evaluation.h"
@@ -62,7 +63,7 @@ class GdtResultsTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        m_host.run.context.state = 0;
+        SetRunning(m_host.run.context, false);
         m_host.run.context.feature = nullptr;
         Pcs().Build(2) = view_tp();
     }
@@ -88,7 +89,7 @@ TEST_F(GdtResultsTest, FlatnessOfNineHitsNoticesAndStoresItsStep)
 
     // A run shows no notice.
     m_host.notices.clear();
-    m_host.run.context.state = 1;
+    SetRunning(m_host.run.context, true);
     m_host.run.context.feature = record;
     ASSERT_NE(m_results.CreateFlatnessResult(*plane), nullptr);
     EXPECT_TRUE(m_host.notices.empty());
@@ -236,7 +237,7 @@ TEST_F(GdtResultsTest, ReplayEvaluatesTheFeatureMeasuredAgain)
     const std::uint32_t datumId = datum->GetId();
 
     // The run: the cone is measured again, then the stored step is replayed.
-    m_host.run.context.state = 1;
+    SetRunning(m_host.run.context, true);
     m_host.run.context.feature = stored;
     ent_tp* again = m_host.Add(Feature(Kind::Cone, '2', {0, 0, 0}, {0.02, 0, 1}));
     GdtCommands commands(m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.run);
@@ -269,7 +270,7 @@ TEST_F(GdtResultsTest, ReplayFindsADatumByIdAndRebuildsAPcsDatum)
     ASSERT_TRUE(parallel && perpendicular);
 
     GdtCommands commands(m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.run);
-    m_host.run.context.state = 1;
+    SetRunning(m_host.run.context, true);
     m_host.run.context.feature = parallel;
     m_host.Add(Feature(Kind::Plane, '2', {0, 0, 0}, {0, 0, 1}, Grid(16, 0.004)));
     datum->m_featureNumber = 40; // renumbered: found by its id
@@ -301,7 +302,7 @@ TEST_F(GdtResultsTest, ReplayedConcentricityWithAMissingDatumIsSkippedAndKeepsIt
     const std::uint32_t id = datum->GetId();
     datum->SetId(9999); // the datum is gone from the program
 
-    m_host.run.context.state = 1;
+    SetRunning(m_host.run.context, true);
     m_host.run.context.feature = stored;
     m_host.Add(Feature(Kind::Circle, '2', {0, 0, 1}, {0, 0, 0}));
     std::string message;
