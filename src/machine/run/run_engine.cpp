@@ -141,7 +141,7 @@ bool RunEngine::OnRunMessage(unsigned message)
     case RunMessage::kPathDone: OnAutoRunPathDone(); return true;
     case RunMessage::kTargetReached:
         // Each position within the target posts; the first one ends the Target dialog.
-        if (m_targetOpen)
+        if (m_state.targetDialogOpen)
             OnRunTargetReached();
         return true;
     default: return false;
@@ -154,7 +154,7 @@ RunPhase RunEngine::GetPhase() const
         return m_aborted ? RunPhase::kAborted : m_runEndDone ? RunPhase::kEnded : RunPhase::kIdle;
     if (m_state.paused)
         return RunPhase::kPaused;
-    if (m_targetOpen)
+    if (m_state.targetDialogOpen)
         return RunPhase::kTarget;
     if ((m_userPrompt && m_userPrompt->GetSafeHwnd()) || (m_inLineText && m_inLineText->GetSafeHwnd()) ||
         m_skipQuestionOpen)

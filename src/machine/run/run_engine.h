@@ -259,7 +259,6 @@ private:
     StepReplayers m_replayers;
     POSITION m_runPosition = nullptr;
     bool m_runEndDone = false;
-    bool m_targetOpen = false;
     bool m_autoDirectionParked = false;
     bool m_aborted = false;
     bool m_skipQuestionOpen = false;

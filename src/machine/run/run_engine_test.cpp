@@ -167,6 +167,41 @@ TEST_F(RunEngineTest, AbortEndsTheRunFullyAndRestoresAutomaticDirection)
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kStepQueued);
 }
 
+TEST_F(RunEngineTest, AnAbortAskedForByAnAreaEndsTheRunAtItsNextStep)
+{
+    m_engine.RequestAbort();
+    EXPECT_FALSE(m_engine.Context().IsRunning()) << "no run: nothing to abort";
+
+    Program({MeasuredFeature(Kind::Plane, 1, 4), MeasuredFeature(Kind::Circle, 2, 4)});
+    m_engine.OnRunPartProgram();
+    m_host.Deliver(m_engine, 2);
+    ASSERT_EQ(m_engine.GetPhase(), RunPhase::kMeasuring);
+
+    m_engine.RequestAbort();
+    EXPECT_TRUE(m_engine.Context().AbortRequested());
+    EXPECT_TRUE(m_engine.Context().IsRunning()) << "under way until its next step";
+    EXPECT_FALSE(m_engine.Context().IsProceeding());
+    m_host.m_messages.clear();
+    m_session.AddHitsAt(kRunEngineFourHits);
+    m_engine.AdvanceAfterFeature();
+    EXPECT_TRUE(m_host.m_messages.empty()) << "no next step is asked for";
+
+    m_engine.OnAutoRunStep();
+    EXPECT_EQ(m_engine.GetPhase(), RunPhase::kAborted);
+    EXPECT_FALSE(m_engine.Context().IsRunning());
+    EXPECT_FALSE(m_engine.Context().AbortRequested());
+}
+
+TEST_F(RunEngineTest, FinishRunLeavesNoRunForTheAreas)
+{
+    Program({MeasuredFeature(Kind::Plane, 1, 4)});
+    m_engine.OnRunPartProgram();
+    ASSERT_TRUE(m_engine.Context().IsProceeding());
+    m_engine.FinishRun();
+    EXPECT_FALSE(m_engine.Context().IsRunning());
+    EXPECT_EQ(m_engine.GetPhase(), RunPhase::kIdle);
+}
+
 TEST_F(RunEngineTest, AStepNoAreaCarriesOutIsReportedAndCanBeSkippedOrAbortTheRun)
 {
     struct Case {

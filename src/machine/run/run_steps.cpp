@@ -915,7 +915,7 @@ void RunEngine::ReplayPcsStep(ent_tp& entry)
         OnRunTargetReached();
         return;
     }
-    if (m_targetOpen)
+    if (m_state.targetDialogOpen)
         return; // PCS 1 in the manual phase: the Target dialog goes on with the run
     if (id == S::kPcsPivotAxis || id == S::kPcsOffset || (id == S::kFixtureRecall && dccSwitch) || &entry == m_state.pathHorizon)
         m_state.pathHorizon = m_paths.SendNextFeaturePath(&entry, 0, false);
@@ -945,7 +945,6 @@ void RunEngine::CloseTarget()
     if (m_target && m_target->GetSafeHwnd())
         m_target->DestroyWindow();
     m_target.reset();
-    m_targetOpen = false;
     m_state.targetDialogOpen = false;
 }
 
@@ -986,7 +985,6 @@ void RunEngine::OnPcsOneEstablished()
     if (!m_target->GetSafeHwnd())
         m_target->Create(m_dialogs.GetMainWindow());
     m_target->ShowWindow(SW_SHOW);
-    m_targetOpen = true;
     m_state.targetDialogOpen = true;
 }
 
@@ -997,7 +995,7 @@ void RunEngine::OnPosition(double x, double y, double z, double r)
     m_lastPosition[2] = z;
     m_lastPosition[3] = r;
     m_hasPosition = true;
-    if (m_target && m_targetOpen)
+    if (m_target && m_state.targetDialogOpen)
         m_target->UpdatePosition(x, y, z, r);
     if (m_driveTo && m_driveTo->GetSafeHwnd())
         m_driveTo->UpdatePosition(x, y, z, r);
