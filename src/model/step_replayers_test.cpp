@@ -137,4 +137,144 @@ TEST(StepTableTest, OwnersOfTheStepsAreasCarryOut)
     EXPECT_EQ(StepAreaOfKind(Kind::StylusChange), StepArea::kProbes);
 }
 
+// What the report, the path sender, the record store, the datum readers, undo and the SPC
+// record decided by sub-id before the table held it, kept here as the table's reference.
+StepReportBlock BlockDecidedBySubId(int id)
+{
+    if (id == 101 || id == 105)
+        return StepReportBlock::kTranslate;
+    if (id == 102)
+        return StepReportBlock::kRotate;
+    if (id == 200)
+        return StepReportBlock::kStylus;
+    if ((id >= 301 && id <= 305) || (id >= 323 && id <= 326))
+        return StepReportBlock::kFormResult;
+    if (id == 141 || id == 142)
+        return StepReportBlock::kOneLine;
+    if (id == 100 || id == 103 || id == 139 || id == 140 || id == 143 || id == 452 || id == 928)
+        return StepReportBlock::kOneLineNoRule;
+    if (id == 750 || id == 755 || id == 756)
+        return StepReportBlock::kTextNoRule;
+    return StepReportBlock::kNone;
+}
+
+StepPath PathDecidedBySubId(int id)
+{
+    if (id == 141 || id == 142 || id == 452)
+        return StepPath::kStopsAhead;
+    if (id == 200)
+        return StepPath::kOwn;
+    if (id == 755 || id == 756)
+        return StepPath::kWithFeature;
+    return StepPath::kNone;
+}
+
+bool DatumIdsDecidedBySubId(int id)
+{
+    return id == 104 || id == 110 || id == 120 || (id >= 131 && id <= 137);
+}
+
+StepUndo UndoDecidedBySubId(int id)
+{
+    if (id == 200 || (id >= 1061 && id <= 1063) || (id >= 1072 && id <= 1075) || id == 1648)
+        return StepUndo::kKeep;
+    if ((id >= 100 && id <= 103) || id == 138 || id == 139)
+        return StepUndo::kRebuildPcs;
+    if (id == 110 || id == 120 || (id >= 131 && id <= 137))
+        return StepUndo::kAdjustPcs;
+    if (id == 140)
+        return StepUndo::kUsePreviousPcs;
+    for (int on : {141, 710, 720, 730, 735, 911})
+        if (id == on || id == on + 1)
+            return StepUndo::kSwitchBack;
+    return StepUndo::kRemove;
+}
+
+const char* SpcNameDecidedBySubId(int id)
+{
+    switch (id) {
+    case 301: return "CIRCULARITY";
+    case 302: return "STRAIGHTNESS";
+    case 303: return "FLATNESS";
+    case 305: return "CYLINDRICITY";
+    case 323: return "CONCENTRICITY";
+    case 324: return "ANGULARITY";
+    case 325: return "PARALLELISM";
+    case 326: return "PERPENDICULARITY";
+    default: return nullptr;
+    }
+}
+
+TEST(StepTableTest, ReportBlockPathDatumUndoAndSpcNameAreWhatTheSubIdsDecided)
+{
+    int rowsWithAFact = 0;
+    for (int id = -1; id <= 2400; ++id) {
+        SCOPED_TRACE(id);
+        const StepInfo* row = FindStep(id);
+        const StepInfo none{StepId{0}, "", StepArea::kNone};
+        const StepInfo& r = row ? *row : none;
+        EXPECT_EQ(r.reportBlock, BlockDecidedBySubId(id));
+        EXPECT_EQ(r.path, PathDecidedBySubId(id));
+        EXPECT_EQ(r.CarriesPath(), id == 200 || id == 755 || id == 756);
+        EXPECT_EQ(r.datumIds, DatumIdsDecidedBySubId(id));
+        EXPECT_EQ(r.undo, UndoDecidedBySubId(id));
+        const char* spc = SpcNameDecidedBySubId(id);
+        EXPECT_EQ(r.spcName == nullptr, spc == nullptr);
+        if (spc && r.spcName) {
+            EXPECT_STREQ(r.spcName, spc);
+        }
+        // Only form and orientation results print the form block; the concise report lists them.
+        EXPECT_EQ(r.reportBlock == StepReportBlock::kFormResult, r.formResult);
+        if (row && (r.reportBlock != StepReportBlock::kNone || r.path != StepPath::kNone || r.datumIds ||
+                    r.undo != StepUndo::kRemove || r.spcName))
+            ++rowsWithAFact;
+    }
+    EXPECT_GT(rowsWithAFact, 40);
+}
+
+TEST(StepTableTest, SwitchingStepsComeInOnOffPairsOfOneSetting)
+{
+    struct Case {
+        StepId on, off;
+        StepSetting setting;
+    };
+    const Case cases[] = {
+        {StepId::kWobbleOn, StepId::kWobbleOff, StepSetting::kRotary},
+        {StepId::kTolerancingOn, StepId::kTolerancingOff, StepSetting::kTolerancing},
+        {StepId::kPolarOn, StepId::kPolarOff, StepSetting::kPolar},
+        {StepId::kMetricOn, StepId::kMetricOff, StepSetting::kMetric},
+        {StepId::kDmsOn, StepId::kDmsOff, StepSetting::kDms},
+        {StepId::kAutoCycleOn, StepId::kAutoCycleOff, StepSetting::kAutoCycle},
+    };
+    int switching = 0;
+    for (const StepInfo& row : StepTable())
+        switching += row.setting != StepSetting::kNone ? 1 : 0;
+    EXPECT_EQ(switching, 2 * static_cast<int>(std::size(cases)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToInt(c.on));
+        const StepInfo* on = FindStep(ToInt(c.on));
+        const StepInfo* off = FindStep(ToInt(c.off));
+        ASSERT_TRUE(on && off);
+        EXPECT_EQ(on->setting, c.setting);
+        EXPECT_EQ(off->setting, c.setting);
+        EXPECT_TRUE(on->settingOn);
+        EXPECT_FALSE(off->settingOn);
+        EXPECT_EQ(on->undo, StepUndo::kSwitchBack);
+        EXPECT_EQ(off->undo, StepUndo::kSwitchBack);
+    }
+}
+
+TEST(StepTableTest, RecordingCodeIsTheCommandThatRecordsTheStep)
+{
+    EXPECT_EQ(RecordingCode(StepId::kTolerancingOn), 1194);
+    EXPECT_EQ(RecordingCode(StepId::kTolerancingOff), 1193);
+    EXPECT_EQ(RecordingCode(StepId::kBilateral), 1234);
+    EXPECT_EQ(RecordingCode(StepId::kLoop), StepInfo::kNotRecorded);
+    EXPECT_EQ(RecordingCode(StepId{4711}), StepInfo::kNotRecorded);
+    for (const StepInfo& row : StepTable())
+        if (row.recordedBy != StepInfo::kNotRecorded) {
+            EXPECT_EQ(FindStepRecordedBy(RecordingCode(row.id)), &row) << ToInt(row.id);
+        }
+}
+
 } // namespace

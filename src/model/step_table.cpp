@@ -13,6 +13,10 @@ using M = StepMenu;
 using D = StepDescription;
 using F = StepFormatter;
 using W = StepRecord;
+using B = StepReportBlock;
+using P = StepPath;
+using U = StepUndo;
+using G = StepSetting;
 
 // A row with the columns most steps share; the calls after it set the others.
 struct R {
@@ -42,73 +46,114 @@ struct R {
     constexpr R& Togglable() { return row.togglable = true, *this; }
     constexpr R& Editable() { return row.editable = true, *this; }
     constexpr R& ChangesPcs() { return row.changesPcs = true, *this; }
+    constexpr R& Block(StepReportBlock block) { return row.reportBlock = block, *this; }
+    constexpr R& Path(StepPath path) { return row.path = path, *this; }
+    constexpr R& DatumIds() { return row.datumIds = true, *this; }
+    constexpr R& Undo(StepUndo undo) { return row.undo = undo, *this; }
+    constexpr R& Switches(StepSetting setting, bool on)
+    {
+        return row.setting = setting, row.settingOn = on, Undo(StepUndo::kSwitchBack);
+    }
+    constexpr R& Spc(const char* name) { return row.spcName = name, *this; }
 };
 
 // In sub-id order; FindStep searches it by halves.
 constexpr StepInfo kSteps[] = {
-    R(S::kPcsComplete, "PCS established", A::kRun).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable(),
+    R(S::kPcsComplete, "PCS established", A::kRun).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable()
+        .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs),
     R(S::kPcsTranslate, "Translate the PCS", A::kPcs).ChangesPcs().Describe(D::kStoredText).Shows(F::kPcsTranslate)
-        .Menu(M::kCharacteristics).FullReport().Lines(2),
+        .Menu(M::kCharacteristics).FullReport().Lines(2)
+        .Block(B::kTranslate).Undo(U::kRebuildPcs),
     R(S::kPcsRotate, "Rotate the PCS", A::kPcs).ChangesPcs().Describe(D::kStoredText).Shows(F::kPcsRotate)
-        .Menu(M::kCharacteristics).FullReport().Lines(2),
-    R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).ChangesPcs().Describe(D::kPivotAxis).Shows(F::kPcsPivot).FullReport().Lines(2),
-    R(S::kPcsOffset, "Offset alignment", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport(),
+        .Menu(M::kCharacteristics).FullReport().Lines(2)
+        .Block(B::kRotate).Undo(U::kRebuildPcs),
+    R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).ChangesPcs().Describe(D::kPivotAxis).Shows(F::kPcsPivot).FullReport().Lines(2)
+        .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs),
+    R(S::kPcsOffset, "Offset alignment", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport()
+        .DatumIds(),
     R(S::kPcsTranslateByRadius, "Shift the origin by a radius", A::kPcs).ChangesPcs().Describe(D::kStoredText)
-        .Shows(F::kPcsTranslate).FullReport().Lines(2),
-    R(S::kPcsAxisOriented, "Axis oriented", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsAligned, "Axes aligned", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginX, "X origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginY, "Y origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginXY, "X Y origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginZ, "Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginXZ, "X Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginYZ, "Y Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
-    R(S::kPcsOriginXYZ, "X Y Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1),
+        .Shows(F::kPcsTranslate).FullReport().Lines(2)
+        .Block(B::kTranslate),
+    R(S::kPcsAxisOriented, "Axis oriented", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
+        .DatumIds().Undo(U::kAdjustPcs),
+    R(S::kPcsAligned, "Axes aligned", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
+        .DatumIds().Undo(U::kAdjustPcs),
+    R(S::kPcsOriginX, "X origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
+        .DatumIds().Undo(U::kAdjustPcs),
+    R(S::kPcsOriginY, "Y origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
+        .DatumIds().Undo(U::kAdjustPcs),
+    R(S::kPcsOriginXY, "X Y origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
+        .DatumIds().Undo(U::kAdjustPcs),
+    R(S::kPcsOriginZ, "Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
+        .DatumIds().Undo(U::kAdjustPcs),
+    R(S::kPcsOriginXZ, "X Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
+        .DatumIds().Undo(U::kAdjustPcs),
+    R(S::kPcsOriginYZ, "Y Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
+        .DatumIds().Undo(U::kAdjustPcs),
+    R(S::kPcsOriginXYZ, "X Y Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
+        .DatumIds().Undo(U::kAdjustPcs),
     R(S::kIcsToPcs, "Set ICS to PCS", A::kPcs).ChangesPcs().Recorded(1294, "Set ICS to PCS").Describe(D::kStoredText).FullReport()
-        .Lines(1),
+        .Lines(1)
+        .Undo(U::kRebuildPcs),
     R(S::kFixtureRecall, "Recall a fixture coordinate system", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport()
-        .Lines(2),
-    R(S::kUsePcs, "Use a PCS", A::kRun).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2),
+        .Lines(2)
+        .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs),
+    R(S::kUsePcs, "Use a PCS", A::kRun).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2)
+        .Block(B::kOneLineNoRule).Undo(U::kUsePreviousPcs),
     R(S::kWobbleOn, "Wobble coordinate system on", A::kPcs).ChangesPcs()
-        .Recorded(189, "The Wobble Coordinate System is now active.").Describe(D::kStoredText).FullReport().Lines(2),
+        .Recorded(189, "The Wobble Coordinate System is now active.").Describe(D::kStoredText).FullReport().Lines(2)
+        .Block(B::kOneLine).Path(P::kStopsAhead).Switches(G::kRotary, true),
     R(S::kWobbleOff, "Wobble coordinate system off", A::kPcs).ChangesPcs()
         .Recorded(190, "The Wobble Coordinate System is now deactivated .").Describe(D::kStoredText).FullReport()
-        .Lines(2),
+        .Lines(2)
+        .Block(B::kOneLine).Path(P::kStopsAhead).Switches(G::kRotary, false),
     R(S::kPcsStoredEntry, "Stored PCS", A::kPcs).Recorded(59205, W::kTextAndValue).Describe(D::kStoredText)
-        .FullReport().Lines(2),
+        .FullReport().Lines(2)
+        .Block(B::kOneLineNoRule),
     R(S::kPcsCadPicks, "PCS from 3 points picked on the CAD model", A::kPcs).ChangesPcs()
         .Recorded(972, "Establish a Kalvex PCS using 3 Points."),
     R(S::kPcsCadFeatures, "PCS from CAD features", A::kPcs).ChangesPcs().Recorded(978, W::kName, 978),
     R(S::kStylusStep, "Stylus", A::kMachine).Describe(D::kStylus).Shows(F::kStylus).Menu(M::kCharacteristics)
-        .FullReport().Lines(7).Togglable(),
+        .FullReport().Lines(7).Togglable()
+        .Block(B::kStylus).Path(P::kOwn).Undo(U::kKeep),
     R(S::kCircularity, "Circularity", A::kTolerance).Recorded(10631, W::kFormValue).Describe(D::kName, 1349)
         .Shows(F::kFormCharacteristic).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
-        .Statistics().Togglable(),
+        .Statistics().Togglable()
+        .Block(B::kFormResult).Spc("CIRCULARITY"),
     R(S::kStraightness, "Straightness", A::kTolerance).Recorded(10632, W::kFormValue).Describe(D::kName, 1104)
         .Shows(F::kFormCharacteristic).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
-        .Statistics().Togglable(),
+        .Statistics().Togglable()
+        .Block(B::kFormResult).Spc("STRAIGHTNESS"),
     R(S::kFlatness, "Flatness", A::kTolerance).Recorded(10633, W::kFormValue).Describe(D::kName, 1105)
         .Shows(F::kFormCharacteristic).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
-        .Statistics().Togglable(),
+        .Statistics().Togglable()
+        .Block(B::kFormResult).Spc("FLATNESS"),
     R(S::kSphericity, "Sphericity", A::kTolerance).Recorded(10634, W::kFormValue).Describe(D::kName, 1106)
-        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult(),
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
+        .Block(B::kFormResult),
     R(S::kCylindricity, "Cylindricity", A::kTolerance).Recorded(10635, W::kFormValue).Describe(D::kName, 1107)
         .Shows(F::kFormCharacteristic).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
-        .Statistics().Togglable(),
+        .Statistics().Togglable()
+        .Block(B::kFormResult).Spc("CYLINDRICITY"),
     R(S::kConcentricity, "Concentricity", A::kTolerance).Recorded(10637, W::kFormValue)
         .Describe(D::kNameToDatum, 1109).Shows(F::kConcentricity).Menu(M::kCharacteristics).FullReport()
-        .LinesOrTitle(2).FormResult().Statistics().Togglable(),
+        .LinesOrTitle(2).FormResult().Statistics().Togglable()
+        .Block(B::kFormResult).Spc("CONCENTRICITY"),
     R(S::kAngularity, "Angularity", A::kTolerance).Describe(D::kNameAndReference, 1110).Shows(F::kAngularity)
-        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult().Statistics().Togglable(),
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult().Statistics().Togglable()
+        .Block(B::kFormResult).Spc("ANGULARITY"),
     R(S::kParallelism, "Parallelism", A::kTolerance).Recorded(10639, W::kFormValue)
         .Describe(D::kNameAndReference, 1111).Shows(F::kParallelism).Menu(M::kCharacteristics).FullReport()
-        .LinesOrTitle(2).FormResult().Statistics().Togglable(),
+        .LinesOrTitle(2).FormResult().Statistics().Togglable()
+        .Block(B::kFormResult).Spc("PARALLELISM"),
     R(S::kPerpendicularity, "Perpendicularity", A::kTolerance).Recorded(10640, W::kFormValue)
         .Describe(D::kNameAndReference, 1112).Shows(F::kPerpendicularity).Menu(M::kCharacteristics).FullReport()
-        .LinesOrTitle(2).FormResult().Statistics().Togglable(),
+        .LinesOrTitle(2).FormResult().Statistics().Togglable()
+        .Block(B::kFormResult).Spc("PERPENDICULARITY"),
     R(S::kRotaryAxisFirst, "Rotary axis", A::kRun).Shows(F::kOutputSignal).Togglable(),
     R(S::kRotaryAxis, "Rotary axis", A::kRun).Shows(F::kWaitInput).Lines(2).Togglable(),
-    R(S::kWcsEstablished, "WCS established", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable(),
+    R(S::kWcsEstablished, "WCS established", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable()
+        .Block(B::kOneLineNoRule).Path(P::kStopsAhead),
     R(S::kLibraryFirst, "Library marker", A::kRun).Togglable(),
     R(S::kLibraryEntry, "Library entry", A::kRun).Togglable(),
     R(S::kLibraryBlockBegin, "Library block begins", A::kRun).Shows(F::kExceptionText),
@@ -117,30 +162,39 @@ constexpr StepInfo kSteps[] = {
     R(S::kOutOfTolSignal, "Out-of-tolerance signal", A::kRun)
         .Recorded(1426, "Sends a signal out the I/O Channel when a Out-of-Tolerance condition exists.").Togglable(),
     R(S::kTolerancingOn, "Tolerancing on", A::kRun).Recorded(1194, W::kName, 1194).Describe(D::kStoredText)
-        .FullReport().LinesOrTitle(2).Togglable(),
+        .FullReport().LinesOrTitle(2).Togglable()
+        .Switches(G::kTolerancing, true),
     R(S::kTolerancingOff, "Tolerancing off", A::kRun).Recorded(1193, W::kName, 1193).Describe(D::kStoredText)
-        .FullReport().LinesOrTitle(2).Togglable(),
+        .FullReport().LinesOrTitle(2).Togglable()
+        .Switches(G::kTolerancing, false),
     R(S::kOutOfTolFlash, "Out-of-tolerance flash message", A::kRun)
         .Recorded(1425, "Sends a Flash Message to the monitor warning a Out-of-Tolerance exists.").Togglable(),
     R(S::kOutOfTolPrint, "Out-of-tolerance print message", A::kRun)
         .Recorded(1649, "Prints a special Out-of-Tolerance message to the current printer.").FullReport()
         .LinesOrTitle(2).Togglable(),
     R(S::kPolarOn, "Polar", A::kRun).Recorded(1191, W::kName).Describe(D::kName, 1191).FullReport().LinesOrTitle(2)
-        .Togglable(),
+        .Togglable()
+        .Switches(G::kPolar, true),
     R(S::kPolarOff, "Cartesian", A::kRun).Recorded(1192, W::kName).Describe(D::kName, 1192).FullReport()
-        .LinesOrTitle(2).Togglable(),
+        .LinesOrTitle(2).Togglable()
+        .Switches(G::kPolar, false),
     R(S::kMetricOn, "Metric", A::kRun).Recorded(1190, W::kName).Describe(D::kName, 1190).FullReport().LinesOrTitle(2)
-        .Togglable(),
+        .Togglable()
+        .Switches(G::kMetric, true),
     R(S::kMetricOff, "Inch", A::kRun).Recorded(1189, W::kName).Describe(D::kName, 1189).FullReport().LinesOrTitle(2)
-        .Togglable(),
+        .Togglable()
+        .Switches(G::kMetric, false),
     R(S::kDmsOn, "Degrees, minutes, seconds", A::kRun).Recorded(1208, W::kName).Describe(D::kName, 1208).FullReport()
-        .LinesOrTitle(2).Togglable(),
+        .LinesOrTitle(2).Togglable()
+        .Switches(G::kDms, true),
     R(S::kDmsOff, "Decimal degrees", A::kRun).Recorded(1195, W::kName).Describe(D::kName, 1195).FullReport()
-        .LinesOrTitle(2).Togglable(),
+        .LinesOrTitle(2).Togglable()
+        .Switches(G::kDms, false),
     R(S::kBriefOn, "Brief", A::kRun).Recorded(1196, "Switched To Brief"),
     R(S::kBriefOff, "Long", A::kRun).Recorded(1197, "Switched To Long"),
     R(S::kComment, "Comment", A::kRun).Recorded(1148, W::kText).Describe(D::kStoredText).Shows(F::kExceptionText)
-        .Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable().Editable(),
+        .Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable().Editable()
+        .Block(B::kTextNoRule),
     R(S::kStyliReset, "Styli reset", A::kRun).Recorded(150, "All Styli have been reset to previous values."),
     R(S::kLibraryText1, "Library text", A::kRun).Recorded(218, W::kText).Shows(F::kExceptionText)
         .Menu(M::kPrintException),
@@ -149,9 +203,11 @@ constexpr StepInfo kSteps[] = {
     R(S::kNote, "Note", A::kRun).Recorded(1625, W::kText).Describe(D::kStoredText).Shows(F::kExceptionText)
         .Menu(M::kPrintException).FullReport().LinesOrTitle(2),
     R(S::kUserPrompt, "Operator prompt", A::kRun).Recorded(10208, W::kText).Describe(D::kPrompt)
-        .Shows(F::kExceptionText).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable().Editable(),
+        .Shows(F::kExceptionText).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable().Editable()
+        .Block(B::kTextNoRule).Path(P::kWithFeature),
     R(S::kInLineText, "In-line text", A::kRun).Recorded(188, W::kText).Describe(D::kStoredText)
-        .Shows(F::kExceptionText).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable(),
+        .Shows(F::kExceptionText).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable()
+        .Block(B::kTextNoRule).Path(P::kWithFeature),
     R(S::kReportOptions, "Report options", A::kRun).Recorded(1297, W::kName, 1297),
     R(S::kBilateral, "Bilateral", A::kRun).Recorded(1234, W::kName, 1234).Describe(D::kStoredText).FullReport()
         .Togglable(),
@@ -163,8 +219,10 @@ constexpr StepInfo kSteps[] = {
         .Recorded(135, "Automatically saves the file at the end of a inspection."),
     R(S::kSpcOutput, "Write the SPC file", A::kStatistics).Togglable(),
     R(S::kPromptSave, "Ask to save", A::kRun).Recorded(1422, "Prompt to save file.").Togglable(),
-    R(S::kAutoCycleOn, "AutoCycle on", A::kRun).Recorded(1644, "Set Auto Cycle Mode to On.").Togglable(),
-    R(S::kAutoCycleOff, "AutoCycle off", A::kRun).Recorded(1645, "Set Auto Cycle Mode to Off.").Togglable(),
+    R(S::kAutoCycleOn, "AutoCycle on", A::kRun).Recorded(1644, "Set Auto Cycle Mode to On.").Togglable()
+        .Switches(G::kAutoCycle, true),
+    R(S::kAutoCycleOff, "AutoCycle off", A::kRun).Recorded(1645, "Set Auto Cycle Mode to Off.").Togglable()
+        .Switches(G::kAutoCycle, false),
     R(S::kPrintReport, "Print the report", A::kRun).Recorded(1423, W::kName).Describe(D::kName, 1423)
         .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
     R(S::kPrintTagged, "Print tagged", A::kRun).Recorded(40052, W::kName).Describe(D::kName, 1505)
@@ -182,17 +240,26 @@ constexpr StepInfo kSteps[] = {
     R(S::kPrintAllFilters, "Print out of tolerance, tagged and SPC tagged", A::kRun).Recorded(203, W::kName)
         .Describe(D::kName, 1612).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
     R(S::kPrintConcise, "Print the concise report", A::kRun).Recorded(642, W::kName).Describe(D::kName, 642)
-        .FullReport().LinesOrTitle(2),
+        .FullReport().LinesOrTitle(2)
+        .Block(B::kOneLineNoRule),
     R(S::kCadImport, "Import a CAD model", A::kCad).Recorded(10005, W::kText).Describe(D::kCadFile)
         .Menu(M::kCadStepView).FullReport().Lines(1),
-    R(S::kHeaderDrawing, "Drawing number", A::kRun).Describe(D::kHeaderEntry, 1061).Shows(F::kHeaderEntry),
-    R(S::kHeaderPartName, "Part name", A::kRun).Describe(D::kHeaderEntry, 1062).Shows(F::kHeaderEntry),
-    R(S::kHeaderUnits, "Dimensions", A::kRun).Describe(D::kHeaderEntry, 1063).Shows(F::kHeaderEntry),
-    R(S::kHeaderSerial, "Serial number", A::kRun).Describe(D::kHeaderEntry, 1072).Shows(F::kHeaderEntry),
-    R(S::kHeaderOperator, "Operator", A::kRun).Describe(D::kHeaderEntry, 1073).Shows(F::kHeaderEntry),
-    R(S::kHeaderDate, "Date", A::kRun).Describe(D::kHeaderEntry, 1074).Shows(F::kHeaderEntry),
-    R(S::kHeaderNote, "Note", A::kRun).Describe(D::kHeaderEntry, 1075).Shows(F::kHeaderEntry),
-    R(S::kHeaderFileName, "File name", A::kRun).Describe(D::kHeaderEntry, 1648).Shows(F::kFileNameHeader),
+    R(S::kHeaderDrawing, "Drawing number", A::kRun).Describe(D::kHeaderEntry, 1061).Shows(F::kHeaderEntry)
+        .Undo(U::kKeep),
+    R(S::kHeaderPartName, "Part name", A::kRun).Describe(D::kHeaderEntry, 1062).Shows(F::kHeaderEntry)
+        .Undo(U::kKeep),
+    R(S::kHeaderUnits, "Dimensions", A::kRun).Describe(D::kHeaderEntry, 1063).Shows(F::kHeaderEntry)
+        .Undo(U::kKeep),
+    R(S::kHeaderSerial, "Serial number", A::kRun).Describe(D::kHeaderEntry, 1072).Shows(F::kHeaderEntry)
+        .Undo(U::kKeep),
+    R(S::kHeaderOperator, "Operator", A::kRun).Describe(D::kHeaderEntry, 1073).Shows(F::kHeaderEntry)
+        .Undo(U::kKeep),
+    R(S::kHeaderDate, "Date", A::kRun).Describe(D::kHeaderEntry, 1074).Shows(F::kHeaderEntry)
+        .Undo(U::kKeep),
+    R(S::kHeaderNote, "Note", A::kRun).Describe(D::kHeaderEntry, 1075).Shows(F::kHeaderEntry)
+        .Undo(U::kKeep),
+    R(S::kHeaderFileName, "File name", A::kRun).Describe(D::kHeaderEntry, 1648).Shows(F::kFileNameHeader)
+        .Undo(U::kKeep),
     R(S::kCadMirrorFirst, "Mirror the CAD model", A::kCad).Recorded(1924, W::kName, 1924),
     R(StepId{1925}, "Mirror the CAD model", A::kCad).Recorded(1925, W::kName, 1925),
     R(StepId{1926}, "Mirror the CAD model", A::kCad).Recorded(1926, W::kName, 1926),
@@ -240,6 +307,12 @@ const StepInfo* FindStepRecordedBy(int command)
     const auto* it = std::find_if(std::begin(kSteps), std::end(kSteps),
                                   [command](const StepInfo& row) { return row.recordedBy == command; });
     return it != std::end(kSteps) ? it : nullptr;
+}
+
+int RecordingCode(StepId id)
+{
+    const StepInfo* row = FindStep(ToInt(id));
+    return row ? row->recordedBy : StepInfo::kNotRecorded;
 }
 
 StepArea StepAreaOfKind(int kind)

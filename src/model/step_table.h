@@ -174,6 +174,47 @@ enum class StepRecord : std::uint8_t {
     kFormValue,    ///< its name, "=" and the value given, in display units
 };
 
+/// The block a step prints in the full report, after its title.
+enum class StepReportBlock : std::uint8_t {
+    kNone,           ///< no block and no line of its own
+    kTranslate,      ///< the PCS translation vector (none when hidden)
+    kRotate,         ///< the PCS rotation vector (none when hidden)
+    kStylus,         ///< the stylus block, which takes back the title's line (none when hidden)
+    kFormResult,     ///< the form or orientation result
+    kOneLine,        ///< one line
+    kOneLineNoRule,  ///< one line, no rule under it
+    kTextNoRule,     ///< its text on one line (none when hidden), no rule under it
+};
+
+/// What a step has to do with the taught motion paths a run sends ahead.
+enum class StepPath : std::uint8_t {
+    kNone,         ///< nothing: a path sent ahead passes it
+    kOwn,          ///< it carries a path of its own, sent while its PCS is the current one
+    kWithFeature,  ///< it carries a path that goes with the feature before it (same number)
+    kStopsAhead,   ///< a path sent ahead stops before it: it moves the system the path is in
+};
+
+/// What undoing the step does besides removing it.
+enum class StepUndo : std::uint8_t {
+    kRemove,          ///< nothing else
+    kKeep,            ///< it cannot be undone: the report and the statistics use it
+    kRebuildPcs,      ///< the PCS it built goes, the one before comes back
+    kAdjustPcs,       ///< the PCS it adjusted goes back to how it was
+    kUsePreviousPcs,  ///< the PCS current before it is used again
+    kSwitchBack,      ///< the setting it switched goes back (its setting column)
+};
+
+/// The setting a step switches on or off.
+enum class StepSetting : std::uint8_t {
+    kNone,
+    kRotary,       ///< the wobble (rotary) coordinate system
+    kTolerancing,
+    kPolar,
+    kMetric,
+    kDms,
+    kAutoCycle,
+};
+
 /// One step: everything other code asks of a step is a column here, so no place decides
 /// by sub-id numbers or ranges of its own.
 struct StepInfo {
@@ -201,6 +242,17 @@ struct StepInfo {
     /// A run makes, moves or recalls the current coordinate system here: a feature on the
     /// other side of it is measured and reported in another system.
     bool changesPcs = false;
+    StepReportBlock reportBlock = StepReportBlock::kNone;
+    StepPath path = StepPath::kNone;
+    /// It names the features it took as datum ids, so a run and a library insertion take them again.
+    bool datumIds = false;
+    StepUndo undo = StepUndo::kRemove;
+    StepSetting setting = StepSetting::kNone; ///< the setting it switches, to `settingOn`
+    bool settingOn = false;
+    const char* spcName = nullptr;   ///< its name in the real-time SPC record; null: it writes none
+
+    /// A taught motion path is stored with the step.
+    [[nodiscard]] constexpr bool CarriesPath() const { return path == StepPath::kOwn || path == StepPath::kWithFeature; }
 };
 
 /// Every known step, in sub-id order.
@@ -210,6 +262,9 @@ struct StepInfo {
 /// The row of the step the command code records by its record column; null for a code
 /// that records none that way.
 [[nodiscard]] const StepInfo* FindStepRecordedBy(int command);
+/// The command code that records the step (its record column); StepInfo::kNotRecorded for
+/// a step no command records that way.
+[[nodiscard]] int RecordingCode(StepId id);
 /// The owner of a replayed entry of another kind than a program step (CAD alignment
 /// records, profile steps); kNone when no area replays that kind.
 [[nodiscard]] StepArea StepAreaOfKind(int kind);
