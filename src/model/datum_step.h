@@ -3,20 +3,20 @@
 // insertion read them so that the step takes the same features again.
 #pragma once
 #include "model/ent_tp.h"
+#include "model/step_table.h"
 
 #include <cstdint>
 #include <cstring>
 
 inline constexpr std::size_t kDatumIdsByte = 256;  ///< geometry byte of the two ids
 
-/// Sub-ids of the steps that carry datum ids: 104 Offset Align, 110 Orient, 120 Align,
-/// 131-137 Origin.
+/// The step carries datum ids (its row's datumIds column).
 [[nodiscard]] inline bool IsDatumStep(const ent_tp& step)
 {
     if (step.m_kind != Kind::ProgramStep)
         return false;
-    const int subId = step.m_geometry.step.subId;
-    return subId == 104 || subId == 110 || subId == 120 || (subId >= 131 && subId <= 137);
+    const StepInfo* row = FindStep(step.m_geometry.step.subId);
+    return row && row->datumIds;
 }
 
 /// The ids the step names: the feature taken, then the one before it; 0 for none.

@@ -15,6 +15,7 @@
 #include "model/services/main_window_service.h"
 #include "model/services/run_context.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
@@ -298,7 +299,7 @@ ent_tp* FeatureStore::CreateSpecialRecord(std::int16_t subId, const std::string&
     record->m_formatFlags.SetWord(format.GetWord());
     record->m_geometry.step.subId = subId;
     featurestore::SetStepText(*record, text, 263);
-    if (subId == 200 || subId == 755 || subId == 756)
+    if (const StepInfo* step = FindStep(subId); step && step->CarriesPath())
         AttachMotionPath(*record, true);
     return record;
 }

@@ -184,14 +184,9 @@ void FormatFormCharacteristicStep(ResultLineBuilder& builder, ent_tp& step)
         return;
     FeatureFormat ff(builder, step);
     BeginFormStep(ff);
-    unsigned label = 0;
-    switch (step.m_geometry.step.subId) {
-    case ToInt(StepId::kCircularity): label = kCircularityLabel; break;
-    case ToInt(StepId::kStraightness): label = 1104; break;
-    case ToInt(StepId::kFlatness): label = 1105; break;
-    case ToInt(StepId::kCylindricity): label = 1107; break;
-    default: KX_ASSERT(false, break);
-    }
+    const StepInfo* row = FindStep(step.m_geometry.step.subId);
+    const unsigned label = row && row->formResult ? row->nameId : 0;
+    KX_ASSERT(label != 0, (void)0);
     FormLine(ff, step.m_creationCode, label, ff.Value(0), Slot::X);
     builder.EmitFeatureLines(0, step.m_featureNumber);
 }

@@ -218,17 +218,8 @@ void PlaneAxisItem(Items& items, const ent_tp& f)
 
 const char* FormStepName(int subId)
 {
-    switch (subId) {
-    case ToInt(StepId::kCircularity): return "CIRCULARITY";
-    case ToInt(StepId::kStraightness): return "STRAIGHTNESS";
-    case ToInt(StepId::kFlatness): return "FLATNESS";
-    case ToInt(StepId::kCylindricity): return "CYLINDRICITY";
-    case ToInt(StepId::kConcentricity): return "CONCENTRICITY";
-    case ToInt(StepId::kAngularity): return "ANGULARITY";
-    case ToInt(StepId::kParallelism): return "PARALLELISM";
-    case ToInt(StepId::kPerpendicularity): return "PERPENDICULARITY";
-    default: return nullptr;
-    }
+    const StepInfo* step = FindStep(subId);
+    return step ? step->spcName : nullptr;
 }
 
 } // namespace

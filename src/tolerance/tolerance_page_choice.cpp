@@ -5,6 +5,7 @@
 #include "model/ent_tp.h"
 #include "model/feature_subtypes.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ std::vector<TolerancePageKind> Pair(const ent_tp& f, TolerancePageKind bilateral
 
 bool IsFormResult(int subId)
 {
-    return (subId >= 301 && subId <= 305) || (subId >= 323 && subId <= 326);
+    const StepInfo* step = FindStep(subId);
+    return step && step->formResult;
 }
 
 bool IsOneOf(char c, const char* set)

@@ -443,19 +443,12 @@ void PointPolar3D(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
 void Form(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
 {
     set.valueOnly = true;
-    unsigned label = 0;
-    switch (f.m_kind == Kind::ProgramStep ? f.m_geometry.step.subId : 0) {
-    case ToInt(StepId::kCircularity): label = 1349; break;
-    case ToInt(StepId::kStraightness): label = 1104; break;
-    case ToInt(StepId::kFlatness): label = 1105; break;
-    case ToInt(StepId::kSphericity): label = 1106; break;
-    case ToInt(StepId::kCylindricity): label = 1107; break;
-    case ToInt(StepId::kConcentricity): label = 1109; break;
-    case ToInt(StepId::kAngularity): label = 1110; break;
-    case ToInt(StepId::kParallelism): label = 1111; break;
-    case ToInt(StepId::kPerpendicularity): label = 1112; break;
-    default: set.supported = false; return;
+    const StepInfo* step = f.m_kind == Kind::ProgramStep ? FindStep(f.m_geometry.step.subId) : nullptr;
+    if (!step || !step->formResult) {
+        set.supported = false;
+        return;
     }
+    const unsigned label = step->nameId;
     ToleranceRowDef row = make.LengthValue(label, 'X', f.m_location[0] * f.GetUnitScale(), kPresetForm);
     row.autoSign = false;
     set.rows.push_back(row);

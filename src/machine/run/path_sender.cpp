@@ -19,6 +19,7 @@
 #include "model/pmac_array.h"
 #include "model/pmac_attrib.h"
 #include "model/pmac_pt.h"
+#include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/profile.h"
@@ -231,16 +232,17 @@ ent_tp* PathSender::SendNextFeaturePath(ent_tp* entry, int firstElement, bool se
         first = false;
         const double number = candidate->m_featureNumber;
         if (candidate->m_kind == Kind::ProgramStep) {
-            const int subId = candidate->m_geometry.step.subId;
-            if (subId == 141 || subId == 142 || subId == 452)
+            const StepInfo* step = FindStep(candidate->m_geometry.step.subId);
+            const StepPath path = step ? step->path : StepPath::kNone;
+            if (path == StepPath::kStopsAhead)
                 return previous;
-            if (subId == 200) {
+            if (path == StepPath::kOwn) {
                 if (candidate->m_pcsNumber != Pcs().Current())
                     return previous;
                 SendFeaturePath(candidate->m_motionPath, number, from, false, -1, false, false);
                 return candidate;
             }
-            if (subId == 755 || subId == 756) {
+            if (path == StepPath::kWithFeature) {
                 if (!previous || previous->m_featureNumber != candidate->m_featureNumber)
                     return previous;
                 SendFeaturePath(candidate->m_motionPath, number, from, false, -1, false, false);

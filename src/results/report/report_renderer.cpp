@@ -299,7 +299,6 @@ int ReportRenderer::DispatchBlock(const ent_tp& f, int yb, int& offset, bool& no
             offset += m_lineHeight;
         return static_cast<double>(yb - offset);
     };
-    const int id = f.m_geometry.step.subId;
     const FeatureKindInfo* kind = FindFeatureKind(f.m_kind);
     if (!kind || ReportsPassOver(*kind))
         return 0;
@@ -327,31 +326,25 @@ int ReportRenderer::DispatchBlock(const ent_tp& f, int yb, int& offset, bool& no
     case KindResult::kPointCloud: return 1;
     case KindResult::kPlanarProfile: noRule = true; return 1; // two lines with the title
     case KindResult::kStylusChange: return hidden ? 0 : 1;
-    case KindResult::kStep:
-        if (id == 101 || id == 105)
-            return hidden ? 0 : PrintTranslateStep(f, advance());
-        if (id == 102)
-            return hidden ? 0 : PrintRotateStep(f, advance());
-        if (id == 200) {
+    case KindResult::kStep: {
+        const StepInfo* step = FindStep(f.m_geometry.step.subId);
+        switch (step ? step->reportBlock : StepReportBlock::kNone) {
+        case StepReportBlock::kTranslate: return hidden ? 0 : PrintTranslateStep(f, advance());
+        case StepReportBlock::kRotate: return hidden ? 0 : PrintRotateStep(f, advance());
+        case StepReportBlock::kStylus:
             if (hidden)
                 return 0;
             offset += 1;
             takeBack = true;
             return PrintProbeBlock(f, static_cast<double>(yb - offset));
-        }
-        if ((id >= 301 && id <= 305) || (id >= 323 && id <= 326))
-            return PrintFormStepBlock(f, advance());
-        if (id == 141 || id == 142)
-            return 1;
-        if (id == 100 || id == 103 || id == 139 || id == 140 || id == 143 || id == 452 || id == 928) {
-            noRule = true;
-            return 1;
-        }
-        if (id == 750 || id == 755 || id == 756) {
-            noRule = true;
-            return hidden ? 0 : 1;
+        case StepReportBlock::kFormResult: return PrintFormStepBlock(f, advance());
+        case StepReportBlock::kOneLine: return 1;
+        case StepReportBlock::kOneLineNoRule: noRule = true; return 1;
+        case StepReportBlock::kTextNoRule: noRule = true; return hidden ? 0 : 1;
+        case StepReportBlock::kNone: return 0;
         }
         return 0;
+    }
     case KindResult::kCircularProfile:
     case KindResult::kCadTransform:
     case KindResult::kNone: return 0;
