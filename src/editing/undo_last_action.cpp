@@ -39,16 +39,27 @@ constexpr unsigned kNoPcsToUndo = 45001;
 constexpr unsigned kRestartFromFeature = 423;
 constexpr unsigned kReferencedRecord = 158;
 
-bool IsPcsBuildingStep(int subId)
+StepUndo UndoOf(int subId)
 {
-    return (subId >= ToInt(StepId::kPcsComplete) && subId <= ToInt(StepId::kPcsPivotAxis)) ||
-           subId == ToInt(StepId::kIcsToPcs) || subId == ToInt(StepId::kFixtureRecall);
+    const StepInfo* step = FindStep(subId);
+    return step ? step->undo : StepUndo::kRemove;
 }
 
-bool IsPcsAdjustingStep(int subId)
+// Puts a setting a step switched to `on`.
+void SwitchSetting(StepSetting setting, bool on, IMainWindowService& window)
 {
-    return subId == ToInt(StepId::kPcsAxisOriented) || subId == ToInt(StepId::kPcsAligned) ||
-           (subId >= ToInt(StepId::kPcsOriginX) && subId <= ToInt(StepId::kPcsOriginXYZ));
+    switch (setting) {
+    case StepSetting::kRotary: on ? Pcs().SwitchRotaryOn() : Pcs().SwitchRotaryOff(); break;
+    case StepSetting::kTolerancing: g_globalData.Display().SetTolerancing(on); break;
+    case StepSetting::kPolar: g_formatFlags.SetBit(formatbit::kPolar, on); break;
+    case StepSetting::kMetric: g_formatFlags.SetBit(formatbit::kMetric, on); break;
+    case StepSetting::kDms: g_formatFlags.SetBit(formatbit::kDms, on); break;
+    case StepSetting::kAutoCycle:
+        (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", on ? 1 : 0);
+        window.UpdateTitle();
+        break;
+    case StepSetting::kNone: break;
+    }
 }
 
 // The PCS number of the record now last: the system that was current before the step.
@@ -74,11 +85,7 @@ bool EditCommands::IsUndoEnabled() const
         return false;
     if (last->m_kind == Kind::ProgramStep) {
         // The report-header and file-name steps stay: the report and the statistics use them.
-        const int subId = last->m_geometry.step.subId;
-        return !(subId == ToInt(StepId::kStylusStep) ||
-                 (subId >= ToInt(StepId::kHeaderDrawing) && subId <= ToInt(StepId::kHeaderUnits)) ||
-                 (subId >= ToInt(StepId::kHeaderSerial) && subId <= ToInt(StepId::kHeaderNote)) ||
-                 subId == ToInt(StepId::kHeaderFileName));
+        return UndoOf(last->m_geometry.step.subId) != StepUndo::kKeep;
     }
     return program->m_featureList->GetCount() > 1;
 }
@@ -101,7 +108,7 @@ bool EditCommands::OnUndoLastAction(unsigned id)
             m_dialogs.ShowMessage(kNoActiveStylus);
         return false;
     }
-    if (plan.lastKind == Kind::ProgramStep && IsPcsBuildingStep(plan.lastSubId) && Pcs().Serial() == 0) {
+    if (plan.lastKind == Kind::ProgramStep && UndoOf(plan.lastSubId) == StepUndo::kRebuildPcs && Pcs().Serial() == 0) {
         if (!quiet)
             m_dialogs.ShowMessage(kNoPcsToUndo);
         return false;
@@ -206,33 +213,21 @@ void EditCommands::RestoreStepState(int subId)
     const MainObject* program = m_document.GetProgram();
     const CObList* list = program ? program->m_featureList : nullptr;
     const std::int16_t pcsOfLast = list ? PcsOfLast(*list) : 0;
-    if (IsPcsBuildingStep(subId)) {
+    const StepInfo* step = FindStep(subId);
+    if (!step)
+        return;
+    switch (step->undo) {
+    case StepUndo::kRebuildPcs:
         Pcs().ClearCurrentEntry();
         Pcs().UndoSystem(pcsOfLast, true);
-        return;
-    }
-    if (IsPcsAdjustingStep(subId)) {
+        break;
+    case StepUndo::kAdjustPcs:
         Pcs().ClearCurrentEntry();
         Pcs().UndoSystem(pcsOfLast, false);
-        return;
-    }
-    switch (static_cast<StepId>(subId)) {
-    case StepId::kUsePcs: Pcs().Use(pcsOfLast); break;
-    case StepId::kWobbleOn: Pcs().SwitchRotaryOff(); break;
-    case StepId::kWobbleOff: Pcs().SwitchRotaryOn(); break;
-    case StepId::kTolerancingOn: g_globalData.Display().SetTolerancing(false); break;
-    case StepId::kTolerancingOff: g_globalData.Display().SetTolerancing(true); break;
-    case StepId::kPolarOn: g_formatFlags.ClearBit(formatbit::kPolar); break;
-    case StepId::kPolarOff: g_formatFlags.SetBit(formatbit::kPolar); break;
-    case StepId::kMetricOn: g_formatFlags.ClearBit(formatbit::kMetric); break;
-    case StepId::kMetricOff: g_formatFlags.SetBit(formatbit::kMetric); break;
-    case StepId::kDmsOn: g_formatFlags.ClearBit(formatbit::kDms); break;
-    case StepId::kDmsOff: g_formatFlags.SetBit(formatbit::kDms); break;
-    case StepId::kAutoCycleOn:
-    case StepId::kAutoCycleOff:
-        (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", subId == ToInt(StepId::kAutoCycleOn) ? 0 : 1);
-        m_window.UpdateTitle();
         break;
-    default: break;
+    case StepUndo::kUsePreviousPcs: Pcs().Use(pcsOfLast); break;
+    case StepUndo::kSwitchBack: SwitchSetting(step->setting, !step->settingOn, m_window); break;
+    case StepUndo::kRemove:
+    case StepUndo::kKeep: break;
     }
 }
