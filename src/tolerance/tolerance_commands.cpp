@@ -10,6 +10,7 @@
 #include "model/measure_globals.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 #include "platform/archive.h"
 #include "controls/my_default_sheet.h"
 #include "tolerance/eval_tol.h"
@@ -29,10 +30,13 @@
 
 namespace {
 
-// Step ids of the format choices and the notifications.
-constexpr int kStepTolerancingOn = 1194, kStepTolerancingOff = 1193;
-constexpr int kStepBilateral = 1234, kStepRfs = 1230, kStepMmc = 1231, kStepLmc = 1232;
-constexpr int kStepFlash = 1425, kStepPort = 1426, kStepPrint = 1649;
+// The codes that record the format choices and the notifications.
+const int kStepTolerancingOn = RecordingCode(StepId::kTolerancingOn);
+const int kStepTolerancingOff = RecordingCode(StepId::kTolerancingOff);
+const int kStepBilateral = RecordingCode(StepId::kBilateral), kStepRfs = RecordingCode(StepId::kRfs);
+const int kStepMmc = RecordingCode(StepId::kMmc), kStepLmc = RecordingCode(StepId::kLmc);
+const int kStepFlash = RecordingCode(StepId::kOutOfTolFlash), kStepPort = RecordingCode(StepId::kOutOfTolSignal);
+const int kStepPrint = RecordingCode(StepId::kOutOfTolPrint);
 
 bool IsOwnCommand(unsigned id)
 {

@@ -325,7 +325,7 @@ bool RunEngine::ReplaySettingStep(ent_tp& entry, StepId id, const std::string& t
         break;
     case S::kTolerancingOn: case S::kTolerancingOff:
         g_globalData.Display().SetTolerancing(id == S::kTolerancingOn);
-        Record(id == S::kTolerancingOn ? 1194 : 1193, 0.0, LoadString(id == S::kTolerancingOn ? 1194u : 1193u));
+        Record(RecordingCode(id), 0.0, LoadString(FindStep(ToInt(id))->nameId));
         break;
     case S::kOutOfTolFlash:
         if (g_optionFlags.IsBitSet(optionbit::kOutOfTolerance))
