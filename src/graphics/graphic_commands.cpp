@@ -13,6 +13,7 @@
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/typed_profile.h"
@@ -491,7 +492,8 @@ void GraphicsManager::OpenResultAttributeViewer(unsigned command)
     if (!feature)
         return;
     if (command == cmd::kViewCadStepData) {
-        if (feature->m_kind == Kind::ProgramStep && feature->m_geometry.step.subId == 950)
+        const StepInfo* step = feature->m_kind == Kind::ProgramStep ? FindStep(feature->m_geometry.step.subId) : nullptr;
+        if (step && step->menu == StepMenu::kCadStepView)
             OpenAttributeViewer(CDataAttribViewer::kSummaryMode, nullptr, StepText(*feature));
         return;
     }

@@ -3,6 +3,7 @@
 #include "library/library_file.h"
 #include "model/ent_tp.h"
 #include "model/feature_subtypes.h"
+#include "model/step_table.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/ui/data_exchange.h"
@@ -74,7 +75,7 @@ bool HasRow(const ent_tp& r, bool& checkable)
         checkable = r.m_creationCode == 'I';
         return true;
     case Kind::ProgramStep:
-        checkable = r.m_geometry.step.subId == 100;
+        checkable = r.m_geometry.step.subId == ToInt(StepId::kPcsComplete);
         return true;
     case Kind::Distance:
         return true;

@@ -13,6 +13,7 @@
 #include "model/line_plane.h"
 #include "model/measure_globals.h"
 #include "model/pcs_transform.h"
+#include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/vector_math.h"
 #include "platform/ob_list.h"
@@ -147,7 +148,10 @@ bool ent_tp::IsMeasuredEntry(bool includeProgramEntries) const
     case Kind::Intersect4:
         return CreationOf(*this) == CreationCode::kMeasured || CreationOf(*this) == CreationCode::kRecalled || CreationOf(*this) == CreationCode::kSlot;
     case Kind::ProgramStep:
-        return includeProgramEntries && m_geometry.step.subId == 750;
+    {
+        const StepInfo* step = FindStep(m_geometry.step.subId);
+        return includeProgramEntries && step && step->measuredEntry;
+    }
     default:
         return false;
     }

@@ -205,7 +205,12 @@ const char* SpcNameDecidedBySubId(int id)
     }
 }
 
-TEST(StepTableTest, ReportBlockPathDatumUndoAndSpcNameAreWhatTheSubIdsDecided)
+bool BoldTitleDecidedBySubId(int id)
+{
+    return id == 750 || (id >= 754 && id <= 756) || (id >= 920 && id <= 928);
+}
+
+TEST(StepTableTest, EachPerStepColumnIsWhatTheSubIdsDecided)
 {
     int rowsWithAFact = 0;
     for (int id = -1; id <= 2400; ++id) {
@@ -223,6 +228,11 @@ TEST(StepTableTest, ReportBlockPathDatumUndoAndSpcNameAreWhatTheSubIdsDecided)
         if (spc && r.spcName) {
             EXPECT_STREQ(r.spcName, spc);
         }
+        EXPECT_EQ(r.boldTitle, BoldTitleDecidedBySubId(id));
+        EXPECT_EQ(r.headerEntry, (id >= 1061 && id <= 1063) || (id >= 1072 && id <= 1075) || id == 1648 ||
+                                     (id >= 2301 && id <= 2303));
+        // The comment alone stood with the measured features (Next Feature, its print-exception row).
+        EXPECT_EQ(r.measuredEntry, id == 750);
         // Only form and orientation results print the form block; the concise report lists them.
         EXPECT_EQ(r.reportBlock == StepReportBlock::kFormResult, r.formResult);
         if (row && (r.reportBlock != StepReportBlock::kNone || r.path != StepPath::kNone || r.datumIds ||

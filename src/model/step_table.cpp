@@ -55,6 +55,9 @@ struct R {
         return row.setting = setting, row.settingOn = on, Undo(StepUndo::kSwitchBack);
     }
     constexpr R& Spc(const char* name) { return row.spcName = name, *this; }
+    constexpr R& HeaderEntry() { return row.headerEntry = true, *this; }
+    constexpr R& BoldTitle() { return row.boldTitle = true, *this; }
+    constexpr R& MeasuredEntry() { return row.measuredEntry = true, *this; }
 };
 
 // In sub-id order; FindStep searches it by halves.
@@ -194,20 +197,20 @@ constexpr StepInfo kSteps[] = {
     R(S::kBriefOff, "Long", A::kRun).Recorded(1197, "Switched To Long"),
     R(S::kComment, "Comment", A::kRun).Recorded(1148, W::kText).Describe(D::kStoredText).Shows(F::kExceptionText)
         .Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable().Editable()
-        .Block(B::kTextNoRule),
+        .Block(B::kTextNoRule).BoldTitle().MeasuredEntry(),
     R(S::kStyliReset, "Styli reset", A::kRun).Recorded(150, "All Styli have been reset to previous values."),
     R(S::kLibraryText1, "Library text", A::kRun).Recorded(218, W::kText).Shows(F::kExceptionText)
         .Menu(M::kPrintException),
     R(S::kLibraryText2, "Library text", A::kRun).Recorded(219, W::kText).Shows(F::kExceptionText)
         .Menu(M::kPrintException),
     R(S::kNote, "Note", A::kRun).Recorded(1625, W::kText).Describe(D::kStoredText).Shows(F::kExceptionText)
-        .Menu(M::kPrintException).FullReport().LinesOrTitle(2),
+        .Menu(M::kPrintException).FullReport().LinesOrTitle(2).BoldTitle(),
     R(S::kUserPrompt, "Operator prompt", A::kRun).Recorded(10208, W::kText).Describe(D::kPrompt)
         .Shows(F::kExceptionText).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable().Editable()
-        .Block(B::kTextNoRule).Path(P::kWithFeature),
+        .Block(B::kTextNoRule).Path(P::kWithFeature).BoldTitle(),
     R(S::kInLineText, "In-line text", A::kRun).Recorded(188, W::kText).Describe(D::kStoredText)
         .Shows(F::kExceptionText).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable()
-        .Block(B::kTextNoRule).Path(P::kWithFeature),
+        .Block(B::kTextNoRule).Path(P::kWithFeature).BoldTitle(),
     R(S::kReportOptions, "Report options", A::kRun).Recorded(1297, W::kName, 1297),
     R(S::kBilateral, "Bilateral", A::kRun).Recorded(1234, W::kName, 1234).Describe(D::kStoredText).FullReport()
         .Togglable(),
@@ -224,42 +227,42 @@ constexpr StepInfo kSteps[] = {
     R(S::kAutoCycleOff, "AutoCycle off", A::kRun).Recorded(1645, "Set Auto Cycle Mode to Off.").Togglable()
         .Switches(G::kAutoCycle, false),
     R(S::kPrintReport, "Print the report", A::kRun).Recorded(1423, W::kName).Describe(D::kName, 1423)
-        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
     R(S::kPrintTagged, "Print tagged", A::kRun).Recorded(40052, W::kName).Describe(D::kName, 1505)
-        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
     R(S::kPrintOutOfTol, "Print out of tolerance", A::kRun).Recorded(180, W::kName).Describe(D::kName, 1506)
-        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
     R(S::kPrintSpcTagged, "Print SPC tagged", A::kRun).Recorded(40028, W::kName).Describe(D::kName, 1601)
-        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
     R(S::kPrintOutOfTolTagged, "Print out of tolerance and tagged", A::kRun).Recorded(199, W::kName)
-        .Describe(D::kName, 1602).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+        .Describe(D::kName, 1602).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
     R(S::kPrintTaggedSpc, "Print tagged and SPC tagged", A::kRun).Recorded(200, W::kName).Describe(D::kName, 1603)
-        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
     R(S::kPrintOutOfTolSpc, "Print out of tolerance and SPC tagged", A::kRun).Recorded(201, W::kName)
-        .Describe(D::kName, 1604).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+        .Describe(D::kName, 1604).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
     R(S::kPrintAllFilters, "Print out of tolerance, tagged and SPC tagged", A::kRun).Recorded(203, W::kName)
-        .Describe(D::kName, 1612).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable(),
+        .Describe(D::kName, 1612).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
     R(S::kPrintConcise, "Print the concise report", A::kRun).Recorded(642, W::kName).Describe(D::kName, 642)
         .FullReport().LinesOrTitle(2)
-        .Block(B::kOneLineNoRule),
+        .Block(B::kOneLineNoRule).BoldTitle(),
     R(S::kCadImport, "Import a CAD model", A::kCad).Recorded(10005, W::kText).Describe(D::kCadFile)
         .Menu(M::kCadStepView).FullReport().Lines(1),
     R(S::kHeaderDrawing, "Drawing number", A::kRun).Describe(D::kHeaderEntry, 1061).Shows(F::kHeaderEntry)
-        .Undo(U::kKeep),
+        .Undo(U::kKeep).HeaderEntry(),
     R(S::kHeaderPartName, "Part name", A::kRun).Describe(D::kHeaderEntry, 1062).Shows(F::kHeaderEntry)
-        .Undo(U::kKeep),
+        .Undo(U::kKeep).HeaderEntry(),
     R(S::kHeaderUnits, "Dimensions", A::kRun).Describe(D::kHeaderEntry, 1063).Shows(F::kHeaderEntry)
-        .Undo(U::kKeep),
+        .Undo(U::kKeep).HeaderEntry(),
     R(S::kHeaderSerial, "Serial number", A::kRun).Describe(D::kHeaderEntry, 1072).Shows(F::kHeaderEntry)
-        .Undo(U::kKeep),
+        .Undo(U::kKeep).HeaderEntry(),
     R(S::kHeaderOperator, "Operator", A::kRun).Describe(D::kHeaderEntry, 1073).Shows(F::kHeaderEntry)
-        .Undo(U::kKeep),
+        .Undo(U::kKeep).HeaderEntry(),
     R(S::kHeaderDate, "Date", A::kRun).Describe(D::kHeaderEntry, 1074).Shows(F::kHeaderEntry)
-        .Undo(U::kKeep),
+        .Undo(U::kKeep).HeaderEntry(),
     R(S::kHeaderNote, "Note", A::kRun).Describe(D::kHeaderEntry, 1075).Shows(F::kHeaderEntry)
-        .Undo(U::kKeep),
+        .Undo(U::kKeep).HeaderEntry(),
     R(S::kHeaderFileName, "File name", A::kRun).Describe(D::kHeaderEntry, 1648).Shows(F::kFileNameHeader)
-        .Undo(U::kKeep),
+        .Undo(U::kKeep).HeaderEntry(),
     R(S::kCadMirrorFirst, "Mirror the CAD model", A::kCad).Recorded(1924, W::kName, 1924),
     R(StepId{1925}, "Mirror the CAD model", A::kCad).Recorded(1925, W::kName, 1925),
     R(StepId{1926}, "Mirror the CAD model", A::kCad).Recorded(1926, W::kName, 1926),
@@ -272,9 +275,9 @@ constexpr StepInfo kSteps[] = {
     R(StepId{1933}, "Rotate the CAD model", A::kCad).Recorded(1933, W::kName, 1933),
     R(StepId{1934}, "Rotate the CAD model", A::kCad).Recorded(1934, W::kName, 1934),
     R(S::kCadMirrorLast, "Rotate the CAD model", A::kCad).Recorded(1935, W::kName, 1935),
-    R(S::kHeaderText7, "Header text 7", A::kRun).Shows(F::kFixtureHeader),
-    R(S::kHeaderText8, "Header text 8", A::kRun).Shows(F::kFixtureHeader),
-    R(S::kHeaderText9, "Header text 9", A::kRun).Shows(F::kFixtureHeader),
+    R(S::kHeaderText7, "Header text 7", A::kRun).Shows(F::kFixtureHeader).HeaderEntry(),
+    R(S::kHeaderText8, "Header text 8", A::kRun).Shows(F::kFixtureHeader).HeaderEntry(),
+    R(S::kHeaderText9, "Header text 9", A::kRun).Shows(F::kFixtureHeader).HeaderEntry(),
 };
 
 constexpr bool IsAscending()

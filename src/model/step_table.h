@@ -250,6 +250,10 @@ struct StepInfo {
     StepSetting setting = StepSetting::kNone; ///< the setting it switches, to `settingOn`
     bool settingOn = false;
     const char* spcName = nullptr;   ///< its name in the real-time SPC record; null: it writes none
+    bool headerEntry = false;        ///< a report-header entry: the results list shows it above the features
+    bool boldTitle = false;          ///< the printed report sets its title in bold
+    /// It stands with the measured features: Next Feature stops at it and its text is a print-exception row.
+    bool measuredEntry = false;
 
     /// A taught motion path is stored with the step.
     [[nodiscard]] constexpr bool CarriesPath() const { return path == StepPath::kOwn || path == StepPath::kWithFeature; }

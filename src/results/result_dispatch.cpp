@@ -245,8 +245,8 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
         featureCount = features.GetCount();
         const bool printMotion = CurrentResultListSettings().printMotion;
 
-        for (int subId : kReportHeaderSubIds) {
-            ent_tp* entry = program->FindProgramEntry(subId);
+        for (StepId header : kReportHeaderSteps) {
+            ent_tp* entry = program->FindProgramEntry(ToInt(header));
             if (!entry)
                 continue;
             entry->m_formatFlags.ClearBit(formatbit::kDeleted);
@@ -279,12 +279,11 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
                 hooks.replayCadAlignment(*f);
             if (f->m_kind == Kind::ProgramStep) {
                 const int subId = f->m_geometry.step.subId;
-                if (subId == 950 && replayCad && hooks.readCadModel && !hooks.readCadModel(*f)) {
+                if (subId == ToInt(StepId::kCadImport) && replayCad && hooks.readCadModel && !hooks.readCadModel(*f)) {
                     completed = false;
                     break;
                 }
-                if (std::find(std::begin(kReportHeaderSubIds), std::end(kReportHeaderSubIds), subId)
-                    != std::end(kReportHeaderSubIds))
+                if (const StepInfo* step = FindStep(subId); step && step->headerEntry)
                     skip = true;
                 if (subId >= ToInt(StepId::kCadMirrorFirst) && subId <= ToInt(StepId::kCadMirrorLast) && replayCad && hooks.transformCadModel)
                     hooks.transformCadModel(subId);

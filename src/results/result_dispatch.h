@@ -1,6 +1,8 @@
 // The way every record reaches the results list: the dispatch by kind and step sub-id to
 // its formatter, and the rebuild of the whole list from the program.
 #pragma once
+#include "model/step_table.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,5 +53,9 @@ struct ResultRebuildHooks {
 bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, const ResultRebuildHooks& hooks,
                         int& featureCount, std::uint32_t& largestId);
 
-/// The header entries' sub-ids in the order a rebuild shows them.
-inline constexpr int kReportHeaderSubIds[] = {1061, 1062, 1063, 1072, 1073, 1074, 1075, 2301, 2302, 2303, 1648};
+/// The header entries in the order a rebuild shows them.
+inline constexpr StepId kReportHeaderSteps[] = {
+    StepId::kHeaderDrawing, StepId::kHeaderPartName, StepId::kHeaderUnits,    StepId::kHeaderSerial,
+    StepId::kHeaderOperator, StepId::kHeaderDate,    StepId::kHeaderNote,     StepId::kHeaderText7,
+    StepId::kHeaderText8,    StepId::kHeaderText9,   StepId::kHeaderFileName,
+};

@@ -58,15 +58,8 @@ bool IsHeaderStep(const ent_tp& f)
 {
     if (f.m_kind != Kind::ProgramStep)
         return false;
-    switch (f.m_geometry.step.subId) {
-    case ToInt(StepId::kHeaderDrawing): case ToInt(StepId::kHeaderPartName): case ToInt(StepId::kHeaderUnits):
-    case ToInt(StepId::kHeaderSerial): case ToInt(StepId::kHeaderOperator): case ToInt(StepId::kHeaderDate):
-    case ToInt(StepId::kHeaderNote): case ToInt(StepId::kHeaderFileName): case ToInt(StepId::kHeaderText7):
-    case ToInt(StepId::kHeaderText8): case ToInt(StepId::kHeaderText9):
-        return true;
-    default:
-        return false;
-    }
+    const StepInfo* step = FindStep(f.m_geometry.step.subId);
+    return step && step->headerEntry;
 }
 
 bool IsDms(const Bitflags& flags) { return flags.IsBitSet(formatbit::kDms); }

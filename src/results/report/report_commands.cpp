@@ -260,7 +260,7 @@ bool ReportCommands::PrintReportStep(int subId)
     g_globalData.Print().Choose(s.outOfTolOnly, s.taggedOnly, s.spcTagged);
     // The rebuild refills the out-of-tolerance set the report reads.
     m_window.RebuildResultList(true);
-    const bool printed = PrintReport(subId == 928 ? kConciseReport : kFullReport);
+    const bool printed = PrintReport(subId == ToInt(StepId::kPrintConcise) ? kConciseReport : kFullReport);
     g_globalData.Print().PrintAll();
     m_window.RebuildResultList(true);
     return printed;

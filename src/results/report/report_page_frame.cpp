@@ -41,9 +41,8 @@ bool BoldTitle(const ent_tp& f)
         return true;
     if (f.m_kind != Kind::ProgramStep)
         return false;
-    const int id = f.m_geometry.step.subId;
-    return id == ToInt(StepId::kComment) || (id >= ToInt(StepId::kNote) && id <= ToInt(StepId::kInLineText)) ||
-           (id >= ToInt(StepId::kPrintReport) && id <= ToInt(StepId::kPrintConcise));
+    const StepInfo* step = FindStep(f.m_geometry.step.subId);
+    return step && step->boldTitle;
 }
 
 } // namespace

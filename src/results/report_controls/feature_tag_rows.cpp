@@ -435,7 +435,7 @@ bool ApplyKindDefaults(ent_tp& f, const TagRowSet& rows, const std::function<boo
                 f.m_printFlags.SetBit(kPeBit[row], on);
     };
     if (kind->result == KindResult::kStep) {
-        if (f.m_geometry.step.subId != ToInt(StepId::kComment))
+        if (const StepInfo* step = FindStep(f.m_geometry.step.subId); !step || !step->measuredEntry)
             return false;
         set("Text", {kTagText});
         return true;

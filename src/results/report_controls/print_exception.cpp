@@ -9,6 +9,7 @@
 #include "model/services/program_document.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "model/text_format.h"
 #include "model/services/run_progress.h"
 #include "platform/ob_list.h"
@@ -75,8 +76,10 @@ bool IsTaggableStop(const ent_tp& f)
 {
     if (f.m_formatFlags.IsBitSet(formatbit::kDeleted))
         return false;
-    if (f.m_kind == Kind::ProgramStep)
-        return f.m_geometry.step.subId == 750;
+    if (f.m_kind == Kind::ProgramStep) {
+        const StepInfo* step = FindStep(f.m_geometry.step.subId);
+        return step && step->measuredEntry;
+    }
     switch (f.m_kind) {
     case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
     case Kind::Sphere: case Kind::ThreadLocation: case Kind::Intersect4:
