@@ -5,6 +5,7 @@
 #include "graphics/ramp_color.h"
 #include "kernel/vector3d.h"
 #include "model/attribute_ids.h"
+#include "model/characteristic_index.h"
 #include "model/cone_services.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
@@ -320,7 +321,7 @@ void DrawSlotGlyph(const ent_tp& f, const GlyphStyle& s)
     double c1[3], c2[3];
     MachineToPcs(c1, m1, pcs, true);
     MachineToPcs(c2, m2, pcs, true);
-    const double w = f.GetCharacteristicValue(25, false, true) / 2.0;
+    const double w = f.GetCharacteristicValue(charindex::kWidth, false, true) / 2.0;
     int ia = 0, ib = 1;
     SlotAxes(f.GetProjectionPlane(), ia, ib);
     const double du = c2[ia] - c1[ia], dv = c2[ib] - c1[ib];

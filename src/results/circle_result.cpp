@@ -40,11 +40,11 @@ void FormatCircleResult(ResultLineBuilder& builder, ent_tp& feature)
     default: break;
     }
     if (bilateral && polar) {
-        ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
+        ff.Line(code, ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8);
         const bool principal = plane == '2' || plane == '4' || plane == '6' || plane == 'A' || plane == 'B'
                                || plane == 'C';
         if (principal)
-            ff.Line(code, ResultLabel::Angle, ff.Value(16), Slot::W, true, kPolarAngleBit);
+            ff.Line(code, ResultLabel::Angle, ff.Value(charindex::kPolarAngle), Slot::W, true, kPolarAngleBit);
     } else if (bilateral) {
         if (axes[0]) {
             ff.Line(code, *axes[0]);
@@ -56,8 +56,9 @@ void FormatCircleResult(ResultLineBuilder& builder, ent_tp& feature)
             ff.DirectionLine();
         }
     } else if (polar) {
-        ff.PositionRow(ResultLabel::PolR, ff.Value(13), Slot::E, false, 8, 8);
-        ff.PositionRow(PolarAngleLabel(plane), ff.Value(16), Slot::W, true, kPolarAngleBit, kPolarAngleBit);
+        ff.PositionRow(ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8, 8);
+        ff.PositionRow(PolarAngleLabel(plane), ff.Value(charindex::kPolarAngle), Slot::W, true, kPolarAngleBit,
+                       kPolarAngleBit);
         // The same total zone as the position page: the datum bonus counts when applied.
         ff.TruePositionPair(feature.GetBonusTolerance(true, feature.m_toleranceGroup));
     } else if (axes[0]) {

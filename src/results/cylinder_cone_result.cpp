@@ -42,8 +42,8 @@ void AxisBlock(FeatureFormat& ff, char sizeCode, double radius, bool cone)
     b.AddSizeLine(false, sizeCode, radius, &size, f.m_formatFlags, ff.Spc(3), ff.Pe(3), ff.Off(3), f);
     if (cone) {
         ToleranceRecord angle = ff.Record(Slot::C);
-        b.AddToleranceLine(code, kIncludedAngleLabel, 0, ff.Value(7), &angle, true, f.m_formatFlags, false, ff.Pe(4),
-                           false, false, &f);
+        b.AddToleranceLine(code, kIncludedAngleLabel, 0, ff.Value(charindex::kIncludedAngle), &angle, true,
+                           f.m_formatFlags, false, ff.Pe(4), false, false, &f);
     }
     b.AddTextLine(0, ResultLabel::PiercePoint);
 
@@ -59,12 +59,12 @@ void AxisBlock(FeatureFormat& ff, char sizeCode, double radius, bool cone)
     default: break;
     }
     if (polar && bilateral) {
-        ff.Line(0, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
-        ff.Line(0, ResultLabel::Angle, ff.Value(16), Slot::W, true, kPolarAngleBit);
+        ff.Line(0, ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8);
+        ff.Line(0, ResultLabel::Angle, ff.Value(charindex::kPolarAngle), Slot::W, true, kPolarAngleBit);
     } else if (polar) {
         if (axes[0]) {
-            ff.PositionRow(ResultLabel::PolR, ff.Value(13), Slot::E, false, 8, 8);
-            ff.PositionRow(polarLabel, ff.Value(16), Slot::W, true, kPolarAngleBit, kPolarAngleBit);
+            ff.PositionRow(ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8, 8);
+            ff.PositionRow(polarLabel, ff.Value(charindex::kPolarAngle), Slot::W, true, kPolarAngleBit, kPolarAngleBit);
         }
     } else if (axes[0]) {
         if (bilateral) {
@@ -93,7 +93,7 @@ void AxisBlock(FeatureFormat& ff, char sizeCode, double radius, bool cone)
     default: return;
     }
     for (int i = 0; i < 3; ++i)
-        ff.Line(code, ResultLabel::Angle, ff.Value(4 + i), Slot::I + i, true, 5 + i, labels[i]);
+        ff.Line(code, ResultLabel::Angle, ff.Value(charindex::kAngleXy + i), Slot::I + i, true, 5 + i, labels[i]);
 }
 
 } // namespace
@@ -156,14 +156,14 @@ void FormatConeResult(ResultLineBuilder& builder, ent_tp& feature)
         break;
     case 3:
         if (feature.m_formatFlags.IsBitSet(formatbit::kPolar)) {
-            ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
-            ff.Line(code, ResultLabel::Axy, ff.Value(19), Slot::I, true, 5);
-            ff.Line(code, ResultLabel::Ayz, ff.Value(20), Slot::J, true, 6);
-            ff.Line(code, ResultLabel::Azx, ff.Value(21), Slot::K, true, 7);
+            ff.Line(code, ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8);
+            ff.Line(code, ResultLabel::Axy, ff.Value(charindex::kPolarAngleXy), Slot::I, true, 5);
+            ff.Line(code, ResultLabel::Ayz, ff.Value(charindex::kPolarAngleYz), Slot::J, true, 6);
+            ff.Line(code, ResultLabel::Azx, ff.Value(charindex::kPolarAngleZx), Slot::K, true, 7);
         } else {
-            ff.Line(code, {ResultLabel::X, 40, Slot::X, 0});
-            ff.Line(code, {ResultLabel::Y, 41, Slot::Y, 1});
-            ff.Line(code, {ResultLabel::Z, 42, Slot::Z, 2});
+            ff.Line(code, {ResultLabel::X, charindex::kApexX, Slot::X, 0});
+            ff.Line(code, {ResultLabel::Y, charindex::kApexY, Slot::Y, 1});
+            ff.Line(code, {ResultLabel::Z, charindex::kApexZ, Slot::Z, 2});
         }
         break;
     default:

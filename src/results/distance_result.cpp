@@ -37,14 +37,14 @@ void FormatDistanceResult(ResultLineBuilder& builder, ent_tp& feature)
     const char plane = feature.m_planeCode;
     const char code = feature.m_creationCode;
     if (feature.m_formatFlags.IsBitSet(formatbit::kPolar) && feature.IsPlanarDistance()) {
-        ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
+        ff.Line(code, ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8);
         if (plane == '5' || plane == 'D') {
-            ff.Line(code, ResultLabel::Axy, ff.Value(19, false), Slot::I, true, 5);
-            ff.Line(code, ResultLabel::Ayz, ff.Value(20, false), Slot::J, true, 6);
-            ff.Line(code, ResultLabel::Azx, ff.Value(21, false), Slot::K, true, 7);
+            ff.Line(code, ResultLabel::Axy, ff.Value(charindex::kPolarAngleXy, false), Slot::I, true, 5);
+            ff.Line(code, ResultLabel::Ayz, ff.Value(charindex::kPolarAngleYz, false), Slot::J, true, 6);
+            ff.Line(code, ResultLabel::Azx, ff.Value(charindex::kPolarAngleZx, false), Slot::K, true, 7);
         } else {
             const int i = plane == 'A' ? 0 : plane == 'B' ? 1 : 2;
-            ff.Line(code, ResultLabel::Angle, ff.Value(19 + i, false), Slot::I + i, true, 9);
+            ff.Line(code, ResultLabel::Angle, ff.Value(charindex::kPolarAngleXy + i, false), Slot::I + i, true, 9);
         }
     } else {
         switch (plane) {
@@ -66,9 +66,9 @@ void FormatAngleResult(ResultLineBuilder& builder, ent_tp& feature)
     builder.ClearResultColumns();
     builder.BeginFeatureLines(feature);
     const char code = feature.m_creationCode;
-    const AxisRow rows[3] = {{ResultLabel::Axy, 4, Slot::I, 5},
-                             {ResultLabel::Ayz, 5, Slot::J, 6},
-                             {ResultLabel::Azx, 6, Slot::K, 7}};
+    const AxisRow rows[3] = {{ResultLabel::Axy, charindex::kAngleXy, Slot::I, 5},
+                             {ResultLabel::Ayz, charindex::kAngleYz, Slot::J, 6},
+                             {ResultLabel::Azx, charindex::kAngleZx, Slot::K, 7}};
     const auto angleLine = [&](const AxisRow& r) {
         ff.Line(code, ResultLabel::Angle, ff.Value(r.index), r.slot, true, r.bit, r.label);
     };
@@ -103,7 +103,7 @@ void FormatSlotWebResult(ResultLineBuilder& builder, ent_tp& feature)
     case '2': case '8': ff.Line(code, kAxisZ, false); break;
     default: ff.Line(code, kAxisX, false); break;
     }
-    ff.Line(code, kWidthLabel, ff.Value(25, false), Slot::U, false, 3);
+    ff.Line(code, kWidthLabel, ff.Value(charindex::kWidth, false), Slot::U, false, 3);
     ff.Emit();
 }
 
@@ -117,9 +117,10 @@ void FormatOvalSlotResult(ResultLineBuilder& builder, ent_tp& feature)
         return;
     }
     const char code = feature.m_creationCode;
-    ff.Line(code, kWidthLabel, ff.Value(25, false), Slot::U, false, 3);
+    ff.Line(code, kWidthLabel, ff.Value(charindex::kWidth, false), Slot::U, false, 3);
     const bool centreDistance = feature.m_attributes && feature.m_attributes->HasId(attr::kExtendedLength);
-    ff.Line(code, centreDistance ? kDistanceLabel : kExtLengthLabel, ff.Value(22, false), Slot::V, false, 8);
+    ff.Line(code, centreDistance ? kDistanceLabel : kExtLengthLabel, ff.Value(charindex::kLength, false), Slot::V,
+            false, 8);
     AxisRow first = kAxisX;
     AxisRow second = kAxisY;
     if (!PlaneAxes(feature.GetProjectionPlane(), first, second))
@@ -143,9 +144,9 @@ void FormatFourPointIntersectResult(ResultLineBuilder& builder, ent_tp& feature)
     AxisRow angle{0, 0, Slot::None, -1};
     int supplementary = -1;
     switch (plane) {
-    case '2': angle = {ResultLabel::Axy, 0, Slot::I, 5}, supplementary = 34; break;
-    case '6': angle = {ResultLabel::Ayz, 0, Slot::J, 6}, supplementary = 35; break;
-    case '4': angle = {ResultLabel::Azx, 0, Slot::K, 7}, supplementary = 36; break;
+    case '2': angle = {ResultLabel::Axy, 0, Slot::I, 5}, supplementary = charindex::kOppositeAngleXy; break;
+    case '6': angle = {ResultLabel::Ayz, 0, Slot::J, 6}, supplementary = charindex::kOppositeAngleYz; break;
+    case '4': angle = {ResultLabel::Azx, 0, Slot::K, 7}, supplementary = charindex::kOppositeAngleZx; break;
     default: break;
     }
     const bool principal = supplementary >= 0;
@@ -156,8 +157,8 @@ void FormatFourPointIntersectResult(ResultLineBuilder& builder, ent_tp& feature)
         ff.Line(code, ResultLabel::SupAngle, ff.Value(supplementary, false), Slot::None, true, -1);
     };
     if (feature.m_formatFlags.IsBitSet(formatbit::kPolar)) {
-        ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
-        ff.Line(code, ResultLabel::Angle, ff.Value(16), Slot::W, true, 9);
+        ff.Line(code, ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8);
+        ff.Line(code, ResultLabel::Angle, ff.Value(charindex::kPolarAngle), Slot::W, true, 9);
         // Outside the three principal planes there is no angle of the hit lines to name.
         if (principal) {
             hitLinesLine();

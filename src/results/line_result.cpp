@@ -177,19 +177,20 @@ void OrdinaryLine(FeatureFormat& ff)
         else if (f.m_directionCode == 'C')
             labels[0] = ResultLabel::Axy, labels[2] = ResultLabel::AzxSmall;
         for (int i = 0; i < 3; ++i)
-            ff.Line(code, ResultLabel::Angle, ff.Value(4 + i), Slot::I + i, true, 5 + i, labels[i]);
+            ff.Line(code, ResultLabel::Angle, ff.Value(charindex::kAngleXy + i), Slot::I + i, true, 5 + i, labels[i]);
     } else {
         int index = -1;
         if (plane == '2' || plane == 'A')
-            index = 4;
+            index = charindex::kAngleXy;
         else if (plane == '6' || plane == 'B')
-            index = 5;
+            index = charindex::kAngleYz;
         else if (plane == '4' || plane == 'C')
-            index = 6;
+            index = charindex::kAngleZx;
+        // The plane's angle, its slot and bit, and the angle of the opposite direction.
+        const int axis = index >= 0 ? index - charindex::kAngleXy : 0;
         if (index >= 0)
-            ff.Line(code, ResultLabel::Angle, ff.Value(index), Slot::I + (index - 4), true, index + 1);
-        const int supplementary = index >= 0 ? index + 30 : 34;
-        ff.Line(code, ResultLabel::SupAngle, ff.Value(supplementary), Slot::None, true, -1);
+            ff.Line(code, ResultLabel::Angle, ff.Value(index), Slot::I + axis, true, 5 + axis);
+        ff.Line(code, ResultLabel::SupAngle, ff.Value(charindex::kOppositeAngleXy + axis), Slot::None, true, -1);
     }
     ff.Emit();
 }

@@ -48,7 +48,7 @@ void FormatPlaneResult(ResultLineBuilder& builder, ent_tp& feature)
     if (plane == '1' || plane == '9')
         labels[0] = ResultLabel::Axy, labels[2] = ResultLabel::AzxSmall;
     for (int i = 0; i < 3; ++i)
-        ff.Line(code, ResultLabel::Angle, ff.Value(4 + i), Slot::I + i, true, 5 + i, labels[i]);
+        ff.Line(code, ResultLabel::Angle, ff.Value(charindex::kAngleXy + i), Slot::I + i, true, 5 + i, labels[i]);
     ff.Emit();
 }
 
@@ -72,19 +72,19 @@ void FormatSphereResult(ResultLineBuilder& builder, ent_tp& feature)
     }
     builder.AddSizeLine(false, sizeCode, radius, &size, feature.m_formatFlags, ff.Spc(3), ff.Pe(3), ff.Off(3),
                         feature);
-    const AxisRow angles[3] = {{ResultLabel::Axy, 4, Slot::I, 5},
-                               {ResultLabel::Ayz, 5, Slot::J, 6},
-                               {ResultLabel::Azx, 6, Slot::K, 7}};
+    const AxisRow angles[3] = {{ResultLabel::Axy, charindex::kAngleXy, Slot::I, 5},
+                               {ResultLabel::Ayz, charindex::kAngleYz, Slot::J, 6},
+                               {ResultLabel::Azx, charindex::kAngleZx, Slot::K, 7}};
     if (!feature.m_formatFlags.IsBitSet(formatbit::kPolar)) {
         ff.Line(code, kAxisX);
         ff.Line(code, kAxisY);
         ff.Line(code, kAxisZ);
     } else if (feature.m_formatFlags.IsBitSet(formatbit::kBilateral) || !TolerancingOn()) {
-        ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
+        ff.Line(code, ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8);
         for (const AxisRow& a : angles)
             ff.Line(code, a.label, ff.Value(a.index), a.slot, true, a.bit);
     } else {
-        ff.PositionRow(ResultLabel::PolR, ff.Value(13), Slot::E, false, 8, 8);
+        ff.PositionRow(ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8, 8);
         for (const AxisRow& a : angles)
             ff.PositionRow(a.label, ff.Value(a.index), a.slot, true, a.bit, a.bit);
     }

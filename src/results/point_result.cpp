@@ -50,16 +50,16 @@ void PlanePointRows(FeatureFormat& ff, char plane)
         const bool bilateralRows = radial ? (bilateral || !TolerancingOn())
                                           : (bilateral || (plane == 'B' && !TolerancingOn()));
         if (bilateralRows) {
-            ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
+            ff.Line(code, ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8);
             // An inside- or outside-radius point names its angle after the plane, any other
             // point reads "Angle "; the plane's name belongs to the position rows.
-            ff.Line(code, radial ? rows.angleLabel : ResultLabel::Angle, ff.Value(16), Slot::W, true,
-                    kPolarAngleBit);
+            ff.Line(code, radial ? rows.angleLabel : ResultLabel::Angle, ff.Value(charindex::kPolarAngle), Slot::W,
+                    true, kPolarAngleBit);
             return;
         }
-        ff.PositionRow(ResultLabel::PolR, ff.Value(13), Slot::E, false, 8, 8);
-        ff.PositionRow(rows.angleLabel, ff.Value(16), radial ? rows.radialSlot : Slot::W, true, kPolarAngleBit,
-                       kPolarAngleBit);
+        ff.PositionRow(ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8, 8);
+        ff.PositionRow(rows.angleLabel, ff.Value(charindex::kPolarAngle), radial ? rows.radialSlot : Slot::W, true,
+                       kPolarAngleBit, kPolarAngleBit);
         if (radial)
             ff.TruePositionLine(f.GetGdtNominal());
         else if (f.HasTolerance(Slot::A))
@@ -83,15 +83,15 @@ void SpacePointRows(FeatureFormat& ff)
     const char code = f.m_creationCode;
     const bool bilateral = f.m_formatFlags.IsBitSet(formatbit::kBilateral);
     if (f.m_formatFlags.IsBitSet(formatbit::kPolar)) {
-        const AxisRow angles[3] = {{ResultLabel::Axy, 19, Slot::I, 5},
-                                   {ResultLabel::Ayz, 20, Slot::J, 6},
-                                   {ResultLabel::Azx, 21, Slot::K, 7}};
+        const AxisRow angles[3] = {{ResultLabel::Axy, charindex::kPolarAngleXy, Slot::I, 5},
+                                   {ResultLabel::Ayz, charindex::kPolarAngleYz, Slot::J, 6},
+                                   {ResultLabel::Azx, charindex::kPolarAngleZx, Slot::K, 7}};
         if (bilateral) {
-            ff.Line(code, ResultLabel::PolR, ff.Value(13), Slot::E, false, 8);
+            ff.Line(code, ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8);
             for (const AxisRow& a : angles)
                 ff.Line(code, a.label, ff.Value(a.index), a.slot, true, a.bit);
         } else {
-            ff.PositionRow(ResultLabel::PolR, ff.Value(13), Slot::E, false, 8, 8);
+            ff.PositionRow(ResultLabel::PolR, ff.Value(charindex::kPolarRadius), Slot::E, false, 8, 8);
             for (const AxisRow& a : angles)
                 ff.PositionRow(a.label, ff.Value(a.index), a.slot, true, a.bit, a.bit);
         }
@@ -131,12 +131,12 @@ void FormatPointResult(ResultLineBuilder& builder, ent_tp& feature)
     const char code = feature.m_creationCode;
     const CreationCode creation = CreationOf(feature);
     if (creation == CreationCode::kVectorPoint) {
-        ff.Line(code, ResultLabel::X, ff.Value(0), Slot::X, false, 0, 0, true);
-        ff.Line(code, ResultLabel::Y, ff.Value(1), Slot::Y, false, 1, 0, true);
-        ff.Line(code, ResultLabel::Z, ff.Value(2), Slot::Z, false, 2, 0, true);
-        ff.Line(code, feature.m_directionCode == '1' ? kNormalDevLabel : kParallelDevLabel, ff.Value(38), Slot::G,
-                false, 2);
-        ff.Line(code, kProbeDevLabel, ff.Value(39), Slot::R, false, 2);
+        ff.Line(code, ResultLabel::X, ff.Value(charindex::kX), Slot::X, false, 0, 0, true);
+        ff.Line(code, ResultLabel::Y, ff.Value(charindex::kY), Slot::Y, false, 1, 0, true);
+        ff.Line(code, ResultLabel::Z, ff.Value(charindex::kZ), Slot::Z, false, 2, 0, true);
+        ff.Line(code, feature.m_directionCode == '1' ? kNormalDevLabel : kParallelDevLabel,
+                ff.Value(charindex::kVectorDeviation), Slot::G, false, 2);
+        ff.Line(code, kProbeDevLabel, ff.Value(charindex::kLateralDeviation), Slot::R, false, 2);
         ff.DirectionLine();
     } else {
         switch (plane) {
@@ -160,6 +160,6 @@ void FormatPointResult(ResultLineBuilder& builder, ent_tp& feature)
         }
     }
     if (feature.m_constructionCode == kIntersection && feature.m_geometry.point.mark != 0)
-        ff.Line(0, kMissLabel, ff.Value(37), Slot::I, false, -1);
+        ff.Line(0, kMissLabel, ff.Value(charindex::kMarkValue), Slot::I, false, -1);
     ff.Emit();
 }

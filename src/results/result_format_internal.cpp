@@ -68,9 +68,9 @@ void FeatureFormat::DirectionLine()
     const int line = b.NextLine();
     b.ShowCurrentLineAlways();
     b.PadResultColumn(12);
-    b.AppendVectorComponent(64, Value(30), false, f.m_formatFlags, line, true, precision);
-    b.AppendVectorComponent(65, Value(31), false, f.m_formatFlags, line, true, precision);
-    b.AppendVectorComponent(66, Value(32), false, f.m_formatFlags, line, true, precision);
+    b.AppendVectorComponent(64, Value(charindex::kVectorI), false, f.m_formatFlags, line, true, precision);
+    b.AppendVectorComponent(65, Value(charindex::kVectorJ), false, f.m_formatFlags, line, true, precision);
+    b.AppendVectorComponent(66, Value(charindex::kVectorK), false, f.m_formatFlags, line, true, precision);
 }
 
 void FeatureFormat::Emit()

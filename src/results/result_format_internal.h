@@ -1,6 +1,7 @@
 // Shared by the result formatters of this area only: one feature being formatted, its
 // tolerance table and the common kinds of characteristic rows.
 #pragma once
+#include "model/characteristic_index.h"
 #include "model/ent_tp.h"
 #include "model/tolerance_table.h"
 #include "results/result_line_builder.h"
@@ -55,9 +56,9 @@ struct AxisRow {
     int bit;
 };
 
-inline constexpr AxisRow kAxisX{ResultLabel::X, 0, Slot::X, 0};
-inline constexpr AxisRow kAxisY{ResultLabel::Y, 1, Slot::Y, 1};
-inline constexpr AxisRow kAxisZ{ResultLabel::Z, 2, Slot::Z, 2};
+inline constexpr AxisRow kAxisX{ResultLabel::X, charindex::kX, Slot::X, 0};
+inline constexpr AxisRow kAxisY{ResultLabel::Y, charindex::kY, Slot::Y, 1};
+inline constexpr AxisRow kAxisZ{ResultLabel::Z, charindex::kZ, Slot::Z, 2};
 
 class FeatureFormat {
 public:

@@ -187,7 +187,7 @@ void FormatFormCharacteristicStep(ResultLineBuilder& builder, ent_tp& step)
     const StepInfo* row = FindStep(step.m_geometry.step.subId);
     const unsigned label = row && row->formResult ? row->nameId : 0;
     KX_ASSERT(label != 0, (void)0);
-    FormLine(ff, step.m_creationCode, label, ff.Value(0), Slot::X);
+    FormLine(ff, step.m_creationCode, label, ff.Value(charindex::kX), Slot::X);
     builder.EmitFeatureLines(0, step.m_featureNumber);
 }
 
@@ -195,7 +195,7 @@ void FormatConcentricityStep(ResultLineBuilder& builder, ent_tp& step)
 {
     FeatureFormat ff(builder, step);
     BeginFormStep(ff);
-    FormLine(ff, 0, kValueLabel, ff.Value(0), Slot::X);
+    FormLine(ff, 0, kValueLabel, ff.Value(charindex::kX), Slot::X);
     builder.EmitFeatureLines(0, step.m_featureNumber);
 }
 
@@ -205,7 +205,7 @@ void FormatParallelismStep(ResultLineBuilder& builder, ent_tp& step)
     BeginFormStep(ff);
     if (GeometryValue<double>(step, kZoneLengthAt) != 0.0)
         ZoneLengthLine(ff);
-    FormLine(ff, 0, kValueLabel, ff.Value(0), Slot::X);
+    FormLine(ff, 0, kValueLabel, ff.Value(charindex::kX), Slot::X);
     builder.EmitFeatureLines(0, step.m_featureNumber);
 }
 
@@ -222,8 +222,9 @@ void FormatAngularityStep(ResultLineBuilder& builder, ent_tp& step)
     const int datum = GeometryValue<std::int32_t>(step, kDatumAxisAt);
     const int mask = GeometryValue<std::int32_t>(step, kAngleMaskAt);
     if (kind == Kind::Line) {
-        PlainLine(ff, AxisAngleLabel(GeometryValue<std::int32_t>(step, kLineAxisAt)), ff.Value(23), true);
-        PlainLine(ff, kZoneLengthLabel, ff.Value(22), false);
+        PlainLine(ff, AxisAngleLabel(GeometryValue<std::int32_t>(step, kLineAxisAt)), ff.Value(charindex::kAngle),
+                  true);
+        PlainLine(ff, kZoneLengthLabel, ff.Value(charindex::kLength), false);
     } else if (kind == Kind::Plane || kind == Kind::Cylinder || kind == Kind::Cone) {
         // The two angles not about the datum axis, in the order of the mask bits.
         int angles[2] = {0, 0};
@@ -235,17 +236,17 @@ void FormatAngularityStep(ResultLineBuilder& builder, ent_tp& step)
         }
         for (int i = 0; i < 2; ++i)
             if (angles[i] != 0 && (mask & angles[i]) != 0)
-                PlainLine(ff, AxisAngleLabel(angles[i]), ff.Value(23 + i), true);
+                PlainLine(ff, AxisAngleLabel(angles[i]), ff.Value(charindex::kAngle + i), true);
         if (kind == Kind::Plane) {
             if (GeometryValue<double>(step, kZoneLengthAt) != 0.0 && GeometryValue<double>(step, kZoneWidthAt) != 0.0) {
-                PlainLine(ff, kZoneLengthLabel, ff.Value(22), false);
-                PlainLine(ff, kZoneWidthLabel, ff.Value(25), false);
+                PlainLine(ff, kZoneLengthLabel, ff.Value(charindex::kLength), false);
+                PlainLine(ff, kZoneWidthLabel, ff.Value(charindex::kWidth), false);
             }
         } else {
-            PlainLine(ff, kZoneLengthLabel, ff.Value(22), false);
+            PlainLine(ff, kZoneLengthLabel, ff.Value(charindex::kLength), false);
         }
     }
-    FormLine(ff, 0, kValueLabel, ff.Value(0), Slot::X);
+    FormLine(ff, 0, kValueLabel, ff.Value(charindex::kX), Slot::X);
     builder.EmitFeatureLines(0, step.m_featureNumber);
 }
 

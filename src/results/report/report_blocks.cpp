@@ -7,6 +7,7 @@
 #include "model/creation_code.h"
 
 #include "model/attribute_ids.h"
+#include "model/characteristic_index.h"
 #include "model/cone_services.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
@@ -150,9 +151,10 @@ void ReportRenderer::PrintRowValue(const ent_tp& f, const BlockRow& row, int col
     const double unit = UnitScale(&f.m_formatFlags);
     if (row.index == 241) {
         const int p = m_precision + 1;
-        const std::string line = Format("I = %s,   J = %s,   K = %s", f.FormatCharacteristicValue(30, p, false, false, false).c_str(),
-                                        f.FormatCharacteristicValue(31, p, false, false, false).c_str(),
-                                        f.FormatCharacteristicValue(32, p, false, false, false).c_str());
+        const std::string line = Format("I = %s,   J = %s,   K = %s",
+                                        f.FormatCharacteristicValue(charindex::kVectorI, p, false, false, false).c_str(),
+                                        f.FormatCharacteristicValue(charindex::kVectorJ, p, false, false, false).c_str(),
+                                        f.FormatCharacteristicValue(charindex::kVectorK, p, false, false, false).c_str());
         m_dc->SetTextColor(RGB(0, 0, 0));
         DrawAt(line, Fx(0.32 - 0.08), static_cast<int>(y));
         return;
@@ -650,7 +652,7 @@ int ReportRenderer::PrintFormStepBlock(const ent_tp& f, double y)
 {
     if (TaggedRowColumn(11, 0, f.m_featureNumber) < 0)
         return 0;
-    const double value = f.GetCharacteristicValue(0, true, false);
+    const double value = f.GetCharacteristicValue(charindex::kX, true, false);
     PrintDecimalValue(Metric(f), false, value, m_precision, 0, y, false, {}, nullptr, false, {});
     if (f.HasTolerance(0)) {
         const double nominal = f.GetTolNominal(0);
