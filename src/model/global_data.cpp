@@ -1,6 +1,7 @@
 #include "model/global_data.h"
 
 #include "model/lin_error_entry.h"
+#include "model/option_bits.h"
 
 void CGlobalData::Reset()
 {
@@ -28,4 +29,9 @@ void CGlobalData::Reset()
     m_laser.Reset();
     m_rackTip.Reset();
     m_motion.Reset();
+}
+
+bool AutoDirection()
+{
+    return g_optionFlags.IsBitSet(optionbit::kAutoDirection);
 }

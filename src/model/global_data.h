@@ -105,3 +105,7 @@ extern bool& g_motorisedHead;
 extern char& g_hitSideCode;
 extern std::string& g_reportCompanyName;
 extern std::string& g_inspectionDir;
+
+/// True while automatic direction sensing is on: the probe's approach and a feature's
+/// inside or outside are taken from the hits (the option word's kAutoDirection bit).
+[[nodiscard]] bool AutoDirection();

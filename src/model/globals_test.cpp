@@ -4,10 +4,13 @@
 #include "model/global_data.h"
 #include "model/lin_error_entry.h"
 #include "model/measure_globals.h"
+#include "model/option_bits.h"
 #include "platform/ob_list.h"
 #include "support/header_texts.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -110,6 +113,28 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
     EXPECT_EQ(Pcs().Active(), 0);
     EXPECT_EQ(Pcs().Serial(), 0);
     EXPECT_EQ(Pcs().KeptForInsertion(), -1);
+}
+
+TEST_F(GlobalsTest, AutoDirectionFollowsItsOptionBitOnly)
+{
+    struct Case { const char* name; std::vector<int> bits; bool expected; };
+    const Case cases[] = {
+        {"fresh option word", {}, false},
+        {"sensing on", {optionbit::kAutoDirection}, true},
+        {"only allowed by default", {optionbit::kAutoDirectionDefault}, false},
+        {"neighbouring bits", {optionbit::kOutOfTolerance, optionbit::kSecondRackType}, false},
+        {"sensing on among others", {optionbit::kRotaryTable, optionbit::kAutoDirection, optionbit::kNoRecoveryCopy},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_optionFlags = CMMflags();
+        for (int bit : c.bits)
+            g_optionFlags.SetBit(bit);
+        EXPECT_EQ(AutoDirection(), c.expected);
+    }
+    g_optionFlags.ClearBit(optionbit::kAutoDirection);
+    EXPECT_FALSE(AutoDirection()) << "cleared again";
 }
 
 } // namespace

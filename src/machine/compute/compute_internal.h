@@ -21,8 +21,6 @@ namespace computestep {
 /// Bits of the global format word the computations read and write.
 inline constexpr int kFormTestOffBit = 3;
 inline constexpr int kCompensatedBit = 4;
-/// Option bit of automatic probe direction and inside/outside detection.
-inline constexpr int kAutoDirectionBit = 17;
 
 /// The form test of the common pattern: a form error (inches) above the limit, with the
 /// test switched on, asks the operator. True when the computation must end because the

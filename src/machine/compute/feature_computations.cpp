@@ -126,7 +126,7 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
         computestep::Message(m_host, kNoLineMessage);
         return;
     }
-    if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit))
+    if (AutoDirection())
         m_measuring.SetApproach(m_host.DominantAxisCode(m_host.GetDirectionSum()[0], m_host.GetDirectionSum()[1], m_host.GetDirectionSum()[2], true));
 
     // Tip: both ends move by the radius along the approach, perpendicular to the line.
@@ -205,7 +205,7 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     // Flatness, a length, is what the length limit is compared with.
     if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_run, m_motion, flatness))
         return;
-    if (g_optionFlags.IsBitSet(computestep::kAutoDirectionBit) && mode != FitMode::kFitted)
+    if (AutoDirection() && mode != FitMode::kFitted)
         m_measuring.SetApproach(m_host.DominantAxisCode(m_host.GetDirectionSum()[0], m_host.GetDirectionSum()[1], m_host.GetDirectionSum()[2], true));
     m_measuring.SetApproach(OrientPlaneNormal(normal, m_measuring.Approach()));
 

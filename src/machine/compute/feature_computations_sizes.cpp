@@ -37,11 +37,6 @@ constexpr unsigned kNoCone = 59189;
 constexpr double kSmallestCircle = 2e-7; // inches
 constexpr char kNotConverged[] = "The least-squares solution did not converge!";
 
-bool AutoDirection()
-{
-    return g_optionFlags.IsBitSet(computestep::kAutoDirectionBit);
-}
-
 // In-plane axes (u, v) and the normal axis of a circle's plane code.
 void CircleAxes(char planeCode, int& u, int& v, int& n)
 {

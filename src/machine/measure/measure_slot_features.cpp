@@ -37,11 +37,6 @@ constexpr int kFourPointIntersect = cmd::kFourPointIntersect;
 constexpr int kSlotWeb = cmd::kSlotWeb;
 constexpr int kOvalSlot = cmd::kOvalSlot;
 
-bool AutoDirection()
-{
-    return g_optionFlags.IsBitSet(optionbit::kAutoDirection);
-}
-
 // The direction of the wall facing the first; 0 when the first is not on one axis.
 char FacingDirection(char first)
 {

@@ -71,11 +71,6 @@ std::string QualifyPrompt(int command)
     return LoadResString(static_cast<unsigned>(command));
 }
 
-bool AutoDirection()
-{
-    return g_optionFlags.IsBitSet(optionbit::kAutoDirection);
-}
-
 // "Measure " + one space + the approach + one space + the feature word.
 std::string MeasurePrompt(const std::string& approach, unsigned word)
 {

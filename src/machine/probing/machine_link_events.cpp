@@ -41,11 +41,6 @@ constexpr short kTrigger = 1;
 constexpr short kStopRun = 98;
 constexpr short kFinishFeature = 99;
 
-bool AutoDirection()
-{
-    return g_optionFlags.IsBitSet(optionbit::kAutoDirection);
-}
-
 bool InRange(int value, int low, int high)
 {
     return value >= low && value <= high;
