@@ -1,6 +1,7 @@
 // The profile band and display switches of every scanned cloud of the program at once.
 #include "model/profile_display_settings.h"
 
+#include "model/feature_subtypes.h"
 #include "model/main_object.h"
 
 #include "model/attribute_ids.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr const char* kSection = "TOLERANCE";
-constexpr std::int32_t kScannedPoints = 521;
 
 bool Flag(const char* key)
 {
@@ -56,7 +56,7 @@ bool ApplyProfileDisplaySettings(MainObject& program)
     };
     for (POSITION pos = program.m_featureList->GetHeadPosition(); pos;) {
         auto* f = static_cast<ent_tp*>(program.m_featureList->GetNext(pos));
-        if (!f || f->m_kind != Kind::Line || f->m_subtype != kScannedPoints)
+        if (!f || f->m_kind != Kind::Line || f->m_subtype != subtype::kScannedPolyline)
             continue;
         if (!f->m_attributes)
             f->m_attributes = new CDataArray;

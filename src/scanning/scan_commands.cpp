@@ -164,8 +164,8 @@ StepReplay ScanCommands::ReplayStep(ent_tp& entry)
     if (!m_ctx.run.Context().IsRunning())
         return StepReplay::kNotBuilt;
     const bool dcc = m_ctx.run.Context().dccPhase && m_ctx.motion.IsDccMachine();
-    const bool analogue = entry.m_constructionCode == CSP600_2DScan::kScanCommand ||
-                          (entry.m_attributes && entry.m_attributes->HasId(CSP600_2DScan::kScanCommand));
+    const bool analogue = entry.m_constructionCode == static_cast<int>(cmd::kSp600ScanComplete) ||
+                          (entry.m_attributes && entry.m_attributes->HasId(attr::kAnalogScanParameter));
     if (analogue) {
         // The analogue probe's own scan: sent again, or skipped; nothing else brings its points.
         const StepReplay replay = dcc ? ReplayAnalogueScan(entry) : StepReplay::kNotBuilt;
@@ -209,7 +209,7 @@ StepReplay ScanCommands::ReplayAnalogueScan(ent_tp& entry)
     if (setup.speedCode > 0)
         m_ctx.motion.SendScanCode(setup.speedCode);
     m_ctx.motion.BeginAnalogueScan(setup);
-    m_ctx.session.Begin(CSP600_3DScanning::kScanCommand);
+    m_ctx.session.Begin(cmd::kSp600ScanComplete);
     m_ctx.session.SetRequiredHits(0);
     m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartThreeD));
     return StepReplay::kWaiting;
@@ -240,7 +240,7 @@ StepReplay ScanCommands::ReplayAnalogueTwoDScan(const ent_tp& entry, AnalogueSca
                        static_cast<short>(scancode::kTipBase + tip)})
         m_ctx.motion.SendScanCode(code);
     m_ctx.motion.BeginAnalogueScan(setup);
-    m_ctx.session.Begin(CSP600_2DScan::kScanCommand);
+    m_ctx.session.Begin(cmd::kSp600ScanComplete);
     m_ctx.session.SetRequiredHits(0);
     m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartTwoD + setup.approach));
     return StepReplay::kWaiting;

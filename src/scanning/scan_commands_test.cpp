@@ -499,7 +499,7 @@ TEST_F(ScanCommandsTest, AnalogueSetupSendsNothingForAFieldOutOfItsBand)
     EXPECT_EQ(m_motion.scanCodes, (std::vector<short>{1013, 202, 301, 403, 2000}));
     EXPECT_EQ(GetProfileInt("SP600", "Scan Step Count", -1), 3);
     // No command was current: the scan starts in the approach direction (+Y).
-    EXPECT_EQ(m_session.Command(), CSP600_2DScan::kScanCommand);
+    EXPECT_EQ(m_session.Command(), cmd::kSp600ScanComplete);
     setup.SendStartCode();
     EXPECT_EQ(m_motion.scanCodes.back(), 11);
 }
@@ -588,7 +588,7 @@ TEST_F(ScanCommandsTest, ThreeDSetupCapturesTheEndsThenSendsThemAndStartsTheScan
     EXPECT_TRUE(m_motion.analogueScans[0].threeD);
     EXPECT_EQ(m_motion.analogueScans[0].speedCode, 1013);
     EXPECT_EQ(m_motion.analogueScans[0].end[0], 12.0);
-    EXPECT_EQ(m_session.Command(), D::kScanCommand);
+    EXPECT_EQ(m_session.Command(), cmd::kSp600ScanComplete);
     EXPECT_EQ(GetProfileString("SP600", "Scan Speed", "absent"), "0.5000");
 }
 

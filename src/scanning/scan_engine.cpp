@@ -2,6 +2,7 @@
 
 #include "machine/measuring_session.h"
 #include "machine/motion_service.h"
+#include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/services/status_line.h"
 #include "platform/text.h"
@@ -198,7 +199,7 @@ void ScanEngine::EndScan(bool endMotion)
     m_running = false;
     const bool grid = m_settings.linear == LinearDirection::kNone;
     const ent_tp* scan =
-        m_session.StoreScanFeature(kScannedPoints, grid && m_settings.clip, grid ? m_settings.clipZ : 0.0);
+        m_session.StoreScanFeature(cmd::kLineScanning, grid && m_settings.clip, grid ? m_settings.clipZ : 0.0);
     m_session.SetCommand(0);
     m_session.SetHitsToGo(-1);
     ShowScanEnded(m_status, scan);

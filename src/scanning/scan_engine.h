@@ -55,7 +55,6 @@ public:
     /// Commands of the scan's states: waiting for the IP button, scanning.
     static constexpr int kWaitForIp = 110;
     static constexpr int kScanning = 111;
-    static constexpr int kScannedPoints = 521;
 
     /// The services must outlive the engine. The scanning area's host makes the
     /// scanned-points feature and keeps the clock.

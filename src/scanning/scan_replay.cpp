@@ -3,6 +3,7 @@
 #include "devices/motion_tag.h"
 #include "machine/measuring_session.h"
 #include "machine/motion_service.h"
+#include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/globals.h"
 #include "model/pmac_array.h"
@@ -110,7 +111,7 @@ void ScanReplay::OnTouch()
     m_session.SetCommand(0);
     m_session.SetHitsToGo(-1);
     m_status.SetStatusText(std::string());
-    m_session.StoreScanFeature(kScannedPoints, false, 0.0);
+    m_session.StoreScanFeature(cmd::kLineScanning, false, 0.0);
 }
 
 bool ScanReplay::ResumeAfterError(bool pointMissed)

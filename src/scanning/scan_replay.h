@@ -33,7 +33,6 @@ class ScanReplay {
 public:
     /// The command of the session while the replay waits for its touches.
     static constexpr int kScanning = 111;
-    static constexpr int kScannedPoints = 521;
 
     /// The services must outlive the replay.
     ScanReplay(IMotionService& motion, IMeasuringSession& session, IStatusLine& status)

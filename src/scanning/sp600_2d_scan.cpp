@@ -163,7 +163,7 @@ void CSP600_2DScan::OnOK()
     (void)WriteProfileDouble("SP600", "Scan Step Value", setup.stepInches, 4);
     WriteProfileInt("SP600", "Scan Step Count", setup.count);
     if (m_startScan) {
-        m_ctx.session.Begin(kScanCommand);
+        m_ctx.session.Begin(cmd::kSp600ScanComplete);
         m_ctx.session.SetRequiredHits(0);
     }
     if (GetSafeHwnd())
@@ -173,7 +173,7 @@ void CSP600_2DScan::OnOK()
 void CSP600_2DScan::SendStartCode()
 {
     const int command = m_ctx.session.Command();
-    if (command == kScanCommand) {
+    if (command == cmd::kSp600ScanComplete) {
         // The controller scans in program motion; the machine goes back to the mode it has
         // now when the scan ends.
         AnalogueScanSetup scan;

@@ -11,7 +11,6 @@
 class CSP600_2DScan : public CDialog {
 public:
     static constexpr UINT IDD = 901;
-    static constexpr int kScanCommand = 825;
     static constexpr UINT kPlusX = 1002;
     static constexpr UINT kPlusY = 1005;
     static constexpr UINT kMinusX = 1003;

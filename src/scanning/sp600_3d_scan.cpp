@@ -3,6 +3,7 @@
 #include "machine/measuring_session.h"
 #include "machine/probing/probing_globals.h"
 #include "machine/motion_service.h"
+#include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/services/status_line.h"
@@ -176,7 +177,7 @@ void CSP600_3DScanning::OnOK()
     m_end.ToArray(setup.end);
     setup.speedCode = speedCode;
     m_ctx.motion.BeginAnalogueScan(setup);
-    m_ctx.session.Begin(kScanCommand);
+    m_ctx.session.Begin(cmd::kSp600ScanComplete);
     m_ctx.session.SetRequiredHits(0);
     m_ctx.session.SetHitsToGo(0);
     m_ctx.status.SetStatusText("Scanning: the scan closes at its end position (<F5> closes it sooner).");

@@ -25,8 +25,8 @@ public:
     static constexpr UINT IDD = 2454;
     static constexpr UINT kPrompt = 5147, kStopCaptured = 5048, kStartCaptured = 5049, kSpeed = 5022;
     static constexpr UINT kStartSetup = 1000;
-    /// Commands of the two captures and of the running scan.
-    static constexpr int kCaptureStart = 1009, kCaptureEnd = 1010, kScanCommand = 825;
+    /// Commands of the two captures.
+    static constexpr int kCaptureStart = 1009, kCaptureEnd = 1010;
     /// The tags that mark the positions for the controller.
     static constexpr double kStartTag = -997.0, kEndTag = -998.0;
 

@@ -123,7 +123,7 @@ TEST_F(AnalogueScanMainWindowTest, ATwoDScanInTheBoreEndsAndGivesTheMachineBack)
     ASSERT_EQ(machine->GetMode(), 0);
 
     StartTwoDScan();
-    EXPECT_EQ(Command(), CSP600_2DScan::kScanCommand);
+    EXPECT_EQ(Command(), cmd::kSp600ScanComplete);
     EXPECT_NE(m_frame->GetStatusText().find("Scanning"), std::string::npos)
         << "the scan under way shows: " << m_frame->GetStatusText();
     ASSERT_TRUE(RunUntilIdle(*machine));

@@ -107,8 +107,7 @@ void CPcsHost::ShowPcsLayer(int serial)
 
 ent_tp* CPcsHost::CreateScanCloud()
 {
-    constexpr int kPolyLine = 521;
-    return m_frame.m_measure.CreateScanFeature(kPolyLine, false, 0.0);
+    return m_frame.m_measure.CreateScanFeature(cmd::kLineScanning, false, 0.0);
 }
 
 void CPcsHost::RestorePlacement(CWnd& window, const char* key)

@@ -3,6 +3,7 @@
 #include "geometry/coordsys/pcs_host.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_subtypes.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_copy.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr const char* kPlacementKey = "PCSLayers";
-constexpr std::int32_t kPolyLine = 521;
 constexpr int kPcsNowUsed = 1213;
 constexpr unsigned kVectorPrompt = 29;
 
@@ -68,7 +68,7 @@ const CDialogTemplateRegistration kVectorTemplate(CPcsVectorDlg::IDD, [] {
 
 bool IsCloud(const ent_tp& f)
 {
-    return f.m_kind == Kind::Line && f.m_subtype == kPolyLine;
+    return f.m_kind == Kind::Line && f.m_subtype == subtype::kScannedPolyline;
 }
 
 int SerialOf(const ent_tp& f)

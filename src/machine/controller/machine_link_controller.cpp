@@ -57,10 +57,9 @@ bool MachineLink::OnJostrelError(short code, double tag)
     }
     // The analogue probe's own scan stops with the error: outside a run it ends here,
     // keeping the points it took, and the machine is the operator's again.
-    constexpr int kAnalogueScan = 825;
-    if (!m_run.Context().IsRunning() && m_session.Command() == kAnalogueScan) {
+    if (!m_run.Context().IsRunning() && m_session.Command() == cmd::kSp600ScanComplete) {
         if (m_session.HitCount() > 0)
-            Measure().CreateScanFeature(kAnalogueScan);
+            Measure().CreateScanFeature(cmd::kSp600ScanComplete);
         else
             EndAnalogueScan("The scan stopped on a drive error before its first point.");
     }

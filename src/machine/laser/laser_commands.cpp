@@ -13,6 +13,7 @@
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
+#include "model/feature_subtypes.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_copy.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr const char* kProbeSettings = "PROBE SETTINGS";
-constexpr std::int32_t kPolyLine = 521;
 constexpr int kLaserReferenceSphere = cmd::kDigitizeRefSphere;
 constexpr unsigned kInitialising = 544;
 constexpr unsigned kExposureTitle = 546;
@@ -210,7 +210,7 @@ ent_tp* LaserCommands::StoreLine()
     FeatureStore& store = m_link.Document().GetStore();
     auto* record = new ent_tp;
     record->m_kind = Kind::Line;
-    record->m_subtype = kPolyLine;
+    record->m_subtype = subtype::kScannedPolyline;
     record->m_creationCode = 'S';
     record->m_planeCode = '4';
     record->m_directionCode = '4';

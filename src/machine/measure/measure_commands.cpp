@@ -201,7 +201,7 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
     if (idle) {
         // Pressing the key of the kind being measured asks for one more hit; a scanning
         // tip starts anew instead.
-        if ((id == 521 || InRange(id, cmd::kMeasureLine, cmd::kMeasureConeMulti)) &&
+        if ((id == cmd::kLineScanning || InRange(id, cmd::kMeasureLine, cmd::kMeasureConeMulti)) &&
             static_cast<int>(id) == m_link.Session().Command() &&
             g_stylusDb.GetCurrentTipType() < 6) {
             m_link.Session().SetRequiredHits(m_link.Session().RequiredHits() + 1);

@@ -51,8 +51,7 @@ bool EndWaitingCommandOnEscape(MachineLink& link)
 {
     if (link.Run().Context().IsRunning() || link.Session().Command() == 0)
         return false;
-    constexpr int kAnalogueScan = 825;
-    if (link.Session().Command() == kAnalogueScan) {
+    if (link.Session().Command() == cmd::kSp600ScanComplete) {
         // The points taken are dropped, as Esc drops a measurement's hits.
         link.EndAnalogueScan("The scan was abandoned (Esc): no feature was added.");
         return true;

@@ -4,6 +4,7 @@
 #include "machine/measure/measure_commands.h"
 #include "machine/compute/feature_computations.h"
 #include "model/feature_store.h"
+#include "model/feature_subtypes.h"
 #include "model/pmac_array.h"
 
 #include "model/attribute_ids.h"
@@ -28,12 +29,6 @@
 #include "model/services/program_document.h"
 #include "model/services/status_line.h"
 
-namespace {
-
-constexpr std::int32_t kPolyLine = 521;
-constexpr int kAnalogueScan = 825;
-
-} // namespace
 
 ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit)
 {
@@ -41,7 +36,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     g_formatFlags.SetBit(formatbit::kFromHits);
     auto* record = new ent_tp;
     record->m_kind = Kind::Line;
-    record->m_subtype = kPolyLine;
+    record->m_subtype = subtype::kScannedPolyline;
     record->m_creationCode = 'S';
     record->m_axisCode = m_link.Session().Measuring().Approach();
     record->m_planeCode = m_link.Session().Measuring().Plane();
@@ -63,7 +58,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     if (record->m_hitCount == 0 && !run.IsRunning()) {
         // Nothing was taken (a scan ended before its first point): no feature of no points.
         delete record;
-        if (command == kAnalogueScan)
+        if (command == cmd::kSp600ScanComplete)
             m_link.EndAnalogueScan("The scan took no points: no feature was added.");
         else
             m_link.Status().SetStatusText("No points were taken: no feature was added.");
@@ -89,7 +84,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     };
     switch (command) {
     case cmd::kSp600ScanComplete: {
-        bag().AddScalar(825, 0.0);
+        bag().AddScalar(attr::kAnalogScanParameter, 0.0);
         // A 3-D scan keeps its set-up, so that a run sends it again.
         const AnalogueScanSetup& scan = m_link.AnalogueScan();
         if (scan.threeD) {
@@ -106,7 +101,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         break;
     }
     case cmd::kPerformSurfaceTracing:
-        bag().AddScalar(711, m_link.TracingSpacing());
+        bag().AddScalar(attr::kTracingParameter, m_link.TracingSpacing());
         bag().AddScalar(539, static_cast<double>(m_link.RefPointState()));
         break;
     case cmd::kSelvane: {
@@ -132,7 +127,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         m_host.GetComputations().Hooks()->Refresh();
     }
     m_link.Document().SaveRecoveryCopy();
-    if (command == kAnalogueScan)
+    if (command == cmd::kSp600ScanComplete)
         m_link.EndAnalogueScan(Format("Scanned: %d points.", static_cast<int>(record->m_hitCount)));
     if (run.IsRunning()) {
         m_link.SetProbeDisabled(true);
@@ -155,11 +150,11 @@ void MeasureCommands::OnContourAutoScan()
 
 void MeasureCommands::OnPerformSurfaceTracing()
 {
-    m_link.Session().Begin(711);
+    m_link.Session().Begin(cmd::kPerformSurfaceTracing);
     m_link.Session().SetRequiredHits(0);
     m_link.Session().Measuring().SetApproach('D');
     m_link.SetTracingOrigin(g_machinePosition);
-    m_link.Status().SetStatusText(LoadResString(711));
+    m_link.Status().SetStatusText(LoadResString(cmd::kPerformSurfaceTracing));
     m_link.SetHitsToGo(0);
 }
 

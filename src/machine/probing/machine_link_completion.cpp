@@ -487,8 +487,7 @@ void MachineLink::EndAnalogueScan(const std::string& status)
     m_analogueScan = AnalogueScanSetup();
     if (m_run.Context().IsRunning())
         return;
-    constexpr int kAnalogueScan = 825;
-    if (m_session.Command() == kAnalogueScan) {
+    if (m_session.Command() == cmd::kSp600ScanComplete) {
         m_session.SetCommand(0);
         ClearHits();
     }

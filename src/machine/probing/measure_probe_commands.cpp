@@ -29,7 +29,6 @@ constexpr unsigned kPositionZoneTitle = 764;
 constexpr unsigned kDiameterZoneTitle = 765;
 constexpr int kVideoCrossHair = cmd::kQualifyVideoCrossHair;
 constexpr int kSelvaneGauge = cmd::kSelvane;
-constexpr int kSurfaceTracing = 711;
 
 // The probing direction a key sets, 'P' for the keys that ask the plane, 0 for no key.
 char DirectionOfKey(unsigned id)
@@ -127,11 +126,11 @@ void MeasureCommands::OnToggleProbeEnable()
         } else if (m_link.Session().HitCount() > 0) {
             CreateScanFeature(kSelvaneGauge);
         }
-    } else if (m_link.Session().Command() == kSurfaceTracing) {
+    } else if (m_link.Session().Command() == cmd::kPerformSurfaceTracing) {
         if (m_link.ProbeDisabled()) {
             // The trace so far becomes a feature; a new trace is set up when no run is active.
             if (m_link.Session().HitCount() > 0) {
-                CreateScanFeature(kSurfaceTracing);
+                CreateScanFeature(cmd::kPerformSurfaceTracing);
                 if (!m_link.Run().Context().IsRunning())
                     OnPerformSurfaceTracing();
             }

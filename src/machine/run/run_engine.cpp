@@ -17,6 +17,7 @@
 #include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
+#include "model/feature_subtypes.h"
 #include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -69,9 +70,8 @@ RunEngine::RunEngine(IRunHost& host, IMeasuringSession& session, IMotionService&
 
 bool RunEngine::IsScannedPoints(const ent_tp& entry)
 {
-    constexpr int kPolyLine = 521;
-    constexpr int kSurfaceTracing = 711;
-    return entry.m_kind == Kind::Line && entry.m_subtype == kPolyLine && entry.m_constructionCode != kSurfaceTracing;
+    return entry.m_kind == Kind::Line && entry.m_subtype == subtype::kScannedPolyline &&
+           entry.m_constructionCode != static_cast<int>(cmd::kPerformSurfaceTracing);
 }
 
 RunEngine::~RunEngine()

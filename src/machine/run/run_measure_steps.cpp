@@ -38,7 +38,6 @@ bool HasProbingMove(const CPmacArray& path)
 
 constexpr unsigned kMeasurePrefix = 1031;
 
-constexpr unsigned kSurfaceTracing = 711;
 constexpr unsigned kPerformScan = 529;
 constexpr unsigned kVectorPointWord = 55;
 constexpr unsigned kInnerRadiusWord = 1616;
@@ -136,7 +135,7 @@ FeatureCommand KindCommand(const ent_tp& entry, CreationCode creation)
     } else if (IsLineScan(entry)) {
         const bool tracing = entry.m_constructionCode == static_cast<int>(cmd::kPerformSurfaceTracing);
         run.command = tracing ? cmd::kPerformSurfaceTracing : cmd::kLineScanning;
-        run.prompt = LoadString(tracing ? kSurfaceTracing : kPerformScan);
+        run.prompt = LoadString(tracing ? cmd::kPerformSurfaceTracing : kPerformScan);
     } else if (entry.m_kind == Kind::Intersect4) {
         // The four-point intersect, the slot and the oval slot carry on in their commands.
         run.command = creation == CreationCode::kIntersect4 ? cmd::kFourPointIntersect

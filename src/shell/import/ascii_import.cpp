@@ -1,5 +1,6 @@
 #include "shell/import/ascii_import.h"
 
+#include "model/feature_subtypes.h"
 #include "model/services/measured_command.h"
 #include "model/services/status_line.h"
 
@@ -32,7 +33,6 @@ namespace {
 constexpr char kPolylineHitCode = 53;           // the approach code of an imported point
 constexpr unsigned kNotVectorPointFile = 272; // "This is not a properly formatted Vector Point data file."
 constexpr unsigned kCounting = 520;           // "Counting No. of Entities.."
-constexpr unsigned kPolyLine = 521;           // "PolyLine": the subtype of the features
 constexpr unsigned kBuilding = 523;           // "Building Entity - %s (%d of %d)"
 constexpr std::size_t kErrorsListed = 12;     // more are summed up in one line
 
@@ -78,7 +78,7 @@ ent_tp* AddPolylineFeature(FeatureStore& store, IHitSource& hits)
     store.AssignFeatureId(*record);
     record->m_featureNumber = store.TakeNextFeatureNumber();
     record->m_kind = Kind::Line;
-    record->m_subtype = kPolyLine;
+    record->m_subtype = subtype::kScannedPolyline;
     record->m_creationCode = 'C';
     record->m_axisCode = '5';
     record->m_planeCode = '4';
