@@ -755,3 +755,37 @@ TEST_F(ScanCommandsTest, BoundaryTeachKeepsTheTypedGridAndStartsItsCornersOver)
     dialog.RunModal();
     EXPECT_EQ(cornerOnReopen, (std::vector<std::string>{"0.0000", "0.0000"}));
 }
+
+// The two analogue set-ups keep one scan speed: what the 2-D one keeps the 3-D one shows,
+// and in either a refused speed keeps the dialog open with the focus on the speed.
+TEST_F(ScanCommandsTest, AnalogueSetupsShareTheKeptSpeedAndFocusARefusedOne)
+{
+    using Two = CSP600_2DScan;
+    using Three = CSP600_3DScanning;
+    g_formatFlags.SetBit(formatbit::kMetric);
+    m_script.OnDialog(Two::IDD, [](CDialogScript& d) {
+        d.Type(Two::kStep, "1");
+        d.Type(Two::kCount, "3");
+        d.Type(Two::kSpeed, "900000"); // mm/s, far beyond the probe
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_EQ(d.FocusId(), Two::kSpeed);
+        d.Type(Two::kSpeed, "12.7");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(m_area.OnCommand(cmd::kSp600TwoDScan));
+    EXPECT_EQ(GetProfileString("SP600", "Scan Speed", "absent"), "0.5000");
+    m_script.OnDialog(Three::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(d.Text(Three::kSpeed), "12.70");
+        d.Type(Three::kSpeed, "fast");
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_EQ(d.FocusId(), Three::kSpeed);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(m_area.OnCommand(cmd::kSp600ThreeDScan));
+    EXPECT_TRUE(m_script.Errors().empty());
+    EXPECT_EQ(m_script.MessageBoxes().size(), 2u);
+    EXPECT_EQ(GetProfileString("SP600", "Scan Speed", "absent"), "0.5000") << "Cancel keeps nothing";
+    g_formatFlags.ClearBit(formatbit::kMetric);
+}

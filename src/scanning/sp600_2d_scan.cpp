@@ -58,25 +58,20 @@ const CDialogTemplateRegistration kSp6002dScanTemplate(CSP600_2DScan::IDD, [] {
 
 } // namespace
 
-bool CSP600_2DScan::Metric() const
-{
-    return UnitScale(&g_formatFlags) != 1.0;
-}
-
 BOOL CSP600_2DScan::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CAnalogueScanSetup::OnInitDialog();
     const double unit = UnitScale(&g_formatFlags);
-    m_approach = GetProfileInt("SP600", "Scan Approach", 1);
-    m_pitchIndex = std::clamp(GetProfileInt("SP600", "Pitch", 0), 0, 2);
+    m_approach = GetProfileInt(kSection, "Scan Approach", 1);
+    m_pitchIndex = std::clamp(GetProfileInt(kSection, "Pitch", 0), 0, 2);
     m_startScan = m_ctx.session.Command() == 0;
     const Stylus_tp* tip = g_stylusDb.GetCurrentTip();
     // The tip's diameter for display: millimetres with 4 decimals, or inches with 5 and a mark.
     const double diameter = tip ? tip->m_diameter : 0.0;
     m_probeDiameterText = Metric() ? Format("%.*lfmm", 4, diameter * 25.4) : Format("%.*lf\"", 5, diameter);
-    m_speedText = Format("%.*lf", 2, GetProfileDouble("SP600", "Scan Speed", 1.0) * unit);
-    m_stepText = Format("%.*lf", 3, GetProfileDouble("SP600", "Scan Step Value", 0.04) * unit);
-    m_countText = Format("%d", GetProfileInt("SP600", "Scan Step Count", 1));
+    m_speedText = SpeedText();
+    m_stepText = Format("%.*lf", 3, GetProfileDouble(kSection, "Scan Step Value", 0.04) * unit);
+    m_countText = Format("%d", GetProfileInt(kSection, "Scan Step Count", 1));
     if (GetSafeHwnd()) {
         SetDlgItemText(kProbeDiameter, m_probeDiameterText);
         SetDlgItemText(kSpeed, m_speedText);
@@ -107,7 +102,7 @@ BOOL CSP600_2DScan::OnCommand(WPARAM wParam, LPARAM lParam)
         default: break;
         }
     }
-    return CDialog::OnCommand(wParam, lParam);
+    return CAnalogueScanSetup::OnCommand(wParam, lParam);
 }
 
 void CSP600_2DScan::TakeControls()
@@ -135,8 +130,7 @@ void CSP600_2DScan::OnOK()
     if (const auto refused = CheckTwoDFields(fields, setup)) {
         static constexpr UINT kFieldIds[5] = {kSpeed, kStep, kCount, kPitch1, kProbeDiameter};
         AfxMessageBox(refused->message, MB_ICONEXCLAMATION);
-        if (CWnd* field = GetDlgItem(static_cast<int>(kFieldIds[refused->field])))
-            field->SetFocus();
+        FocusRefusedField(kFieldIds[refused->field], false);
         return;
     }
     // The diameter text is the tip's diameter in display units, shown with its unit; typed
@@ -144,28 +138,23 @@ void CSP600_2DScan::OnOK()
     double diameter = 0.0;
     if (!ReadDiameterText(m_probeDiameterText, diameter)) {
         AfxMessageBox(AFX_IDP_PARSE_REAL, MB_ICONEXCLAMATION);
-        if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(kProbeDiameter)))) {
-            edit->SetFocus();
-            edit->SetSel(0, -1);
-        }
+        FocusRefusedField(kProbeDiameter, true);
         return;
     }
     if (!Metric())
         diameter *= kMmPerInch;
-    WriteProfileInt("SP600", "Scan Approach", m_approach);
+    WriteProfileInt(kSection, "Scan Approach", m_approach);
     m_ctx.motion.SendProbeDiameter(diameter);
     for (short code : setup.codes)
         m_ctx.motion.SendScanCode(code);
     m_sentDiameterMm = diameter;
     m_sentCodes = setup.codes;
-    (void)WriteProfileDouble("SP600", "Scan Speed", setup.speedInches, 4);
-    WriteProfileInt("SP600", "Pitch", m_pitchIndex);
-    (void)WriteProfileDouble("SP600", "Scan Step Value", setup.stepInches, 4);
-    WriteProfileInt("SP600", "Scan Step Count", setup.count);
-    if (m_startScan) {
-        m_ctx.session.Begin(cmd::kSp600ScanComplete);
-        m_ctx.session.SetRequiredHits(0);
-    }
+    SaveSpeed(setup.speedInches);
+    WriteProfileInt(kSection, "Pitch", m_pitchIndex);
+    (void)WriteProfileDouble(kSection, "Scan Step Value", setup.stepInches, 4);
+    WriteProfileInt(kSection, "Scan Step Count", setup.count);
+    if (m_startScan)
+        BeginScanCommand();
     if (GetSafeHwnd())
         EndDialog(IDOK);
 }

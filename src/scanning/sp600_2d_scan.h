@@ -2,13 +2,12 @@
 // approach directions, stepped along +Z. Its settings go to the controller as coded numbers
 // (analogue_scan_codes.h), checked before anything is sent.
 #pragma once
-#include "platform/ui/dialog.h"
 #include "scanning/analogue_scan_codes.h"
-#include "scanning/scan_context.h"
+#include "scanning/analogue_scan_setup.h"
 
 #include <vector>
 
-class CSP600_2DScan : public CDialog {
+class CSP600_2DScan : public CAnalogueScanSetup {
 public:
     static constexpr UINT IDD = 901;
     static constexpr UINT kPlusX = 1002;
@@ -24,7 +23,7 @@ public:
     static constexpr UINT kPitch2 = 5035;
     static constexpr UINT kPitch4 = 5036;
 
-    explicit CSP600_2DScan(ScanContext& context) : CDialog(IDD), m_ctx(context) {}
+    explicit CSP600_2DScan(ScanContext& context) : CAnalogueScanSetup(IDD, context) {}
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -48,7 +47,5 @@ public:
     std::string m_countText;
 
 private:
-    [[nodiscard]] bool Metric() const;
     void TakeControls();
-    ScanContext& m_ctx;
 };

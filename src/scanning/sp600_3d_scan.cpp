@@ -65,17 +65,16 @@ Vec3 ControllerScanPosition(Vec3 captured, int tip, double tableAngle)
     return Vec3::FromArray(p);
 }
 
-IMPLEMENT_DYNAMIC(CSP600_3DScanning, CDialog)
+IMPLEMENT_DYNAMIC(CSP600_3DScanning, CAnalogueScanSetup)
 
-BEGIN_MESSAGE_MAP(CSP600_3DScanning, CDialog)
+BEGIN_MESSAGE_MAP(CSP600_3DScanning, CAnalogueScanSetup)
     ON_BN_CLICKED(CSP600_3DScanning::kStartSetup, OnStartSetup)
 END_MESSAGE_MAP()
 
 BOOL CSP600_3DScanning::OnInitDialog()
 {
-    CDialog::OnInitDialog();
-    const double unit = UnitScale(&g_formatFlags);
-    SetDlgItemText(kSpeed, Format("%.*lf", 2, GetProfileDouble("SP600", "Scan Speed", 1.0) * unit));
+    CAnalogueScanSetup::OnInitDialog();
+    SetDlgItemText(kSpeed, SpeedText());
     SetDlgItemText(kPrompt, LoadString(kOpeningPrompt));
     m_stopCaptured = m_startCaptured = false;
     ShowCaptures();
@@ -144,15 +143,11 @@ void CSP600_3DScanning::OnOK()
         EndDialog(IDOK);
         return;
     }
-    const bool metric = UnitScale(&g_formatFlags) != 1.0;
     short speedCode = 0;
     double speedInches = 0.0;
-    if (const auto refused = CheckSpeedField(GetDlgItemText(kSpeed), metric, speedCode, speedInches)) {
+    if (const auto refused = CheckSpeedField(GetDlgItemText(kSpeed), Metric(), speedCode, speedInches)) {
         AfxMessageBox(refused->message, MB_ICONEXCLAMATION);
-        if (auto* edit = static_cast<CEdit*>(GetDlgItem(kSpeed))) {
-            edit->SetFocus();
-            edit->SetSel(0, -1);
-        }
+        FocusRefusedField(kSpeed, true);
         return;
     }
     const int tip = g_stylusDb.GetCurrentTipNumber();
@@ -163,7 +158,7 @@ void CSP600_3DScanning::OnOK()
     // Nothing goes out unless the machine is homed and its motors are on.
     if (!m_ctx.motion.CheckReady())
         return;
-    (void)WriteProfileDouble("SP600", "Scan Speed", speedInches, 4);
+    SaveSpeed(speedInches);
     double start[3], end[3];
     (ControllerScanPosition(m_start, tip, g_reportedRotaryAngle) * kMmPerInch).ToArray(start);
     (ControllerScanPosition(m_end, tip, g_reportedRotaryAngle) * kMmPerInch).ToArray(end);
@@ -177,8 +172,7 @@ void CSP600_3DScanning::OnOK()
     m_end.ToArray(setup.end);
     setup.speedCode = speedCode;
     m_ctx.motion.BeginAnalogueScan(setup);
-    m_ctx.session.Begin(cmd::kSp600ScanComplete);
-    m_ctx.session.SetRequiredHits(0);
+    BeginScanCommand();
     m_ctx.session.SetHitsToGo(0);
     m_ctx.status.SetStatusText("Scanning: the scan closes at its end position (<F5> closes it sooner).");
     m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartThreeD));
@@ -198,5 +192,5 @@ void CSP600_3DScanning::EndCapture()
 void CSP600_3DScanning::OnCancel()
 {
     EndCapture();
-    CDialog::OnCancel();
+    CAnalogueScanSetup::OnCancel();
 }

@@ -6,8 +6,7 @@
 // corners.
 #pragma once
 #include "model/vec3.h"
-#include "platform/ui/dialog.h"
-#include "scanning/scan_context.h"
+#include "scanning/analogue_scan_setup.h"
 
 #include <string>
 
@@ -17,7 +16,7 @@
 /// Inches, machine axes.
 [[nodiscard]] Vec3 ControllerScanPosition(Vec3 captured, int tip, double tableAngle);
 
-class CSP600_3DScanning : public CDialog {
+class CSP600_3DScanning : public CAnalogueScanSetup {
     DECLARE_DYNAMIC(CSP600_3DScanning)
     DECLARE_MESSAGE_MAP()
 
@@ -30,7 +29,7 @@ public:
     /// The tags that mark the positions for the controller.
     static constexpr double kStartTag = -997.0, kEndTag = -998.0;
 
-    explicit CSP600_3DScanning(ScanContext& context) : CDialog(IDD), m_ctx(context) {}
+    explicit CSP600_3DScanning(ScanContext& context) : CAnalogueScanSetup(IDD, context) {}
 
     BOOL OnInitDialog() override;
     /// Checks the speed and the machine; then sends the positions (held from an earlier
@@ -55,5 +54,4 @@ private:
     void ShowCaptures();
     /// A capture under way ends: its command, count and status line.
     void EndCapture();
-    ScanContext& m_ctx;
 };
