@@ -9,6 +9,7 @@
 #include "model/laser_settings.h"
 #include "model/motion_settings.h"
 #include "model/print_filter.h"
+#include "model/program_flags.h"
 #include "model/rack_tip_state.h"
 #include "model/report_header_texts.h"
 #include "model/results_display.h"
@@ -72,6 +73,10 @@ public:
     /// How results are shown and whether tolerances apply, changed only through its methods.
     [[nodiscard]] ResultsDisplay& Display() { return m_display; }
     [[nodiscard]] const ResultsDisplay& Display() const { return m_display; }
+    /// The format word's bits, changed only through these named operations.
+    [[nodiscard]] FormatSwitches& Format() { return m_format; }
+    /// The option word's bits, changed only through these named operations.
+    [[nodiscard]] OptionSwitches& Options() { return m_options; }
 
 private:
     LaserSettings m_laser;
@@ -80,6 +85,8 @@ private:
     ReportHeaderTexts m_header;
     PrintFilter m_print;
     ResultsDisplay m_display;
+    FormatSwitches m_format{m_formatFlags};
+    OptionSwitches m_options{m_optionFlags};
 };
 
 extern CGlobalData g_globalData;

@@ -4,6 +4,8 @@
 // dialogs answer from queues the test fills. A question nobody scripted fails the test.
 #pragma once
 #include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
 #include "model/main_object.h"
 #include "model/services/main_window_service.h"
 #include "model/services/measured_command.h"
@@ -78,6 +80,12 @@ public:
         m_steps.push_back({code, value, text});
         return m_makeStep ? m_makeStep(code, value, text) : nullptr;
     }
+    /// The program-wide settings, which the code under test also reads directly.
+    CoordinateSystems& Pcs() override { return ::Pcs(); }
+    ReportHeaderTexts& HeaderTexts() override { return g_globalData.Header(); }
+    bool TolerancingOn() override { return g_globalData.Display().TolerancingOn(); }
+    void SetTolerancing(bool on) override { g_globalData.Display().SetTolerancing(on); }
+    void ToggleTolerancing() override { g_globalData.Display().ToggleTolerancing(); }
 
     struct Step {
         int code;

@@ -1,14 +1,17 @@
 // The open part program as a document: the program and its numbering, the file it came
-// from, whether it changed since it was saved, the recovery copy and the program steps the
-// areas record into it. Its views are the main window's (IMainWindowService). The shell
+// from, whether it changed since it was saved, the recovery copy, the program steps the
+// areas record into it, and what is saved with it beside the steps: the part coordinate
+// systems, the report header texts and the tolerancing switch. Its views are the main window's (IMainWindowService). The shell
 // implements it once over the main frame; tests fake it.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class CoordinateSystems;
 class FeatureStore;
 class MainObject;
+class ReportHeaderTexts;
 class ent_tp;
 
 class IProgramDocument {
@@ -38,4 +41,14 @@ public:
     /// Records the program step of the command code with its value and text, as the
     /// results list builds steps; null when the code makes no step or there is no program.
     virtual ent_tp* AddProgramStep(int code, double value, const std::string& text) = 0;
+
+    /// The part coordinate systems saved with the program (table, numbers, rotary system);
+    /// areas change them only through its named operations.
+    [[nodiscard]] virtual CoordinateSystems& Pcs() = 0;
+    /// The report header texts saved with the program's header steps.
+    [[nodiscard]] virtual ReportHeaderTexts& HeaderTexts() = 0;
+    /// Tolerances are applied to results; saved with the program as its tolerancing steps.
+    [[nodiscard]] virtual bool TolerancingOn() = 0;
+    virtual void SetTolerancing(bool on) = 0;
+    virtual void ToggleTolerancing() = 0;
 };

@@ -6,6 +6,8 @@
 #include "machine/compute/compute_hooks.h"
 #include "machine/hit_observer.h"
 #include "model/feature_store.h"
+#include "model/global_data.h"
+#include "model/globals.h"
 #include "model/main_object.h"
 #include "platform/string_table.h"
 #include "platform/ui/message_box.h"
@@ -104,6 +106,32 @@ void CFrameProgramDocument::StoreReportHeader()
 ent_tp* CFrameProgramDocument::AddProgramStep(int code, double value, const std::string& text)
 {
     return m_frame.m_resultsView ? m_frame.m_resultsView->AddProgramStep(code, value, text) : nullptr;
+}
+
+// The document's saved settings are the program-wide ones every reader still reads.
+CoordinateSystems& CFrameProgramDocument::Pcs()
+{
+    return ::Pcs();
+}
+
+ReportHeaderTexts& CFrameProgramDocument::HeaderTexts()
+{
+    return g_globalData.Header();
+}
+
+bool CFrameProgramDocument::TolerancingOn()
+{
+    return g_globalData.Display().TolerancingOn();
+}
+
+void CFrameProgramDocument::SetTolerancing(bool on)
+{
+    g_globalData.Display().SetTolerancing(on);
+}
+
+void CFrameProgramDocument::ToggleTolerancing()
+{
+    g_globalData.Display().ToggleTolerancing();
 }
 
 void CFrameMainWindow::ShowFeatureResult(ent_tp* record)
