@@ -139,7 +139,7 @@ bool CadCommands::OnCommand(unsigned id)
 void CadCommands::OnTakeCmmOffline()
 {
     const bool offline = !g_formatFlags.IsBitSet(formatbit::kOffline);
-    g_formatFlags.SetBit(formatbit::kOffline, offline);
+    g_globalData.Format().SetOffline(offline);
     m_host.UseAccelerators(offline ? 257u : 101u);
     m_host.ShowOfflineMode();
 }

@@ -170,7 +170,7 @@ void EditCommands::OnInsertFeature()
 
     Pcs().FollowInsertion(after->m_pcsNumber);
     std::uint32_t format = after->m_formatFlags.GetWord();
-    g_formatFlags.SetWord(format & ~Bitflags::kDeleted);
+    g_globalData.Format().Take(format & ~Bitflags::kDeleted);
     m_host.ShowInsertionMode();
 
     // The path the new feature's motion points go into, and the path they lead to.

@@ -488,6 +488,6 @@ void CFastStart::OnShutDown()
 void CFastStart::OnSuppress()
 {
     const bool suppressed = IsDlgButtonChecked(kSuppress) == BST_CHECKED;
-    g_optionFlags.SetBit(optionbit::kFastAccessMenus, !suppressed);
+    g_globalData.Options().SetFastAccessMenus(!suppressed);
     (void)WriteProfileDouble("SYSTEM SETTINGS", "cflags", static_cast<double>(g_optionFlags.GetWord()), 1);
 }

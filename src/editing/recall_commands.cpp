@@ -143,7 +143,7 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
         double p[3] = {pcs.m_origin[0], pcs.m_origin[1], pcs.m_origin[2]};
         double q[3];
         MachineToPcs(q, p, Pcs().Current(), true);
-        g_formatFlags.ClearBit(formatbit::kFromHits);
+        g_globalData.Format().SetFromHits(false);
         const double up[3] = {0, 0, 1};
         PointFields f;
         f.pcs = 0;

@@ -102,9 +102,8 @@ const ent_tp* RecallCommands::FindSource(int number) const
 ent_tp* RecallCommands::MakeRecalled(const ent_tp& source, const RecallRequest& request, bool& cancelled)
 {
     // The recalled feature reports, it was not probed: no hits, the source's tolerance format.
-    g_formatFlags.ClearBit(formatbit::kFromHits);
-    g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) |
-                          (source.m_formatFlags.GetWord() & Bitflags::kToleranceFormats));
+    g_globalData.Format().SetFromHits(false);
+    g_globalData.Format().TakeToleranceFormat(source.m_formatFlags.GetWord());
     cancelled = false;
     ent_tp* created = nullptr;
     switch (source.m_kind) {
@@ -140,7 +139,7 @@ ent_tp* RecallCommands::PreviewRecall(int number, int choice)
     ent_tp* created = MakeRecalled(*source, request, cancelled);
     store.RestoreNumbering(numbering);
     store.ContinueFeatureIdsAfter(lastId);
-    g_formatFlags = format;
+    g_globalData.Format().Take(format.GetWord());
     return created;
 }
 

@@ -409,7 +409,7 @@ void GraphicsManager::OnMouseMove(MouseFlags flags, int x, int y)
     }
     if (g_optionFlags.IsBitSet(optionbit::kQuickZooms) &&
         !g_optionFlags.IsBitSet(optionbit::kNarrowResults)) {
-        g_optionFlags.SetBit(optionbit::kNarrowResults);
+        g_globalData.Options().SetNarrowResults(true);
         m_window.ArrangeChildWindows();
         Redraw();
     }

@@ -710,7 +710,7 @@ void GraphicsManager::ResetGraphics()
     m_cadPickStep = 0;
     if (MakeCurrent())
         SetupRendering();
-    g_formatFlags.ClearBit(formatbit::kOffline);
+    g_globalData.Format().SetOffline(false);
     SaveOrSwapLastView(true);
 }
 

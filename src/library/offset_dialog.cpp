@@ -59,8 +59,8 @@ void COffsetDialog::OnOK()
         for (double& v : m_offset)
             v /= 25.4;
     if (m_metric)
-        g_formatFlags.SetBit(formatbit::kMetric);
+        g_globalData.Format().SetMetric(true);
     else
-        g_formatFlags.ClearBit(formatbit::kMetric);
+        g_globalData.Format().SetMetric(false);
     EndDialog(IDOK);
 }

@@ -153,7 +153,7 @@ BOOL StylusSCR200Geo::OnSetActive()
     m_speedText = Format("%.*lf", 0, speed * f);
     m_blend = GetProfileInt("SCR200", "SCR200 Blend", 0) != 0 ? 1 : 0;
     ShowSet(Set::Nominal);
-    g_optionFlags.ClearBit(optionbit::kAutoDirection);
+    g_globalData.Options().SetAutoDirection(false);
     m_speedLabel = "SCR200 Speed " + Format("%.*lf", 0, 2 * f) + " to " + Format("%.*lf", 0, 20 * f);
     if (GetSafeHwnd())
         UpdateData(FALSE);

@@ -219,13 +219,13 @@ bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObj
     // afterwards the program's word comes back, or the next feature measured would take
     // this one's hidden and unit bits with it.
     const std::uint32_t programWord = g_formatFlags.GetWord();
-    g_formatFlags.AssignFrom(feature.m_formatFlags, true);
+    g_globalData.Format().TakeFeatureWord(feature.m_formatFlags.GetWord());
     Dispatch(builder, feature, program, programPath);
     if (settings.printHits)
         builder.AddHitListing(feature);
     if (settings.printMotion)
         builder.AddMotionListing(&feature);
-    g_formatFlags.SetWord(programWord);
+    g_globalData.Format().Take(programWord);
     return true;
 }
 
@@ -236,7 +236,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
     const CProfileReadScope settingsRead;
     ResultLineBuilder& b = list.GetBuilder();
     const std::uint32_t programWord = g_formatFlags.GetWord(); // each shown feature borrows it
-    g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
+    g_globalData.Options().SetOutOfTolerance(false);
     list.RemoveAllLines();
     list.SetRedraw(false);
     bool completed = true;
@@ -292,9 +292,9 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
                 skip = false;
                 continue;
             }
-            g_formatFlags.AssignFrom(f->m_formatFlags, true);
+            g_globalData.Format().TakeFeatureWord(f->m_formatFlags.GetWord());
             if (f->m_kind == Kind::Version) {
-                g_optionFlags.SetBit(optionbit::kEditLock, PasswordSet(*f));
+                g_globalData.Options().SetEditLock(PasswordSet(*f));
             } else if (printMotion) {
                 b.AddMotionListing(f);
             }
@@ -307,8 +307,8 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
                 AddNoOutOfToleranceMessage(b);
         }
     }
-    g_formatFlags.SetWord(programWord);
-    g_formatFlags.ClearBit(formatbit::kDeleted);
+    g_globalData.Format().Take(programWord);
+    g_globalData.Format().ClearDeleted();
     list.SetRedraw(true);
     return completed;
 }

@@ -476,7 +476,7 @@ void ResultLineBuilder::BuildToleranceColumns(char code, unsigned labelId, unsig
             const double upper = nominal + u * record->plus;
             const double lower = nominal + u * record->minus;
             if (actual > upper || actual < lower) {
-                g_optionFlags.SetBit(optionbit::kOutOfTolerance);
+                g_globalData.Options().SetOutOfTolerance(true);
                 if (ModeO())
                     m_shown[line] = m_shown[0] = true;
                 AppendAlignedNumber(number(actual > upper ? actual - upper : actual - lower) + mark, 3);
@@ -542,7 +542,7 @@ void ResultLineBuilder::AddFormLine(char code, unsigned labelId, unsigned second
         const double limit = u * record->nominal;
         PadValueColumn(kDevTolColumn);
         if (value > limit) {
-            g_optionFlags.SetBit(optionbit::kOutOfTolerance);
+            g_globalData.Options().SetOutOfTolerance(true);
             if (ModeO())
                 m_shown[line] = m_shown[0] = true;
             AppendAlignedNumber(number(value - limit) + mark, 3);

@@ -769,7 +769,7 @@ void CResultWin::OnMouseMove(UINT flags, CPoint point)
 {
     // The narrow list widens again at the first move over it.
     if (g_optionFlags.IsBitSet(optionbit::kQuickZooms) && g_optionFlags.IsBitSet(optionbit::kNarrowResults)) {
-        g_optionFlags.ClearBit(optionbit::kNarrowResults);
+        g_globalData.Options().SetNarrowResults(false);
         if (!g_globalData.Display().FullScreen() && m_host) {
             m_window->ArrangeChildWindows();
             m_window->RedrawGraphics();

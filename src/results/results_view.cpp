@@ -258,7 +258,7 @@ bool ResultsView::OnResultsScreenMode(unsigned id)
 void ResultsView::SwitchMode(int bit, int stepWhenOn, int stepWhenOff)
 {
     m_lastCommand = 0;
-    g_formatFlags.SetBit(bit, !g_formatFlags.IsBitSet(bit));
+    g_globalData.Format().SetShownAs(bit, !g_formatFlags.IsBitSet(bit));
     if (bit == formatbit::kMetric)
         g_globalData.Display().FollowUnits(g_formatFlags.IsBitSet(formatbit::kMetric));
     const bool on = g_formatFlags.IsBitSet(bit);

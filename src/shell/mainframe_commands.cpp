@@ -120,7 +120,7 @@ void CMainFrame::OnConstructOffsetPlane()
     double location[3];
     MachineToPcs(location, point, Pcs().Current(), true);
 
-    g_formatFlags.ClearBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(false);
     PlaneFields fields;
     fields.point = point;
     fields.normal = n;

@@ -73,7 +73,7 @@ protected:
         ResetProbingGlobals();
         ResetResultGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
-        g_optionFlags.SetWord(0);
+        g_globalData.Options().Take(0);
         m_frame.m_machine->Session().Measuring().SetApproach('5');
         m_frame.m_machine->Session().Measuring().SetWorkingPlane('3');
         g_multipointErrorLimit = 0.001;

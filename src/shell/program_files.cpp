@@ -444,7 +444,7 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
     if (takeFlags) {
         Pcs().MendCounts();
         if (const ent_tp* last = m_store.GetNthFeature(-1, true))
-            g_formatFlags.SetWord(last->m_formatFlags.GetWord());
+            g_globalData.Format().Take(last->m_formatFlags.GetWord());
     }
 }
 
@@ -509,9 +509,9 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     format &= ~(Bitflags::kFromHits | Bitflags::kOffline | Bitflags::kMmc | Bitflags::kLmc | Bitflags::kRfs
                 | Bitflags::kDeleted);
     format |= Bitflags::kBilateral | Bitflags::kNotPrinted;
-    g_formatFlags.SetWord(format);
-    g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
-    g_optionFlags.ClearBit(optionbit::kIpCapture);
+    g_globalData.Format().Take(format);
+    g_globalData.Options().SetOutOfTolerance(false);
+    g_globalData.Options().SetIpCapture(false);
 
     m_store.RestartFeatureIds();
     m_run.Context().fileName.clear();
@@ -542,7 +542,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_store.Program()->CreateHeaderEntries(0, std::string(), false);
     // The header entries keep the hidden bit (0x40) they were made with; the program's word
     // drops it, or every feature measured next would copy it and hide its values.
-    g_formatFlags.SetWord(g_formatFlags.GetWord() & ~Bitflags::kNotPrinted);
+    g_globalData.Format().ClearNotPrinted();
     if (!m_store.Program()->m_featureList)
         return true;
     if (m_store.Program()->m_featureList->IsEmpty()) {
@@ -576,7 +576,7 @@ bool ProgramFiles::OnFileOpen(unsigned commandId)
 {
     std::uint32_t format = g_formatFlags.GetWord();
     format = (format | Bitflags::kBilateral) & ~(Bitflags::kMmc | Bitflags::kLmc | Bitflags::kRfs);
-    g_formatFlags.SetWord(format);
+    g_globalData.Format().Take(format);
 
     if (m_store.Program() && m_store.Program()->m_modified && m_store.FeatureCount() > 0) {
         const int answer = AfxMessageBox(LoadString(57603), MB_YESNOCANCEL | MB_ICONQUESTION);

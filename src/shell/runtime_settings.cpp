@@ -116,14 +116,14 @@ void RuntimeSettings::LoadSystemSettings()
     g_resultValueLimit = 5000.0;
 
     g_globalData.Motion().SetBeeperOn(GetProfileBool(kSystem, "Beeper On", true));
-    g_formatFlags.SetWord(static_cast<std::uint32_t>(GetProfileInt(kSystem, "default settings", 8400)));
+    g_globalData.Format().Take(static_cast<std::uint32_t>(GetProfileInt(kSystem, "default settings", 8400)));
     g_dateFormat = GetProfileInt(kSystem, "date format", 0);
     m_host->SetCrossHatch(GetProfileInt(kSystem, "Cross Hatch", 4));
 
     // An older integer form of the option word moves to the decimal key once.
     const int oldOptions = GetProfileInt(kSystem, "cflags settings", 0);
     if (oldOptions != 0) {
-        g_optionFlags.SetWord(static_cast<std::uint32_t>(oldOptions));
+        g_globalData.Options().Take(static_cast<std::uint32_t>(oldOptions));
         // The old key goes only once the new one holds the word, or the options are lost.
         if (WriteProfileDouble(kSystem, "cflags", static_cast<double>(g_optionFlags.GetWord()), 1))
             (void)WriteProfileInt(kSystem, "cflags settings", 0);
@@ -133,11 +133,11 @@ void RuntimeSettings::LoadSystemSettings()
     SetBit(g_formatFlags, 0, GetProfileFlag(kSystem, "uom", 0) != 0);
     SetBit(g_formatFlags, 11, GetProfileFlag(kSystem, "dms", 0) != 0);
     SetBit(g_formatFlags, 1, GetProfileFlag(kSystem, "pol", 0) != 0);
-    g_formatFlags.ClearBit(formatbit::kModeChange);
+    g_globalData.Format().ClearModeChange();
     g_droOn = GetProfileBool(kSystem, "DRO On", false);
     m_motion.SetReverseHitVector(GetProfileBool(kSystem, "Vector", false));
 
-    g_optionFlags.SetWord(OptionWordFromDouble(GetProfileDouble(kSystem, "cflags", 4098.0)));
+    g_globalData.Options().Take(OptionWordFromDouble(GetProfileDouble(kSystem, "cflags", 4098.0)));
 
     g_multipointErrorLimit = GetProfileDouble(kSystem, "Multipoint Error Limit", 0.001);
     g_ipGeneration = GetProfileDouble(kSystem, "IP Generation", 0.1);
@@ -163,8 +163,8 @@ void RuntimeSettings::LoadSystemSettings()
     m_host->SetMmController(type == 35);
     if (!GetInterfaceTypeInfo(static_cast<short>(type)).keepsAutoDirection
         || !g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault)) {
-        g_optionFlags.ClearBit(optionbit::kAutoDirection);
-        g_optionFlags.ClearBit(optionbit::kFourPointPlane);
+        g_globalData.Options().SetAutoDirection(false);
+        g_globalData.Options().SetFourPointPlane(false);
     }
 }
 
@@ -173,7 +173,7 @@ void RuntimeSettings::LoadProbeRackSettings()
     g_scrFlagsWord.SetWord(static_cast<std::uint32_t>(GetProfileInt(kProbe, "SCR200", 0)));
     g_globalData.RackTip().Restore(GetProfileInt(kProbe, "SCR200 Bay Loaded", 0),
                                    GetProfileInt(kProbe, "SCR200 Bay Requested", 0));
-    g_optionFlags.SetBit(optionbit::kRackTipLoaded, (GetProfileInt(kProbe, "SCR200 Tip Loaded", 0) & 1) != 0);
+    g_globalData.Options().SetRackTipLoaded((GetProfileInt(kProbe, "SCR200 Tip Loaded", 0) & 1) != 0);
     const int headModel = GetProfileInt(kProbe, "Probe Head Model", -1);
     g_motorisedHead = headModel == 17 || headModel == 18 || headModel == 19;
 }

@@ -18,7 +18,7 @@ bool IsStatisticsCollectionOn()
 
 bool SetStatisticsCollection(bool on)
 {
-    g_optionFlags.SetBit(optionbit::kStatistics, on);
+    g_globalData.Options().SetStatistics(on);
     return WriteProfileDouble("SYSTEM SETTINGS", "cflags", static_cast<double>(g_optionFlags.GetWord()), 1);
 }
 

@@ -57,9 +57,7 @@ double ModeChangeValue()
 
 void SetProgramFormat(int bit)
 {
-    for (const int b : {formatbit::kBilateral, formatbit::kMmc, formatbit::kLmc, formatbit::kRfs})
-        g_formatFlags.ClearBit(b);
-    g_formatFlags.SetBit(bit);
+    g_globalData.Format().SetToleranceFormat(bit);
 }
 
 } // namespace

@@ -146,7 +146,7 @@ void VectorPointCommands::OnVectorPoint()
             m_ctx.status.SetStatusText("");
             return;
         }
-        g_optionFlags.SetBit(optionbit::kAutoDirection);
+        g_globalData.Options().SetAutoDirection(true);
     }
     ShowDefaults();
 }

@@ -141,7 +141,7 @@ bool ConstructionCommands::StoreBisectorPlane(const Operands& ops, Vec3 point, V
     point.ToArray(m);
     Unit(normal).ToArray(mn);
     p.ToArray(location);
-    g_formatFlags.ClearBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(false);
     PlaneFields f;
     f.point = m;
     f.normal = mn;
@@ -203,7 +203,7 @@ void ConstructionCommands::OnConstructBisector()
             Refuse();
             return;
         }
-        g_formatFlags.ClearBit(formatbit::kFromHits);
+        g_globalData.Format().SetFromHits(false);
         ent_tp* feature = StorePoint(midpoint, static_cast<std::int16_t>(a.m_pcsNumber), code, 'C');
         if (feature) {
             feature->m_constructionCode = 66;

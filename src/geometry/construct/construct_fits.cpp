@@ -542,7 +542,7 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
     const double n = static_cast<double>(operands.size());
     const char code = CodeOfAxisSet(axes);
     ent_tp* feature = nullptr;
-    g_formatFlags.ClearBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(false);
     if (commandId == cmd::kMathFunctionLast) {
         double spread[3];
         (maximum - minimum).ToArray(spread);

@@ -152,7 +152,7 @@ void ConstructionCommands::OnConstructDistance(unsigned commandId)
             anchor = dialog.m_anchor;
             terminus = dialog.m_terminus;
         }
-        g_formatFlags.SetBit(formatbit::kPolar, polar);
+        g_globalData.Format().SetPolar(polar);
         creation = 'E';
     } else {
         if (const int out = OutOfPlaneIndex(code); out >= 0) {
@@ -194,7 +194,7 @@ void ConstructionCommands::OnConstructDistance(unsigned commandId)
         }
     }
 
-    g_formatFlags.ClearBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(false);
     double vector[3];
     d.ToArray(vector);
     DistanceFields f;
@@ -256,7 +256,7 @@ void ConstructionCommands::OnConstructAngle()
         WrapAngle(-kPi, kPi, difference);
         projected[i] = difference * kDegreesPerRadian;
     }
-    g_formatFlags.ClearBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(false);
     AngleFields f;
     f.angle = AngleBetween(ua, ub) * kDegreesPerRadian;
     f.location = projected;
@@ -365,7 +365,7 @@ void ConstructionCommands::OnConstructIntersect()
         centre.ToArray(m);
         ToPcs(centre, pcs, true).ToArray(location);
         const double up[3] = {0.0, 0.0, 1.0};
-        g_formatFlags.ClearBit(formatbit::kFromHits);
+        g_globalData.Format().SetFromHits(false);
         CircleFields f;
         f.kind = Kind::Circle;
         f.centre = m;
@@ -515,7 +515,7 @@ void ConstructionCommands::OnConstructIntersect()
         if ((c.picture == 142 || c.picture == 143) && chosen == 2)
             markGap = true;
     }
-    g_formatFlags.ClearBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(false);
     ent_tp* feature = StorePoint(c.point[chosen], pcs, code, 'C');
     if (feature) {
         if (markGap) {

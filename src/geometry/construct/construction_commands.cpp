@@ -385,7 +385,7 @@ ent_tp* ConstructionCommands::StoreConstructedLine(const double first[3], const 
                                                    const double location[3], std::int16_t pcs, char planeCode,
                                                    int constructionCode, int choice)
 {
-    g_formatFlags.ClearBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(false);
     LineFields f;
     f.kind = Kind::Line;
     f.first = first;

@@ -491,7 +491,7 @@ bool PlaneCutInputs(const ent_tp& last, const view_tp& current, AlignmentPlan& i
     in.a = p0 + t * w;
     in.b = in.a + Cross(normal, axisDir);
     in.c1 = in.c2 = letter;
-    g_formatFlags.ClearBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(false);
     in.spatialApproach = true;
     return true;
 }

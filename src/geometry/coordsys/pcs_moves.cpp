@@ -254,7 +254,7 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
             if (!step->m_attributes)
                 step->m_attributes = new CDataArray();
             step->m_attributes->SetTripleById(978, windowPos[0][0], windowPos[0][1], 0.0);
-            g_formatFlags.ClearBit(formatbit::kPcsPending);
+            g_globalData.Format().SetPcsPending(false);
             m_host.ShowStep(step);
             AddShownStep(1115, n);
         }

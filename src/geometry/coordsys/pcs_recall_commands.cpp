@@ -120,7 +120,7 @@ bool PcsCommands::RecallFcs(int fcsNumber)
     }
     StoreFrame(*step, entry);
     m_host.ShowStep(step);
-    g_formatFlags.ClearBit(formatbit::kPcsPending);
+    g_globalData.Format().SetPcsPending(false);
     m_measured.SetCommand(1597);
     m_window.RebuildResultList(true);
     return true;

@@ -34,7 +34,7 @@ bool PcsCommands::ReplayProgramStep(const ent_tp& step)
     m_replayStep = &step;
     bool done = true;
     switch (subId) {
-    case ToInt(StepId::kPcsComplete): g_formatFlags.ClearBit(formatbit::kPcsPending); break;
+    case ToInt(StepId::kPcsComplete): g_globalData.Format().SetPcsPending(false); break;
     case ToInt(StepId::kPcsTranslate):
     case ToInt(StepId::kPcsTranslateByRadius): RotateTranslatePcs(step.m_location, cmd::kTranslatePcs); break;
     case ToInt(StepId::kPcsRotate): RotateTranslatePcs(step.m_location, cmd::kRotatePcs); break;

@@ -26,8 +26,6 @@ namespace {
 // Typed lengths at or below this (inches) are too small to define a feature.
 constexpr double kMinimumSize = 0.01;
 constexpr double kDegreesToRadians = 0.01745329251994329;
-// Program-wide format bit: new features may take part in building a PCS.
-constexpr int kAllowInPcsBit = 15;
 
 Vec3 ToMachine(Vec3 p)
 {
@@ -112,8 +110,8 @@ private:
 
     void SetFormatBits()
     {
-        g_formatFlags.SetBit(formatbit::kFromHits, !m_e.referenceGeometry);
-        g_formatFlags.SetBit(kAllowInPcsBit, m_e.allowInPcs);
+        g_globalData.Format().SetFromHits(!m_e.referenceGeometry);
+        g_globalData.Format().SetAllowedInPcs(m_e.allowInPcs);
     }
 
     /// The tolerance sheet (unless in MCS), the store and the result lines.

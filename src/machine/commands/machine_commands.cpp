@@ -247,7 +247,7 @@ bool MachineCommands::CanToggleAutoDirection() const
 bool MachineCommands::OnAutoDirection()
 {
     if (g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault))
-        g_optionFlags.SetBit(optionbit::kAutoDirection, !g_optionFlags.IsBitSet(optionbit::kAutoDirection));
+        g_globalData.Options().ToggleAutoDirection();
     return g_optionFlags.IsBitSet(optionbit::kAutoDirection);
 }
 

@@ -138,11 +138,11 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
         const double r = g_stylusDb.GetCurrentTipRadius();
         VecLinComb(start, 1.0, start, r, d, 3);
         VecLinComb(end, 1.0, end, r, d, 3);
-        g_formatFlags.SetBit(computestep::kCompensatedBit);
+        g_globalData.Format().SetFromHits(true);
     } else {
         for (int i = 0; i < 3; ++i)
             std::swap(start[i], end[i]);
-        g_formatFlags.ClearBit(computestep::kCompensatedBit);
+        g_globalData.Format().SetFromHits(false);
     }
 
     double intercepts[3] = {0.0, 0.0, 0.0};
@@ -211,9 +211,9 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
 
     if (mode == FitMode::kMeasured && m_measuring.Approach() != '5' && m_measuring.Approach() != 'D') {
         VecLinComb(point, 1.0, point, -g_stylusDb.GetCurrentTipRadius(), normal, 3);
-        g_formatFlags.SetBit(computestep::kCompensatedBit);
+        g_globalData.Format().SetFromHits(true);
     } else {
-        g_formatFlags.ClearBit(computestep::kCompensatedBit);
+        g_globalData.Format().SetFromHits(false);
     }
     const RunContext& run = m_run.Context();
     const char code = (run.IsProceeding() && run.feature) ? run.feature->m_directionCode : m_measuring.Approach();

@@ -88,7 +88,7 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
             m_measuring.inside = IsInsideCircle(m_host.GetOffsetHit(), centrePcs, m_measuring.Plane(), radius);
         }
         radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), m_measuring.inside);
-        g_formatFlags.SetBit(computestep::kCompensatedBit);
+        g_globalData.Format().SetFromHits(true);
     }
     if (radius <= kSmallestCircle) {
         computestep::Message(m_host, kNoSolution);
@@ -162,7 +162,7 @@ void FeatureComputations::ComputeSphere(FitMode mode)
         if (AutoDirection())
             m_measuring.inside = IsInsideSphere(m_host.GetOffsetHit(), centre, radius);
         radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), m_measuring.inside);
-        g_formatFlags.SetBit(computestep::kCompensatedBit);
+        g_globalData.Format().SetFromHits(true);
     }
     const double form = RadialFormError(centre, m_hits.Hits(), '9', Pcs().Current());
     if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
@@ -205,7 +205,7 @@ void FeatureComputations::ComputeCylinder(FitMode mode)
         if (AutoDirection())
             m_measuring.inside = IsInsideCylinder(m_host.GetOffsetHit(), e1, e2, diameter / 2);
         diameter = 2 * CompensateRadius(diameter / 2, g_stylusDb.GetCurrentTipRadius(), m_measuring.inside);
-        g_formatFlags.SetBit(computestep::kCompensatedBit);
+        g_globalData.Format().SetFromHits(true);
     }
     double radius = diameter / 2;
     if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
@@ -250,7 +250,7 @@ void FeatureComputations::ComputeCone(FitMode mode)
 
     ConeEnds ends = ConeEndsFromFit(apex, lowest, highest, angle);
     if (mode == FitMode::kMeasured) {
-        g_formatFlags.SetBit(computestep::kCompensatedBit);
+        g_globalData.Format().SetFromHits(true);
         if (AutoDirection())
             m_measuring.inside = IsInsideCone(m_host.GetOffsetHit(), ends.large, ends.small, m_host.GetDirectionSum());
         const double offset = ConeTipOffset(g_stylusDb.GetCurrentTipRadius(), angle);

@@ -100,7 +100,7 @@ bool MachineLink::OnJostrelButton(short code)
             OnJostrelProbeHit(m_currentPosition[0], m_currentPosition[1], m_currentPosition[2], 0.0, 1, 0.0, 0.0,
                               0.0, 1.0);
         } else if (g_optionFlags.IsBitSet(optionbit::kIpGeneration)) {
-            g_optionFlags.SetBit(optionbit::kIpCapture, !g_optionFlags.IsBitSet(optionbit::kIpCapture));
+            g_globalData.Options().ToggleIpCapture();
             m_window.RedrawMainWindow();
         }
         break;

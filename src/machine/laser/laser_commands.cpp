@@ -216,7 +216,7 @@ ent_tp* LaserCommands::StoreLine()
     record->m_directionCode = '4';
     record->m_axisCode = '5';
     record->m_featureNumber = store.TakeNextFeatureNumber();
-    g_formatFlags.SetBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(true);
     record->m_formatFlags.SetWord(g_formatFlags.GetWord());
     record->m_pcsNumber = Pcs().Current();
     record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());

@@ -30,7 +30,7 @@ void MachineLink::OnSimulateHits()
                           r.direction[2]);
     // The hits may have changed the command.
     if (CompletesAfterTestPress(m_session.Command())) {
-        g_formatFlags.SetBit(formatbit::kFromHits);
+        g_globalData.Format().SetFromHits(true);
         OnCompleteFeature();
     }
 }

@@ -43,8 +43,6 @@ constexpr unsigned kSelectDirection = 1245;
 constexpr unsigned kSelectSizeMode = 1246;
 constexpr unsigned kSurfaceDigitizing = 1388;
 constexpr unsigned kEnterNewValue = 624;
-constexpr int kCompensatedBit = 4;
-constexpr int kBilateralBit = 7;
 
 // A point from the session's hits in the current PCS, with the global format word.
 PointFields PointAt(IMeasuringSession& hits, const double surface[3], const double pcsPoint[3],
@@ -365,15 +363,12 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
         switch (code) {
         case '1': case '2': case '4': case '6': case '8': case '9':
             // A single-axis point is toleranced both ways.
-            g_formatFlags.SetBit(kBilateralBit);
-            g_formatFlags.ClearBit(formatbit::kMmc);
-            g_formatFlags.ClearBit(formatbit::kLmc);
-            g_formatFlags.ClearBit(formatbit::kRfs);
+            g_globalData.Format().SetToleranceFormat(formatbit::kBilateral);
             break;
         default:
             break;
         }
-        g_formatFlags.SetBit(kCompensatedBit);
+        g_globalData.Format().SetFromHits(true);
         double approach[3];
         StylusDb::GetApproachVector(approach, code);
         record = m_link.Document().GetStore().CreatePointFeature(PointAt(session, surface, pcsPoint, compensated, approach, code, 'M', m_link.Session().Command()));
@@ -381,7 +376,7 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
             record = m_host.GetComputations().Hooks()->EditFeatureTolerance(record);
         record = m_link.Document().GetStore().AddFeature(record);
     } else {
-        g_formatFlags.SetBit(kCompensatedBit);
+        g_globalData.Format().SetFromHits(true);
         double approach[3];
         MachineToPcsVector(approach, m_link.ApproachVector(), Pcs().Current());
         record = m_link.Document().GetStore().CreatePointFeature(PointAt(session, surface, pcsPoint, compensated, approach, '5', 'E', m_link.Session().Command()));
@@ -403,7 +398,7 @@ void MeasureCommands::CompleteDigitizedPoints()
 {
     if (m_link.Session().Hits().empty())
         return;
-    g_formatFlags.SetBit(kCompensatedBit);
+    g_globalData.Format().SetFromHits(true);
     const double zero[3] = {0.0, 0.0, 0.0};
     DigitizedPointsFields fields;
     fields.location = zero;

@@ -33,7 +33,7 @@
 ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit)
 {
     const RunContext& run = m_link.Run().Context();
-    g_formatFlags.SetBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(true);
     auto* record = new ent_tp;
     record->m_kind = Kind::Line;
     record->m_subtype = subtype::kScannedPolyline;

@@ -54,7 +54,7 @@ char FacingDirection(char first)
 // A new kind-4096 feature with the fields every measured feature takes.
 ent_tp* NewSlotFeature(MachineLink& link, char creationCode)
 {
-    g_formatFlags.SetBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(true);
     auto* record = new ent_tp;
     record->m_kind = kSlotKind;
     record->m_creationCode = creationCode;

@@ -54,7 +54,7 @@ BOOL CAutoIpControl::OnInitDialog()
 void CAutoIpControl::OnToggle()
 {
     m_capture = !m_capture;
-    g_optionFlags.SetBit(optionbit::kIpCapture, m_capture);
+    g_globalData.Options().SetIpCapture(m_capture);
     ShowState();
     if (m_frame && m_frame->GetSafeHwnd())
         m_frame->SetFocus();
@@ -63,7 +63,7 @@ void CAutoIpControl::OnToggle()
 void CAutoIpControl::OnCancel()
 {
     m_capture = false;
-    g_optionFlags.ClearBit(optionbit::kIpCapture);
+    g_globalData.Options().SetIpCapture(false);
     DestroyWindow();
     if (m_frame && m_frame->GetSafeHwnd())
         m_frame->SetFocus();

@@ -298,7 +298,7 @@ bool CAutoLine::CreateLine()
     double second[3];
     m_end1.ToArray(first);
     m_end2.ToArray(second);
-    g_formatFlags.SetBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(true);
     LineFields fields;
     fields.kind = Kind::Line;
     fields.first = first;

@@ -241,7 +241,7 @@ void CAutoThread::OnOK()
     m_radius = m_sizeMode == 0 ? size / 2.0 : size;
     m_link.Session().Measuring().radius = m_sizeMode != 0;
     m_link.Session().Measuring().inside = true;
-    g_formatFlags.SetBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(true);
     const double normal[3] = {0.0, 0.0, 1.0};
     double start = ParseNumber(m_startText);
     double stop = ParseNumber(m_stopText);

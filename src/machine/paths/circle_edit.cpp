@@ -493,7 +493,7 @@ void CCircleEdit::OnOK()
     if (!ReadInput() || !BuildPath())
         return;
     m_link.Session().Measuring().radius = m_sizeMode == 0;
-    g_formatFlags.SetBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(true);
     double start = ParseNumber(m_startText);
     double stop = ParseNumber(m_stopText);
     if (start < 0.0)

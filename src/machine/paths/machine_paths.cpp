@@ -193,7 +193,7 @@ void MachinePaths::OnAutoIpGeneration()
     // A window closed with Esc has gone: the command opens a new one.
     if (GetAutoIpControl()) {
         CloseAutoIpControl();
-        g_optionFlags.ClearBit(optionbit::kIpCapture);
+        g_globalData.Options().SetIpCapture(false);
         return;
     }
     OpenAutoIpControl();
@@ -203,7 +203,7 @@ void MachinePaths::SyncAutoIpControl(bool wasOn)
 {
     if (!g_optionFlags.IsBitSet(optionbit::kIpGeneration)) {
         if (GetAutoIpControl())
-            g_optionFlags.ClearBit(optionbit::kIpCapture); // no capture without its window
+            g_globalData.Options().SetIpCapture(false); // no capture without its window
         CloseAutoIpControl();
         return;
     }

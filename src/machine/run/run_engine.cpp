@@ -50,8 +50,6 @@ constexpr unsigned kClearMotionMap = 449;
 constexpr unsigned kAutoCycleOn = 1644;
 constexpr unsigned kAutoCycleOff = 1645;
 constexpr unsigned kPausedText = 801;
-// Where automatic direction waits while a run probes in the stored directions.
-constexpr int kParkedAutoDirection = 30;
 // Attribute of a program feature: back to the stand-off before measuring again.
 constexpr std::int32_t kBackToStandOff = 788;
 
@@ -241,8 +239,7 @@ void RunEngine::ParkAutoDirection()
 {
     if (m_autoDirectionParked)
         return;
-    g_optionFlags.SetBit(kParkedAutoDirection, g_optionFlags.IsBitSet(optionbit::kAutoDirection));
-    g_optionFlags.ClearBit(optionbit::kAutoDirection);
+    g_globalData.Options().ParkAutoDirection();
     m_autoDirectionParked = true;
 }
 
@@ -250,8 +247,7 @@ void RunEngine::RestoreAutoDirection()
 {
     if (!m_autoDirectionParked)
         return;
-    g_optionFlags.SetBit(optionbit::kAutoDirection, g_optionFlags.IsBitSet(kParkedAutoDirection));
-    g_optionFlags.ClearBit(kParkedAutoDirection);
+    g_globalData.Options().UnparkAutoDirection();
     m_autoDirectionParked = false;
 }
 
@@ -313,7 +309,7 @@ void RunEngine::OnRunPartProgram()
 
     m_state.runList = TakeRunList(m_state.runList);
     CObList* runList = m_state.runList;
-    g_optionFlags.ClearBit(optionbit::kOutOfTolerance);
+    g_globalData.Options().SetOutOfTolerance(false);
     m_document.GetStore().RestartFeatureIds();
     m_context.feature = nullptr;
     m_session.SetCommand(0);

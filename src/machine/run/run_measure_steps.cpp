@@ -82,8 +82,7 @@ void TakeRunSettings(MeasuringContext& measuring, const ent_tp& entry, unsigned 
 // A replayed feature keeps the tolerance format it was measured with.
 void TakeToleranceFormats(const ent_tp& entry)
 {
-    g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) |
-                          (entry.m_formatFlags.GetWord() & Bitflags::kToleranceFormats));
+    g_globalData.Format().TakeToleranceFormat(entry.m_formatFlags.GetWord());
 }
 
 // The minimum, average and maximum points are made again by their math function; 0 for

@@ -53,7 +53,7 @@ int SwitchOutputFormat(StepId id)
         {S::kBriefOn, 2, 1196, true}, {S::kBriefOff, 2, 1197, false}};
     for (const auto& s : kSwitches)
         if (s.id == id) {
-            g_formatFlags.SetBit(s.bit, s.on);
+            g_globalData.Format().SetShownAs(s.bit, s.on);
             return s.stepId;
         }
     return 0;
@@ -68,7 +68,7 @@ int SwitchToleranceFormat(StepId id)
         {S::kMmc, formatbit::kMmc, 1231}, {S::kLmc, formatbit::kLmc, 1232}};
     for (const auto& f : kFormats)
         if (f.id == id) {
-            g_formatFlags.SetWord((g_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) | (1u << f.bit));
+            g_globalData.Format().SetToleranceFormat(f.bit);
             return f.stepId;
         }
     return 0;

@@ -124,7 +124,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
         CopyDeletedEntry(entry);
         return;
     }
-    g_formatFlags.SetWord(entry.m_formatFlags.GetWord());
+    g_globalData.Format().Take(entry.m_formatFlags.GetWord());
     m_session.Measuring().SetApproach(entry.m_axisCode);
     m_context.feature = &entry;
     // The kind's row says how the run carries the entry out; a kind no row names goes to
@@ -303,7 +303,7 @@ bool RunEngine::ReplaySettingStep(ent_tp& entry, StepId id, const std::string& t
     const int value = entry.m_geometry.step.value;
     switch (id) {
     case S::kPcsComplete:
-        g_formatFlags.ClearBit(formatbit::kPcsPending);
+        g_globalData.Format().SetPcsPending(false);
         break;
     case S::kUsePcs:
         if (value == -1)

@@ -73,7 +73,7 @@ ent_tp* AddPolylineFeature(FeatureStore& store, IHitSource& hits)
 {
     if (hits.Hits().empty())
         return nullptr;
-    g_formatFlags.SetBit(formatbit::kFromHits);
+    g_globalData.Format().SetFromHits(true);
     auto* record = new ent_tp;
     store.AssignFeatureId(*record);
     record->m_featureNumber = store.TakeNextFeatureNumber();
@@ -152,7 +152,7 @@ int AsciiImport::ReadPolylines(std::string_view text, std::string_view keyword)
     // The import never depends on the four-point plane rule; it is off while the
     // polylines go in and back as it was afterwards.
     const bool fourPointPlane = g_optionFlags.IsBitSet(optionbit::kFourPointPlane);
-    g_optionFlags.ClearBit(optionbit::kFourPointPlane);
+    g_globalData.Options().SetFourPointPlane(false);
 
     PolylineFile file = ParsePolylines(text, keyword);
     std::string upper(keyword);
@@ -193,7 +193,7 @@ int AsciiImport::ReadPolylines(std::string_view text, std::string_view keyword)
         AddPolylineFeature(m_host.GetFeatureStore(), m_measured);
         m_measured.ClearHits();
     }
-    g_optionFlags.SetBit(optionbit::kFourPointPlane, fourPointPlane);
+    g_globalData.Options().SetFourPointPlane(fourPointPlane);
     std::stable_sort(file.errors.begin(), file.errors.end(),
                      [](const PolylineError& a, const PolylineError& b) { return a.line < b.line; });
     m_lastReport = ErrorReport(file);

@@ -50,7 +50,7 @@ const CDialogTemplateRegistration kDefaultEnhPageTemplate(DefaultEnhPage::IDD, [
 
 void SetOption(int bit, int value)
 {
-    g_optionFlags.SetBit(bit, value != 0);
+    g_globalData.Options().SetEnhancement(bit, value != 0);
 }
 
 int Option(int bit)
@@ -127,7 +127,7 @@ void DefaultEnhPage::UpdateIpControls()
     UpdateData(TRUE);
     const bool blocked = m_ctx.host.IsControllerMotorized() && m_dccMotors != 0;
     if (blocked) {
-        g_optionFlags.ClearBit(optionbit::kIpGeneration);
+        g_globalData.Options().SetIpGeneration(false);
         m_ipGeneration = 0;
     }
     for (UINT id : {kIpGeneration, kIpZone})

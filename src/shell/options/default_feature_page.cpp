@@ -122,7 +122,7 @@ BOOL DefaultFeaturePage::OnKillActive()
     }
     g_multipointErrorLimit = m_multipointLimit;
     (void)WriteProfileDouble(kSystemSettings, "Multipoint Error Limit", g_multipointErrorLimit, 8);
-    g_formatFlags.SetBit(formatbit::kSkipMultiPointCheck, m_skipMultiPoint != 0);
+    g_globalData.Format().SetSkipMultiPointCheck(m_skipMultiPoint != 0);
     StoreDefaultPage();
     m_ctx.Note(batch.Commit());
     return TRUE;

@@ -102,7 +102,7 @@ BOOL DefaultGrPage::OnSetActive()
 
 void DefaultGrPage::StoreSwitches()
 {
-    g_optionFlags.SetBit(optionbit::kQuickZooms, m_quickZooms > 0);
+    g_globalData.Options().SetQuickZooms(m_quickZooms > 0);
     CProfileWriteBatch batch;
     (void)WriteProfileBool(kSystemSettings, "Quick Zooms", g_optionFlags.IsBitSet(optionbit::kQuickZooms));
     (void)WriteProfileFlag(kSystemSettings, "plane", m_showPlane);
@@ -112,7 +112,7 @@ void DefaultGrPage::StoreSwitches()
     (void)WriteProfileFlag(kGraphic, "Data Cloud", m_cloudsAsPoints);
     // The narrow results list goes with the quick zooms.
     if (!g_optionFlags.IsBitSet(optionbit::kQuickZooms))
-        g_optionFlags.ClearBit(optionbit::kNarrowResults);
+        g_globalData.Options().SetNarrowResults(false);
     (void)WriteOptionWord();
     m_ctx.Note(batch.Commit());
     m_ctx.host.ReloadGraphicSettings();

@@ -228,18 +228,18 @@ void DefaultProbePage::StoreProbeModel(int head, int probe)
     (void)WriteProfileInt(kProbeSystem, "Probe Model", probe);
     if (probe == kScr200Probe) {
         (void)WriteProfileBool("SCR200", "Rack 0 OnLine", m_rackEnabled != 0);
-        g_optionFlags.SetBit(optionbit::kFirstRackType);
+        g_globalData.Options().SetFirstRackType(true);
     } else if (probe == kSp600Probe) {
         g_motorisedHead = true;
     } else if (probe == kMcr20Probe) {
         (void)WriteProfileBool("MCR20", "Rack 0 OnLine", m_rackEnabled != 0);
-        g_optionFlags.SetBit(optionbit::kSecondRackType);
+        g_globalData.Options().SetSecondRackType(true);
     }
     if (probe != kScr200Probe && probe != kMcr20Probe) {
         (void)WriteProfileBool("SCR200", "Rack 0 OnLine", false);
         (void)WriteProfileBool("MCR20", "Rack 0 OnLine", false);
-        g_optionFlags.ClearBit(optionbit::kFirstRackType);
-        g_optionFlags.ClearBit(optionbit::kSecondRackType);
+        g_globalData.Options().SetFirstRackType(false);
+        g_globalData.Options().SetSecondRackType(false);
     }
     auto angles = [](double a, double b, double maxA, double minA, double maxB, double minB) {
         (void)WriteProfileDouble(kProbeSystem, "Angle A", a, 2);
@@ -251,16 +251,16 @@ void DefaultProbePage::StoreProbeModel(int head, int probe)
     };
     if (IndexingHead(head)) {
         angles(7.5, 7.5, 105.0, 0.0, 180.0, -180.0);
-        g_optionFlags.SetBit(optionbit::kIndexingHead);
+        g_globalData.Options().SetIndexingHead(true);
         g_hardProbeSupport = false;
     } else if (head == 16) {
         g_hardProbeSupport = true;
     } else if (head == kMsp2Head) {
-        g_optionFlags.SetBit(optionbit::kHeadModel21);
+        g_globalData.Options().SetHeadModel21(true);
         g_hardProbeSupport = false;
     } else {
         angles(-1.0, -1.0, 0.0, 0.0, 0.0, 0.0);
-        g_optionFlags.ClearBit(optionbit::kIndexingHead);
+        g_globalData.Options().SetIndexingHead(false);
         g_hardProbeSupport = false;
     }
     (void)WriteProfileBool(kProbeSystem, "Hard Probe Support", g_hardProbeSupport);

@@ -158,7 +158,7 @@ BOOL DefaultSPCPage::OnKillActive()
     StoreDefaultPage();
     (void)WriteProfileFlag(kSystemSettings, kRealTimeSpcRecordKey, m_realTimeRecord);
     if (g_optionFlags.IsBitSet(optionbit::kStatistics) != (m_collectStatistics != 0)) {
-        g_optionFlags.SetBit(optionbit::kStatistics, m_collectStatistics != 0);
+        g_globalData.Options().SetStatistics(m_collectStatistics != 0);
         (void)WriteOptionWord();
     }
     if (m_spcFormat == 1)

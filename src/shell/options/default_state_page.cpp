@@ -53,7 +53,7 @@ const CDialogTemplateRegistration kDefaultStatePageTemplate(DefaultStatePage::ID
 
 void SetBit(int bit, int value)
 {
-    g_formatFlags.SetBit(bit, value != 0);
+    g_globalData.Format().SetShownAs(bit, value != 0);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ void ToolBarConfigCommands::Apply(const CToolBarConfigDlg& dialog, bool largeRea
     m_host.ShowControllerStrip(dialog.m_interfaceStrip != 0);
     if (fullDro && m_readouts.CloseOnScreenReadout())
         (void)WriteProfileBool(kSystem, "DRO On", g_droOn);
-    g_optionFlags.SetBit(optionbit::kLargeReadout, fullDro);
+    g_globalData.Options().SetLargeReadout(fullDro);
     if (fullDro) {
         // The graphic view gives way to the large read-out: its bar goes too, and comes
         // back as it was when the mode ends.
