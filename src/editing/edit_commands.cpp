@@ -168,7 +168,7 @@ void EditCommands::OnInsertFeature()
         return;
     }
 
-    Pcs().FollowInsertion(after->m_pcsNumber);
+    m_document.Pcs().FollowInsertion(after->m_pcsNumber);
     std::uint32_t format = after->m_formatFlags.GetWord();
     g_globalData.Format().Take(format & ~Bitflags::kDeleted);
     m_host.ShowInsertionMode();
@@ -205,7 +205,7 @@ bool EditCommands::EndInsertion()
         return false;
     store.EndInsertion();
     store.SetTaughtPathTarget(nullptr);
-    Pcs().EndInsertion();
+    m_document.Pcs().EndInsertion();
     m_host.EndInsertionMode();
     return true;
 }

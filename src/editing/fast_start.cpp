@@ -7,6 +7,8 @@
 #include "editing/serial_number_dlg.h"
 #include "model/global_data.h"
 #include "model/option_bits.h"
+#include "model/report_header_texts.h"
+#include "model/services/program_document.h"
 #include "model/services/run_progress.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
@@ -94,8 +96,8 @@ BEGIN_MESSAGE_MAP(CFastStart, CDialogDefault)
     ON_MESSAGE(CFastStart::kRunSlotMessage, OnRunSlotMessage)
 END_MESSAGE_MAP()
 
-CFastStart::CFastStart(IFastStartHost& host, IRunProgress& run, CWnd* parent)
-    : CDialogDefault(IDD, parent), m_host(host), m_run(run)
+CFastStart::CFastStart(IFastStartHost& host, IProgramDocument& document, IRunProgress& run, CWnd* parent)
+    : CDialogDefault(IDD, parent), m_host(host), m_document(document), m_run(run)
 {
 }
 
@@ -285,7 +287,7 @@ void CFastStart::RunProgram(Page1Dlg& page, int slot)
     // The run's header prompt keeps a serial number given here and asks for one otherwise.
     m_run.Context().headerPending = !wantsSerial;
     m_run.Context().fileName = runFileName;
-    g_globalData.Header().SetSerialNumber(serial);
+    m_document.HeaderTexts().SetSerialNumber(serial);
     EndDialog(IDOK);
     m_host.StartRun(file);
 }

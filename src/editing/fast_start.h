@@ -11,6 +11,7 @@
 #include <string>
 
 class IFastStartHost;
+class IProgramDocument;
 class IRunProgress;
 class Page1Dlg;
 
@@ -45,7 +46,7 @@ public:
     static constexpr UINT kRunSlotMessage = 0x402;
 
     /// The run keeps the serial number and run file name the launcher gives it.
-    CFastStart(IFastStartHost& host, IRunProgress& run, CWnd* parent = nullptr);
+    CFastStart(IFastStartHost& host, IProgramDocument& document, IRunProgress& run, CWnd* parent = nullptr);
     ~CFastStart() override;
 
     /// Shows the launcher modally; TRUE unless it ended with Cancel.
@@ -95,6 +96,7 @@ private:
     void OpenProgram(Page1Dlg& page, int slot, bool statistics);
 
     IFastStartHost& m_host;
+    IProgramDocument& m_document;
     IRunProgress& m_run;
     bool m_toolsUnlocked = false;
     bool m_assignMode = false;

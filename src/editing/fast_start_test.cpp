@@ -85,7 +85,7 @@ protected:
     // Runs the launcher with one dialog step; returns the launcher's result.
     int RunLauncher(const std::function<void(CDialogScript&, CFastStart&)>& step)
     {
-        CFastStart launcher(m_host, m_run);
+        CFastStart launcher(m_host, m_document, m_run);
         m_script.OnDialog(CFastStart::IDD, [&](CDialogScript& d) { step(d, launcher); });
         const BOOL result = launcher.Run();
         m_shutDown = launcher.m_shutDown;
@@ -94,6 +94,7 @@ protected:
     }
 
     ScriptedFastStartHost m_host;
+    testsupport::FakeProgramDocument m_document;
     testsupport::FakeRunProgress m_run;
     CScriptedDriver m_script;
     bool m_shutDown = false;

@@ -77,7 +77,7 @@ public:
     RecallCommandsTest()
     {
         m_store.ReplaceProgram(new MainObject);
-        ResetPcsTable(false);
+        ResetPcsTable(Pcs(), false);
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
         tip->m_diameter = 2 * kTipRadius;
         g_stylusDb.ReplaceTip(tip);

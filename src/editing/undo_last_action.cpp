@@ -46,14 +46,14 @@ StepUndo UndoOf(int subId)
 }
 
 // Puts a setting a step switched to `on`.
-void SwitchSetting(StepSetting setting, bool on, IMainWindowService& window)
+void SwitchSetting(StepSetting setting, bool on, IProgramDocument& document, IMainWindowService& window)
 {
     switch (setting) {
-    case StepSetting::kRotary: on ? Pcs().SwitchRotaryOn() : Pcs().SwitchRotaryOff(); break;
-    case StepSetting::kTolerancing: g_globalData.Display().SetTolerancing(on); break;
-    case StepSetting::kPolar: g_formatFlags.SetBit(formatbit::kPolar, on); break;
-    case StepSetting::kMetric: g_formatFlags.SetBit(formatbit::kMetric, on); break;
-    case StepSetting::kDms: g_formatFlags.SetBit(formatbit::kDms, on); break;
+    case StepSetting::kRotary: on ? document.Pcs().SwitchRotaryOn() : document.Pcs().SwitchRotaryOff(); break;
+    case StepSetting::kTolerancing: document.SetTolerancing(on); break;
+    case StepSetting::kPolar: g_globalData.Format().SetPolar(on); break;
+    case StepSetting::kMetric: g_globalData.Format().SetMetric(on); break;
+    case StepSetting::kDms: g_globalData.Format().SetDms(on); break;
     case StepSetting::kAutoCycle:
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", on ? 1 : 0);
         window.UpdateTitle();
@@ -108,7 +108,7 @@ bool EditCommands::OnUndoLastAction(unsigned id)
             m_dialogs.ShowMessage(kNoActiveStylus);
         return false;
     }
-    if (plan.lastKind == Kind::ProgramStep && UndoOf(plan.lastSubId) == StepUndo::kRebuildPcs && Pcs().Serial() == 0) {
+    if (plan.lastKind == Kind::ProgramStep && UndoOf(plan.lastSubId) == StepUndo::kRebuildPcs && m_document.Pcs().Serial() == 0) {
         if (!quiet)
             m_dialogs.ShowMessage(kNoPcsToUndo);
         return false;
@@ -218,15 +218,15 @@ void EditCommands::RestoreStepState(int subId)
         return;
     switch (step->undo) {
     case StepUndo::kRebuildPcs:
-        Pcs().ClearCurrentEntry();
-        Pcs().UndoSystem(pcsOfLast, true);
+        m_document.Pcs().ClearCurrentEntry();
+        m_document.Pcs().UndoSystem(pcsOfLast, true);
         break;
     case StepUndo::kAdjustPcs:
-        Pcs().ClearCurrentEntry();
-        Pcs().UndoSystem(pcsOfLast, false);
+        m_document.Pcs().ClearCurrentEntry();
+        m_document.Pcs().UndoSystem(pcsOfLast, false);
         break;
-    case StepUndo::kUsePreviousPcs: Pcs().Use(pcsOfLast); break;
-    case StepUndo::kSwitchBack: SwitchSetting(step->setting, !step->settingOn, m_window); break;
+    case StepUndo::kUsePreviousPcs: m_document.Pcs().Use(pcsOfLast); break;
+    case StepUndo::kSwitchBack: SwitchSetting(step->setting, !step->settingOn, m_document, m_window); break;
     case StepUndo::kRemove:
     case StepUndo::kKeep: break;
     }

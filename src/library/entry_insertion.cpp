@@ -48,14 +48,14 @@ std::uint32_t MapId(const std::vector<std::uint32_t>& map, std::int64_t id)
 }
 
 // Steps that go into the program as they are; the others are rebuilt by their replay.
-bool KeepPcsStep(ent_tp& copy)
+bool KeepPcsStep(CoordinateSystems& pcs, ent_tp& copy)
 {
     switch (LibraryStepId(copy)) {
     case ToInt(StepId::kUsePcs):
-        Pcs().Select(copy.m_geometry.step.value);
+        pcs.Select(copy.m_geometry.step.value);
         return true;
     case ToInt(StepId::kWobbleOn):
-        Pcs().SwitchRotaryOn();
+        pcs.SwitchRotaryOn();
         return true;
     case ToInt(StepId::kWobbleOff):
         return true;
@@ -69,9 +69,9 @@ bool KeepPcsStep(ent_tp& copy)
 // it, no ids or numbers used up.
 class InsertionSnapshot {
 public:
-    explicit InsertionSnapshot(FeatureStore& store)
-        : m_store(store), m_numbering(store.SaveNumbering()),
-          m_lastFeatureId(store.LastFeatureId()), m_pcs(Pcs().TakeSnapshot()),
+    InsertionSnapshot(FeatureStore& store, CoordinateSystems& pcs)
+        : m_store(store), m_systems(pcs), m_numbering(store.SaveNumbering()),
+          m_lastFeatureId(store.LastFeatureId()), m_pcs(pcs.TakeSnapshot()),
           m_formatFlags(g_formatFlags.GetWord())
     {
         if (const CObList* list = Features())
@@ -97,14 +97,15 @@ public:
             }
         m_store.RestoreNumbering(m_numbering);
         m_store.ContinueFeatureIdsAfter(m_lastFeatureId);
-        Pcs().RestoreSnapshot(m_pcs);
-        g_formatFlags.SetWord(m_formatFlags);
+        m_systems.RestoreSnapshot(m_pcs);
+        g_globalData.Format().Take(m_formatFlags);
     }
 
 private:
     CObList* Features() const { return m_store.Program() ? m_store.Program()->m_featureList : nullptr; }
 
     FeatureStore& m_store;
+    CoordinateSystems& m_systems;
     FeatureStore::Numbering m_numbering;
     std::uint32_t m_lastFeatureId;
     CoordinateSystems::Snapshot m_pcs;
@@ -115,12 +116,12 @@ private:
 } // namespace
 
 InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, FeatureStore& store,
-                       ILibraryInsertHost& host)
+                       CoordinateSystems& pcs, ILibraryInsertHost& host)
 {
     InsertResult result;
     if (entry.empty())
         return result;
-    InsertionSnapshot before(store);
+    InsertionSnapshot before(store, pcs);
     const bool linked = request.update || (request.linked && request.copies <= 1);
     const int count = request.update ? 1 : std::max(1, static_cast<int>(static_cast<std::int16_t>(request.copies)));
     int insertAfter = request.insertAfter;
@@ -133,7 +134,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
 
     for (int copyIndex = 0; copyIndex < count; ++copyIndex) {
         TransformFrame frame;
-        frame.pcs = Pcs().Current();
+        frame.pcs = pcs.Current();
         frame.nominals = true;
         for (int i = 0; i < 3; ++i)
             frame.shift[i] = frame.nominalShift[i] = request.offset[i] * (copyIndex + 1);
@@ -183,7 +184,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
             if (step == kTabStartStep || step == kEntryHeaderStep)
                 continue;
             auto copy = std::make_unique<ent_tp>(*r);
-            copy->m_pcsNumber = Pcs().Current();
+            copy->m_pcsNumber = pcs.Current();
             if (copy->m_featureNumber != 0) {
                 copy->m_featureNumber = store.TakeNextFeatureNumber();
             }
@@ -217,7 +218,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
                 TransformRecord(TransformDirection::kAbsolute, *copy, frame);
             } else if (IsPcsStep(*copy)) {
                 afterPcsStep = true;
-                keep = KeepPcsStep(*copy);
+                keep = KeepPcsStep(pcs, *copy);
                 if (!keep) {
                     if (copy->m_featureNumber != 0) {
                         store.GiveBackFeatureNumber();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class CoordinateSystems;
 class FeatureStore;
 
 /// The steps of an entry that other areas carry out as it goes in: its stylus changes and
@@ -46,6 +47,7 @@ struct InsertResult {
 /// Inserts the entry (header first) into the store's program. All or nothing: when a
 /// coordinate-system step of the entry cannot be made again from the inserted features,
 /// the program, its coordinate systems and the id and number counters are put back as
-/// they were before the call, and the result names the step and the reason.
+/// they were before the call, and the result names the step and the reason. `pcs` is the
+/// program's coordinate systems, which the entry's PCS steps change.
 InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, FeatureStore& store,
-                       ILibraryInsertHost& host);
+                       CoordinateSystems& pcs, ILibraryInsertHost& host);

@@ -102,7 +102,7 @@ TEST_F(EntryInsertionTest, CopiesLieAtMultiplesOfTheOffsetWithNewIdsAndReference
     request.offset[0] = 10;
     request.copies = 3;
     request.linked = true; // forced off for a pattern
-    EXPECT_EQ(InsertLibraryEntry(PointAndRecall(), request, m_host.m_store, m_host).added, 6);
+    EXPECT_EQ(InsertLibraryEntry(PointAndRecall(), request, m_host.m_store, Pcs(), m_host).added, 6);
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 6u);
     for (int copy = 0; copy < 3; ++copy) {
@@ -125,7 +125,7 @@ TEST_F(EntryInsertionTest, OneLinkedCopyIsFramedByLinkStepsThatCarryTheEntry)
     InsertRequest request;
     request.offset[1] = 2.5;
     request.linked = true;
-    InsertLibraryEntry(PointAndRecall(), request, m_host.m_store, m_host);
+    InsertLibraryEntry(PointAndRecall(), request, m_host.m_store, Pcs(), m_host);
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(LibraryStepId(*r[0]), kLinkStartStep);
@@ -160,7 +160,7 @@ TEST_F(EntryInsertionTest, NominalShiftFollowsTheRecordsUnits)
         entry.push_back(std::move(point));
         InsertRequest request;
         request.offset[0] = c.offset;
-        InsertLibraryEntry(entry, request, host.m_store, host);
+        InsertLibraryEntry(entry, request, host.m_store, Pcs(), host);
         const std::vector<ent_tp*> r = Records(host.m_store);
         ASSERT_EQ(r.size(), 1u);
         ToleranceSlot table[kToleranceSlots] = {};
@@ -190,7 +190,7 @@ TEST_F(EntryInsertionTest, PcsStepsAreReplayedAndFeaturesAfterThemKeepTheirCoord
     entry.push_back(std::move(after));
     InsertRequest request;
     request.offset[0] = 5;
-    InsertLibraryEntry(entry, request, m_host.m_store, m_host);
+    InsertLibraryEntry(entry, request, m_host.m_store, Pcs(), m_host);
     EXPECT_EQ(m_host.m_replayed, std::vector<int>{137});
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 2u);
@@ -202,12 +202,12 @@ TEST_F(EntryInsertionTest, PcsStepsAreReplayedAndFeaturesAfterThemKeepTheirCoord
 TEST_F(EntryInsertionTest, UpdateModeInsertsOneLinkedCopyAfterThePosition)
 {
     InsertRequest first;
-    InsertLibraryEntry(PointAndRecall(), first, m_host.m_store, m_host); // features 1, 2
+    InsertLibraryEntry(PointAndRecall(), first, m_host.m_store, Pcs(), m_host); // features 1, 2
     InsertRequest update;
     update.update = true;
     update.insertAfter = 1;
     update.copies = 4; // ignored in update mode
-    InsertLibraryEntry(PointAndRecall(), update, m_host.m_store, m_host);
+    InsertLibraryEntry(PointAndRecall(), update, m_host.m_store, Pcs(), m_host);
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 6u);
     EXPECT_EQ(LibraryStepId(*r[1]), kLinkStartStep);
@@ -249,7 +249,7 @@ TEST_F(EntryInsertionTest, DatumStepsTakeTheCopiesOfTheFeaturesTheyTook)
 {
     InsertRequest request;
     request.copies = 2;
-    InsertLibraryEntry(AlignedPoints(), request, m_host.m_store, m_host);
+    InsertLibraryEntry(AlignedPoints(), request, m_host.m_store, Pcs(), m_host);
     // Copy 1 takes ids 51-53, copy 2 ids 54-56.
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {{52, 0}, {51, 0}, {55, 0}, {54, 0}};
     EXPECT_EQ(m_host.m_datumIds, expected);
@@ -277,7 +277,7 @@ TEST_F(EntryInsertionTest, RefusedStepLeavesTheProgramAsItWas)
         host.m_recordsSteps = true;
         InsertRequest request;
         request.copies = c.copies;
-        const InsertResult result = InsertLibraryEntry(AlignedPoints(), request, host.m_store, host);
+        const InsertResult result = InsertLibraryEntry(AlignedPoints(), request, host.m_store, Pcs(), host);
         EXPECT_EQ(result.added, 0);
         EXPECT_EQ(result.failedStep, c.refuseAt % 2 == 1 ? "Z Axis Oriented" : "X Y Z Origin Set");
         EXPECT_EQ(result.reason, "Warning! There are no features compatible with your request!");

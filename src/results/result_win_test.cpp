@@ -806,7 +806,7 @@ TEST_F(CResultWinTest, RequiredHitsAndFitCountsAreEnteredFromTheirMinimum)
 
 TEST_F(CResultWinTest, PointDirectionCompensatesTheBallCentreAlongTheNewAxis)
 {
-    ResetPcsTable(false);
+    ResetPcsTable(Pcs(), false);
     auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
     tip->m_diameter = 0.2;
     g_stylusDb.ReplaceTip(tip);

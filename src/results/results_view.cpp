@@ -115,7 +115,7 @@ bool ResultsView::OnCommand(unsigned id)
 void ResultsView::EndInsertion()
 {
     m_store.EndInsertion();
-    Pcs().EndInsertion();
+    m_document.Pcs().EndInsertion();
 }
 
 void ResultsView::ShowInList(ent_tp& feature, const ResultListSettings& settings)

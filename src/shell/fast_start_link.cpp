@@ -106,7 +106,7 @@ private:
 void RunFastStart(CMainFrame& frame)
 {
     CFrameFastStartHost host(frame);
-    CFastStart launcher(host, frame.m_services->run, nullptr);
+    CFastStart launcher(host, frame.m_services->document, frame.m_services->run, nullptr);
     launcher.Run();
     if (launcher.m_shutDown && frame.GetSafeHwnd())
         frame.PostMessage(WM_COMMAND, kAppExit);

@@ -69,7 +69,7 @@ bool ToleranceCommands::CanChangeTolerances() const
 
 ent_tp* ToleranceCommands::EditFeatureTolerance(ent_tp* feature)
 {
-    if (!g_globalData.Display().TolerancingOn() || m_run.Context().IsRunning() || !feature)
+    if (!m_document.TolerancingOn() || m_run.Context().IsRunning() || !feature)
         return feature;
     const std::vector<TolerancePageKind> kinds = ChooseTolerancePages(*feature);
     if (kinds.empty())
@@ -122,8 +122,8 @@ void ToleranceCommands::OnToleranceOnOff()
 {
     if (!CanChangeTolerances())
         return;
-    g_globalData.Display().ToggleTolerancing();
-    AddShownStep(g_globalData.Display().TolerancingOn() ? kStepTolerancingOn : kStepTolerancingOff, ModeChangeValue());
+    m_document.ToggleTolerancing();
+    AddShownStep(m_document.TolerancingOn() ? kStepTolerancingOn : kStepTolerancingOff, ModeChangeValue());
     m_host.RefreshStatus();
 }
 
@@ -205,10 +205,10 @@ void ToleranceCommands::OnEditTolerance()
     if (!feature)
         return;
     const std::vector<std::uint8_t> before = RecordImage(*feature);
-    const bool wasOn = g_globalData.Display().TolerancingOn();
-    g_globalData.Display().SetTolerancing(true);
+    const bool wasOn = m_document.TolerancingOn();
+    m_document.SetTolerancing(true);
     EditFeatureTolerance(feature);
-    g_globalData.Display().SetTolerancing(wasOn);
+    m_document.SetTolerancing(wasOn);
     MarkChangedWhenDiffering(*feature, before);
     m_host.RefreshResults();
 }
@@ -236,7 +236,7 @@ bool ToleranceCommands::OnUpdateCommand(unsigned id, bool& enabled) const
     enabled = CanChangeTolerances();
     switch (id) {
     case cmd::kProfileToleranceAllPolylines: enabled = enabled && m_document.GetProgram(); break;
-    case cmd::kTolerance: m_host.SetMenuCheck(id, g_globalData.Display().TolerancingOn()); break;
+    case cmd::kTolerance: m_host.SetMenuCheck(id, m_document.TolerancingOn()); break;
     case cmd::kToleranceBilateral: m_host.SetMenuCheck(id, g_formatFlags.IsBitSet(formatbit::kBilateral)); break;
     case cmd::kToleranceRfs: m_host.SetMenuCheck(id, g_formatFlags.IsBitSet(formatbit::kRfs)); break;
     case cmd::kToleranceMmc: m_host.SetMenuCheck(id, g_formatFlags.IsBitSet(formatbit::kMmc)); break;

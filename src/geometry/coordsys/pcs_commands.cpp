@@ -157,15 +157,15 @@ int PcsCommands::ReserveCopy()
         Refuse(kTableFull);
         return -1;
     }
-    const int entry = Pcs().RaiseMax();
-    Pcs().Build(entry) = Pcs().CurrentEntry();
+    const int entry = m_document.Pcs().RaiseMax();
+    m_document.Pcs().Build(entry) = m_document.Pcs().CurrentEntry();
     return entry;
 }
 
 void PcsCommands::Release(unsigned messageId)
 {
     Refuse(messageId);
-    Pcs().GiveBackMax();
+    m_document.Pcs().GiveBackMax();
 }
 
 void PcsCommands::Refuse(unsigned messageId)
@@ -186,8 +186,8 @@ void PcsCommands::Refuse(const std::string& message)
 
 void PcsCommands::MakeEstablished(int entry)
 {
-    Pcs().Establish(entry);
-    g_formatFlags.ClearBit(formatbit::kPcsPending);
+    m_document.Pcs().Establish(entry);
+    g_globalData.Format().SetPcsPending(false);
     // From the first part system on, the features measured before it are labelled as machine
     // values: their lines are written again, in a run as well.
     if (Pcs().Serial() == 1)

@@ -315,7 +315,7 @@ ent_tp* PcsCommands::BeginDatum(unsigned commandId, unsigned keep1, unsigned kee
         entry = ReserveCopy();  // shows why nothing is made
         return nullptr;
     }
-    entry = Pcs().RaiseMax();
+    entry = m_document.Pcs().RaiseMax();
     return last;
 }
 
@@ -380,18 +380,18 @@ void PcsCommands::OnPcsOrient()
     }
     const PcsNumbers numbersBefore = Pcs().Numbers();
     const view_tp previous = Pcs().Entry(n);
-    const int k = OrientRows(Pcs().Build(n), Pcs().CurrentEntry(), b - a);
+    const int k = OrientRows(m_document.Pcs().Build(n), m_document.Pcs().CurrentEntry(), b - a);
     if (k < 0) {
         Release(kNoFeatures);
         m_measured.SetCommand(0);
         return;
     }
-    g_formatFlags.SetBit(formatbit::kPcsPending);
-    Pcs().Use(n);
+    g_globalData.Format().SetPcsPending(true);
+    m_document.Pcs().Use(n);
     ent_tp* step = AddShownStep(1116, k);
     if (!step) {
-        Pcs().Build(n) = previous;
-        Pcs().RestoreNumbers(numbersBefore);
+        m_document.Pcs().Build(n) = previous;
+        m_document.Pcs().RestoreNumbers(numbersBefore);
         Release(0);
         m_measured.SetCommand(0);
         return;
@@ -608,7 +608,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     if (!last)
         return true;
     const unsigned macro = static_cast<unsigned>(m_measured.Command());
-    Pcs().Build(n) = Pcs().CurrentEntry();
+    m_document.Pcs().Build(n) = m_document.Pcs().CurrentEntry();
     const view_tp& current = Pcs().CurrentEntry();
     plan.before = DatumFeature(-2);
     const bool inputs = AlignmentInputsOf(*last, current, plan);
@@ -769,18 +769,18 @@ bool PcsCommands::MakeAlignment(int n, ent_tp& last, AlignmentPlan& plan)
     const int m = NormalOfLetter(plan.plane);
     const PcsNumbers before = Pcs().Numbers();
     const view_tp copied = Pcs().Entry(n);
-    if (AlignRows(Pcs().Build(n), Pcs().CurrentEntry(), plan.b - plan.a, m) < 0)
+    if (AlignRows(m_document.Pcs().Build(n), m_document.Pcs().CurrentEntry(), plan.b - plan.a, m) < 0)
         return GiveUp(plan, kTooClose);
-    g_formatFlags.SetBit(formatbit::kPcsPending);
-    Pcs().Select(n);
+    g_globalData.Format().SetPcsPending(true);
+    m_document.Pcs().Select(n);
     auto undo = [&] {
-        Pcs().Build(n) = copied;
-        Pcs().RestoreNumbers(before);
+        m_document.Pcs().Build(n) = copied;
+        m_document.Pcs().RestoreNumbers(before);
         return GiveUp(plan, 0);
     };
     if (!plan.pivot && !RecordAlignmentStep(last, plan, m))
         return undo();
-    view_tp& made = Pcs().Build(n);
+    view_tp& made = m_document.Pcs().Build(n);
     if (made.IsComplete()) {
         MakeEstablished(n);
         ent_tp* done = plan.pivot ? AddShownStep(cmd::kPivotAlign, plan.pivotAxis) : AddShownStep(1115, n);
@@ -789,7 +789,7 @@ bool PcsCommands::MakeAlignment(int n, ent_tp& last, AlignmentPlan& plan)
         if (done && plan.pivot)
             RecordPivot(*done, plan, last.GetId());
     } else if (made.m_axisFlags[0] && made.m_axisFlags[1] && made.m_axisFlags[2]) {
-        Pcs().UseUnestablished(n);
+        m_document.Pcs().UseUnestablished(n);
     }
     return true;
 }
@@ -818,7 +818,7 @@ void PcsCommands::EstablishOrigin(int mask)
     if (!last)
         return;
     const unsigned macro = static_cast<unsigned>(m_measured.Command());
-    Pcs().Build(n) = Pcs().CurrentEntry();
+    m_document.Pcs().Build(n) = m_document.Pcs().CurrentEntry();
     const short entry = static_cast<short>(n);
     double w[3] = {};
     last->GetMachineReferencePoint(w, entry);
@@ -887,7 +887,7 @@ void PcsCommands::EstablishOrigin(int mask)
         m_measured.SetCommand(0);
         return;
     }
-    view_tp& made = Pcs().Build(n);
+    view_tp& made = m_document.Pcs().Build(n);
     const view_tp copied = made;
     const bool chosen[3] = {x, y, z};
     double o[3];
@@ -902,12 +902,12 @@ void PcsCommands::EstablishOrigin(int mask)
     }
     MatTransVecMul(made.m_origin, o, &made.m_axes[0][0], 3, 3);
     const PcsNumbers before = Pcs().Numbers();
-    Pcs().Select(n);
+    m_document.Pcs().Select(n);
     SetCircleDatumShift(*last, x, y, z);
     ent_tp* step = AddShownStep(1118, stepMask);
     if (!step) {
         made = copied;
-        Pcs().RestoreNumbers(before);
+        m_document.Pcs().RestoreNumbers(before);
         Release(0);
         m_measured.SetCommand(0);
         return;
@@ -927,5 +927,5 @@ void PcsCommands::SetCircleDatumShift(const ent_tp& feature, bool x, bool y, boo
 {
     // Nothing is recorded for another kind, a circle without a size tolerance or a size
     // outside its limits.
-    (void)RecordDatumBonus(Pcs().Build(Pcs().Current()), feature, x, y, z);
+    (void)RecordDatumBonus(m_document.Pcs().Build(m_document.Pcs().Current()), feature, x, y, z);
 }

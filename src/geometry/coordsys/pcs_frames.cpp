@@ -203,11 +203,11 @@ bool ThreePointRows(Vec3 p1, Vec3 p2, Vec3 p3, double rows[3][3])
     return true;
 }
 
-void ResetPcsTable(bool keepEntries)
+void ResetPcsTable(CoordinateSystems& pcs, bool keepEntries)
 {
     if (!keepEntries) {
         for (int e = 0; e < kPcsTableSize; ++e) {
-            view_tp& entry = Pcs().Build(e);
+            view_tp& entry = pcs.Build(e);
             entry = view_tp();
             entry.m_serial = -1;
             for (int i = 0; i < 3; ++i)
@@ -217,9 +217,9 @@ void ResetPcsTable(bool keepEntries)
         for (int e = 0; e < 7; ++e)
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
-                    Pcs().Build(e + 1).m_axes[i][j] = kViewRows[e][i][j];
+                    pcs.Build(e + 1).m_axes[i][j] = kViewRows[e][i][j];
     }
-    view_tp& machine = Pcs().Build(0);
+    view_tp& machine = pcs.Build(0);
     machine.m_serial = 0;
     for (int i = 0; i < 3; ++i) {
         machine.m_axisFlags[i] = 0;
@@ -228,5 +228,5 @@ void ResetPcsTable(bool keepEntries)
     machine.m_primaryAxis = 2;
     machine.m_thirdAxis = 2;
     machine.m_secondaryAxis = 1;
-    Pcs().BeginNewProgram();
+    pcs.BeginNewProgram();
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include "model/vec3.h"
 
+class CoordinateSystems;
 class view_tp;
 
 /// Orients axis k of `entry` along d (machine direction, any length), keeping the
@@ -37,8 +38,8 @@ void RotateRows(double out[3][3], const double current[3][3], int axis, double a
 
 /// Every table entry cleared (serial -1, identity rows, zero origin) unless keepEntries,
 /// then entry 0 the machine (serial 0, state 7 and 9 = 2, 8 = 1), entries 1-7 the
-/// standard views unless cleared; `Pcs().Max()` 8, `Pcs().Serial()` 0, `Pcs().Current()` 0.
-void ResetPcsTable(bool keepEntries);
+/// standard views unless cleared; `pcs.Max()` 8, `pcs.Serial()` 0, `pcs.Current()` 0.
+void ResetPcsTable(CoordinateSystems& pcs, bool keepEntries);
 
 /// The axis index a state word names: 0, '4', '6' X; 1, '1', '9' Y; 2, '2', '8' Z; -1 else.
 [[nodiscard]] int AxisOfStateWord(int word);

@@ -57,7 +57,7 @@ void DefaultAxisWords(view_tp& entry)
 
 void PcsCommands::ResetCoordinateSystems(bool keepEntries)
 {
-    ResetPcsTable(keepEntries);
+    ResetPcsTable(Pcs(), keepEntries);
 }
 
 void PcsCommands::OnPcsRotateTranslate(unsigned id)
@@ -68,7 +68,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
     double v[3] = {0.0, 0.0, 0.0};
     int stepId = 0;
     std::uint32_t mask = 0;
-    view_tp& entry = Pcs().Build(n);
+    view_tp& entry = m_document.Pcs().Build(n);
     const PcsNumbers before = Pcs().Numbers();
     if (id == cmd::kRotatePcs) {
         CRotateBox dialog(m_dialogs.GetMainWindow());
@@ -108,8 +108,8 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
     MakeEstablished(n);
     ent_tp* step = m_document.AddProgramStep(stepId, n, std::string());
     if (!step) {
-        Pcs().Build(n) = Pcs().Entry(before.current);
-        Pcs().RestoreNumbers(before);
+        m_document.Pcs().Build(n) = m_document.Pcs().Entry(before.current);
+        m_document.Pcs().RestoreNumbers(before);
         Release(0);
         return;
     }
@@ -127,7 +127,7 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
     const int n = ReserveCopy();
     if (n < 0)
         return;
-    view_tp& entry = Pcs().Build(n);
+    view_tp& entry = m_document.Pcs().Build(n);
     const view_tp& current = Pcs().CurrentEntry();
     int stepId = cmd::kRotatePcs;
     if (id == cmd::kTranslatePcs) {
@@ -145,7 +145,7 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
     MakeEstablished(n);
     ent_tp* step = m_document.AddProgramStep(stepId, n, std::string());
     if (!step) {
-        Pcs().RestoreNumbers(before);
+        m_document.Pcs().RestoreNumbers(before);
         Release(0);
         return;
     }
@@ -166,7 +166,7 @@ void PcsCommands::OnIcsToPcs()
     const int n = ReserveCopy();
     if (n < 0)
         return;
-    view_tp& entry = Pcs().Build(n);
+    view_tp& entry = m_document.Pcs().Build(n);
     SetAllFixed(entry);
     DefaultAxisWords(entry);
     MakeEstablished(n);
@@ -225,8 +225,8 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
             (void)ReserveCopy();
             return false;
         }
-        const int n = Pcs().RaiseMax();
-        view_tp& entry = Pcs().Build(n);
+        const int n = m_document.Pcs().RaiseMax();
+        view_tp& entry = m_document.Pcs().Build(n);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 entry.m_axes[i][j] = rows[i][j];
@@ -247,8 +247,8 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
         const int n = ReserveCopy();
         if (n < 0)
             return false;
-        p1.ToArray(Pcs().Build(n).m_origin);
-        Pcs().Establish(n);
+        p1.ToArray(m_document.Pcs().Build(n).m_origin);
+        m_document.Pcs().Establish(n);
         ent_tp* step = m_document.AddProgramStep(cmd::kTranslateOrigin, n, std::string());
         if (step) {
             if (!step->m_attributes)

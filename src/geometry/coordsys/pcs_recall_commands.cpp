@@ -54,13 +54,13 @@ bool PcsCommands::RecallPcs(int serial)
 bool PcsCommands::RecallPcsEntry(int entry)
 {
     if (entry == -1) {
-        Pcs().SwitchRotaryOn();
+        m_document.Pcs().SwitchRotaryOn();
         return true;
     }
     if (entry < 0 || entry >= kPcsTableSize)
         return false;
-    Pcs().Recall(entry);
-    view_tp& recalled = Pcs().Build(entry);
+    m_document.Pcs().Recall(entry);
+    view_tp& recalled = m_document.Pcs().Build(entry);
     for (int i = 0; i < 3; ++i) {
         recalled.m_axisFlags[i] = 1;
         recalled.m_originFlags[i] = 1;
@@ -80,9 +80,9 @@ bool PcsCommands::RecallPcsEntry(int entry)
 void PcsCommands::ApplyWcsState(bool on)
 {
     if (on)
-        Pcs().SwitchRotaryOn();
+        m_document.Pcs().SwitchRotaryOn();
     else
-        Pcs().SwitchRotaryOff();
+        m_document.Pcs().SwitchRotaryOff();
     const int code = on ? 189 : 190;
     m_measured.SetCommand(code);
     if (ent_tp* step = m_document.AddProgramStep(code, 0, std::string()))
@@ -102,8 +102,8 @@ bool PcsCommands::RecallFcs(int fcsNumber)
         (void)ReserveCopy();
         return false;
     }
-    const int n = Pcs().RaiseMax();
-    view_tp& entry = Pcs().Build(n);
+    const int n = m_document.Pcs().RaiseMax();
+    view_tp& entry = m_document.Pcs().Build(n);
     ReadFcs(slot, entry.m_origin, entry.m_axes);
     for (int i = 0; i < 3; ++i) {
         entry.m_axisFlags[i] = 1;
@@ -111,10 +111,10 @@ bool PcsCommands::RecallFcs(int fcsNumber)
     }
     entry.m_type = 'F';
     const PcsNumbers before = Pcs().Numbers();
-    Pcs().Establish(n);
+    m_document.Pcs().Establish(n);
     ent_tp* step = m_document.AddProgramStep(1597, fcsNumber, std::string());
     if (!step) {
-        Pcs().RestoreNumbers(before);
+        m_document.Pcs().RestoreNumbers(before);
         Release(0);
         return false;
     }
@@ -200,7 +200,7 @@ bool PcsCommands::EstablishWcs(int pcsSerial, int axis)
         AfxMessageBox(Format("The PCS (%d) you were looking for does not exist!", pcsSerial), MB_ICONEXCLAMATION);
         return false;
     }
-    Pcs().SaveRotaryFrom(e, axis);
+    m_document.Pcs().SaveRotaryFrom(e, axis);
     m_host.RedrawAndZoom();
     ent_tp* step = m_document.AddProgramStep(59157, pcsSerial, std::string());
     if (!step)

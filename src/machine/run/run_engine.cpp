@@ -328,7 +328,7 @@ void RunEngine::OnRunPartProgram()
     m_context.startTime = CTime::GetCurrentTime();
     BeginRunStage();
     m_document.StoreReportHeader();
-    Pcs().SwitchRotaryOff();
+    m_document.Pcs().SwitchRotaryOff();
     m_runPosition = runList->GetHeadPosition();
     if (m_loopTarget != -1)
         SkipToLoopTarget();
@@ -346,7 +346,7 @@ bool RunEngine::ConfirmRunHeader()
     const int showMode = GetProfileInt("Showcode", "Showmode", 0);
     const int autoCycle = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
     if (showMode > 0) {
-        g_globalData.Header().SetSerialNumber(Format("%d", showMode));
+        m_document.HeaderTexts().SetSerialNumber(Format("%d", showMode));
         (void)WriteProfileInt("Showcode", "Showmode", showMode - 1);
         return true;
     }

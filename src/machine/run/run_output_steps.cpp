@@ -101,7 +101,7 @@ bool RunEngine::ReplayReportStep(StepId id, const std::string& text)
     // The out-of-tolerance report reads the tolerances whatever the run's switch says.
     const bool tolerancing = step.id == S::kPrintOutOfTol;
     if (tolerancing)
-        g_globalData.Display().SetTolerancing(true);
+        m_document.SetTolerancing(true);
     g_globalData.Print().Choose(step.outOfTol, step.tagged, step.spc);
     const bool filtered = g_globalData.Print().Filtering();
     if (filtered)
@@ -113,7 +113,7 @@ bool RunEngine::ReplayReportStep(StepId id, const std::string& text)
     if (filtered)
         m_window.RebuildResultList(false);
     if (tolerancing)
-        g_globalData.Display().SetTolerancing(false);
+        m_document.SetTolerancing(false);
     AdvanceAfterFeature();
     return true;
 }

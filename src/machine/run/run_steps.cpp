@@ -307,9 +307,9 @@ bool RunEngine::ReplaySettingStep(ent_tp& entry, StepId id, const std::string& t
         break;
     case S::kUsePcs:
         if (value == -1)
-            Pcs().SwitchRotaryOn();
+            m_document.Pcs().SwitchRotaryOn();
         else
-            Pcs().Select(value);
+            m_document.Pcs().Select(value);
         Record(1213, value, Format(LoadString(1213).c_str(), value));
         m_status.SetStatusText(text);
         break;
@@ -324,7 +324,7 @@ bool RunEngine::ReplaySettingStep(ent_tp& entry, StepId id, const std::string& t
         CopyLibraryMark(m_document, m_window, entry, text, m_state.inLibraryBlock);
         break;
     case S::kTolerancingOn: case S::kTolerancingOff:
-        g_globalData.Display().SetTolerancing(id == S::kTolerancingOn);
+        m_document.SetTolerancing(id == S::kTolerancingOn);
         Record(RecordingCode(id), 0.0, LoadString(FindStep(ToInt(id))->nameId));
         break;
     case S::kOutOfTolFlash:

@@ -3,6 +3,7 @@
 #include "model/global_data.h"
 #include "model/measure_globals.h"
 #include "model/services/main_window_service.h"
+#include "model/services/program_document.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
@@ -53,8 +54,9 @@ BEGIN_MESSAGE_MAP(CPrintOptions, CDialogDefault)
     ON_BN_CLICKED(CPrintOptions::kAttachStep, OnAttachStep)
 END_MESSAGE_MAP()
 
-CPrintOptions::CPrintOptions(IReportControlHost& host, IMainWindowService& window, CWnd* parent)
-    : CDialogDefault(IDD, parent), m_host(host), m_window(window)
+CPrintOptions::CPrintOptions(IReportControlHost& host, IProgramDocument& document, IMainWindowService& window,
+                             CWnd* parent)
+    : CDialogDefault(IDD, parent), m_host(host), m_document(document), m_window(window)
 {}
 
 BOOL CPrintOptions::OnInitDialog()
@@ -111,7 +113,7 @@ void CPrintOptions::OnOutOfTolerance()
     UpdateData(TRUE);
     g_globalData.Print().SetOutOfTolOnly(m_outOfTolerance != 0);
     // Out-of-tolerance results need tolerancing on.
-    g_globalData.Display().SetTolerancing(m_outOfTolerance != 0);
+    m_document.SetTolerancing(m_outOfTolerance != 0);
     m_fullReport = (m_tags || m_outOfTolerance || m_spcTags) ? 0 : 1;
     Finish();
 }

@@ -5,6 +5,7 @@
 #include "controls/dialog_default.h"
 
 class IMainWindowService;
+class IProgramDocument;
 class IReportControlHost;
 
 /// The command code of the report step for the chosen switches (1423 full report, 40052
@@ -24,7 +25,8 @@ public:
     static constexpr UINT kPrintReport = 1936;
     static constexpr UINT kAttachStep = 153;
 
-    CPrintOptions(IReportControlHost& host, IMainWindowService& window, CWnd* parent = nullptr);
+    CPrintOptions(IReportControlHost& host, IProgramDocument& document, IMainWindowService& window,
+                  CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -47,5 +49,6 @@ private:
     void Finish();
 
     IReportControlHost& m_host;
+    IProgramDocument& m_document;
     IMainWindowService& m_window;
 };

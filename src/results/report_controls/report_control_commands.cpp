@@ -167,7 +167,7 @@ void ReportControlCommands::OnReportControlCenter()
         m_document.SaveRecoveryCopy();
         return;
     }
-    CPrintOptions dialog(*m_host, m_window, m_dialogs.GetMainWindow());
+    CPrintOptions dialog(*m_host, m_document, m_window, m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
     if (dialog.m_attachStep) {
