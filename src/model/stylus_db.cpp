@@ -45,7 +45,12 @@ void StylusDb::ReplaceTip(Stylus_tp* tip)
 {
     if (!tip)
         return;
-    if (GetCount() == 1 && !m_masterTip) {
+    // A placeholder master (a tip made active before any was qualified, or a program's
+    // pre-qualified tip) gives way to the first qualified tip: offsets measured from a
+    // centre nobody probed would move every hit by the sphere's position.
+    const bool firstTip = GetCount() == 1 && !m_masterTip;
+    const bool firstQualified = tip->IsQualified() && tip != m_masterTip && (!m_masterTip || !m_masterTip->IsQualified());
+    if (firstTip || firstQualified) {
         m_masterTip = tip;
         VecCopy(m_refSphere.m_centre, tip->m_centre, 3);
     }
@@ -140,8 +145,9 @@ void StylusDb::SetActiveTip(int tipNumber, int probeType)
     }
     if (IsEmpty())
         return;
+    // A tip made active before it was defined is a placeholder: it never becomes master.
     auto* tip = new Stylus_tp(tipNumber, probeType);
-    ReplaceTip(tip);
+    AddTail(tip);
     m_activeTip = tip;
 }
 

@@ -42,7 +42,8 @@ public:
     /// Takes ownership of the tip and appends it. A different tip of the same number is
     /// removed and deleted (pointers to it move to the new tip). Into a database that
     /// holds one tip and no master, the tip comes as master and its centre becomes the
-    /// reference-sphere centre.
+    /// reference-sphere centre; so does a qualified tip (`Stylus_tp::IsQualified`) while
+    /// the master is none or not qualified.
     void ReplaceTip(Stylus_tp* tip);
     /// Every tip deleted; one default tip 0; no active or master tip; sphere centre 0.
     void Clear();
@@ -67,7 +68,8 @@ public:
     void ComputeTipOffset(int tipNumber);
 
     /// Makes a tip active without any machine action; a missing tip is created with the
-    /// given probe type (unless the list is empty). A negative number does nothing.
+    /// given probe type (unless the list is empty) and never becomes master. A negative
+    /// number does nothing.
     void SetActiveTip(int tipNumber, int probeType);
     /// Moves a point between a tip and the master tip: out = in + offset (toMaster, a
     /// position of the tip expressed for the master) or in - offset. The input is copied

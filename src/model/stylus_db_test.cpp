@@ -74,6 +74,46 @@ TEST_F(StylusDbTest, FirstStoredTipBecomesMasterAndSetsTheSphereCentre)
     EXPECT_EQ(db.GetCount(), 3);
 }
 
+// A tip made active before any was qualified, or a program's pre-qualified tip, has no
+// probed centre: it was the master, and a ball qualified next got the sphere's position as
+// its offset. The first qualified tip takes the master over; a placeholder never does.
+TEST_F(StylusDbTest, OnlyAQualifiedTipIsTheReferenceOfTheOffsets)
+{
+    struct Case {
+        const char* what;
+        void (*before)(StylusDb&);
+        int master; // expected master after ball tip 2 is qualified at (5, 6, 7)
+    };
+    const Case cases[] = {
+        {"a placeholder made active", [](StylusDb& db) { db.SetActiveTip(1, Stylus_tp::kBall); }, 2},
+        {"a program's pre-qualified tip", [](StylusDb& db) { db.ReplaceTip(MakeTip(1, 20, 0, 0, 0, 0)); }, 2},
+        {"an entered diameter", [](StylusDb& db) { db.ReplaceTip(MakeTip(1, 3, 0, 0, 0, 0.125)); }, 2},
+        {"a qualified ball", [](StylusDb& db) { db.ReplaceTip(MakeTip(1, Stylus_tp::kBall, 5.5, 6, 7)); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StylusDb db;
+        c.before(db);
+        if (c.master == 2)
+            EXPECT_TRUE(db.m_masterTip == nullptr || !db.m_masterTip->IsQualified());
+        db.ReplaceTip(MakeTip(2, Stylus_tp::kBall, 5, 6, 7, 0.118));
+        db.SetActiveTip(2, Stylus_tp::kBall);
+        ASSERT_NE(db.m_masterTip, nullptr);
+        EXPECT_EQ(db.m_masterTip->m_tipNumber, c.master);
+        double centre[3];
+        db.GetRefSphereCentre(centre);
+        EXPECT_EQ(centre[0], c.master == 2 ? 5.0 : 5.5);
+        double offset[3];
+        db.GetCurrentTipOffset(offset);
+        EXPECT_EQ(offset[0], c.master == 2 ? 0.0 : 0.5);
+        EXPECT_EQ(offset[1], 0.0);
+        EXPECT_EQ(offset[2], 0.0);
+        // A placeholder made active later does not take the master back.
+        db.SetActiveTip(3, Stylus_tp::kBall);
+        EXPECT_EQ(db.m_masterTip->m_tipNumber, c.master);
+    }
+}
+
 TEST_F(StylusDbTest, ReplacingATipOfTheSameNumberMovesThePointers)
 {
     StylusDb db;

@@ -27,6 +27,9 @@ public:
     [[nodiscard]] double GetRadius() const { return m_diameter / 2.0; }
     /// True for the ball and SP600 tips, whose offset from the master tip applies.
     [[nodiscard]] bool HasTipOffset() const { return m_probeType == kBall || m_probeType == kSp600; }
+    /// True for a ball or SP600 tip qualified on the sphere (it has a diameter): only such
+    /// a tip's centre can be the reference of the other tips' offsets.
+    [[nodiscard]] bool IsQualified() const { return HasTipOffset() && m_diameter > 0.0; }
 
     double m_diameter = 0.0;
     std::int32_t m_reserved1 = -1;

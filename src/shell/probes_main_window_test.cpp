@@ -8,6 +8,7 @@
 #include "controls/number_pad.h"
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
+#include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/stylus_db.h"
@@ -210,4 +211,83 @@ TEST_F(ProbesMainWindowTest, MessageAboutNoStylusOpensTheManagerOnYes)
     EXPECT_NE(m_script.MessageBoxes().back().text.find("Stylus Manager"), std::string::npos);
     ASSERT_NE(g_stylusDb.GetCurrentTip(), nullptr);
     EXPECT_EQ(g_stylusDb.GetCurrentTip()->m_diameter, 0.125);
+}
+
+// File > Recover > Ref Sphere on a fresh profile makes tip 1 active before any tip is
+// defined. That placeholder, never probed, was the master at the origin, and the ball then
+// qualified in the manager measured every hit shifted by the sphere's position. The
+// qualified ball is the master now, stored so, and its hits are not moved.
+TEST_F(ProbesMainWindowTest, ABallQualifiedAfterAPlaceholderWasActiveIsTheMaster)
+{
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
+    ASSERT_NE(machine, nullptr);
+    const std::string part = m_dir + "/parts/sphere.part";
+    WriteFileAtomically(part, std::string("sphere at 10 12 3 radius 0.5\n"));
+    SSimulatedMachineSettings settings = machine->GetSettings();
+    settings.partFile = part;
+    settings.tipRadius = kBall / 2;
+    settings.stepMs = 1;
+    ASSERT_EQ(machine->ApplySettings(settings), "");
+    if (!machine->IsHomed()) {
+        machine->MotorsOn();
+        machine->StartHoming();
+        ASSERT_TRUE(RunUntilIdle(*machine));
+    }
+    machine->ModeJOY();
+    machine->SetProbeSpeed(20.0);
+    machine->SetTraverseSpeed(50.0);
+
+    m_script.AnswerMessageBox(IDOK);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRecoverRefSphere));
+    AfxPumpMessages();
+    ASSERT_NE(g_stylusDb.GetCurrentTip(), nullptr) << "the recovery made a tip active";
+    const int placeholder = g_stylusDb.GetCurrentTipNumber();
+
+    int qualified = -1;
+    m_script.OnDialog([&](CDialogScript& d) {
+        d.Click(ID_WIZNEXT);
+        d.Select(5557, 0);
+        d.Click(ID_WIZNEXT);
+        ASSERT_EQ(ActivePage(d), 485u);
+        const double c[3] = {10, 12, 3};
+        const double dirs[5][3] = {{0, 0, 1}, {0.7071, 0, 0.7071}, {0, 0.7071, 0.7071}, {-0.7071, 0, 0.7071},
+                                   {0, -0.7071, 0.7071}};
+        for (const auto& w : dirs) {
+            ASSERT_TRUE(machine->OperatorPlaceProbe(c[0] + 1.0 * w[0], c[1] + 1.0 * w[1], c[2] + 1.0 * w[2] + 1.0));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            ASSERT_TRUE(machine->OperatorPlaceProbe(c[0] + 1.0 * w[0], c[1] + 1.0 * w[1], c[2] + 1.0 * w[2]));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+            ASSERT_TRUE(machine->OperatorProbeAt(c[0], c[1], c[2]));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+        }
+        ASSERT_EQ(ActivePage(d), 403u);
+        qualified = g_stylusDb.GetCurrentTipNumber();
+        d.Click(ID_WIZFINISH);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kStylusManager));
+    AfxPumpMessages();
+    EXPECT_TRUE(m_script.Errors().empty());
+
+    ASSERT_NE(qualified, placeholder);
+    const Stylus_tp* ball = g_stylusDb.FindTip(qualified);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_NEAR(ball->m_diameter, kBall, 1e-6);
+    EXPECT_EQ(g_stylusDb.m_masterTip, ball);
+    double offset[3] = {9, 9, 9};
+    g_stylusDb.GetCurrentTipOffset(offset);
+    EXPECT_EQ(offset[0], 0.0);
+    EXPECT_EQ(offset[1], 0.0);
+    EXPECT_EQ(offset[2], 0.0);
+    double hit[3] = {10, 12, 3.6};
+    double moved[3];
+    g_stylusDb.ApplyTipOffset(hit, moved, qualified, false, true);
+    EXPECT_NEAR(moved[2], 3.6, 1e-12) << "a hit of the qualified ball stays where it was";
+
+    // As stored: the file names the qualified ball as master.
+    StylusDb reread;
+    ASSERT_EQ(LoadStylusDb(reread), StylusLoad::Loaded);
+    ASSERT_NE(reread.m_masterTip, nullptr);
+    EXPECT_EQ(reread.m_masterTip->m_tipNumber, qualified);
 }
