@@ -92,6 +92,35 @@ bool CDeviceClock::RunNext()
     return true;
 }
 
+bool CDeviceClock::StartWindowTimer(CWnd& window, UINT_PTR id, UINT elapseMs)
+{
+    if (!m_simulated)
+        return false;
+    const std::uint64_t generation = ++m_sequence;
+    m_windowTimers[{&window, id}] = generation;
+    const int delay = static_cast<int>(std::max<UINT>(elapseMs, 1));
+    Post(delay, [this, w = &window, id, elapseMs, generation] { TickWindowTimer(w, id, elapseMs, generation); });
+    return true;
+}
+
+void CDeviceClock::StopWindowTimer(CWnd& window, UINT_PTR id)
+{
+    m_windowTimers.erase({&window, id});
+}
+
+void CDeviceClock::TickWindowTimer(CWnd* window, UINT_PTR id, UINT elapseMs, std::uint64_t generation)
+{
+    const auto it = m_windowTimers.find({window, id});
+    if (it == m_windowTimers.end() || it->second != generation)
+        return;
+    // Posted before the message, as a window timer goes on while its handler runs; the
+    // handler may stop it.
+    Post(static_cast<int>(std::max<UINT>(elapseMs, 1)),
+         [this, window, id, elapseMs, generation] { TickWindowTimer(window, id, elapseMs, generation); });
+    if (window->m_hWnd)
+        window->SendMessage(WM_TIMER, id);
+}
+
 void CDeviceClock::RunDue(Clock::time_point now)
 {
     // Only what is due now; what the callbacks post waits for the next tick. A tick inside

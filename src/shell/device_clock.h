@@ -38,6 +38,11 @@ public:
     bool RunNext();
     /// Simulated milliseconds since the clock was made (0 on real time).
     [[nodiscard]] std::int64_t SimulatedMs() const { return m_simulatedMs; }
+    /// Simulated time: a window timer that this clock ticks, so that what the program polls
+    /// on a timer moves with the devices. WM_TIMER `id` goes to `window` every `elapseMs`
+    /// until StopWindowTimer; starting it again restarts it. False, doing nothing, on real time.
+    bool StartWindowTimer(CWnd& window, UINT_PTR id, UINT elapseMs);
+    void StopWindowTimer(CWnd& window, UINT_PTR id);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -46,7 +51,12 @@ private:
     /// Runs the callbacks due by `now` that were posted before the call.
     void RunDue(Clock::time_point now);
 
+    /// Simulated time: a posted tick whose timer was stopped or restarted since finds its
+    /// generation changed and drops.
+    void TickWindowTimer(CWnd* window, UINT_PTR id, UINT elapseMs, std::uint64_t generation);
+
     std::map<std::pair<Clock::time_point, std::uint64_t>, std::function<void()>> m_pending;
+    std::map<std::pair<CWnd*, UINT_PTR>, std::uint64_t> m_windowTimers;
     std::uint64_t m_sequence = 0;
     const bool m_simulated;
     std::int64_t m_simulatedMs = 0;

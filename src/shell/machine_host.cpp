@@ -2,6 +2,7 @@
 // the probe head, the read-outs and the window's timers. The controller goes to the link
 // as a source at its creation.
 #include "shell/mainframe.h"
+#include "shell/device_clock.h"
 #include "shell/motor_status.h"
 #include "machine/commands/machine_commands.h"
 #include "machine/machine_link.h"
@@ -39,11 +40,16 @@ public:
     {
         if (!m_frame.m_hWnd)
             return false;
+        // Tests on simulated time: the poll moves with the simulated machine it polls.
+        if (CDeviceClock* clock = CDeviceClock::Simulated(); clock && clock->StartWindowTimer(m_frame, id, milliseconds))
+            return true;
         m_frame.SetTimer(id, milliseconds);
         return true;
     }
     void StopTimer(std::uintptr_t id) override
     {
+        if (CDeviceClock* clock = CDeviceClock::Simulated())
+            clock->StopWindowTimer(m_frame, id);
         if (m_frame.m_hWnd)
             m_frame.KillTimer(id);
     }

@@ -44,7 +44,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -61,8 +60,7 @@ constexpr double kBoreZ = 1.5;
 
 class RackRunEndToEndTest : public testsupport::MainFrameTest {
 protected:
-    // Real time, as the other runs on the started program: the run waits on window timers.
-    RackRunEndToEndTest() : MainFrameTest("rack-run") { CDeviceClock::UseSimulatedTime(false); }
+    RackRunEndToEndTest() : MainFrameTest("rack-run") {}
 
     void SetUp() override
     {

@@ -62,7 +62,6 @@
 #include <filesystem>
 #include <functional>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -72,9 +71,7 @@ constexpr double kRunNoise = 0.0001; // inches per axis
 
 class RunMainWindowTest : public testsupport::MainFrameTest {
 protected:
-    // Real time: the run waits on window timers of its own (the resume after a missed
-    // point), which simulated time does not drive.
-    RunMainWindowTest() : MainFrameTest("run-mainwin") { CDeviceClock::UseSimulatedTime(false); }
+    RunMainWindowTest() : MainFrameTest("run-mainwin") {}
 
     void SetUp() override
     {

@@ -27,6 +27,8 @@ namespace {
 constexpr UINT kReportHeaderDialog = 229;
 // Ten simulated minutes: far longer than any move of a test.
 constexpr std::int64_t kSettleLimitMs = 600000;
+// Turns of the event loop with nothing on the simulated clock before a wait gives up.
+constexpr int kIdleTurns = 50;
 
 } // namespace
 
@@ -143,12 +145,32 @@ bool MainFrameTest::RunUntilIdle(CSimulatedMachine& machine)
 
 bool MainFrameTest::PumpUntil(const std::function<bool()>& done, const std::function<void()>& eachTurn)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end) {
+    const auto turn = [&] {
         AfxPumpMessages();
         if (eachTurn)
             eachTurn();
-        if (done())
+        return done();
+    };
+    if (CDeviceClock* clock = CDeviceClock::Simulated()) {
+        // One tick of the simulated clock a turn, the program's messages between them.
+        const std::int64_t start = clock->SimulatedMs();
+        int idleTurns = 0;
+        while (!turn()) {
+            if (clock->SimulatedMs() - start > kSettleLimitMs)
+                return false;
+            if (clock->RunNext()) {
+                idleTurns = 0;
+                continue;
+            }
+            // Nothing on the clock: the program's posted messages may still give it work.
+            if (++idleTurns > kIdleTurns)
+                return false;
+        }
+        return true;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+        if (turn())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

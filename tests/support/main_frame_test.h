@@ -70,7 +70,9 @@ protected:
     CSimulatedMachine* ReadyQuickHands(const std::string& part, double tipRadius, int tipType,
                                        bool homeAgain = false);
     /// Pumps the event loop until `done` holds, calling `eachTurn` (when given) after each
-    /// pump; false after a minute.
+    /// pump. On simulated time each turn moves the device clock one tick: false after ten
+    /// simulated minutes, or when neither the clock nor the event loop has anything left to
+    /// do. A fixture on real time gets a minute.
     static bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& eachTurn = {});
     /// The started program's run engine, among its command areas; null when it has none.
     RunEngine* FindRunEngine() const;
