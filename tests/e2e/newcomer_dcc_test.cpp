@@ -7,6 +7,7 @@
 #include "machine/controller/jostrel.h"
 #include "model/command_ids.h"
 #include "model/feature_store.h"
+#include "model/hit_tp.h"
 #include "model/ent_tp.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
@@ -21,6 +22,7 @@
 #include "probes/stylus_capture_pts.h"
 #include "probes/stylus_qualify.h"
 #include "probes/stylus_select.h"
+#include "scanning/sp600_2d_scan.h"
 #include "shell/mainframe.h"
 #include "support/main_frame_test.h"
 #include "vectorpoints/vector_dcc_point.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,10 @@ namespace {
 constexpr UINT kEnhancedFeaturesPage = 4025;
 constexpr UINT kEnableDccMotors = 5087;
 constexpr UINT kEnableAutoSensing = 5092;
+constexpr UINT kProbesSensorsPage = 4029;
+constexpr UINT kProbeSensorModel = 5283;
+constexpr int kSp600ScanningEntry = 19; // the model list's last entry, "SP600 Scanning"
+constexpr int kSp600ScanningModel = 20;
 
 class NewcomerDccTest : public testsupport::MainFrameTest {
 protected:
@@ -186,3 +193,117 @@ TEST_F(NewcomerDccTest, QualifiedStylusFindsTheTopFaceWithTheVectorPointSearch)
 }
 
 } // namespace
+
+// The guide's bore scan, step by step on a fresh profile: DCC motors and the SP600 Scanning
+// model in System Options, a ball qualified on the gauge set's sphere, the probe jogged half
+// way down the block's bore, Setup 2D Scan approaching +X: the scan goes round the wall.
+TEST_F(NewcomerDccTest, TheGuidesBoreScanGoesRoundTheWall)
+{
+    ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
+    m_script.OnDialog([](CDialogScript& d) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(&d.Window());
+        ASSERT_NE(sheet, nullptr);
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            if (sheet->GetPage(i)->m_nIDTemplate == kEnhancedFeaturesPage) {
+                d.SelectPage(i);
+                d.Click(kEnableDccMotors);
+            }
+        }
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            if (sheet->GetPage(i)->m_nIDTemplate == kProbesSensorsPage) {
+                d.SelectPage(i);
+                d.Select(kProbeSensorModel, kSp600ScanningEntry);
+            }
+        }
+        d.Click(IDOK);
+    });
+    CScriptedDriver::PressKeyIn(*m_frame, VK_F9);
+    AfxPumpMessages();
+    ASSERT_EQ(GetProfileInt("PROBE SYSTEM", "Probe Head Model", -1), kSp600ScanningModel);
+
+    auto& machine = *dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
+    SSimulatedMachineSettings settings = machine.GetSettings();
+    EXPECT_TRUE(settings.scanningProbe) << "the options give the simulator its scanning probe";
+    constexpr double kTipRadius = 0.04;
+    settings.tipRadius = kTipRadius;
+    settings.stepMs = 1;
+    settings.timeScale = 20.0;
+    ASSERT_EQ(machine.ApplySettings(settings), "");
+    machine.MotorsOn();
+    machine.StartHoming();
+    ASSERT_TRUE(RunUntilIdle(machine));
+    machine.ModeJOY();
+    machine.SetProbeSpeed(2.0);
+    machine.SetTraverseSpeed(10.0);
+    machine.ShowPendant();
+    CSimulatorPendant* pendant = machine.GetPendant();
+    ASSERT_NE(pendant, nullptr);
+    const auto place = [&](int choice) {
+        CDialogScript window(*pendant);
+        window.Select(CSimulatorPendant::kPartChoice, choice);
+        window.Click(CSimulatorPendant::kPlacePart);
+    };
+    const auto moveTo = [&](double x, double y, double z) {
+        ASSERT_TRUE(machine.OperatorPlaceProbe(x, y, z));
+        ASSERT_TRUE(RunUntilIdle(machine));
+    };
+
+    // The ball qualified on the gauge set's sphere with the pendant's Test key.
+    place(3);
+    moveTo(6.0, 20.0, 7.5);
+    m_script.OnDialog([&](CDialogScript& d) {
+        d.Click(ID_WIZNEXT);
+        d.Select(StylusQualify::kType, 0); // Ball
+        d.Click(ID_WIZNEXT);
+        CDialogScript(*pendant).Click(CSimulatorPendant::kTestHits);
+        ASSERT_TRUE(RunUntilIdle(machine));
+        d.Click(ID_WIZFINISH);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kStylusManager));
+    AfxPumpMessages();
+    ASSERT_NE(g_stylusDb.GetCurrentTip(), nullptr);
+
+    // Into the bore of diameter 1 at X 9.5, Y 12, half-way down, and the 2-D scan from there.
+    constexpr double kBoreX = 9.5;
+    constexpr double kBoreY = 12.0;
+    constexpr double kBoreRadius = 0.5;
+    place(1);
+    moveTo(kBoreX, kBoreY, 3.0);
+    moveTo(kBoreX, kBoreY, 1.0);
+    m_script.OnDialog(CSP600_2DScan::IDD, [](CDialogScript& d) {
+        d.Click(CSP600_2DScan::kPlusX);
+        d.Type(CSP600_2DScan::kCount, "1");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kSp600TwoDScan));
+    AfxPumpMessages();
+    ASSERT_TRUE(RunUntilIdle(machine));
+
+    const ent_tp* scan = nullptr;
+    const MainObject* program = m_frame->m_store.Program();
+    for (POSITION pos = program && program->m_featureList ? program->m_featureList->GetHeadPosition() : nullptr; pos;) {
+        const auto* f = static_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
+        if (f->m_kind == Kind::Line && f->m_subtype == 521)
+            scan = f;
+    }
+    ASSERT_NE(scan, nullptr) << m_frame->GetStatusText();
+    EXPECT_NE(m_frame->GetStatusText().find("Scanned:"), std::string::npos) << m_frame->GetStatusText();
+    ASSERT_GT(scan->m_hitCount, 100);
+    double fullTurn = 0.0;
+    double previous = 0.0;
+    bool first = true;
+    for (POSITION pos = scan->m_hitList->GetHeadPosition(); pos;) {
+        const auto* hit = static_cast<const hit_tp*>(scan->m_hitList->GetNext(pos));
+        const double dx = hit->m_position[0] - kBoreX;
+        const double dy = hit->m_position[1] - kBoreY;
+        // A fresh profile keeps the simulator's noise: a thousandth of an inch covers it.
+        EXPECT_NEAR(std::hypot(dx, dy), kBoreRadius - kTipRadius, 1e-3) << "ball centres on the wall";
+        EXPECT_NEAR(hit->m_position[2], 1.0, 1e-3) << "at the height the probe was put";
+        const double angle = std::atan2(dy, dx);
+        if (!first)
+            fullTurn += std::remainder(angle - previous, 2 * 3.14159265358979323846);
+        previous = angle;
+        first = false;
+    }
+    EXPECT_GT(std::fabs(fullTurn), 6.0) << "the scan goes round the bore";
+}
