@@ -253,6 +253,7 @@ inline constexpr unsigned kMathFunctionLast = 806;
 inline constexpr unsigned kMathAverage = 803;         ///< a point at the average of features
 inline constexpr unsigned kMathMinimum = 804;         ///< a point at the features' minimum
 inline constexpr unsigned kMathMaximum = 805;         ///< a point at the features' maximum
+inline constexpr unsigned kMathSpread = 806;          ///< a point at the features' spread
 
 // The CAD model.
 inline constexpr unsigned kPlaneFromCad = 915;

@@ -1,5 +1,6 @@
 #include "geometry/construct/gen_selector.h"
 
+#include "model/command_ids.h"
 #include "platform/string_table.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/list_box.h"
@@ -56,8 +57,8 @@ void CGenSelector::AddFunction(unsigned commandId)
 
 void CGenSelector::FillList(int mode)
 {
-    if (mode == 0 || mode == 802)
-        for (unsigned id = 803; id <= 806; ++id)
+    if (mode == 0 || mode == static_cast<int>(cmd::kMathFunctions))
+        for (unsigned id = cmd::kMathFunctionFirst; id <= cmd::kMathFunctionLast; ++id)
             AddFunction(id);
 }
 
@@ -69,10 +70,10 @@ void CGenSelector::OnSelChange()
     const char* formula = "";
     unsigned explanation = 0;
     switch (m_chosenId) {
-    case 803: formula = "Average( Feat1, Feat2.....)"; explanation = 807; break;
-    case 804: formula = "Minimum( Feat1, Feat2.....)"; explanation = 809; break;
-    case 805: formula = "Maximum( Feat1, Feat2.....)"; explanation = 808; break;
-    case 806: formula = "Spread( Feat1, Feat2.....)"; explanation = 810; break;
+    case cmd::kMathAverage: formula = "Average( Feat1, Feat2.....)"; explanation = 807; break;
+    case cmd::kMathMinimum: formula = "Minimum( Feat1, Feat2.....)"; explanation = 809; break;
+    case cmd::kMathMaximum: formula = "Maximum( Feat1, Feat2.....)"; explanation = 808; break;
+    case cmd::kMathSpread: formula = "Spread( Feat1, Feat2.....)"; explanation = 810; break;
     default: m_chosenId = 0; break;
     }
     SetDlgItemText(kFormula, formula);

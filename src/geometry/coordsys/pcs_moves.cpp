@@ -215,7 +215,7 @@ void PcsCommands::OnMacroFeatureStored(int command)
 bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], const double windowPos[3][2])
 {
     const Vec3 p1 = Vec3::FromArray(points[0]);
-    if (id == 972) {
+    if (id == cmd::kEstablish3PtPcs) {
         double rows[3][3];
         if (!ThreePointRows(p1, Vec3::FromArray(points[1]), Vec3::FromArray(points[2]), rows)) {
             AfxMessageBox(1242, MB_ICONEXCLAMATION);
@@ -243,7 +243,7 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
             m_host.ShowStep(step);
             AddShownStep(1115, n);
         }
-    } else if (id == 978) {
+    } else if (id == cmd::kTranslateOrigin) {
         const int n = ReserveCopy();
         if (n < 0)
             return false;

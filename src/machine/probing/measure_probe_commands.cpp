@@ -34,14 +34,14 @@ constexpr int kSelvaneGauge = cmd::kSelvane;
 char DirectionOfKey(unsigned id)
 {
     switch (id) {
-    case 40009: return '1';
-    case 40011: return '2';
-    case 40013: return '4';
-    case 40015: return '6';
-    case 40017: return '8';
-    case 40018: return '9';
-    case 280: return 'E';
-    case 40012: case 40014: case 40016: return 'P';
+    case cmd::kPointKey1: return '1';
+    case cmd::kPointKey2: return '2';
+    case cmd::kPointKey4: return '4';
+    case cmd::kPointKey6: return '6';
+    case cmd::kPointKey8: return '8';
+    case cmd::kPointKey9: return '9';
+    case cmd::kPointKeyEntry: return 'E';
+    case cmd::kPointKey3: case cmd::kPointKey5: case cmd::kPointKey7: return 'P';
     default: return 0;
     }
 }
@@ -90,10 +90,11 @@ bool MeasureCommands::OnMeasurePointType(unsigned id)
     }
 
     m_link.CloseGenMsgBox();
-    m_link.Session().Begin(id == 40012 ? 211 : (id == 40016 ? 212 : 10050));
+    m_link.Session().Begin(id == cmd::kPointKey3 ? cmd::kInnerRadiusPoint
+                                                : (id == cmd::kPointKey7 ? cmd::kOuterRadiusPoint : cmd::kMeasurePoint));
     m_link.Session().SetRequiredHits(1);
 
-    const unsigned word = id == 40012 ? 1616u : (id == 40016 ? 1617u : 1076u);
+    const unsigned word = id == cmd::kPointKey3 ? 1616u : (id == cmd::kPointKey7 ? 1617u : 1076u);
     const std::string prompt =
         LoadResString(1031) + " " + ApproachDirText(m_link.Session().Measuring().Approach()) + " " + LoadResString(word);
     if (direction != 'P' && direction != 'E' && g_optionFlags.IsBitSet(optionbit::kAutoDirection))
