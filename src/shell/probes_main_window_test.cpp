@@ -50,6 +50,29 @@ UINT ActivePage(CDialogScript& d)
 class ProbesMainWindowTest : public testsupport::MainFrameTest {
 protected:
     ProbesMainWindowTest() : MainFrameTest("probes-mainwin") {}
+
+    // The reference sphere, 25.4 mm, on the table; the probe carries a 2.998 mm ball; the
+    // machine homed and in jog mode.
+    void PutSphereUnderTheBall(CMainFrame& frame, CSimulatedMachine*& machine)
+    {
+        machine = dynamic_cast<CSimulatedMachine*>(frame.m_jostrel->GetControl());
+        ASSERT_NE(machine, nullptr);
+        const std::string part = m_dir + "/parts/sphere.part";
+        WriteFileAtomically(part, std::string("sphere at 10 12 3 radius 0.5\n"));
+        SSimulatedMachineSettings settings = machine->GetSettings();
+        settings.partFile = part;
+        settings.tipRadius = kBall / 2;
+        settings.stepMs = 1;
+        ASSERT_EQ(machine->ApplySettings(settings), "");
+        if (!machine->IsHomed()) {
+            machine->MotorsOn();
+            machine->StartHoming();
+            ASSERT_TRUE(RunUntilIdle(*machine));
+        }
+        machine->ModeJOY();
+        machine->SetProbeSpeed(20.0);
+        machine->SetTraverseSpeed(50.0);
+    }
 };
 
 } // namespace
@@ -58,25 +81,8 @@ TEST_F(ProbesMainWindowTest, QualifyMenuOpensTheManagerAndABallIsQualifiedOnTheS
 {
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
-    ASSERT_NE(machine, nullptr);
-
-    // The reference sphere, 25.4 mm, on the table; the probe carries a 2.998 mm ball.
-    const std::string part = m_dir + "/parts/sphere.part";
-    WriteFileAtomically(part, std::string("sphere at 10 12 3 radius 0.5\n"));
-    SSimulatedMachineSettings settings = machine->GetSettings();
-    settings.partFile = part;
-    settings.tipRadius = kBall / 2;
-    settings.stepMs = 1;
-    ASSERT_EQ(machine->ApplySettings(settings), "");
-    if (!machine->IsHomed()) {
-        machine->MotorsOn();
-        machine->StartHoming();
-        ASSERT_TRUE(RunUntilIdle(*machine));
-    }
-    machine->ModeJOY();
-    machine->SetProbeSpeed(20.0);
-    machine->SetTraverseSpeed(50.0);
+    CSimulatedMachine* machine = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PutSphereUnderTheBall(*frame, machine));
 
     m_script.OnDialog([&](CDialogScript& d) {
         ASSERT_EQ(ActivePage(d), 403u);
@@ -122,23 +128,8 @@ TEST_F(ProbesMainWindowTest, AQualificationCountsItsHitsShowsItsResultAndFinishe
 {
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
-    ASSERT_NE(machine, nullptr);
-    const std::string part = m_dir + "/parts/sphere.part";
-    WriteFileAtomically(part, std::string("sphere at 10 12 3 radius 0.5\n"));
-    SSimulatedMachineSettings settings = machine->GetSettings();
-    settings.partFile = part;
-    settings.tipRadius = kBall / 2;
-    settings.stepMs = 1;
-    ASSERT_EQ(machine->ApplySettings(settings), "");
-    if (!machine->IsHomed()) {
-        machine->MotorsOn();
-        machine->StartHoming();
-        ASSERT_TRUE(RunUntilIdle(*machine));
-    }
-    machine->ModeJOY();
-    machine->SetProbeSpeed(20.0);
-    machine->SetTraverseSpeed(50.0);
+    CSimulatedMachine* machine = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PutSphereUnderTheBall(*frame, machine));
 
     std::vector<int> counter;
     std::vector<std::string> status;
@@ -221,23 +212,8 @@ TEST_F(ProbesMainWindowTest, ABallQualifiedAfterAPlaceholderWasActiveIsTheMaster
 {
     CMainFrame* frame = StartProgramChoosingSimulator();
     ASSERT_NE(frame, nullptr);
-    auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
-    ASSERT_NE(machine, nullptr);
-    const std::string part = m_dir + "/parts/sphere.part";
-    WriteFileAtomically(part, std::string("sphere at 10 12 3 radius 0.5\n"));
-    SSimulatedMachineSettings settings = machine->GetSettings();
-    settings.partFile = part;
-    settings.tipRadius = kBall / 2;
-    settings.stepMs = 1;
-    ASSERT_EQ(machine->ApplySettings(settings), "");
-    if (!machine->IsHomed()) {
-        machine->MotorsOn();
-        machine->StartHoming();
-        ASSERT_TRUE(RunUntilIdle(*machine));
-    }
-    machine->ModeJOY();
-    machine->SetProbeSpeed(20.0);
-    machine->SetTraverseSpeed(50.0);
+    CSimulatedMachine* machine = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PutSphereUnderTheBall(*frame, machine));
 
     m_script.AnswerMessageBox(IDOK);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kRecoverRefSphere));

@@ -64,6 +64,42 @@ protected:
         CScriptedDriver::PressKeyIn(*m_frame, VK_F9);
         AfxPumpMessages();
     }
+
+    // The simulator with these settings (on a fast simulated clock), homed, in jog mode, with
+    // its pendant shown in m_pendant.
+    void HomeWithPendant(CSimulatedMachine& machine, SSimulatedMachineSettings settings, double noise = 0.0)
+    {
+        settings.stepMs = 1;
+        settings.timeScale = 20.0;
+        ASSERT_EQ(machine.ApplySettings(settings), "");
+        if (noise > 0.0)
+            machine.SetNoise(noise, 5);
+        machine.MotorsOn();
+        machine.StartHoming();
+        ASSERT_TRUE(RunUntilIdle(machine));
+        machine.ModeJOY();
+        machine.SetProbeSpeed(2.0);
+        machine.SetTraverseSpeed(10.0);
+        machine.ShowPendant();
+        m_pendant = machine.GetPendant();
+        ASSERT_NE(m_pendant, nullptr);
+    }
+
+    // The pendant's part list: the part chosen and placed on the table.
+    void PlacePart(int choice)
+    {
+        CDialogScript window(*m_pendant);
+        window.Select(CSimulatorPendant::kPartChoice, choice);
+        window.Click(CSimulatorPendant::kPlacePart);
+    }
+
+    void MoveProbeTo(CSimulatedMachine& machine, double x, double y, double z)
+    {
+        ASSERT_TRUE(machine.OperatorPlaceProbe(x, y, z));
+        ASSERT_TRUE(RunUntilIdle(machine));
+    }
+
+    CSimulatorPendant* m_pendant = nullptr;
 };
 
 TEST_F(NewcomerDccTest, GreyedMachineCommandsSayWhyAndTheOptionsMakeTheSimulatorDcc)
@@ -118,28 +154,10 @@ TEST_F(NewcomerDccTest, QualifiedStylusFindsTheTopFaceWithTheVectorPointSearch)
     auto& machine = *dynamic_cast<CSimulatedMachine*>(m_frame->m_jostrel->GetControl());
     SSimulatedMachineSettings settings = machine.GetSettings();
     settings.tipRadius = 0.0625;
-    settings.stepMs = 1;
-    settings.timeScale = 20.0;
-    ASSERT_EQ(machine.ApplySettings(settings), "");
-    machine.SetNoise(0.0001, 5);
-    machine.MotorsOn();
-    machine.StartHoming();
-    ASSERT_TRUE(RunUntilIdle(machine));
-    machine.ModeJOY();
-    machine.SetProbeSpeed(2.0);
-    machine.SetTraverseSpeed(10.0);
-    machine.ShowPendant();
-    CSimulatorPendant* pendant = machine.GetPendant();
-    ASSERT_NE(pendant, nullptr);
-    const auto place = [&](int choice) {
-        CDialogScript window(*pendant);
-        window.Select(CSimulatorPendant::kPartChoice, choice);
-        window.Click(CSimulatorPendant::kPlacePart);
-    };
-    const auto moveTo = [&](double x, double y, double z) {
-        ASSERT_TRUE(machine.OperatorPlaceProbe(x, y, z));
-        ASSERT_TRUE(RunUntilIdle(machine));
-    };
+    ASSERT_NO_FATAL_FAILURE(HomeWithPendant(machine, settings, 0.0001));
+    CSimulatorPendant* pendant = m_pendant;
+    const auto place = [&](int choice) { PlacePart(choice); };
+    const auto moveTo = [&](double x, double y, double z) { ASSERT_NO_FATAL_FAILURE(MoveProbeTo(machine, x, y, z)); };
     place(3);
     moveTo(6.0, 20.0, 6.8);
     m_script.OnDialog([&](CDialogScript& d) {
@@ -226,27 +244,10 @@ TEST_F(NewcomerDccTest, TheGuidesBoreScanGoesRoundTheWall)
     EXPECT_TRUE(settings.scanningProbe) << "the options give the simulator its scanning probe";
     constexpr double kTipRadius = 0.04;
     settings.tipRadius = kTipRadius;
-    settings.stepMs = 1;
-    settings.timeScale = 20.0;
-    ASSERT_EQ(machine.ApplySettings(settings), "");
-    machine.MotorsOn();
-    machine.StartHoming();
-    ASSERT_TRUE(RunUntilIdle(machine));
-    machine.ModeJOY();
-    machine.SetProbeSpeed(2.0);
-    machine.SetTraverseSpeed(10.0);
-    machine.ShowPendant();
-    CSimulatorPendant* pendant = machine.GetPendant();
-    ASSERT_NE(pendant, nullptr);
-    const auto place = [&](int choice) {
-        CDialogScript window(*pendant);
-        window.Select(CSimulatorPendant::kPartChoice, choice);
-        window.Click(CSimulatorPendant::kPlacePart);
-    };
-    const auto moveTo = [&](double x, double y, double z) {
-        ASSERT_TRUE(machine.OperatorPlaceProbe(x, y, z));
-        ASSERT_TRUE(RunUntilIdle(machine));
-    };
+    ASSERT_NO_FATAL_FAILURE(HomeWithPendant(machine, settings));
+    CSimulatorPendant* pendant = m_pendant;
+    const auto place = [&](int choice) { PlacePart(choice); };
+    const auto moveTo = [&](double x, double y, double z) { ASSERT_NO_FATAL_FAILURE(MoveProbeTo(machine, x, y, z)); };
 
     // The ball qualified on the gauge set's sphere with the pendant's Test key.
     place(3);
