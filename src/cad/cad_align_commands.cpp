@@ -44,7 +44,7 @@ void SetComponent(IwVector3d& v, int i, double value) { (i == 0 ? v.x : i == 1 ?
 bool CadCommands::GetAlignmentDatum(unsigned attributeId, bool repeat, std::uint32_t& pickId)
 {
     if (IsRunning() || repeat) {
-        const ent_tp* record = m_run.Context().feature;
+        const ent_tp* record = m_run.Context().Feature();
         const double id = record && record->m_attributes && record->m_attributes->HasId(static_cast<int>(attributeId))
                               ? record->m_attributes->GetScalar(static_cast<int>(attributeId))
                               : -1.0;
@@ -98,7 +98,7 @@ bool CadCommands::OnCadAlignAlign(unsigned id)
     int axis = -1;
     if (IsRunning() || repeat) {
         for (int i = 0; i < 3; ++i)
-            if (RecordHas(m_run.Context().feature, kAlignAction[i]))
+            if (RecordHas(m_run.Context().Feature(), kAlignAction[i]))
                 axis = i;
     } else {
         CCadAlignSelector selector(m_dialogs.GetMainWindow());
@@ -144,7 +144,7 @@ bool CadCommands::OnCadAlignOrigin(unsigned id)
     std::vector<int> actions;
     if (IsRunning() || repeat) {
         for (int i = 0; i < 3; ++i) {
-            if (datum.offered[i] && RecordHas(m_run.Context().feature, CCadAlignSelector::kOriginX + i))
+            if (datum.offered[i] && RecordHas(m_run.Context().Feature(), CCadAlignSelector::kOriginX + i))
                 actions.push_back(CCadAlignSelector::kOriginX + i);
             else
                 SetComponent(t, i, 0.0);
@@ -214,9 +214,7 @@ void CadCommands::ReplayCadAlignment(ent_tp& record)
 {
     if (!record.m_attributes)
         return;
-    RunContext& context = m_run.Context();
-    ent_tp* const saved = context.feature;
-    context.feature = &record;
+    ent_tp* const saved = m_run.ReplayAs(&record);
     auto stored = [&](int id) { return record.m_attributes->HasId(id) && record.m_attributes->GetScalar(id) > 0; };
     if (stored(attr::kCadTertiaryDatum))
         (void)OnCadAlignOrigin(kRepeatOrigin);
@@ -224,5 +222,5 @@ void CadCommands::ReplayCadAlignment(ent_tp& record)
         (void)OnCadAlignAlign(kRepeatAlign);
     else if (stored(attr::kCadPrimaryDatum))
         (void)OnCadAlignOrient(kRepeatOrient);
-    context.feature = saved;
+    (void)m_run.ReplayAs(saved);
 }

@@ -145,7 +145,7 @@ bool CadCommands::OnFeatureFromCad(unsigned id, std::uint32_t pickId)
         PlaneFields f;
         fillCommon(f);
         f.planeCode = code;
-        f.directionCode = running && m_run.Context().feature ? m_run.Context().feature->m_directionCode : code;
+        f.directionCode = running && m_run.Context().Feature() ? m_run.Context().Feature()->m_directionCode : code;
         m_measured.Measuring().ChooseLineAxis(f.directionCode);
         f.approach = code;
         f.point = point;

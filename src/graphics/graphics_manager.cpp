@@ -251,8 +251,8 @@ void GraphicsManager::SetFeatureColor(std::uint32_t id, int featureNumber)
     const bool selected = IsFeatureSelected(id);
     const float* colour = m_settings.feature;
     const RunContext& run = m_run.Context();
-    if (run.feature) {
-        if (run.IsProceeding() && featureNumber == run.feature->m_featureNumber)
+    if (run.Feature()) {
+        if (run.IsProceeding() && featureNumber == run.Feature()->m_featureNumber)
             colour = kHighlight;
         else if (selected)
             colour = kRunSelected;

@@ -198,10 +198,10 @@ std::uint32_t FeatureStore::AssignFeatureId(ent_tp& record, const RunContext& ru
     const bool running = run.IsProceeding();
     // A run always measures some stored feature; without one the record is numbered as
     // outside a run.
-    KX_ASSERT(!running || run.feature != nullptr, (void)0);
-    if (running && run.feature) {
+    KX_ASSERT(!running || run.Feature() != nullptr, (void)0);
+    if (running && run.Feature()) {
         // A re-measured feature keeps the id of the stored feature it replaces.
-        record.m_uniqueId = run.feature->m_uniqueId;
+        record.m_uniqueId = run.Feature()->m_uniqueId;
         m_lastFeatureId = std::max(m_lastFeatureId, record.m_uniqueId);
     } else if (record.m_uniqueId == 0) {
         record.m_uniqueId = NextFeatureId();
@@ -222,9 +222,9 @@ void FeatureStore::AttachMotionPath(ent_tp& record, bool taught)
     if (!run.IsRunning()) {
         if (taught)
             GiveTaughtPathTo(record);
-    } else if (run.feature && run.feature->m_motionPath) {
+    } else if (run.Feature() && run.Feature()->m_motionPath) {
         record.m_motionPath = new CPmacArray;
-        *record.m_motionPath = *run.feature->m_motionPath;
+        *record.m_motionPath = *run.Feature()->m_motionPath;
     }
 }
 
@@ -240,9 +240,9 @@ ent_tp* FeatureStore::AddFeature(ent_tp* record)
         record->m_attributes->SetMeasureVectors(g_graphicDisplayMode, m_viewVectors[0], m_viewVectors[1],
                                                 m_viewVectors[2]);
     }
-    if (const RunContext& run = Run(); run.IsProceeding() && run.feature) {
-        record->m_printFlags = run.feature->m_printFlags;
-        record->m_spcFlags = run.feature->m_spcFlags;
+    if (const RunContext& run = Run(); run.IsProceeding() && run.Feature()) {
+        record->m_printFlags = run.Feature()->m_printFlags;
+        record->m_spcFlags = run.Feature()->m_spcFlags;
     }
     if (!m_program)
         m_program = new MainObject;

@@ -294,7 +294,7 @@ TEST_F(FeatureStoreTest, IdsDuringARunFollowTheStoredFeature)
     m_store.ContinueFeatureIdsAfter(12);
     RunContext run;
     SetRunning(run, true);
-    run.feature = &stored;
+    SetRunFeature(run, &stored);
     ent_tp measured;
     EXPECT_EQ(m_store.AssignFeatureId(measured, run), 40u);
     EXPECT_EQ(m_store.LastFeatureId(), 40u);
@@ -305,7 +305,7 @@ TEST_F(FeatureStoreTest, IdsDuringARunFollowTheStoredFeature)
     EXPECT_EQ(m_store.LastFeatureId(), 40u);
 
     // A run without a stored feature is a programmer error: numbered as outside a run.
-    run.feature = nullptr;
+    SetRunFeature(run, nullptr);
     ent_tp orphan;
     EXPECT_EQ(m_store.AssignFeatureId(orphan, run), 41u);
 }
@@ -590,7 +590,7 @@ TEST_F(FeatureStoreTest, DuringARunTheStoredFeatureLendsIdFlagsAndPath)
     m_store.ContinueFeatureIdsAfter(12);
     RunContext run;
     SetRunning(run, true);
-    run.feature = &stored;
+    SetRunFeature(run, &stored);
     m_store.FollowRun(&run);
     const double centre[3] = {0, 0, 0};
     ent_tp* circle = m_store.AddFeature(m_store.CreateCircleFeature(CircleAt(centre, 1.0)));

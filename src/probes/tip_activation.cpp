@@ -167,9 +167,9 @@ ActivationState ReadActivationState(ProbesContext& ctx)
     }
     const RunContext& run = ctx.run.Context();
     s.runStage = run.Stage();
-    s.runHasFeature = run.feature != nullptr;
-    s.runFeatureNumber = run.feature ? run.feature->m_featureNumber : 0;
-    s.runFeatureHasPath = run.feature && run.feature->m_motionPath;
+    s.runHasFeature = run.Feature() != nullptr;
+    s.runFeatureNumber = run.Feature() ? run.Feature()->m_featureNumber : 0;
+    s.runFeatureHasPath = run.Feature() && run.Feature()->m_motionPath;
     s.dccMode = ctx.motion.IsDccMachine();
     s.dccAligned = host.IsDccAligned();
     s.showMode = GetProfileInt("Showcode", "Showmode", 0) != 0;

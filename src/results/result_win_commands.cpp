@@ -673,7 +673,7 @@ void CResultWin::OnToggleDeleted()
     const int top = GetTopIndex();
     ForwardCommand(cmd::kUndeleteFeature, m_menuFeatureNumber);
     if (m_run)
-        m_run->Context().feature = nullptr;
+        m_run->ForgetFeature();
     SetTopIndex(top);
 }
 

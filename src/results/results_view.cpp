@@ -143,7 +143,7 @@ void ResultsView::OnResultListSelChange()
 {
     if (!m_resultWin || m_run.Context().IsRunning())
         return;
-    m_run.Context().feature = nullptr;
+    m_run.ForgetFeature();
     m_pickNames = PickNamesFromSelection(*m_resultWin, m_store.Program());
     SyncResultSelection();
 }

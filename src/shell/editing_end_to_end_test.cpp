@@ -177,7 +177,7 @@ protected:
     bool WaitForRunFeature(std::int16_t kind)
     {
         return PumpUntil([&] {
-            return TheRun().feature && TheRun().feature->m_kind == kind && m_frame->m_machine->Session().Command() != 0 &&
+            return TheRun().Feature() && TheRun().Feature()->m_kind == kind && m_frame->m_machine->Session().Command() != 0 &&
                    m_frame->m_machine->Session().HitCount() == 0 && m_machine->IsSettled();
         });
     }
@@ -246,7 +246,7 @@ TEST_F(EditingEndToEndTest, TheRunMeasuresTheEditedProgram)
     ASSERT_TRUE(WaitForRunFeature(Kind::Plane)) << m_frame->GetStatusText();
     TouchTopPlane();
     ASSERT_TRUE(WaitForRunFeature(Kind::Circle)) << m_frame->GetStatusText();
-    EXPECT_NEAR(HitHeight(*TheRun().feature), 1.0, 0.01) << "the run asks for the moved bore";
+    EXPECT_NEAR(HitHeight(*TheRun().Feature()), 1.0, 0.01) << "the run asks for the moved bore";
     TouchBore(1.0);
     ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();

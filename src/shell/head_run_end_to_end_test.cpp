@@ -285,11 +285,11 @@ TEST_F(HeadRunEndToEndTest, ABoreLeftBeforeItsFirstTouchIsNotPassedOverSilently)
     TeachSaveOpen();
     StartRunInDcc([] {});
     ASSERT_TRUE(RunClockUntil([this] {
-        return m_engine->GetPhase() == RunPhase::kMeasuring && TheRun().feature &&
-               TheRun().feature->m_kind == Kind::Circle;
+        return m_engine->GetPhase() == RunPhase::kMeasuring && TheRun().Feature() &&
+               TheRun().Feature()->m_kind == Kind::Circle;
     })) << m_frame->GetStatusText();
     ASSERT_EQ(m_frame->m_machine->Session().HitCount(), 0);
-    const int bore = TheRun().feature->m_featureNumber;
+    const int bore = TheRun().Feature()->m_featureNumber;
     const std::size_t before = m_script.MessageBoxes().size();
     m_script.AnswerMessageBox(IDNO);
     // The run tool bar's Pause/Continue button, twice.

@@ -121,7 +121,7 @@ protected:
     bool WaitForRunCircle(const ent_tp* previous)
     {
         return PumpUntil([&] {
-            return TheRun().feature && TheRun().feature != previous && TheRun().feature->m_kind == Kind::Circle &&
+            return TheRun().Feature() && TheRun().Feature() != previous && TheRun().Feature()->m_kind == Kind::Circle &&
                    m_frame->m_machine->Session().Command() != 0 && m_frame->m_machine->Session().HitCount() == 0 &&
                    m_machine->IsSettled();
         });
@@ -201,7 +201,7 @@ TEST_F(LibraryEndToEndTest, MeasuredBoreGoesTwiceIntoANewProgramWhichRunsBothCop
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
     AfxPumpMessages();
     ASSERT_TRUE(WaitForRunCircle(nullptr)) << m_frame->GetStatusText();
-    const ent_tp* first = TheRun().feature;
+    const ent_tp* first = TheRun().Feature();
     TouchBore(1.25);
     ASSERT_TRUE(WaitForRunCircle(first)) << m_frame->GetStatusText();
     TouchBore(1.0);

@@ -74,8 +74,8 @@ void CMainFrame::OnConstructOffsetPlane()
     std::uint32_t baseId = 0;
     double distance = 0.0;
     const RunContext& run = m_run->engine.Context();
-    if (run.IsProceeding() && run.feature) {
-        const CDataArray* attributes = run.feature->m_attributes;
+    if (run.IsProceeding() && run.Feature()) {
+        const CDataArray* attributes = run.Feature()->m_attributes;
         if (!attributes || !attributes->HasId(attr::kReferencedFeature))
             return;
         const double id = attributes->GetScalar(attr::kReferencedFeature);

@@ -559,13 +559,13 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_host->OfferHoming();
     m_window.RestoreMainMenu();
     // The old program's picture goes before anything is asked about the new one.
-    m_run.Context().feature = nullptr;
+    m_run.ForgetFeature();
     m_host->ResetGraphics();
     // The report header opens each new program in the window: the operator names the part,
     // or loads, recovers or runs a program from there.
     if (m_host->HasWindow() && !g_optionFlags.HasAny(CMMflags::kFastAccessMenus))
         m_host->OpenReportHeader();
-    m_run.Context().feature = nullptr;
+    m_run.ForgetFeature();
     m_host->ResetGraphics();
     if (m_host->HasWindow() && g_optionFlags.HasAny(CMMflags::kFastAccessMenus))
         m_host->OpenFastStart();

@@ -121,7 +121,7 @@ protected:
             lines.push_back(list->GetText(i));
         return lines;
     }
-    std::string RunFeatureLabel() const { return TheRun().feature ? TheRun().feature->m_label : "(none)"; }
+    std::string RunFeatureLabel() const { return TheRun().Feature() ? TheRun().Feature()->m_label : "(none)"; }
 
     RunEngine* m_engine = nullptr;
     std::string m_programA;

@@ -200,7 +200,7 @@ TEST_F(RunFeatureSettingsTest, ARunsBoreKeepsTheTolerancesAndReportSettingsOfThe
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
     PumpRunSteps();
     ASSERT_EQ(m_engine->GetPhase(), RunPhase::kMeasuring) << m_frame->GetStatusText();
-    ASSERT_TRUE(TheRun().feature && TheRun().feature->m_kind == Kind::Circle);
+    ASSERT_TRUE(TheRun().Feature() && TheRun().Feature()->m_kind == Kind::Circle);
     TouchBore();
     PumpRunSteps();
     ASSERT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();

@@ -281,7 +281,7 @@ protected:
     bool WaitForRunFeature(std::int16_t kind)
     {
         return PumpUntil([&] {
-            return TheRun().feature && TheRun().feature->m_kind == kind && m_frame->m_machine->Session().Command() != 0 &&
+            return TheRun().Feature() && TheRun().Feature()->m_kind == kind && m_frame->m_machine->Session().Command() != 0 &&
                    m_frame->m_machine->Session().HitCount() == 0 && m_machine->IsSettled();
         });
     }
@@ -655,7 +655,7 @@ TEST_F(RunMainWindowTest, EscapeHalfWayStopsTheRunAndTheCommandsWorkAgain)
     TeachProgram();
     SaveNewOpen();
     StartRun(false);
-    ASSERT_TRUE(PumpUntil([this] { return TheRun().feature && TheRun().feature->m_kind == Kind::Circle; }));
+    ASSERT_TRUE(PumpUntil([this] { return TheRun().Feature() && TheRun().Feature()->m_kind == Kind::Circle; }));
     CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
     AfxPumpMessages();
     EXPECT_FALSE(TheRun().IsRunning());
@@ -676,7 +676,7 @@ TEST_F(RunMainWindowTest, AMissedPointIsResumedWithContinue)
     SaveNewOpen();
     StartRun(true);
     ASSERT_TRUE(PumpUntil([this] {
-        return TheRun().feature && TheRun().feature->m_kind == Kind::Circle && m_frame->m_machine->Session().HitCount() == 1;
+        return TheRun().Feature() && TheRun().Feature()->m_kind == Kind::Circle && m_frame->m_machine->Session().HitCount() == 1;
     }));
     m_machine->InjectError(1);
     ASSERT_TRUE(PumpUntil([this] { return m_frame->m_machine->IsDccErrorDialogOpen(); }));

@@ -26,9 +26,9 @@ void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
     const RunContext& run = m_ctx.run.Context();
     if (run.IsRunning()) {
         // The stored point's nominal, band and evaluation go with the new measurement.
-        if (run.feature && run.feature != &record) {
-            CopyTolerances(&record, run.feature);
-            record.m_directionCode = run.feature->m_directionCode;
+        if (run.Feature() && run.Feature() != &record) {
+            CopyTolerances(&record, run.Feature());
+            record.m_directionCode = run.Feature()->m_directionCode;
             m_ctx.window.RebuildResultList(false);
             m_ctx.window.RefreshGraphics();
         }

@@ -260,6 +260,13 @@ public:
         ++finishes;
         SetRunStage(context, RunStage::kIdle);
     }
+    void ForgetFeature() override { SetRunFeature(context, nullptr); }
+    ent_tp* ReplayAs(ent_tp* record) override
+    {
+        ent_tp* const before = context.Feature();
+        SetRunFeature(context, record);
+        return before;
+    }
     bool IsMachineMoving() override { return moving; }
     void AdvanceAfterFeature() override
     {

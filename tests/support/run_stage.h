@@ -5,7 +5,14 @@
 
 struct RunContextTestAccess {
     static void SetStage(RunContext& run, RunStage stage) { run.m_stage = stage; }
+    static void SetFeature(RunContext& run, ent_tp* feature) { run.m_feature = feature; }
 };
+
+/// The stored feature the run measures, as the engine would set it.
+inline void SetRunFeature(RunContext& run, ent_tp* feature)
+{
+    RunContextTestAccess::SetFeature(run, feature);
+}
 
 inline void SetRunStage(RunContext& run, RunStage stage)
 {

@@ -36,7 +36,7 @@ const ent_tp* ConstructionCommands::RunFeature() const
 {
     if (m_replay)
         return m_replay;
-    return m_run.Context().IsProceeding() ? m_run.Context().feature : nullptr;
+    return m_run.Context().IsProceeding() ? m_run.Context().Feature() : nullptr;
 }
 
 bool ConstructionCommands::Operands::Usable() const

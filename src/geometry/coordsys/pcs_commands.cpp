@@ -132,7 +132,7 @@ bool PcsCommands::Prompting() const
 
 const ent_tp* PcsCommands::StoredStep() const
 {
-    return m_replayStep ? m_replayStep : m_run.Context().feature;
+    return m_replayStep ? m_replayStep : m_run.Context().Feature();
 }
 
 char PcsCommands::StoredChoice() const

@@ -257,8 +257,8 @@ void BeginReQualification(IMeasuringSession& session, IMotionService& motion, IS
     if (g_stylusDb.GetCurrentTipType() != Stylus_tp::kBall)
         return;
     session.Begin(StylusDb::kRequalifyCommand);
-    if (run.IsProceeding() && run.feature) {
-        session.SetRequiredHits(run.feature->m_hitCount);
+    if (run.IsProceeding() && run.Feature()) {
+        session.SetRequiredHits(run.Feature()->m_hitCount);
         if (CJostrel* jostrel = motion.GetController())
             jostrel->SetPointCount(session.RequiredHits());
     } else {

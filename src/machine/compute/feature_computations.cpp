@@ -159,8 +159,8 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
         m_lineTaught(Vec3::FromArray(start), Vec3::FromArray(end));
         return;
     }
-    if (m_run.Context().IsProceeding() && m_run.Context().feature) {
-        m_measuring.ChooseLineAxis(m_run.Context().feature->m_directionCode);
+    if (m_run.Context().IsProceeding() && m_run.Context().Feature()) {
+        m_measuring.ChooseLineAxis(m_run.Context().Feature()->m_directionCode);
     } else if (report[0] == 0.0 && report[1] == 0.0 && report[2] == 0.0) {
         if (m_host.GetHooks()) {
             const AxisButtonLabels labels = LabelLineAxisButtons(intercepts, parallel, true, m_measuring.Plane());
@@ -216,7 +216,7 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
         g_globalData.Format().SetFromHits(false);
     }
     const RunContext& run = m_run.Context();
-    const char code = (run.IsProceeding() && run.feature) ? run.feature->m_directionCode : m_measuring.Approach();
+    const char code = (run.IsProceeding() && run.Feature()) ? run.Feature()->m_directionCode : m_measuring.Approach();
     m_measuring.SetWorkingPlane(code);
     m_measuring.ChooseLineAxis(code);
 
@@ -236,8 +236,8 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     if (record) {
         if (mode == FitMode::kFitted)
             record->m_planeCode = '5';
-        if (m_run.Context().IsProceeding() && m_run.Context().feature) {
-            record->m_subtype = m_run.Context().feature->m_subtype;
+        if (m_run.Context().IsProceeding() && m_run.Context().Feature()) {
+            record->m_subtype = m_run.Context().Feature()->m_subtype;
             (void)FitScanPlane(*record);
         }
     }

@@ -133,7 +133,7 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
     computestep::SetMeasuredFields(m_hits, m_measuring, fields, mode, centrePcs);
     // A thread location measured again in a run stays a thread location.
     const RunContext& run = m_run.Context();
-    const bool thread = run.IsProceeding() && run.feature && run.feature->m_kind == Kind::ThreadLocation;
+    const bool thread = run.IsProceeding() && run.Feature() && run.Feature()->m_kind == Kind::ThreadLocation;
     fields.kind = thread ? Kind::ThreadLocation : Kind::Circle;
     fields.centre = centre;
     fields.normal = normal;

@@ -32,7 +32,7 @@ char SizeCodeOf(const ent_tp& f)
 int SizeAveraging::Evaluate(const RunContext& run, bool dccMachine, double& radius, CWnd* parent)
 {
     m_lastAnswer = -1;
-    const ent_tp* runFeature = run.feature;
+    const ent_tp* runFeature = run.Feature();
     if (!run.IsProceeding() || !runFeature || !runFeature->IsReRunCandidate(dccMachine))
         return -1;
     const CDataArray& bag = CDataArray::OrEmpty(runFeature->m_attributes);

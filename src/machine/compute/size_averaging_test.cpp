@@ -65,7 +65,7 @@ protected:
     /// The run as it measures `feature`.
     const RunContext& RunOn(ent_tp* feature)
     {
-        m_run.feature = feature;
+        SetRunFeature(m_run, feature);
         return m_run;
     }
 

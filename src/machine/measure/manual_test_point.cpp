@@ -8,8 +8,8 @@
 double ManualTestPointTag(const RunContext& run, std::int16_t probe)
 {
     double tag = probe * 0.000001;
-    if (run.IsRunning() && run.feature)
-        tag += run.feature->m_featureNumber;
+    if (run.IsRunning() && run.Feature())
+        tag += run.Feature()->m_featureNumber;
     return tag;
 }
 

@@ -261,8 +261,8 @@ bool MeasureCommands::OnMeasureFeature(unsigned id)
         if (idle) {
             if (!PromptNumberOfHits(minimum))
                 return TRUE;
-        } else if (m_link.Run().Context().feature) {
-            m_link.Session().SetRequiredHits(m_link.Run().Context().feature->m_hitCount);
+        } else if (m_link.Run().Context().Feature()) {
+            m_link.Session().SetRequiredHits(m_link.Run().Context().Feature()->m_hitCount);
         }
     }
 
@@ -440,7 +440,7 @@ void MeasureCommands::CompleteDigitizedPoints()
 
 void MeasureCommands::CopyRunFeatureSettings(const RunContext& run, ent_tp* record)
 {
-    if (!run.IsRunning() || !run.feature || !record || record == run.feature)
+    if (!run.IsRunning() || !run.Feature() || !record || record == run.Feature())
         return;
-    CopyRunSettings(*record, *run.feature);
+    CopyRunSettings(*record, *run.Feature());
 }

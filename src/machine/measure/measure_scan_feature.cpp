@@ -46,10 +46,10 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->m_pcsNumber = Pcs().Current();
     TakeHits(record, &m_link.Session());
     // A scan taught with a clipping plane drops the same hits when a run measures it again.
-    if (!clip && run.IsRunning() && run.feature && run.feature->m_attributes &&
-        run.feature->m_attributes->HasId(attr::kScanClipZ)) {
+    if (!clip && run.IsRunning() && run.Feature() && run.Feature()->m_attributes &&
+        run.Feature()->m_attributes->HasId(attr::kScanClipZ)) {
         clip = true;
-        zLimit = run.feature->m_attributes->GetScalar(attr::kScanClipZ);
+        zLimit = run.Feature()->m_attributes->GetScalar(attr::kScanClipZ);
     }
     if (clip)
         record->RemoveHitsBelow(zLimit);
@@ -69,12 +69,12 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         m_link.Document().GetStore().GiveTaughtPathTo(*record);
         record->m_constructionCode = command;
     } else {
-        if (run.feature && run.feature->m_motionPath) {
+        if (run.Feature() && run.Feature()->m_motionPath) {
             record->m_motionPath = new CPmacArray;
-            *record->m_motionPath = *run.feature->m_motionPath;
+            *record->m_motionPath = *run.Feature()->m_motionPath;
         }
-        if (run.feature)
-            record->m_constructionCode = run.feature->m_constructionCode;
+        if (run.Feature())
+            record->m_constructionCode = run.Feature()->m_constructionCode;
     }
 
     auto bag = [record]() -> CDataArray& {

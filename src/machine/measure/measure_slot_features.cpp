@@ -74,9 +74,9 @@ void StoreSlotFeature(MachineLink& link, ent_tp* record)
     const RunContext& run = link.Run().Context();
     if (!run.IsRunning()) {
         link.Document().GetStore().GiveTaughtPathTo(*record);
-    } else if (run.feature && run.feature->m_motionPath) {
+    } else if (run.Feature() && run.Feature()->m_motionPath) {
         record->m_motionPath = new CPmacArray;
-        *record->m_motionPath = *run.feature->m_motionPath;
+        *record->m_motionPath = *run.Feature()->m_motionPath;
     }
     link.Document().GetStore().AssignFeatureId(*record, run);
     record->m_featureNumber = link.Document().GetStore().TakeNextFeatureNumber();

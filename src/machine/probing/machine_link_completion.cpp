@@ -158,9 +158,9 @@ bool IsPointCommand(int command)
 // change it by hand.
 void AskForStylusChangeAt(const RunContext& run, int hitCount)
 {
-    if (!run.IsProceeding() || !run.feature || !run.feature->m_motionPath)
+    if (!run.IsProceeding() || !run.Feature() || !run.Feature()->m_motionPath)
         return;
-    const int tip = run.feature->m_motionPath->GetProbeChange(hitCount);
+    const int tip = run.Feature()->m_motionPath->GetProbeChange(hitCount);
     if (tip <= 0)
         return;
     g_stylusDb.SetActiveTip(tip, 0);
@@ -231,15 +231,15 @@ bool MachineLink::SkipFeatureWithoutHits(int command, bool in, bool any)
     // made from: computed, it would leave the feature out of the results without a word.
     const bool fitted = FittedKindOf(command) != nullptr || command == static_cast<int>(cmd::kAutoLine) ||
                         command == static_cast<int>(cmd::kAutoCircleEditor) || command == static_cast<int>(cmd::kAutoThread);
-    if (!(run.IsProceeding() && run.feature && fitted && in && !any))
+    if (!(run.IsProceeding() && run.Feature() && fitted && in && !any))
         return false;
-    const FeatureKindInfo* kind = FindFeatureKind(run.feature->m_kind);
-    const std::string name = !run.feature->m_label.empty() ? run.feature->m_label
+    const FeatureKindInfo* kind = FindFeatureKind(run.Feature()->m_kind);
+    const std::string name = !run.Feature()->m_label.empty() ? run.Feature()->m_label
                              : kind && kind->name                ? std::string(kind->name)
                                                                  : std::string("feature");
     const std::string what = Format("Feature %d (%s) got no hits: it was ended before its first touch.",
-                                    run.feature->m_featureNumber, name.c_str());
-    m_session.SetRequiredHits(std::max<int>(run.feature->m_hitCount, 1));
+                                    run.Feature()->m_featureNumber, name.c_str());
+    m_session.SetRequiredHits(std::max<int>(run.Feature()->m_hitCount, 1));
     if (m_run.OfferSkip(what)) {
         ClearHits();
         m_run.AdvanceAfterFeature();

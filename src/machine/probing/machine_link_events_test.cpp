@@ -202,7 +202,7 @@ TEST_F(MachineLinkEventsTest, DccRunTakesTheStylusFromTheTag)
     third->m_centre[2] = 1.25;
     g_stylusDb.ReplaceTip(third);
     ent_tp runFeature;
-    m_link.Run().Context().feature = &runFeature;
+    SetRunFeature(m_link.Run().Context(), &runFeature);
     SetRunning(m_link.Run().Context(), true);
     m_link.Motion().SetDccMachine(1);
     m_link.Run().Context().dccPhase = true;
@@ -285,7 +285,7 @@ TEST_F(MachineLinkEventsTest, OtherCodesAddNoHit)
 {
     Measure(10050);
     ent_tp runFeature;
-    m_link.Run().Context().feature = &runFeature;
+    SetRunFeature(m_link.Run().Context(), &runFeature);
     SetRunning(m_link.Run().Context(), true);
     EXPECT_TRUE(Hit({1, 2, 3}, {0, 0, -1}, 2));
     EXPECT_EQ(HitCount(), 0);

@@ -87,7 +87,7 @@ TEST_F(RunComputeHooksTest, AStoredFeatureTakesTheRunsSettingsBeforeTheWindowSho
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetRunning(m_run.context, c.running);
-        m_run.context.feature = program.get();
+        SetRunFeature(m_run.context, program.get());
         ent_tp stored;
         stored.m_kind = Kind::Circle;
         stored.m_label = "NEW";
@@ -104,7 +104,7 @@ TEST_F(RunComputeHooksTest, AnAverageThatWantsAnotherCycleMeasuresAgainThenStore
 {
     auto program = AveragedCircle();
     SetRunning(m_run.context, true);
-    m_run.context.feature = program.get();
+    SetRunFeature(m_run.context, program.get());
 
     // Inside the tolerance: no averaging, nothing measured again.
     double radius = 1.0005 / 2;

@@ -85,7 +85,7 @@ void RunEngine::DeleteRunList()
     if (!m_state.runList)
         return;
     DeleteFeatureList(&m_state.runList);
-    m_context.feature = nullptr;
+    m_context.m_feature = nullptr;
     m_runPosition = nullptr;
 }
 
@@ -204,7 +204,7 @@ void RunEngine::AdvanceAfterFeature()
 
 bool RunEngine::LeaveFeatureWithoutHits()
 {
-    if (!m_awaitingHits || m_awaitingHits != m_context.feature || !m_context.IsProceeding() || m_session.HitCount() > 0)
+    if (!m_awaitingHits || m_awaitingHits != m_context.m_feature || !m_context.IsProceeding() || m_session.HitCount() > 0)
         return true;
     // Whatever ended it, a feature without one touch would be missing from the results
     // without a word.
@@ -226,6 +226,18 @@ void RunEngine::RequestAbort()
 void RunEngine::FinishRun()
 {
     EndRunStage();
+}
+
+void RunEngine::ForgetFeature()
+{
+    m_context.m_feature = nullptr;
+}
+
+ent_tp* RunEngine::ReplayAs(ent_tp* record)
+{
+    ent_tp* const before = m_context.m_feature;
+    m_context.m_feature = record;
+    return before;
 }
 
 bool RunEngine::IsMachineMoving()
@@ -311,7 +323,7 @@ void RunEngine::OnRunPartProgram()
     CObList* runList = m_state.runList;
     g_globalData.Options().SetOutOfTolerance(false);
     m_document.GetStore().RestartFeatureIds();
-    m_context.feature = nullptr;
+    m_context.m_feature = nullptr;
     m_session.SetCommand(0);
     // The result program starts from the coordinate systems' start; a run keeps the systems
     // it set up and makes its own again in program order.
@@ -447,7 +459,7 @@ int RunEngine::OnAutoRunStep()
             m_userPrompt->DestroyWindow();
         m_userPrompt.reset();
         DebugTrace("Close User Prompt\n");
-        m_state.pathHorizon = m_paths.SendNextFeaturePath(m_context.feature, 0, false);
+        m_state.pathHorizon = m_paths.SendNextFeaturePath(m_context.m_feature, 0, false);
     }
     if (m_inLineText) {
         if (dcc && controller->GetInterfaceType() != 12)
@@ -460,7 +472,7 @@ int RunEngine::OnAutoRunStep()
         m_inLineText.reset();
         m_state.waitingForOperator = false;
         Record(cmd::kInsertActiveComment, 0.0, text);
-        m_state.pathHorizon = m_paths.SendNextFeaturePath(m_context.feature, 0, false);
+        m_state.pathHorizon = m_paths.SendNextFeaturePath(m_context.m_feature, 0, false);
             AdvanceAfterFeature();
         return 1;
     }
@@ -485,15 +497,15 @@ int RunEngine::OnAutoRunStep()
 
 void RunEngine::OnAutoRunPathDone()
 {
-    if (!m_context.IsProceeding() || !m_context.feature)
+    if (!m_context.IsProceeding() || !m_context.m_feature)
         return;
     if (CJostrel* controller = m_motion.GetController())
         controller->SetPointCount(static_cast<short>(m_session.RequiredHits()));
     DebugTrace("auto 3333\n");
     m_window.PostCommand(cmd::kCompleteFeature);
-    if (m_context.feature->m_attributes && m_context.feature->m_attributes->GetScalar(kBackToStandOff) != 0.0)
-        m_paths.RetraceToStandOff(m_context.feature->m_motionPath);
-    m_paths.SendFeaturePath(m_context.feature->m_motionPath, m_context.feature->m_featureNumber, 0, false, -1, false, true);
+    if (m_context.m_feature->m_attributes && m_context.m_feature->m_attributes->GetScalar(kBackToStandOff) != 0.0)
+        m_paths.RetraceToStandOff(m_context.m_feature->m_motionPath);
+    m_paths.SendFeaturePath(m_context.m_feature->m_motionPath, m_context.m_feature->m_featureNumber, 0, false, -1, false, true);
 }
 
 void RunEngine::RunEnd()
@@ -512,7 +524,7 @@ void RunEngine::RunEnd()
         ShowNoHitsToGo();
         g_globalData.Print().PrintAll();
         EndRunStage();
-        m_context.feature = nullptr;
+        m_context.m_feature = nullptr;
         RestoreAutoDirection();
         DebugTrace("auto 194\n");
         m_window.PostCommand(cmd::kFileNew);
@@ -522,7 +534,7 @@ void RunEngine::RunEnd()
     const int autoCycle = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
     g_globalData.Print().PrintAll();
     EndRunStage();
-    m_context.feature = nullptr;
+    m_context.m_feature = nullptr;
     ShowNoHitsToGo();
     if (showMode == 0 && autoCycle == 0) {
         if (controller)
@@ -560,7 +572,7 @@ void RunEngine::CloseOperatorWindows()
 void RunEngine::StopRunState()
 {
     EndRunStage();
-    m_context.feature = nullptr;
+    m_context.m_feature = nullptr;
     m_state.pathHorizon = nullptr;
     m_runPosition = nullptr;
     m_tipChangeWait = false;

@@ -125,6 +125,8 @@ public:
     [[nodiscard]] bool IsRunning() override;
     void RequestAbort() override;
     void FinishRun() override;
+    void ForgetFeature() override;
+    ent_tp* ReplayAs(ent_tp* record) override;
     [[nodiscard]] bool IsMachineMoving() override;
     /// After every finished feature or step: measures again when asked, goes on with the
     /// single steps, waits while the Target dialog or a pause holds the run, else marks

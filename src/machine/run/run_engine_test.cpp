@@ -154,7 +154,7 @@ TEST_F(RunEngineTest, AbortEndsTheRunFullyAndRestoresAutomaticDirection)
     m_engine.AbortRun("stopped by a test");
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kAborted);
     EXPECT_FALSE(m_engine.Context().IsRunning());
-    EXPECT_EQ(m_engine.Context().feature, nullptr);
+    EXPECT_EQ(m_engine.Context().Feature(), nullptr);
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kAutoDirection));
     EXPECT_FALSE(g_optionFlags.IsBitSet(30));
     EXPECT_EQ(m_host.m_statusLine.m_text, "stopped by a test");
@@ -200,6 +200,30 @@ TEST_F(RunEngineTest, FinishRunLeavesNoRunForTheAreas)
     m_engine.FinishRun();
     EXPECT_FALSE(m_engine.Context().IsRunning());
     EXPECT_EQ(m_engine.GetPhase(), RunPhase::kIdle);
+}
+
+// An area replaying a record during a run (the CAD alignment) makes it the run's feature and
+// hands the measured one back; a new program or selection forgets it. The run's measured
+// feature is whatever the engine set, before and after the replay.
+TEST_F(RunEngineTest, AnAreasReplayLendsTheRunsFeatureAndForgetFeatureClearsIt)
+{
+    Program({MeasuredFeature(Kind::Plane, 1, 4)});
+    m_engine.OnRunPartProgram();
+    m_host.Deliver(m_engine, 2);
+    ASSERT_EQ(m_engine.GetPhase(), RunPhase::kMeasuring);
+    ent_tp* const measured = m_engine.Context().Feature();
+    ASSERT_NE(measured, nullptr) << "the run measures its plane";
+
+    ent_tp replayed;
+    ent_tp* const before = m_engine.ReplayAs(&replayed);
+    EXPECT_EQ(before, measured);
+    EXPECT_EQ(m_engine.Context().Feature(), &replayed);
+    EXPECT_EQ(m_engine.ReplayAs(before), &replayed);
+    EXPECT_EQ(m_engine.Context().Feature(), measured);
+
+    m_engine.ForgetFeature();
+    EXPECT_EQ(m_engine.Context().Feature(), nullptr);
+    EXPECT_TRUE(m_engine.Context().IsProceeding()) << "the run itself goes on";
 }
 
 TEST_F(RunEngineTest, AStepNoAreaCarriesOutIsReportedAndCanBeSkippedOrAbortTheRun)
@@ -313,7 +337,7 @@ TEST_F(RunEngineTest, ARequalificationMeasuredAgainStartsOverWithTheRunFeaturesH
         host.m_store.AddFeature(MeasuredFeature(Kind::Sphere, 1, 7));
         engine.OnRunPartProgram();
         host.Deliver(engine, 2);
-        ASSERT_NE(engine.Context().feature, nullptr);
+        ASSERT_NE(engine.Context().Feature(), nullptr);
         // The re-qualification's hits are in and ask to be measured again.
         session.SetCommand(static_cast<std::int32_t>(cmd::kFinishReQualify));
         session.SetRequiredHits(5);
@@ -322,7 +346,7 @@ TEST_F(RunEngineTest, ARequalificationMeasuredAgainStartsOverWithTheRunFeaturesH
         engine.RequestRemeasure();
         engine.AdvanceAfterFeature();
 
-        const int required = c.starts ? engine.Context().feature->m_hitCount : 5;
+        const int required = c.starts ? engine.Context().Feature()->m_hitCount : 5;
         EXPECT_EQ(session.RequiredHits(), required);
         EXPECT_EQ(session.HitsToGo(), c.starts ? required : 0);
         EXPECT_EQ(host.m_statusLine.m_text.empty(), !c.starts);

@@ -68,8 +68,8 @@ void RunEngine::OnPathCode(int code)
     case PathCode::kRackTipLoaded:
         RecordRackTipLoaded();
         // A run waiting for the rack to load the tip goes on.
-        if (m_context.IsProceeding() && m_context.feature && m_context.feature->m_kind == Kind::StylusChange &&
-            m_context.feature->m_subtype == subtype::kTipChange && m_tipChangeWait) {
+        if (m_context.IsProceeding() && m_context.m_feature && m_context.m_feature->m_kind == Kind::StylusChange &&
+            m_context.m_feature->m_subtype == subtype::kTipChange && m_tipChangeWait) {
             m_tipChangeWait = false;
             AdvanceAfterFeature();
         }
@@ -122,7 +122,7 @@ void RunEngine::ContinuePathWhenHeadAt(const HeadAngles& angles, int tip)
 
 std::string RunEngine::RunFeatureName() const
 {
-    const ent_tp* feature = m_context.feature;
+    const ent_tp* feature = m_context.m_feature;
     if (!feature)
         return "The next feature";
     const FeatureKindInfo* kind = FindFeatureKind(feature->m_kind);

@@ -87,7 +87,7 @@ void RunEngine::OnRunTargetReached()
         controller->ModeDCC();
         SetSpeeds();
     }
-    m_state.pathHorizon = m_context.feature;
+    m_state.pathHorizon = m_context.m_feature;
     m_state.stepFinished = false;
     AdvanceAfterFeature();
 }
@@ -105,7 +105,7 @@ void RunEngine::OnPcsOneEstablished()
     CJostrel* controller = m_motion.GetController();
     if (!m_context.IsProceeding() || m_context.dccPhase || !m_motion.IsDccMachine() || !controller)
         return;
-    if (!m_context.feature) {
+    if (!m_context.m_feature) {
         AfxMessageBox(kPcsOneComplete, MB_ICONEXCLAMATION);
         OnRunTargetReached();
         return;
@@ -113,7 +113,7 @@ void RunEngine::OnPcsOneEstablished()
     // The first point of the first path from the run feature on is where DCC begins.
     const CPmacPt* first = nullptr;
     CObList* list = m_state.runList;
-    for (POSITION pos = list ? list->Find(m_context.feature) : nullptr; pos && !first;) {
+    for (POSITION pos = list ? list->Find(m_context.m_feature) : nullptr; pos && !first;) {
         const auto* entry = dynamic_cast<const ent_tp*>(list->GetNext(pos));
         if (entry && entry->m_motionPath)
             first = entry->m_motionPath->GetFirstPoint();

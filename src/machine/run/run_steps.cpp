@@ -126,7 +126,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
     }
     g_globalData.Format().Take(entry.m_formatFlags.GetWord());
     m_session.Measuring().SetApproach(entry.m_axisCode);
-    m_context.feature = &entry;
+    m_context.m_feature = &entry;
     // The kind's row says how the run carries the entry out; a kind no row names goes to
     // the areas when its value is one of the replayed ones, else it is passed over.
     const FeatureKindInfo* kind = FindFeatureKind(entry.m_kind);

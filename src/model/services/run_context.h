@@ -22,7 +22,6 @@ struct RunContext {
     std::string fileName;       ///< run file name built by a run's serial-number prompt
     bool headerPending = false; ///< the run's report-header prompt still asks for the serial number
     bool dccPhase = false;      ///< the run drives the machine (its DCC phase, after PCS 1 or a switch)
-    ent_tp* feature = nullptr;  ///< stored feature the run is measuring, or null
 
     /// A run is under way: going through its list, or asked to abort and not ended yet.
     [[nodiscard]] bool IsRunning() const { return m_stage != RunStage::kIdle; }
@@ -31,9 +30,12 @@ struct RunContext {
     /// The operator asked to abort the run; it ends at its next step.
     [[nodiscard]] bool AbortRequested() const { return m_stage == RunStage::kAbortRequested; }
     [[nodiscard]] RunStage Stage() const { return m_stage; }
+    /// The stored feature the run is measuring, or null.
+    [[nodiscard]] ent_tp* Feature() const { return m_feature; }
 
 private:
     friend class RunEngine;
     friend struct RunContextTestAccess;
     RunStage m_stage = RunStage::kIdle;
+    ent_tp* m_feature = nullptr;
 };

@@ -32,6 +32,11 @@ public:
     /// Reports a step the run cannot carry out and asks the operator: true to skip it (the
     /// run goes on with the step it already queued), false after aborting the run.
     virtual bool OfferSkip(const std::string& what) = 0;
+    /// The run's feature no longer names a program entry (a new program, another selection).
+    virtual void ForgetFeature() = 0;
+    /// An area replays `record` as the run's feature; returns the feature before, which the
+    /// area hands back here when it is done.
+    virtual ent_tp* ReplayAs(ent_tp* record) = 0;
     /// The run's values the areas share (start time, run file name, DCC phase ...); the
     /// run's stage only the engine moves on.
     [[nodiscard]] virtual RunContext& Context() = 0;

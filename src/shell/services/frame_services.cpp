@@ -281,6 +281,16 @@ void CFrameRunProgress::FinishRun()
     Engine().FinishRun();
 }
 
+void CFrameRunProgress::ForgetFeature()
+{
+    Engine().ForgetFeature();
+}
+
+ent_tp* CFrameRunProgress::ReplayAs(ent_tp* record)
+{
+    return Engine().ReplayAs(record);
+}
+
 bool CFrameRunProgress::IsMachineMoving()
 {
     return Engine().IsMachineMoving();

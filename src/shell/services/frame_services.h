@@ -89,6 +89,8 @@ public:
     bool IsRunning() override;
     void RequestAbort() override;
     void FinishRun() override;
+    void ForgetFeature() override;
+    ent_tp* ReplayAs(ent_tp* record) override;
     bool IsMachineMoving() override;
     void AdvanceAfterFeature() override;
     void RequestRemeasure() override;

@@ -121,8 +121,8 @@ ent_tp* GdtResults::Finish(ent_tp* record, double zone)
         (void)m_dialogs.EditFeatureTolerance(record);
         // A replayed result carries the limits of the program record it stands for.
         const RunContext& run = m_run.Context();
-        if (run.IsRunning() && run.feature)
-            CopyTolerances(record, run.feature);
+        if (run.IsRunning() && run.Feature())
+            CopyTolerances(record, run.Feature());
         m_window.ShowFeatureResult(record);
         m_document.SaveRecoveryCopy();
     }

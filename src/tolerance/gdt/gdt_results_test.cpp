@@ -64,7 +64,7 @@ protected:
     void TearDown() override
     {
         SetRunning(m_host.run.context, false);
-        m_host.run.context.feature = nullptr;
+        SetRunFeature(m_host.run.context, nullptr);
         Pcs().Build(2) = view_tp();
     }
     ScriptedGdtHost m_host;
@@ -90,7 +90,7 @@ TEST_F(GdtResultsTest, FlatnessOfNineHitsNoticesAndStoresItsStep)
     // A run shows no notice.
     m_host.notices.clear();
     SetRunning(m_host.run.context, true);
-    m_host.run.context.feature = record;
+    SetRunFeature(m_host.run.context, record);
     ASSERT_NE(m_results.CreateFlatnessResult(*plane), nullptr);
     EXPECT_TRUE(m_host.notices.empty());
 }
@@ -238,7 +238,7 @@ TEST_F(GdtResultsTest, ReplayEvaluatesTheFeatureMeasuredAgain)
 
     // The run: the cone is measured again, then the stored step is replayed.
     SetRunning(m_host.run.context, true);
-    m_host.run.context.feature = stored;
+    SetRunFeature(m_host.run.context, stored);
     ent_tp* again = m_host.Add(Feature(Kind::Cone, '2', {0, 0, 0}, {0.02, 0, 1}));
     GdtCommands commands(m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.run);
     ASSERT_TRUE(commands.ReplayResultStep(*stored));
@@ -271,7 +271,7 @@ TEST_F(GdtResultsTest, ReplayFindsADatumByIdAndRebuildsAPcsDatum)
 
     GdtCommands commands(m_host, m_host.status, m_host.document, m_host.window, m_host.dialogs, m_host.run);
     SetRunning(m_host.run.context, true);
-    m_host.run.context.feature = parallel;
+    SetRunFeature(m_host.run.context, parallel);
     m_host.Add(Feature(Kind::Plane, '2', {0, 0, 0}, {0, 0, 1}, Grid(16, 0.004)));
     datum->m_featureNumber = 40; // renumbered: found by its id
     ASSERT_TRUE(commands.ReplayResultStep(*parallel));
@@ -303,7 +303,7 @@ TEST_F(GdtResultsTest, ReplayedConcentricityWithAMissingDatumIsSkippedAndKeepsIt
     datum->SetId(9999); // the datum is gone from the program
 
     SetRunning(m_host.run.context, true);
-    m_host.run.context.feature = stored;
+    SetRunFeature(m_host.run.context, stored);
     m_host.Add(Feature(Kind::Circle, '2', {0, 0, 1}, {0, 0, 0}));
     std::string message;
     const std::size_t before = m_host.Steps().size();
