@@ -53,6 +53,10 @@ public:
 class NoRun : public IRunProgress {
 public:
     bool IsRunning() override { return false; }
+    void RequestAbort() override {}
+    void FinishRun() override {}
+    void ForgetFeature() override {}
+    ent_tp* ReplayAs(ent_tp*) override { return nullptr; }
     bool IsMachineMoving() override { return false; }
     void AdvanceAfterFeature() override {}
     void RequestRemeasure() override {}

@@ -102,7 +102,7 @@ void BM_RunEngineStep(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         engine.OnRunPartProgram();
         bool stalled = false;
-        while (engine.Context().state > 0) {
+        while (engine.Context().IsProceeding()) {
             if (host.Deliver(engine) > 0) {
                 ++steps;
                 continue;

@@ -26,6 +26,7 @@
 #include "scanning/scan_engine.h"
 #include "scanning/scan_paths.h"
 #include "scanning/scan_replay.h"
+#include "support/run_stage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -173,8 +174,8 @@ void BM_ScanTenThousandPoints(benchmark::State& state)
                 break;
             }
             recorded = *bench.Feature();
-            bench.Run().feature = &recorded; // the program's feature the run measures again
-            bench.Run().state = 1;
+            SetRunFeature(bench.Run(), &recorded); // the program's feature the run measures again
+            SetRunning(bench.Run(), true);
             bench.Run().dccPhase = true;
         }
         CScriptedDriver script; // the run's "Press <OK> to proceed with Program"
@@ -218,8 +219,8 @@ void BM_ScanTenThousandPoints(benchmark::State& state)
             clock.RunUntilIdle(100000000);
             motionSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - motion).count();
         }
-        bench.Run().state = 0;
-        bench.Run().feature = nullptr;
+        SetRunning(bench.Run(), false);
+        SetRunFeature(bench.Run(), nullptr);
         state.ResumeTiming();
     }
     state.counters["points/s"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
