@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,25 @@ protected:
         machine->ModeJOY();
         machine->SetProbeSpeed(20.0);
         machine->SetTraverseSpeed(50.0);
+    }
+
+    // The qualification's five touches on the sphere: from above and from four sides at 45
+    // degrees, each approached from 1 in above its start; `afterTouch` runs after each.
+    static void TouchTheSphereFiveTimes(CSimulatedMachine& machine, const std::function<void()>& afterTouch = {})
+    {
+        const double c[3] = {10, 12, 3};
+        const double dirs[5][3] = {{0, 0, 1}, {0.7071, 0, 0.7071}, {0, 0.7071, 0.7071}, {-0.7071, 0, 0.7071},
+                                   {0, -0.7071, 0.7071}};
+        for (const auto& w : dirs) {
+            ASSERT_TRUE(machine.OperatorPlaceProbe(c[0] + 1.0 * w[0], c[1] + 1.0 * w[1], c[2] + 1.0 * w[2] + 1.0));
+            ASSERT_TRUE(RunUntilIdle(machine));
+            ASSERT_TRUE(machine.OperatorPlaceProbe(c[0] + 1.0 * w[0], c[1] + 1.0 * w[1], c[2] + 1.0 * w[2]));
+            ASSERT_TRUE(RunUntilIdle(machine));
+            ASSERT_TRUE(machine.OperatorProbeAt(c[0], c[1], c[2]));
+            ASSERT_TRUE(RunUntilIdle(machine));
+            if (afterTouch)
+                afterTouch();
+        }
     }
 };
 
@@ -139,21 +159,12 @@ TEST_F(ProbesMainWindowTest, AQualificationCountsItsHitsShowsItsResultAndFinishe
         d.Select(5557, 0);
         d.Click(ID_WIZNEXT);
         ASSERT_EQ(ActivePage(d), 485u);
-        const double c[3] = {10, 12, 3};
-        const double dirs[5][3] = {{0, 0, 1}, {0.7071, 0, 0.7071}, {0, 0.7071, 0.7071}, {-0.7071, 0, 0.7071},
-                                   {0, -0.7071, 0.7071}};
-        for (const auto& w : dirs) {
-            ASSERT_TRUE(machine->OperatorPlaceProbe(c[0] + 1.0 * w[0], c[1] + 1.0 * w[1], c[2] + 1.0 * w[2] + 1.0));
-            ASSERT_TRUE(RunUntilIdle(*machine));
-            ASSERT_TRUE(machine->OperatorPlaceProbe(c[0] + 1.0 * w[0], c[1] + 1.0 * w[1], c[2] + 1.0 * w[2]));
-            ASSERT_TRUE(RunUntilIdle(*machine));
-            ASSERT_TRUE(machine->OperatorProbeAt(c[0], c[1], c[2]));
-            ASSERT_TRUE(RunUntilIdle(*machine));
+        ASSERT_NO_FATAL_FAILURE(TouchTheSphereFiveTimes(*machine, [&] {
             if (ActivePage(d) == 485u) {
                 counter.push_back(frame->m_machine->HitsToGo());
                 status.push_back(frame->GetStatusText());
             }
-        }
+        }));
         ASSERT_EQ(ActivePage(d), 403u);
         prompt = d.Text(StylusSelect::kPrompt);
         EXPECT_TRUE(d.IsVisible(ID_WIZFINISH) && d.IsEnabled(ID_WIZFINISH)) << "the manager can be finished";
@@ -227,17 +238,7 @@ TEST_F(ProbesMainWindowTest, ABallQualifiedAfterAPlaceholderWasActiveIsTheMaster
         d.Select(5557, 0);
         d.Click(ID_WIZNEXT);
         ASSERT_EQ(ActivePage(d), 485u);
-        const double c[3] = {10, 12, 3};
-        const double dirs[5][3] = {{0, 0, 1}, {0.7071, 0, 0.7071}, {0, 0.7071, 0.7071}, {-0.7071, 0, 0.7071},
-                                   {0, -0.7071, 0.7071}};
-        for (const auto& w : dirs) {
-            ASSERT_TRUE(machine->OperatorPlaceProbe(c[0] + 1.0 * w[0], c[1] + 1.0 * w[1], c[2] + 1.0 * w[2] + 1.0));
-            ASSERT_TRUE(RunUntilIdle(*machine));
-            ASSERT_TRUE(machine->OperatorPlaceProbe(c[0] + 1.0 * w[0], c[1] + 1.0 * w[1], c[2] + 1.0 * w[2]));
-            ASSERT_TRUE(RunUntilIdle(*machine));
-            ASSERT_TRUE(machine->OperatorProbeAt(c[0], c[1], c[2]));
-            ASSERT_TRUE(RunUntilIdle(*machine));
-        }
+        ASSERT_NO_FATAL_FAILURE(TouchTheSphereFiveTimes(*machine));
         ASSERT_EQ(ActivePage(d), 403u);
         qualified = g_stylusDb.GetCurrentTipNumber();
         d.Click(ID_WIZFINISH);

@@ -1,4 +1,5 @@
 #include "machine/compute/size_averaging.h"
+#include "machine/compute/size_averaging_test_support.h"
 
 #include "controls/actual_list.h"
 #include "model/attribute_ids.h"
@@ -20,34 +21,7 @@
 
 namespace {
 
-// A program circle of diameter 1.000 +0.001/-0.001 (size code '2'), measured with one
-// probe, averaging on with `cycles` rows and an evaluation band of 0.002.
-std::unique_ptr<ent_tp> AveragedCircle(int cycles, int averaging = 1)
-{
-    auto f = std::make_unique<ent_tp>();
-    f->m_kind = Kind::Circle;
-    f->m_creationCode = 'M';
-    f->m_geometry.circle.sizeMode = '2';
-    f->m_tolList = new CObList;
-    auto* t = new tol_tp;
-    t->m_letter = 'R';
-    t->m_value = 1.0;
-    t->m_plus = 0.001;
-    t->m_minus = -0.001;
-    t->m_flag = 1;
-    f->m_tolList->AddTail(t);
-    f->m_motionPath = new CPmacArray;
-    for (int i = 0; i < 3; ++i) {
-        auto* p = new CPmacPt;
-        p->m_probe = 1;
-        f->m_motionPath->Add(p);
-    }
-    f->m_attributes = new CDataArray;
-    f->m_attributes->SetInt(attr::kAveraging, averaging);
-    f->m_attributes->SetInt(attr::kRerunCycles, cycles);
-    f->m_attributes->SetScalar(attr::kEvaluationLimit, 0.002);
-    return f;
-}
+using computetest::AveragedCircle;
 
 class SizeAveragingTest : public ::testing::Test {
 protected:

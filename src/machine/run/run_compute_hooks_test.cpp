@@ -5,6 +5,7 @@
 
 #include "controls/actual_list.h"
 #include "machine/compute/compute_test_support.h"
+#include "machine/compute/size_averaging_test_support.h"
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
@@ -27,30 +28,7 @@ namespace {
 // five cycles with an evaluation band of 0.002.
 std::unique_ptr<ent_tp> AveragedCircle()
 {
-    auto f = std::make_unique<ent_tp>();
-    f->m_kind = Kind::Circle;
-    f->m_creationCode = 'M';
-    f->m_label = "BORE_A";
-    f->m_geometry.circle.sizeMode = '2';
-    f->m_tolList = new CObList;
-    auto* t = new tol_tp;
-    t->m_letter = 'R';
-    t->m_value = 1.0;
-    t->m_plus = 0.001;
-    t->m_minus = -0.001;
-    t->m_flag = 1;
-    f->m_tolList->AddTail(t);
-    f->m_motionPath = new CPmacArray;
-    for (int i = 0; i < 3; ++i) {
-        auto* p = new CPmacPt;
-        p->m_probe = 1;
-        f->m_motionPath->Add(p);
-    }
-    f->m_attributes = new CDataArray;
-    f->m_attributes->SetInt(attr::kAveraging, 1);
-    f->m_attributes->SetInt(attr::kRerunCycles, 5);
-    f->m_attributes->SetScalar(attr::kEvaluationLimit, 0.002);
-    return f;
+    return computetest::AveragedCircle(5, 1, "BORE_A");
 }
 
 class RunComputeHooksTest : public ::testing::Test {
