@@ -222,9 +222,9 @@ constexpr StepInfo kSteps[] = {
         .Recorded(135, "Automatically saves the file at the end of a inspection."),
     R(S::kSpcOutput, "Write the SPC file", A::kStatistics).Togglable(),
     R(S::kPromptSave, "Ask to save", A::kRun).Recorded(1422, "Prompt to save file.").Togglable(),
-    R(S::kAutoCycleOn, "AutoCycle on", A::kRun).Recorded(1644, "Set Auto Cycle Mode to On.").Togglable()
+    R(S::kAutoCycleOn, "AutoCycle on", A::kRun).Recorded(1644, W::kName, 1644).Togglable()
         .Switches(G::kAutoCycle, true),
-    R(S::kAutoCycleOff, "AutoCycle off", A::kRun).Recorded(1645, "Set Auto Cycle Mode to Off.").Togglable()
+    R(S::kAutoCycleOff, "AutoCycle off", A::kRun).Recorded(1645, W::kName, 1645).Togglable()
         .Switches(G::kAutoCycle, false),
     R(S::kPrintReport, "Print the report", A::kRun).Recorded(1423, W::kName).Describe(D::kName, 1423)
         .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,60 @@ TEST(RecordedStepReplayTest, TheLoopStepStartsTheNextRunAtItsTarget)
     EXPECT_EQ(session.started, (std::vector<unsigned>{10057, 10055, 10061, 10061}))
         << "the second run starts at feature 3";
     EXPECT_EQ(script.Remaining(), 0u) << "the loop question was asked";
+    engine.AbortRun();
+    SetProfileFolder("");
+}
+
+TEST(RecordedStepReplayTest, SettingAndTextStepsRecordTheirOwnStepAgainInTheRun)
+{
+    SetProfileFolder(testsupport::MakeTempDir("recorded-settings"));
+    (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
+    (void)WriteProfileInt("Showcode", "Showmode", 0);
+    CScriptedDriver script;
+    ScriptedRunHost host;
+    testsupport::FakeMeasuringSession session;
+    RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                     host.m_dialogs);
+    // Each recorded as the results view records it; the run records the same step again.
+    struct Case {
+        int code;
+        const char* text;     ///< given with the command
+        const char* recorded; ///< what the result program keeps
+    };
+    const Case cases[] = {
+        {1644, "", "Set Auto Cycle Mode to On."},
+        {135, "", "Automatically saves the file at the end of a inspection."},
+        {1422, "", "Prompt to save file."},
+        {1148, "check the clamps", "check the clamps"},
+        {218, "first library text", "first library text"},
+        {219, "second library text", "second library text"},
+        {1625, "a note", "a note"},
+        {1645, "", "Set Auto Cycle Mode to Off."},
+    };
+    host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+    int number = 0;
+    for (const Case& c : cases) {
+        ProgramStepPlan plan;
+        ASSERT_TRUE(MakeProgramStepPlan(c.code, 0.0, c.text, number, plan)) << c.code;
+        host.m_store.AddFeature(runtest::ProgramStep(plan.subId, ++number, plan.text));
+    }
+    host.m_store.AddFeature(MeasuredFeature(Kind::Plane, ++number, 4));
+
+    engine.OnRunPartProgram();
+    for (int i = 0; i < 40 && session.started.empty(); ++i)
+        if (host.Deliver(engine) == 0)
+            break;
+    ASSERT_EQ(session.started.size(), 1u) << "the run reached the plane after the steps";
+    std::vector<int> codes;
+    std::vector<std::string> texts;
+    for (const Case& c : cases) {
+        codes.push_back(c.code);
+        texts.emplace_back(c.recorded);
+    }
+    EXPECT_EQ(host.m_recorded, codes);
+    EXPECT_EQ(host.m_recordedTexts, texts);
+    EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", -1), 0) << "switched on, then off again";
+    EXPECT_TRUE(script.MessageBoxes().empty()) << script.LastMessage();
     engine.AbortRun();
     SetProfileFolder("");
 }

@@ -73,12 +73,6 @@ const char* HeaderTextOf(StepId id)
     }
 }
 
-// The step a text step records: the comment, the two library texts and the note.
-int TextStepRecord(StepId id)
-{
-    return id == S::kComment ? 1148 : id == S::kLibraryText1 ? 218 : id == S::kLibraryText2 ? 219 : 1625;
-}
-
 // A linked library block's begin and end marks go into the result as they were; inBlock
 // follows them.
 void CopyLibraryMark(IProgramDocument& document, IMainWindowService& window, const ent_tp& entry,
@@ -332,15 +326,15 @@ bool RunEngine::ReplaySettingStep(ent_tp& entry, StepId id, const std::string& t
             AfxMessageBox(kOutOfToleranceFlash, MB_ICONEXCLAMATION);
         break;
     case S::kComment: case S::kLibraryText1: case S::kLibraryText2: case S::kNote:
-        Record(TextStepRecord(id), 0.0, text);
+        Record(RecordingCode(id), 0.0, text);
         break;
     case S::kAutoSave: case S::kPromptSave:
-        Record(id == S::kAutoSave ? 135 : 1422, 1.0, text);
+        Record(RecordingCode(id), 1.0, text);
         m_host.SaveProgram(true);
         break;
     case S::kAutoCycleOn: case S::kAutoCycleOff:
         (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", id == S::kAutoCycleOn ? 1 : 0);
-        Record(id == S::kAutoCycleOn ? 1644 : 1645, 0.0, LoadString(id == S::kAutoCycleOn ? 1644u : 1645u));
+        Record(RecordingCode(id), 0.0, LoadString(FindStep(ToInt(id))->nameId));
         m_window.UpdateTitle();
         break;
     default:
