@@ -242,6 +242,82 @@ TEST(StepTableTest, EachPerStepColumnIsWhatTheSubIdsDecided)
     EXPECT_GT(rowsWithAFact, 40);
 }
 
+// What the results list's text line, the statistics tag rows and a run's report step
+// decided by sub-id before the table held it, kept here as the table's reference.
+struct LineDecision {
+    StepLine line;
+    std::uint16_t lineId;
+};
+
+LineDecision LineDecidedBySubId(int id)
+{
+    switch (id) {
+    case 500: case 501: return {StepLine::kNone, 0};
+    case 502: return {StepLine::kTextInCaption, 219};
+    case 503: return {StepLine::kCaption, 220};
+    case 755: return {StepLine::kPrompt, 10208};
+    default: return {StepLine::kText, 0};
+    }
+}
+
+StepTags TagsDecidedBySubId(int id)
+{
+    switch (id) {
+    case 200: return StepTags::kStylus;
+    case 301: case 302: case 303: case 305: case 323: case 324: case 325: case 326: return StepTags::kResult;
+    case 750: case 755: case 756: return StepTags::kText;
+    case 101: case 102: return StepTags::kVectorSet;
+    default: return StepTags::kNone;
+    }
+}
+
+struct PrintDecision {
+    bool prints, tagged, outOfTol, spcTagged, concise;
+};
+
+PrintDecision PrintDecidedBySubId(int id)
+{
+    switch (id) {
+    case 920: return {true, false, false, false, false};
+    case 921: return {true, true, false, false, false};
+    case 922: return {true, false, true, false, false};
+    case 923: return {true, false, false, true, false};
+    case 924: return {true, true, true, false, false};
+    case 925: return {true, true, false, true, false};
+    case 926: return {true, false, true, true, false};
+    case 927: return {true, true, true, true, false};
+    case 928: return {true, false, false, false, true};
+    default: return {false, false, false, false, false};
+    }
+}
+
+TEST(StepTableTest, LineTagAndPrintColumnsAreWhatTheSubIdsDecided)
+{
+    int lines = 0, tags = 0, prints = 0;
+    for (int id = -1; id <= 2400; ++id) {
+        SCOPED_TRACE(id);
+        const StepInfo* row = FindStep(id);
+        const StepInfo none{StepId{0}, "", StepArea::kNone};
+        const StepInfo& r = row ? *row : none;
+        const LineDecision line = LineDecidedBySubId(id);
+        EXPECT_EQ(r.line, line.line);
+        EXPECT_EQ(r.lineId, line.lineId);
+        EXPECT_EQ(r.tags, TagsDecidedBySubId(id));
+        const PrintDecision print = PrintDecidedBySubId(id);
+        EXPECT_EQ(r.prints != StepPrints::kNothing, print.prints);
+        EXPECT_EQ(r.prints == StepPrints::kConciseReport, print.concise);
+        EXPECT_EQ((r.printFilters & stepfilter::kTagged) != 0, print.tagged);
+        EXPECT_EQ((r.printFilters & stepfilter::kOutOfTol) != 0, print.outOfTol);
+        EXPECT_EQ((r.printFilters & stepfilter::kSpcTagged) != 0, print.spcTagged);
+        lines += r.line != StepLine::kText ? 1 : 0;
+        tags += r.tags != StepTags::kNone ? 1 : 0;
+        prints += r.prints != StepPrints::kNothing ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 5);
+    EXPECT_EQ(tags, 14);
+    EXPECT_EQ(prints, 9);
+}
+
 TEST(StepTableTest, SwitchingStepsComeInOnOffPairsOfOneSetting)
 {
     struct Case {

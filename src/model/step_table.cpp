@@ -17,6 +17,10 @@ using B = StepReportBlock;
 using P = StepPath;
 using U = StepUndo;
 using G = StepSetting;
+using L = StepLine;
+using T = StepTags;
+using Pr = StepPrints;
+namespace Fl = stepfilter;
 
 // A row with the columns most steps share; the calls after it set the others.
 struct R {
@@ -58,6 +62,12 @@ struct R {
     constexpr R& HeaderEntry() { return row.headerEntry = true, *this; }
     constexpr R& BoldTitle() { return row.boldTitle = true, *this; }
     constexpr R& MeasuredEntry() { return row.measuredEntry = true, *this; }
+    constexpr R& Line(StepLine line, std::uint16_t id = 0) { return row.line = line, row.lineId = id, *this; }
+    constexpr R& Tags(StepTags tags) { return row.tags = tags, *this; }
+    constexpr R& Prints(StepPrints prints, int filters = 0)
+    {
+        return row.prints = prints, row.printFilters = static_cast<std::uint8_t>(filters), *this;
+    }
 };
 
 // In sub-id order; FindStep searches it by halves.
@@ -66,10 +76,10 @@ constexpr StepInfo kSteps[] = {
         .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs),
     R(S::kPcsTranslate, "Translate the PCS", A::kPcs).ChangesPcs().Describe(D::kStoredText).Shows(F::kPcsTranslate)
         .Menu(M::kCharacteristics).FullReport().Lines(2)
-        .Block(B::kTranslate).Undo(U::kRebuildPcs),
+        .Block(B::kTranslate).Undo(U::kRebuildPcs).Tags(T::kVectorSet),
     R(S::kPcsRotate, "Rotate the PCS", A::kPcs).ChangesPcs().Describe(D::kStoredText).Shows(F::kPcsRotate)
         .Menu(M::kCharacteristics).FullReport().Lines(2)
-        .Block(B::kRotate).Undo(U::kRebuildPcs),
+        .Block(B::kRotate).Undo(U::kRebuildPcs).Tags(T::kVectorSet),
     R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).ChangesPcs().Describe(D::kPivotAxis).Shows(F::kPcsPivot).FullReport().Lines(2)
         .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs),
     R(S::kPcsOffset, "Offset alignment", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport()
@@ -118,49 +128,49 @@ constexpr StepInfo kSteps[] = {
     R(S::kPcsCadFeatures, "PCS from CAD features", A::kPcs).ChangesPcs().Recorded(978, W::kName, 978),
     R(S::kStylusStep, "Stylus", A::kMachine).Describe(D::kStylus).Shows(F::kStylus).Menu(M::kCharacteristics)
         .FullReport().Lines(7).Togglable()
-        .Block(B::kStylus).Path(P::kOwn).Undo(U::kKeep),
+        .Block(B::kStylus).Path(P::kOwn).Undo(U::kKeep).Tags(T::kStylus),
     R(S::kCircularity, "Circularity", A::kTolerance).Recorded(10631, W::kFormValue).Describe(D::kName, 1349)
         .Shows(F::kFormCharacteristic).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
         .Statistics().Togglable()
-        .Block(B::kFormResult).Spc("CIRCULARITY"),
+        .Block(B::kFormResult).Spc("CIRCULARITY").Tags(T::kResult),
     R(S::kStraightness, "Straightness", A::kTolerance).Recorded(10632, W::kFormValue).Describe(D::kName, 1104)
         .Shows(F::kFormCharacteristic).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
         .Statistics().Togglable()
-        .Block(B::kFormResult).Spc("STRAIGHTNESS"),
+        .Block(B::kFormResult).Spc("STRAIGHTNESS").Tags(T::kResult),
     R(S::kFlatness, "Flatness", A::kTolerance).Recorded(10633, W::kFormValue).Describe(D::kName, 1105)
         .Shows(F::kFormCharacteristic).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
         .Statistics().Togglable()
-        .Block(B::kFormResult).Spc("FLATNESS"),
+        .Block(B::kFormResult).Spc("FLATNESS").Tags(T::kResult),
     R(S::kSphericity, "Sphericity", A::kTolerance).Recorded(10634, W::kFormValue).Describe(D::kName, 1106)
         .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
         .Block(B::kFormResult),
     R(S::kCylindricity, "Cylindricity", A::kTolerance).Recorded(10635, W::kFormValue).Describe(D::kName, 1107)
         .Shows(F::kFormCharacteristic).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult()
         .Statistics().Togglable()
-        .Block(B::kFormResult).Spc("CYLINDRICITY"),
+        .Block(B::kFormResult).Spc("CYLINDRICITY").Tags(T::kResult),
     R(S::kConcentricity, "Concentricity", A::kTolerance).Recorded(10637, W::kFormValue)
         .Describe(D::kNameToDatum, 1109).Shows(F::kConcentricity).Menu(M::kCharacteristics).FullReport()
         .LinesOrTitle(2).FormResult().Statistics().Togglable()
-        .Block(B::kFormResult).Spc("CONCENTRICITY"),
+        .Block(B::kFormResult).Spc("CONCENTRICITY").Tags(T::kResult),
     R(S::kAngularity, "Angularity", A::kTolerance).Describe(D::kNameAndReference, 1110).Shows(F::kAngularity)
         .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult().Statistics().Togglable()
-        .Block(B::kFormResult).Spc("ANGULARITY"),
+        .Block(B::kFormResult).Spc("ANGULARITY").Tags(T::kResult),
     R(S::kParallelism, "Parallelism", A::kTolerance).Recorded(10639, W::kFormValue)
         .Describe(D::kNameAndReference, 1111).Shows(F::kParallelism).Menu(M::kCharacteristics).FullReport()
         .LinesOrTitle(2).FormResult().Statistics().Togglable()
-        .Block(B::kFormResult).Spc("PARALLELISM"),
+        .Block(B::kFormResult).Spc("PARALLELISM").Tags(T::kResult),
     R(S::kPerpendicularity, "Perpendicularity", A::kTolerance).Recorded(10640, W::kFormValue)
         .Describe(D::kNameAndReference, 1112).Shows(F::kPerpendicularity).Menu(M::kCharacteristics).FullReport()
         .LinesOrTitle(2).FormResult().Statistics().Togglable()
-        .Block(B::kFormResult).Spc("PERPENDICULARITY"),
+        .Block(B::kFormResult).Spc("PERPENDICULARITY").Tags(T::kResult),
     R(S::kRotaryAxisFirst, "Rotary axis", A::kRun).Shows(F::kOutputSignal).Togglable(),
     R(S::kRotaryAxis, "Rotary axis", A::kRun).Shows(F::kWaitInput).Lines(2).Togglable(),
     R(S::kWcsEstablished, "WCS established", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable()
         .Block(B::kOneLineNoRule).Path(P::kStopsAhead),
-    R(S::kLibraryFirst, "Library marker", A::kRun).Togglable(),
-    R(S::kLibraryEntry, "Library entry", A::kRun).Togglable(),
-    R(S::kLibraryBlockBegin, "Library block begins", A::kRun).Shows(F::kExceptionText),
-    R(S::kLibraryBlockEnd, "Library block ends", A::kRun),
+    R(S::kLibraryFirst, "Library marker", A::kRun).Togglable().Line(L::kNone),
+    R(S::kLibraryEntry, "Library entry", A::kRun).Togglable().Line(L::kNone),
+    R(S::kLibraryBlockBegin, "Library block begins", A::kRun).Shows(F::kExceptionText).Line(L::kTextInCaption, 219),
+    R(S::kLibraryBlockEnd, "Library block ends", A::kRun).Line(L::kCaption, 220),
     R(S::kUnreplayedStep, "Step no area carries out", A::kNone).NotReplayed().Togglable(),
     R(S::kOutOfTolSignal, "Out-of-tolerance signal", A::kRun)
         .Recorded(1426, "Sends a signal out the I/O Channel when a Out-of-Tolerance condition exists.").Togglable(),
@@ -197,7 +207,7 @@ constexpr StepInfo kSteps[] = {
     R(S::kBriefOff, "Long", A::kRun).Recorded(1197, "Switched To Long"),
     R(S::kComment, "Comment", A::kRun).Recorded(1148, W::kText).Describe(D::kStoredText).Shows(F::kExceptionText)
         .Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable().Editable()
-        .Block(B::kTextNoRule).BoldTitle().MeasuredEntry(),
+        .Block(B::kTextNoRule).BoldTitle().MeasuredEntry().Tags(T::kText),
     R(S::kStyliReset, "Styli reset", A::kRun).Recorded(150, "All Styli have been reset to previous values."),
     R(S::kLibraryText1, "Library text", A::kRun).Recorded(218, W::kText).Shows(F::kExceptionText)
         .Menu(M::kPrintException),
@@ -205,12 +215,12 @@ constexpr StepInfo kSteps[] = {
         .Menu(M::kPrintException),
     R(S::kNote, "Note", A::kRun).Recorded(1625, W::kText).Describe(D::kStoredText).Shows(F::kExceptionText)
         .Menu(M::kPrintException).FullReport().LinesOrTitle(2).BoldTitle(),
-    R(S::kUserPrompt, "Operator prompt", A::kRun).Recorded(10208, W::kText).Describe(D::kPrompt)
+    R(S::kUserPrompt, "Operator prompt", A::kRun).Recorded(10208, W::kText).Describe(D::kPrompt).Line(L::kPrompt, 10208)
         .Shows(F::kExceptionText).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable().Editable()
-        .Block(B::kTextNoRule).Path(P::kWithFeature).BoldTitle(),
+        .Block(B::kTextNoRule).Path(P::kWithFeature).BoldTitle().Tags(T::kText),
     R(S::kInLineText, "In-line text", A::kRun).Recorded(188, W::kText).Describe(D::kStoredText)
         .Shows(F::kExceptionText).Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable()
-        .Block(B::kTextNoRule).Path(P::kWithFeature).BoldTitle(),
+        .Block(B::kTextNoRule).Path(P::kWithFeature).BoldTitle().Tags(T::kText),
     R(S::kReportOptions, "Report options", A::kRun).Recorded(1297, W::kName, 1297),
     R(S::kBilateral, "Bilateral", A::kRun).Recorded(1234, W::kName, 1234).Describe(D::kStoredText).FullReport()
         .Togglable(),
@@ -227,24 +237,33 @@ constexpr StepInfo kSteps[] = {
     R(S::kAutoCycleOff, "AutoCycle off", A::kRun).Recorded(1645, W::kName, 1645).Togglable()
         .Switches(G::kAutoCycle, false),
     R(S::kPrintReport, "Print the report", A::kRun).Recorded(1423, W::kName).Describe(D::kName, 1423)
-        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle()
+        .Prints(Pr::kFullReport),
     R(S::kPrintTagged, "Print tagged", A::kRun).Recorded(40052, W::kName).Describe(D::kName, 1505)
-        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle()
+        .Prints(Pr::kFullReport, Fl::kTagged),
     R(S::kPrintOutOfTol, "Print out of tolerance", A::kRun).Recorded(180, W::kName).Describe(D::kName, 1506)
-        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle()
+        .Prints(Pr::kFullReport, Fl::kOutOfTol),
     R(S::kPrintSpcTagged, "Print SPC tagged", A::kRun).Recorded(40028, W::kName).Describe(D::kName, 1601)
-        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle()
+        .Prints(Pr::kFullReport, Fl::kSpcTagged),
     R(S::kPrintOutOfTolTagged, "Print out of tolerance and tagged", A::kRun).Recorded(199, W::kName)
-        .Describe(D::kName, 1602).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
+        .Describe(D::kName, 1602).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle()
+        .Prints(Pr::kFullReport, Fl::kOutOfTol | Fl::kTagged),
     R(S::kPrintTaggedSpc, "Print tagged and SPC tagged", A::kRun).Recorded(200, W::kName).Describe(D::kName, 1603)
-        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
+        .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle()
+        .Prints(Pr::kFullReport, Fl::kTagged | Fl::kSpcTagged),
     R(S::kPrintOutOfTolSpc, "Print out of tolerance and SPC tagged", A::kRun).Recorded(201, W::kName)
-        .Describe(D::kName, 1604).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
+        .Describe(D::kName, 1604).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle()
+        .Prints(Pr::kFullReport, Fl::kOutOfTol | Fl::kSpcTagged),
     R(S::kPrintAllFilters, "Print out of tolerance, tagged and SPC tagged", A::kRun).Recorded(203, W::kName)
-        .Describe(D::kName, 1612).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle(),
+        .Describe(D::kName, 1612).Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).Togglable().BoldTitle()
+        .Prints(Pr::kFullReport, Fl::kOutOfTol | Fl::kTagged | Fl::kSpcTagged),
     R(S::kPrintConcise, "Print the concise report", A::kRun).Recorded(642, W::kName).Describe(D::kName, 642)
         .FullReport().LinesOrTitle(2)
-        .Block(B::kOneLineNoRule).BoldTitle(),
+        .Block(B::kOneLineNoRule).BoldTitle()
+        .Prints(Pr::kConciseReport),
     R(S::kCadImport, "Import a CAD model", A::kCad).Recorded(10005, W::kText).Describe(D::kCadFile)
         .Menu(M::kCadStepView).FullReport().Lines(1),
     R(S::kHeaderDrawing, "Drawing number", A::kRun).Describe(D::kHeaderEntry, 1061).Shows(F::kHeaderEntry)

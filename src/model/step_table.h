@@ -215,6 +215,38 @@ enum class StepSetting : std::uint8_t {
     kAutoCycle,
 };
 
+/// What the results list's text line of a step says.
+enum class StepLine : std::uint8_t {
+    kText,          ///< the text the step keeps
+    kNone,          ///< no line: a library marker
+    kTextInCaption, ///< its caption (lineId) with the text in place of the caption's %1
+    kCaption,       ///< its caption (lineId) alone
+    kPrompt,        ///< the text as an operator prompt, then the step's name (lineId)
+};
+
+/// The rows a step offers to tag for the statistics.
+enum class StepTags : std::uint8_t {
+    kNone,
+    kStylus,     ///< the tip's centre, its diameter and its length
+    kResult,     ///< the form or orientation result value
+    kText,       ///< its text
+    kVectorSet,  ///< the components of its vector that are set, under the step's text
+};
+
+/// The report a step prints in a run.
+enum class StepPrints : std::uint8_t {
+    kNothing,
+    kFullReport,
+    kConciseReport,
+};
+
+/// The filters a report step chooses before it prints (bits of StepInfo::printFilters).
+namespace stepfilter {
+inline constexpr std::uint8_t kTagged = 1;
+inline constexpr std::uint8_t kOutOfTol = 2;
+inline constexpr std::uint8_t kSpcTagged = 4;
+} // namespace stepfilter
+
 /// One step: everything other code asks of a step is a column here, so no place decides
 /// by sub-id numbers or ranges of its own.
 struct StepInfo {
@@ -254,6 +286,11 @@ struct StepInfo {
     bool boldTitle = false;          ///< the printed report sets its title in bold
     /// It stands with the measured features: Next Feature stops at it and its text is a print-exception row.
     bool measuredEntry = false;
+    StepLine line = StepLine::kText; ///< its results-list line (formatters kTextLine and kExceptionText)
+    std::uint16_t lineId = 0;        ///< string id the line takes (caption or name)
+    StepTags tags = StepTags::kNone;
+    StepPrints prints = StepPrints::kNothing;
+    std::uint8_t printFilters = 0;   ///< stepfilter bits it chooses before it prints
 
     /// A taught motion path is stored with the step.
     [[nodiscard]] constexpr bool CarriesPath() const { return path == StepPath::kOwn || path == StepPath::kWithFeature; }
