@@ -25,6 +25,7 @@ constexpr unsigned kZoneLengthLabel = 1390;
 constexpr unsigned kZoneWidthLabel = 1352;
 constexpr unsigned kDiameterLabel = 1088;
 constexpr unsigned kCircularityLabel = 1349;
+constexpr unsigned kPromptFormat = 763; ///< the operator prompt around its text
 
 // Geometry-block positions of the step fields.
 constexpr int kToleratedKindAt = 216;
@@ -332,21 +333,21 @@ void FormatWaitInputStep(ResultLineBuilder& builder, ent_tp& step)
 
 void FormatStepTextLine(ResultLineBuilder& builder, std::int16_t subId, const std::string& text, bool mark)
 {
+    const StepInfo* row = FindStep(subId);
     std::string line;
-    switch (subId) {
-    case ToInt(StepId::kLibraryFirst):
-    case ToInt(StepId::kLibraryEntry):
-        return; // library block markers leave no line
-    case ToInt(StepId::kLibraryBlockBegin):
-        line = ReplaceFirst(LoadResString(219), "%1", text);
+    switch (row ? row->line : StepLine::kText) {
+    case StepLine::kNone:
+        return;
+    case StepLine::kTextInCaption:
+        line = ReplaceFirst(LoadResString(row->lineId), "%1", text);
         break;
-    case ToInt(StepId::kLibraryBlockEnd):
-        line = LoadResString(220);
+    case StepLine::kCaption:
+        line = LoadResString(row->lineId);
         break;
-    case ToInt(StepId::kUserPrompt):
-        line = Format(LoadResString(763).c_str(), text.c_str()) + " " + LoadResString(10208);
+    case StepLine::kPrompt:
+        line = Format(LoadResString(kPromptFormat).c_str(), text.c_str()) + " " + LoadResString(row->lineId);
         break;
-    default:
+    case StepLine::kText:
         line = text;
         break;
     }

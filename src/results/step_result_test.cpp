@@ -142,6 +142,12 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
          {{Row({{1, "5"}, {6, "Sphericity=0.0100"}}), 50000}, {" ", 0}}},
         {"library block start leaves no line", [] { return MakeStep(6, 500, "Block"); }, {}},
         {"library block end leaves no line", [] { return MakeStep(6, 501, "Block"); }, {}},
+        {"library block begin names its entry", [] { return MakeStep(7, 502, "Bracket"); },
+         {{Row({{1, "7"}, {6, "Link to Library entry < Bracket > starting here."}}), 70000}, {" ", 0}}},
+        {"library block end", [] { return MakeStep(8, 503, "Bracket"); },
+         {{Row({{1, "8"}, {6, "Link to Library stops here."}}), 80000}, {" ", 0}}},
+        {"a step no row names shows its text", [] { return MakeStep(9, 4711, "Kept text"); },
+         {{Row({{1, "9"}, {6, "Kept text"}}), 90000}, {" ", 0}}},
         {"deleted feature",
          [] {
              auto f = MakeFeature(Kind::Circle, 11, '2');

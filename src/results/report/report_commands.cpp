@@ -49,27 +49,6 @@ private:
     CAbortPrintJob& m_window;
 };
 
-struct ReportSwitches {
-    bool taggedOnly, outOfTolOnly, spcTagged;
-};
-
-/// The switches a run's report step sets, by its sub-id (928, the concise report, none).
-bool StepSwitches(int subId, ReportSwitches& s)
-{
-    switch (subId) {
-    case ToInt(StepId::kPrintReport): s = {false, false, false}; return true;
-    case ToInt(StepId::kPrintTagged): s = {true, false, false}; return true;
-    case ToInt(StepId::kPrintOutOfTol): s = {false, true, false}; return true;
-    case ToInt(StepId::kPrintSpcTagged): s = {false, false, true}; return true;
-    case ToInt(StepId::kPrintOutOfTolTagged): s = {true, true, false}; return true;
-    case ToInt(StepId::kPrintTaggedSpc): s = {true, false, true}; return true;
-    case ToInt(StepId::kPrintOutOfTolSpc): s = {false, true, true}; return true;
-    case ToInt(StepId::kPrintAllFilters): s = {true, true, true}; return true;
-    case ToInt(StepId::kPrintConcise): s = {false, false, false}; return true;
-    default: return false;
-    }
-}
-
 /// Lays the report out on a letter page without keeping it, to learn how many pages it has.
 class PageCountingDevice : public IReportDevice {
 public:
@@ -254,13 +233,15 @@ bool ReportCommands::PrintTo(IReportDevice& target, int mode, const ReportPageRa
 
 bool ReportCommands::PrintReportStep(int subId)
 {
-    ReportSwitches s{};
-    if (!StepSwitches(subId, s))
+    const StepInfo* step = FindStep(subId);
+    if (!step || step->prints == StepPrints::kNothing)
         return false;
-    g_globalData.Print().Choose(s.outOfTolOnly, s.taggedOnly, s.spcTagged);
+    const auto chosen = [step](std::uint8_t filter) { return (step->printFilters & filter) != 0; };
+    g_globalData.Print().Choose(chosen(stepfilter::kOutOfTol), chosen(stepfilter::kTagged),
+                                chosen(stepfilter::kSpcTagged));
     // The rebuild refills the out-of-tolerance set the report reads.
     m_window.RebuildResultList(true);
-    const bool printed = PrintReport(subId == ToInt(StepId::kPrintConcise) ? kConciseReport : kFullReport);
+    const bool printed = PrintReport(step->prints == StepPrints::kConciseReport ? kConciseReport : kFullReport);
     g_globalData.Print().PrintAll();
     m_window.RebuildResultList(true);
     return printed;

@@ -279,8 +279,9 @@ void DistanceTagRows(const TagContext& t)
 bool StepTagRows(const TagContext& t)
 {
     Rows& rows = t.rows;
-    switch (t.f.m_geometry.step.subId) {
-    case ToInt(StepId::kStylusStep):
+    const StepInfo* step = FindStep(t.f.m_geometry.step.subId);
+    switch (step ? step->tags : StepTags::kNone) {
+    case StepTags::kStylus:
         rows.Add(kTagX, charindex::kX);
         rows.Add(kTagY, charindex::kY);
         rows.Add(kTagZ, charindex::kZ);
@@ -288,24 +289,23 @@ bool StepTagRows(const TagContext& t)
         rows.Label(kTagSize, "Diameter");
         rows.Add(kTagVordel, charindex::kLength);
         return true;
-    case ToInt(StepId::kCircularity): case ToInt(StepId::kStraightness): case ToInt(StepId::kFlatness):
-    case ToInt(StepId::kCylindricity): case ToInt(StepId::kConcentricity): case ToInt(StepId::kAngularity):
-    case ToInt(StepId::kParallelism): case ToInt(StepId::kPerpendicularity):
+    case StepTags::kResult:
         rows.Add(kTagVordel, charindex::kX);
         return true;
-    case ToInt(StepId::kComment): case ToInt(StepId::kUserPrompt): case ToInt(StepId::kInLineText):
+    case StepTags::kText:
         rows.Add(kTagText, -1);
         return true;
-    case ToInt(StepId::kPcsTranslate): case ToInt(StepId::kPcsRotate):
+    case StepTags::kVectorSet:
         // Translation and rotation steps tag the components of their vector that are set.
         t.s.caption = t.f.m_geometry.step.text;
         for (int i = 0; i < 3; ++i)
             if (t.f.m_location[i] != 0.0)
                 rows.Add(kTagX + i, charindex::kX + i);
         return true;
-    default:
-        return false;
+    case StepTags::kNone:
+        break;
     }
+    return false;
 }
 
 void SlotTagRows(const TagContext& t)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -82,6 +83,41 @@ TEST(FeatureTagRowsTest, StepsAndKindsWithoutRowsAreNotTaggable)
     const TagRowSet depth = BuildTagRows(*cone);
     EXPECT_EQ(Present(depth), "X");
     EXPECT_EQ(depth.label[kTagX], "Eff. Depth");
+}
+
+TEST(FeatureTagRowsTest, StepsOfferTheRowsOfTheirResult)
+{
+    struct Case {
+        const char* name;
+        std::int16_t subId;
+        const char* rows; ///< null: not taggable
+    };
+    const Case cases[] = {
+        {"stylus: centre, length and diameter", 200, "XYZVS"},
+        {"circularity: its value", 301, "V"},
+        {"perpendicularity: its value", 326, "V"},
+        {"operator prompt: its text", 755, "T"},
+        {"in-line text: its text", 756, "T"},
+        {"translation: the components set", 101, "XZ"},
+        {"rotation: the components set", 102, "XZ"},
+        {"shift by a radius", 105, nullptr},
+        {"note", 754, nullptr},
+        {"print step", 920, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = MakeFeature(Kind::ProgramStep, 1, 0);
+        f->m_geometry.step.subId = c.subId;
+        std::strcpy(f->m_geometry.step.text, "Step text");
+        f->m_location[0] = 1.0;
+        f->m_location[2] = -2.0;
+        const TagRowSet s = BuildTagRows(*f);
+        EXPECT_EQ(s.taggable, c.rows != nullptr);
+        EXPECT_EQ(Present(s), c.rows ? c.rows : "");
+        if (c.subId == 101 || c.subId == 102) {
+            EXPECT_EQ(s.caption, "Step text");
+        }
+    }
 }
 
 TEST(FeatureTagRowsTest, RealTimeCodesFollowSizeFormAndPolarDisplay)
