@@ -99,6 +99,11 @@ bool IsResultCommandChanging(unsigned id)
     }
 }
 
+bool IsResultCommandKept(unsigned id)
+{
+    return id == cmd::kHideFeature || IsResultCommandChanging(id);
+}
+
 void GreyChangingResultCommands(CMenu& menu)
 {
     for (int i = 0; i < menu.GetMenuItemCount(); ++i) {

@@ -44,6 +44,10 @@ void BuildResultFeatureMenu(CMenu& menu, const ent_tp& feature, const ResultMenu
 /// offsets, tolerances, tags, names, deletion, conversions, re-compensation): refused
 /// under the edit lock and during a run.
 [[nodiscard]] bool IsResultCommandChanging(unsigned id);
+/// True for the commands whose change the program file keeps, so that the program is
+/// marked changed: the changing commands, and Hide Feature, which only alters the view and
+/// so stays free under the edit lock, yet is saved with the feature.
+[[nodiscard]] bool IsResultCommandKept(unsigned id);
 /// Greys the changing commands of a built menu (the edit lock is on).
 void GreyChangingResultCommands(CMenu& menu);
 

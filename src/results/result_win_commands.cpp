@@ -228,7 +228,7 @@ BOOL CResultWin::OnResultCommand(UINT id)
     }
     // The units, polar and DMS commands refresh (and write the recovery copy) in their
     // handlers; the rest below.
-    if (changed && IsResultCommandChanging(id))
+    if (changed && IsResultCommandKept(id))
         MarkProgramChanged();
     if (!refresh && !changed)
         return TRUE;
@@ -241,8 +241,10 @@ BOOL CResultWin::OnResultCommand(UINT id)
             Refresh();
         break;
     case cmd::kHideFeature:
-        if (m_host)
+        if (m_host) {
             m_window->RedrawGraphics();
+            m_document->SaveRecoveryCopy();
+        }
         break;
     case cmd::kBuildVectors:
         // The picture of a scanned cloud follows its switches: whiskers or hits.

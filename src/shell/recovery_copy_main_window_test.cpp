@@ -253,6 +253,8 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandThatChangesTheProgramLeavesTheCop
              ChooseOnFeature(*bore, cmd::kApplyReportOffset);
          }},
         {"a bore's precision", OnBore(cmd::kResultPrecision3)},
+        {"hide a bore", OnBore(cmd::kHideFeature)},
+        {"show the bore again", OnBore(cmd::kHideFeature)},
         {"a bore's extended length", OnBore(cmd::kSwitchExtendedLength)},
         {"a bore in millimetres", OnBore(cmd::kResultMetric)},
         {"a bore in inches", OnBore(cmd::kResultInch)},

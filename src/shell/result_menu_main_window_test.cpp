@@ -1,11 +1,14 @@
 // In the started program: the operator right-clicks a point in the results list and
 // recalls it, deletes it and brings it back from the list's context menu; the main
 // window's areas act on the feature the menu was opened on, and the recalled feature's
-// line names its source by number.
+// line names its source by number. Hiding a feature from the view is a change of the
+// program like any other: New and Exit offer to save it, and the file keeps it.
 #include "model/feature_store.h"
 #include "shell/mainframe.h"
 
+#include "model/attribute_ids.h"
 #include "model/command_ids.h"
+#include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/flag_words.h"
 #include "model/main_object.h"
@@ -13,6 +16,8 @@
 #include "platform/ui/scripted_driver.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
+#include "shell/program_files.h"
+#include "shell/proghead.h"
 #include "support/main_frame_test.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +63,23 @@ protected:
         AfxPumpMessages();
         EXPECT_EQ(m_script.Remaining(), 0u);
     }
+    ent_tp* FindNumbered(std::int32_t number) const
+    {
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            if (auto* f = static_cast<ent_tp*>(list->GetNext(pos)); f->m_featureNumber == number)
+                return f;
+        return nullptr;
+    }
+    static bool IsHidden(const ent_tp& feature)
+    {
+        return feature.m_attributes && feature.m_attributes->GetInt(attr::kHideFromView) != 0;
+    }
+    void Choose(unsigned command)
+    {
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, command)) << command;
+        AfxPumpMessages();
+    }
 };
 
 TEST_F(ResultMenuMainWindowTest, RecallAndDeleteActOnTheFeatureTheMenuWasOpenedOn)
@@ -83,6 +105,51 @@ TEST_F(ResultMenuMainWindowTest, RecallAndDeleteActOnTheFeatureTheMenuWasOpenedO
     ChooseOnMenuOf(*third, cmd::kUndeleteFeature);
     EXPECT_FALSE(third->m_formatFlags.IsBitSet(formatbit::kDeleted));
     EXPECT_TRUE(m_script.Errors().empty());
+}
+
+TEST_F(ResultMenuMainWindowTest, HidingAndShowingAFeatureAreChangesThatNewAndExitOfferToSave)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    AddPoint(1.0);
+    const std::int32_t number = AddPoint(3.0)->m_featureNumber;
+    const std::string path = m_dir + "/parts/hidden.PDX";
+    m_script.ChooseFile(path);
+    Choose(cmd::kFileSaveAs);
+    ASSERT_EQ(m_frame->m_store.Program()->m_modified, 0) << "saved: nothing left to save";
+
+    // Hidden, then New: the question comes, and Yes writes the hidden feature.
+    ChooseOnMenuOf(*FindNumbered(number), cmd::kHideFeature);
+    ASSERT_TRUE(IsHidden(*FindNumbered(number)));
+    EXPECT_EQ(m_frame->m_store.Program()->m_modified, 1);
+    const std::size_t shown = m_script.MessageBoxes().size();
+    m_script.AnswerMessageBox(IDYES);
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    Choose(cmd::kFileNew);
+    ASSERT_EQ(m_script.MessageBoxes().size(), shown + 1);
+    EXPECT_EQ(m_script.MessageBoxes().back().text, "Save the active document");
+    ASSERT_EQ(FindNumbered(number), nullptr) << "New emptied the program";
+
+    m_script.ChooseFile(path);
+    Choose(cmd::kFileOpen);
+    ASSERT_NE(FindNumbered(number), nullptr);
+    EXPECT_TRUE(IsHidden(*FindNumbered(number))) << "the file kept the feature hidden";
+    EXPECT_EQ(m_frame->m_store.Program()->m_modified, 0);
+
+    // Shown again, then Exit: the question comes, and Yes writes the shown feature.
+    ChooseOnMenuOf(*FindNumbered(number), cmd::kHideFeature);
+    ASSERT_FALSE(IsHidden(*FindNumbered(number)));
+    m_script.AnswerMessageBox(IDYES);
+    Choose(cmd::kAppExit);
+    EXPECT_EQ(m_script.LastMessage(), "Save File Before Exit?");
+    EXPECT_EQ(m_frame->GetSafeHwnd(), nullptr) << "the program closed after the save";
+    EXPECT_TRUE(m_script.Errors().empty());
+
+    // The next session reads the feature shown.
+    ReplaceFrame();
+    m_frame->m_files->OnStartSession();
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
+    ASSERT_NE(FindNumbered(number), nullptr);
+    EXPECT_FALSE(IsHidden(*FindNumbered(number))) << "the file kept the feature shown";
 }
 
 } // namespace
