@@ -6,7 +6,6 @@
 #include "model/unit_scale.h"
 #include "platform/text.h"
 #include "platform/typed_profile.h"
-#include "platform/ui/edit.h"
 
 IMPLEMENT_DYNAMIC(CAnalogueScanSetup, CDialog)
 
@@ -23,16 +22,6 @@ std::string CAnalogueScanSetup::SpeedText()
 void CAnalogueScanSetup::SaveSpeed(double speedInches)
 {
     (void)WriteProfileDouble(kSection, "Scan Speed", speedInches, 4);
-}
-
-void CAnalogueScanSetup::FocusRefusedField(UINT id, bool selectText)
-{
-    CWnd* field = GetDlgItem(static_cast<int>(id));
-    if (!field)
-        return;
-    field->SetFocus();
-    if (auto* edit = dynamic_cast<CEdit*>(field); edit && selectText)
-        edit->SetSel(0, -1);
 }
 
 void CAnalogueScanSetup::BeginScanCommand()

@@ -1,7 +1,7 @@
 // The common base of the analogue scanning probe's set-up dialogs ("Setup 2D Scan",
 // "Setup SP600 3D Scanning Parameters"): the "SP600" profile section both keep their values
-// in, the display unit, the scan speed field, a refused field taking the focus, and the
-// start of the running scan's command.
+// in, the display unit, the scan speed field, and the start of the running scan's command.
+// A refused field takes the focus as in every scan set-up (touch_command.h).
 #pragma once
 #include "platform/ui/dialog.h"
 #include "scanning/scan_context.h"
@@ -24,9 +24,6 @@ protected:
     [[nodiscard]] static std::string SpeedText();
     /// Keeps the scan speed, inches per second.
     static void SaveSpeed(double speedInches);
-    /// The refused field takes the focus; an edit's text is selected when `selectText`.
-    /// Nothing happens while the dialog has no window.
-    void FocusRefusedField(UINT id, bool selectText);
     /// The scan runs as the current command, its points not counted in advance.
     void BeginScanCommand();
 

@@ -25,6 +25,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
 #include "scanning/scan_engine.h"
+#include "scanning/touch_command.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,7 @@ constexpr unsigned kNoSolution = 1300;
 constexpr unsigned kCountLabel = 1136;
 constexpr unsigned kDistanceLabel = 573;
 constexpr double kSmallestStandOff = 0.005;
+constexpr int kTeachTouches = 3;
 constexpr double kDegrees = 57.29577951308233;
 // A move of a scan point carries this tag: the run decodes no tags of a scan.
 constexpr double kMoveTag = 0.001;
@@ -198,9 +200,7 @@ void CRadiusScan::OnTeach()
     m_radiusText.clear();
     m_taught = false;
     m_ctx.document.GetStore().TaughtPath(); // the teach's touches are recorded
-    m_ctx.session.Begin(kTeachCommand);
-    m_ctx.session.SetRequiredHits(3);
-    m_ctx.session.SetHitsToGo(3);
+    BeginTouchCommand(m_ctx, kTeachCommand, kTeachTouches);
     m_ctx.status.SetStatusTextId(kTeachCommand);
     ShowMembers();
 }
@@ -303,9 +303,7 @@ bool CRadiusScan::OnTeachCaptured()
     m_startText = Format("%.2lf", m_startSweep);
     m_stopText = Format("%.2lf", m_stopSweep);
     m_taught = true;
-    m_ctx.session.Abort();
-    m_ctx.session.SetHitsToGo(-1);
-    m_ctx.status.SetStatusText(std::string());
+    EndTouchCommand(m_ctx); // the arc is taken from the touches
     // What the teach's touches added to the recorded path is no path of the scan.
     m_ctx.document.GetStore().RestartTaughtPath();
     ShowMembers();
@@ -337,8 +335,7 @@ void CRadiusScan::OnOK()
     m_standOff = TextToDouble(m_standOffText) / unit;
     if (!(m_standOff >= kSmallestStandOff)) {
         AfxMessageBox(kStandOffTooSmall, MB_ICONEXCLAMATION);
-        if (CWnd* edit = GetDlgItem(kStandOffText))
-            edit->SetFocus();
+        FocusRefusedField(*this, kStandOffText, false);
         m_execute = false;
         return;
     }
@@ -353,8 +350,7 @@ void CRadiusScan::OnOK()
     const RadiusScanPlan plan = PlanRadiusScan(request);
     if (plan.refusal != 0) {
         AfxMessageBox(plan.refusal, MB_ICONEXCLAMATION);
-        if (CWnd* edit = GetDlgItem(plan.refusal == 2123 ? kStartText : kHitsText))
-            edit->SetFocus();
+        FocusRefusedField(*this, plan.refusal == 2123 ? kStartText : kHitsText, false);
         m_execute = false;
         return;
     }
@@ -369,10 +365,8 @@ void CRadiusScan::OnOK()
     m_planned.clear();
     m_pathBase = static_cast<std::size_t>(store.TaughtPath().GetSize());
     if (probe) {
-        m_ctx.session.Begin(kScanCommand);
-        m_ctx.session.SetRequiredHits(plan.points);
+        BeginTouchCommand(m_ctx, kScanCommand, plan.points);
         m_ctx.motion.SetPointCount(plan.points);
-        m_ctx.session.SetHitsToGo(plan.points);
         m_ctx.status.SetStatusTextId(kScanCommand);
     }
     const ArcAxes axes = ArcAxesOf(m_ctx.session.Measuring().Approach());

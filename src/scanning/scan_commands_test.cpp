@@ -479,6 +479,54 @@ TEST_F(ScanCommandsTest, RadiusScanRefusesAStandOffBelowTheLimit)
     EXPECT_NE(m_script.MessageBoxes()[0].text.find(".005 inch"), std::string::npos);
 }
 
+// In the open dialog: the teach waits for its three touches and, once they make an arc,
+// leaves nothing to go and an empty status line; a refused field keeps the dialog open
+// with the focus on that field, and nothing is laid down.
+TEST_F(ScanCommandsTest, RadiusScanTeachesInTheDialogAndFocusesARefusedField)
+{
+    using D = CRadiusScan;
+    struct Case { const char* name; const char* hits; const char* start; const char* standOff; UINT focus; const char* says; };
+    const Case cases[] = {
+        {"a stand-off below the limit", "5", nullptr, "0.001", D::kStandOffText, ".005 inch"},
+        {"fewer than two points", "1", nullptr, "0.1", D::kHitsText, ""},
+        {"start on the stop", "5", "90", "0.1", D::kStartText, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t shown = m_script.MessageBoxes().size();
+        m_script.OnDialog(D::IDD, [&](CDialogScript& d) {
+            d.Select(D::kDirection, 5); // - Z
+            d.Click(D::kTeach);
+            EXPECT_EQ(m_session.Command(), D::kTeachCommand);
+            EXPECT_EQ(m_session.RequiredHits(), 3);
+            EXPECT_EQ(m_session.HitsToGo(), 3);
+            for (double deg : {0.0, 45.0, 90.0})
+                Touch({5 + 2 * std::cos(deg / 57.29577951308232), 5 + 2 * std::sin(deg / 57.29577951308232), 1.0},
+                      D::kTeachCommand);
+            EXPECT_EQ(m_session.HitsToGo(), -1);
+            EXPECT_EQ(m_status.m_text, "");
+            EXPECT_TRUE(d.IsVisible(IDOK)) << "taught";
+            // The refused field is typed first, so that the focus is elsewhere until OK.
+            std::vector<std::pair<UINT, const char*>> typed = {{D::kHitsText, c.hits}, {D::kStandOffText, c.standOff}};
+            if (c.start)
+                typed.emplace_back(D::kStartText, c.start);
+            std::stable_partition(typed.begin(), typed.end(), [&](const auto& t) { return t.first == c.focus; });
+            for (const auto& [id, text] : typed)
+                d.Type(id, text);
+            EXPECT_NE(d.FocusId(), c.focus);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(d.FocusId(), c.focus);
+            d.Click(IDCANCEL);
+        });
+        ASSERT_TRUE(m_area.OnCommand(cmd::kAutoRadiusScan));
+        EXPECT_TRUE(m_script.Errors().empty());
+        ASSERT_EQ(m_script.MessageBoxes().size(), shown + 1);
+        EXPECT_NE(m_script.MessageBoxes().back().text.find(c.says), std::string::npos) << m_script.LastMessage();
+        EXPECT_TRUE(m_session.scanFeatures.empty());
+    }
+}
+
 TEST_F(ScanCommandsTest, AnalogueSetupSendsNothingForAFieldOutOfItsBand)
 {
     CSP600_2DScan setup(m_ctx);

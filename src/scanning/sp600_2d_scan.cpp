@@ -20,6 +20,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/win_constants.h"
+#include "scanning/touch_command.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +131,7 @@ void CSP600_2DScan::OnOK()
     if (const auto refused = CheckTwoDFields(fields, setup)) {
         static constexpr UINT kFieldIds[5] = {kSpeed, kStep, kCount, kPitch1, kProbeDiameter};
         AfxMessageBox(refused->message, MB_ICONEXCLAMATION);
-        FocusRefusedField(kFieldIds[refused->field], false);
+        FocusRefusedField(*this, kFieldIds[refused->field], false);
         return;
     }
     // The diameter text is the tip's diameter in display units, shown with its unit; typed
@@ -138,7 +139,7 @@ void CSP600_2DScan::OnOK()
     double diameter = 0.0;
     if (!ReadDiameterText(m_probeDiameterText, diameter)) {
         AfxMessageBox(AFX_IDP_PARSE_REAL, MB_ICONEXCLAMATION);
-        FocusRefusedField(kProbeDiameter, true);
+        FocusRefusedField(*this, kProbeDiameter, true);
         return;
     }
     if (!Metric())

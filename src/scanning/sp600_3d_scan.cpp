@@ -19,6 +19,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_map.h"
 #include "scanning/analogue_scan_codes.h"
+#include "scanning/touch_command.h"
 
 namespace {
 
@@ -97,9 +98,7 @@ void CSP600_3DScanning::OnStartSetup()
 {
     m_stopCaptured = m_startCaptured = false;
     ShowCaptures();
-    m_ctx.session.Begin(kCaptureEnd);
-    m_ctx.session.SetRequiredHits(1);
-    m_ctx.session.SetHitsToGo(1);
+    BeginTouchCommand(m_ctx, kCaptureEnd, 1);
     m_ctx.status.SetStatusText(LoadString(kCaptureEndText));
     if (GetSafeHwnd())
         SetDlgItemText(kPrompt, CapturePrompt(kCaptureEndText));
@@ -111,9 +110,7 @@ void CSP600_3DScanning::OnCaptured(int command, const double point[3])
         m_end = Vec3::FromArray(point);
         m_stopCaptured = true;
         // Then the start position.
-        m_ctx.session.Begin(kCaptureStart);
-        m_ctx.session.SetRequiredHits(1);
-        m_ctx.session.SetHitsToGo(1);
+        BeginTouchCommand(m_ctx, kCaptureStart, 1);
         m_ctx.status.SetStatusText(LoadString(kCaptureStartText));
         if (GetSafeHwnd())
             SetDlgItemText(kPrompt, CapturePrompt(kCaptureStartText));
@@ -147,7 +144,7 @@ void CSP600_3DScanning::OnOK()
     double speedInches = 0.0;
     if (const auto refused = CheckSpeedField(GetDlgItemText(kSpeed), Metric(), speedCode, speedInches)) {
         AfxMessageBox(refused->message, MB_ICONEXCLAMATION);
-        FocusRefusedField(kSpeed, true);
+        FocusRefusedField(*this, kSpeed, true);
         return;
     }
     const int tip = g_stylusDb.GetCurrentTipNumber();
@@ -182,11 +179,8 @@ void CSP600_3DScanning::OnOK()
 void CSP600_3DScanning::EndCapture()
 {
     const int command = m_ctx.session.Command();
-    if (command == kCaptureStart || command == kCaptureEnd) {
-        m_ctx.session.Abort();
-        m_ctx.session.SetHitsToGo(-1);
-        m_ctx.status.SetStatusText("");
-    }
+    if (command == kCaptureStart || command == kCaptureEnd)
+        EndTouchCommand(m_ctx);
 }
 
 void CSP600_3DScanning::OnCancel()
