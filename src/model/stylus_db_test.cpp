@@ -94,8 +94,9 @@ TEST_F(StylusDbTest, OnlyAQualifiedTipIsTheReferenceOfTheOffsets)
         SCOPED_TRACE(c.what);
         StylusDb db;
         c.before(db);
-        if (c.master == 2)
+        if (c.master == 2) {
             EXPECT_TRUE(db.m_masterTip == nullptr || !db.m_masterTip->IsQualified());
+        }
         db.ReplaceTip(MakeTip(2, Stylus_tp::kBall, 5, 6, 7, 0.118));
         db.SetActiveTip(2, Stylus_tp::kBall);
         ASSERT_NE(db.m_masterTip, nullptr);

@@ -350,7 +350,7 @@ void CRadiusScan::OnOK()
     const RadiusScanPlan plan = PlanRadiusScan(request);
     if (plan.refusal != 0) {
         AfxMessageBox(plan.refusal, MB_ICONEXCLAMATION);
-        FocusRefusedField(*this, plan.refusal == 2123 ? kStartText : kHitsText, false);
+        FocusRefusedField(*this, plan.refusal == kRadiusScanAnglesTooClose ? kStartText : kHitsText, false);
         m_execute = false;
         return;
     }

@@ -5,8 +5,8 @@
 namespace {
 
 constexpr double kRadiansPerDegree = 0.01745329251994329;
-constexpr unsigned kInsufficientHits = 1502;
-constexpr unsigned kAnglesTooClose = 2123;
+constexpr unsigned kInsufficientHits = kRadiusScanTooFewPoints;
+constexpr unsigned kAnglesTooClose = kRadiusScanAnglesTooClose;
 
 double SweepDegrees(double start, double stop, bool ccw)
 {

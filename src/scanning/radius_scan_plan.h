@@ -14,11 +14,16 @@ struct RadiusScanRequest {
     bool ccw = false;        ///< counter-clockwise travel from start to stop
 };
 
+/// The plan's refusals (string ids).
+inline constexpr unsigned kRadiusScanTooFewPoints = 1502;
+inline constexpr unsigned kRadiusScanAnglesTooClose = 2123;
+
 struct RadiusScanPlan {
     int points = 0;
     double startRad = 0.0;
     double stepRad = 0.0; ///< negative for clockwise travel
-    /// String id of the refusal: 1502 fewer than 2 points, 2123 start and stop too close;
+    /// The refusal: kRadiusScanTooFewPoints fewer than 2 points, kRadiusScanAnglesTooClose
+    /// start and stop too close;
     /// 0 when the plan holds.
     unsigned refusal = 0;
 };

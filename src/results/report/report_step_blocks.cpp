@@ -6,6 +6,7 @@
 #include "model/ent_tp.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "model/text_format.h"
 #include "model/unit_scale.h"
 #include "platform/text.h"
@@ -76,6 +77,6 @@ int ReportRenderer::PrintProbeBlock(const ent_tp& step, double y)
                           false, {});
     PrintDecimalValue(metric, false, Circularity(step) * unit, m_precision, 0, y - 5 * lh, false, {}, nullptr, false,
                       {});
-    DrawToleranceSymbol(301, y - 5 * lh);
+    DrawToleranceSymbol(ToInt(StepId::kCircularity), y - 5 * lh);
     return 6;
 }
