@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "platform/ui/key_translation.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/posted_calls.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -86,6 +87,14 @@ struct InputScope {
 };
 
 constexpr QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::User + 1);
+constexpr QEvent::Type kPostedCallEvent = static_cast<QEvent::Type>(QEvent::User + 2);
+
+struct PostedCall : QEvent {
+    PostedCall(std::weak_ptr<bool> o, std::function<void()> c)
+        : QEvent(kPostedCallEvent), owner(std::move(o)), call(std::move(c)) {}
+    std::weak_ptr<bool> owner;
+    std::function<void()> call;
+};
 
 struct PostedMessage : QEvent {
     PostedMessage(HWND h, std::uint64_t s, UINT m, WPARAM w, LPARAM l)
@@ -304,6 +313,14 @@ public:
 protected:
     void customEvent(QEvent* e) override
     {
+        if (e->type() == kPostedCallEvent) {
+            auto* pc = static_cast<PostedCall*>(e);
+            if (pc->owner.expired())
+                return; // its owner went away before the call was due
+            CDispatchScope scope;
+            GuardedCall(pc->call);
+            return;
+        }
         if (e->type() != kPostedMessageEvent)
             return;
         auto* pm = static_cast<PostedMessage*>(e);
@@ -735,7 +752,21 @@ BOOL PostTo(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+void PostCall(std::weak_ptr<bool> owner, std::function<void()> call)
+{
+    QCoreApplication::postEvent(Bridge(), new PostedCall(std::move(owner), std::move(call)));
+}
+
 } // namespace kxui
+
+CPostedCalls::CPostedCalls() : m_alive(std::make_shared<bool>(true)) {}
+
+CPostedCalls::~CPostedCalls() = default;
+
+void CPostedCalls::Post(std::function<void()> call)
+{
+    kxui::PostCall(m_alive, std::move(call));
+}
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

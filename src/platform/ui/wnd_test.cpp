@@ -9,6 +9,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
+#include "platform/ui/posted_calls.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/static.h"
 #include "platform/ui/window_activation.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -112,6 +114,25 @@ TEST(CWndTest, AMessagePostedToAWindowThatWentAwayIsDropped)
     AfxPumpMessages();
     EXPECT_TRUE(wnd.log.empty());
     EXPECT_FALSE(PostMessage(old, 0x401));
+}
+
+TEST(CWndTest, PostedCallsRunInOrderWithPostedMessagesAndGoWithTheirOwner)
+{
+    CRecorder wnd;
+    ASSERT_TRUE(wnd.Create(nullptr, "Recorder", WS_OVERLAPPED, CRect(0, 0, 100, 80), nullptr, 0));
+    auto calls = std::make_unique<CPostedCalls>();
+    EXPECT_TRUE(wnd.PostMessage(0x401, 1));
+    calls->Post([&wnd] { wnd.log.push_back("call"); });
+    EXPECT_TRUE(wnd.PostMessage(0x403, 2));
+    EXPECT_TRUE(wnd.log.empty()) << "nothing runs until the event loop does";
+    AfxPumpMessages();
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"0x401:1", "call", "0x403:2"}));
+
+    wnd.log.clear();
+    calls->Post([&wnd] { wnd.log.push_back("late call"); });
+    calls.reset();
+    AfxPumpMessages();
+    EXPECT_TRUE(wnd.log.empty()) << "a call whose owner went away is dropped";
 }
 
 TEST(CWndTest, DerivedMapOverridesItsBaseAndKeepsTheRest)
