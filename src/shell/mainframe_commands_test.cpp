@@ -100,7 +100,7 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
         bool finished;
     };
     const Case cases[] = {
-        {"measure again", true, 0, false, false, 1, {{WM_COMMAND, 293}}, false},
+        {"measure again", true, 0, false, false, 1, {}, false},
         {"single steps left", false, 2, false, false, 1, {{0x401, 0}}, false},
         {"target dialog open", false, 0, true, false, 1, {}, false},
         {"paused", false, 0, false, true, 1, {}, false},
@@ -116,9 +116,15 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
         m_frame->m_run->engine.State().stepFinished = false;
         SetRunning(m_frame->m_run->engine.Context(), c.runState != 0);
         m_frame->m_machine->Session().Complete();
+        m_frame->m_machine->Session().SetCommand(cmd::kMeasurePlane);
+        m_frame->m_machine->Session().SetRequiredHits(4);
+        m_frame->m_machine->SetHitsToGo(-1);
         m_frame->m_machine->Session().AddHit(hit_tp());
         m_frame->m_run->engine.AdvanceAfterFeature();
+        EXPECT_EQ(m_frame->m_machine->HitsToGo(), -1) << "the completion waits for the event loop";
         EXPECT_EQ(Posted(), c.posts);
+        // Measuring again completes the feature anew: the prompt asks for all its hits.
+        EXPECT_EQ(m_frame->m_machine->HitsToGo(), c.remeasure ? 4 : -1);
         EXPECT_EQ(m_frame->m_run->engine.State().stepFinished, c.finished);
         EXPECT_FALSE(m_frame->m_run->engine.State().remeasureRequest);
         if (c.remeasure || c.singleSteps) {
@@ -129,6 +135,7 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
         }
     }
     m_frame->m_machine->Session().Complete();
+    m_frame->m_machine->Session().SetCommand(0);
     SetRunning(m_frame->m_run->engine.Context(), false);
 }
 

@@ -90,6 +90,7 @@ CRunLink::CRunLink(CMainFrame& frame)
       window(engine)
 {
     host.m_engine = &engine;
+    engine.SetFeatureCompletion([&link = *frame.m_machine] { link.OnCompleteFeature(); });
     MachineCommands& machine = frame.m_machineCommands;
     AddDisabledReasonSource(this, [&machine](UINT id) { return machine.WhyDisabled(id); });
 }
@@ -206,11 +207,6 @@ void CRunFrameHost::ReportRunToAmbrit()
 void CRunFrameHost::PostRunMessage(unsigned message)
 {
     PostFrameMessage(message);
-}
-
-void CRunFrameHost::PostCompleteFeature()
-{
-    PostFrameMessage(WM_COMMAND, cmd::kCompleteFeature);
 }
 
 bool CRunFrameHost::ActivateTip(int tipNumber)

@@ -35,7 +35,6 @@ public:
     bool SaveProgramAs(std::string& path) override;
     bool PrintReport(unsigned commandId) override;
     void PostRunMessage(unsigned message) override;
-    void PostCompleteFeature() override;
     bool ActivateTip(int tipNumber) override;
     bool IsProfilerOpen() override;
     void ClearSelections() override;

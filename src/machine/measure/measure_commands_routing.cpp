@@ -116,7 +116,7 @@ bool MeasureCommands::GetMeasureCommandState(unsigned id, bool& enabled) const
         enabled = CanReQualify();
         return true;
     }
-    if (IsMeasureStart(id) || IsPointKey(id) || id == cmd::kEndMeasurement || id == cmd::kAbortDccPoint ||
+    if (IsMeasureStart(id) || IsPointKey(id) || id == cmd::kCompleteFeature || id == cmd::kEndMeasurement || id == cmd::kAbortDccPoint ||
         id == cmd::kAbortDccIntermediatePoint || id == cmd::kToggleProbeEnable || id == cmd::kToggleBeep ||
         id == cmd::kRecoverRefSphere || id == cmd::kFourPointIntersect || id == cmd::kSlotWeb || id == cmd::kOvalSlot ||
         id == cmd::kContourAutoScan || id == cmd::kPerformSurfaceTracing || id == cmd::kSelvane ||

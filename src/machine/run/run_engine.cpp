@@ -175,19 +175,20 @@ void RunEngine::AdvanceAfterFeature()
     }
     if (m_state.remeasureRequest) {
         m_state.stepFinished = false;
-        m_session.ReleaseHits();
+        // Measuring again starts from no hits: the count goes with the hits, else the
+        // completion would take the feature as complete and compute it from none.
+        m_session.ClearHits();
         m_state.remeasureRequest = false;
         if (m_session.Command() == static_cast<int>(cmd::kFinishReQualify)) {
             BeginReQualification(m_session, m_motion, m_status, m_context);
         } else if (m_context.IsProceeding() && m_context.dccPhase && m_motion.IsDccMachine()) {
             // A DCC run measures again along the feature's path.
-            m_session.ClearHits();
             m_host.PostRunMessage(RunMessage::kPathDone);
         } else {
-            m_host.PostCompleteFeature();
+            PostFeatureCompletion();
         }
     } else if (m_state.singleStepsLeft > 0) {
-        m_session.ReleaseHits();
+        m_session.ClearHits();
         m_host.PostRunMessage(RunMessage::kPathDone);
     } else if (m_state.targetDialogOpen) {
         // The Target dialog goes on when the operator reaches the target.
@@ -200,6 +201,16 @@ void RunEngine::AdvanceAfterFeature()
         if (m_context.IsProceeding())
             m_host.PostRunMessage(RunMessage::kNextStep);
     }
+}
+
+void RunEngine::PostFeatureCompletion()
+{
+    // Due after an abort or with the run on another feature, it would prompt for hits no
+    // one measures.
+    m_postedCalls.Post([this, feature = m_context.m_feature] {
+        if (m_completeFeature && m_context.IsProceeding() && m_context.m_feature == feature)
+            m_completeFeature();
+    });
 }
 
 bool RunEngine::LeaveFeatureWithoutHits()
@@ -502,7 +513,7 @@ void RunEngine::OnAutoRunPathDone()
     if (CJostrel* controller = m_motion.GetController())
         controller->SetPointCount(static_cast<short>(m_session.RequiredHits()));
     DebugTrace("auto 3333\n");
-    m_window.PostCommand(cmd::kCompleteFeature);
+    PostFeatureCompletion();
     if (m_context.m_feature->m_attributes && m_context.m_feature->m_attributes->GetScalar(kBackToStandOff) != 0.0)
         m_paths.RetraceToStandOff(m_context.m_feature->m_motionPath);
     m_paths.SendFeaturePath(m_context.m_feature->m_motionPath, m_context.m_feature->m_featureNumber, 0, false, -1, false, true);

@@ -11,8 +11,10 @@
 #include "model/step_replayers.h"
 #include "platform/ob_list.h"
 #include "platform/ui/command_area.h"
+#include "platform/ui/posted_calls.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,6 +142,9 @@ public:
     [[nodiscard]] RunContext& Context() override { return m_context; }
     /// Frees the copy of the program a run works on.
     void DeleteRunList();
+    /// The measuring's completion of the current feature: its hits made into the feature,
+    /// or the prompt for the hits still to take. The run queues it behind what is posted.
+    void SetFeatureCompletion(std::function<void()> complete) { m_completeFeature = std::move(complete); }
     [[nodiscard]] PathSender& Paths() { return m_paths; }
     /// The areas' step replayers (see above).
     [[nodiscard]] StepReplayers& Replayers() { return m_replayers; }
@@ -247,6 +252,9 @@ private:
     CObList* TakeRunList(CObList* runList);
     void Record(int stepId, double value, const std::string& text);
     void SkipToLoopTarget();
+    /// The completion runs from the event loop: it is asked for from within a completion
+    /// that ends in AdvanceAfterFeature.
+    void PostFeatureCompletion();
 
     IRunHost& m_host;
     IMeasuringSession& m_session;
@@ -255,6 +263,8 @@ private:
     IProgramDocument& m_document;
     IMainWindowService& m_window;
     IOperatorDialogs& m_dialogs;
+    std::function<void()> m_completeFeature;
+    CPostedCalls m_postedCalls;
     RunState m_state;
     RunContext m_context;
     PathSender m_paths;

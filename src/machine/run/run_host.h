@@ -37,8 +37,6 @@ public:
     // The run's flow.
     /// Posts one of the run's messages (0x401, 0x403, 0x40C) to the engine.
     virtual void PostRunMessage(unsigned message) = 0;
-    /// Posts command 293 to the main window: the current feature is measured again by hand.
-    virtual void PostCompleteFeature() = 0;
 
     /// Makes the tip active (with the head's move); false when the stylus database lacks it.
     virtual bool ActivateTip(int tipNumber) = 0;

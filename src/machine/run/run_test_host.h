@@ -135,7 +135,6 @@ public:
     }
 
     void PostRunMessage(unsigned message) override { m_messages.push_back(message); }
-    void PostCompleteFeature() override { m_posted.push_back(cmd::kCompleteFeature); }
 
     bool ActivateTip(int tipNumber) override
     {
@@ -182,7 +181,6 @@ public:
     std::function<StepReplay(ent_tp&)> m_areaReplayHook;
     std::vector<int> m_areaSteps; ///< sub-ids (kinds for other entries) handed to the areas
     std::deque<unsigned> m_messages;
-    std::vector<unsigned> m_posted;
     std::vector<int> m_recorded;
     std::vector<std::string> m_recordedTexts;
     std::vector<unsigned> m_prints;
