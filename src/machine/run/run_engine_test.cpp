@@ -17,6 +17,7 @@
 #include "model/stylus_tp.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
+#include "platform/ui/wnd.h"
 #include "support/test_paths.h"
 
 #include "machine/machine_test_support.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 using runtest::MeasuredFeature;
@@ -972,4 +974,45 @@ TEST_F(RunEngineTest, ATipChangeInThePathWaitsForTheHeadAndTheFeatureGoesOnMeasu
         }
     }
     jostrel.Attach(nullptr);
+}
+
+TEST_F(RunEngineTest, AFeatureMeasuredAgainIsCompletedFromTheEventLoopOnlyWhileItsRunGoesOn)
+{
+    // Each row: what happens between the request and the event loop's turn, and whether the
+    // completion then runs.
+    struct Row {
+        const char* name;
+        std::function<void(std::unique_ptr<RunEngine>&)> between;
+        int completions;
+    };
+    const Row rows[] = {
+        {"the run goes on", [](std::unique_ptr<RunEngine>&) {}, 1},
+        {"the run was aborted", [](std::unique_ptr<RunEngine>& engine) { engine->AbortRun("stopped by a test"); }, 0},
+        {"the engine went away", [](std::unique_ptr<RunEngine>& engine) { engine.reset(); }, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedRunHost host;
+        testsupport::FakeMeasuringSession session;
+        auto engine = std::make_unique<RunEngine>(host, session, host.m_motion, host.m_statusLine, host.m_document,
+                                                  host.m_window, host.m_dialogs);
+        int completions = 0;
+        engine->SetFeatureCompletion([&completions] { ++completions; });
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        host.m_store.AddFeature(MeasuredFeature(Kind::Circle, 1, 4));
+        engine->OnRunPartProgram();
+        host.Deliver(*engine, 2);
+        ASSERT_EQ(engine->GetPhase(), RunPhase::kMeasuring);
+        session.AddHitsAt(kRunEngineFourHits);
+        ASSERT_EQ(session.HitCount(), 4);
+
+        engine->RequestRemeasure();
+        engine->AdvanceAfterFeature();
+        EXPECT_EQ(completions, 0) << "the completion waits for the event loop";
+        EXPECT_TRUE(session.Hits().empty());
+        EXPECT_EQ(session.HitCount(), 0) << "measuring again starts from no hits";
+        row.between(engine);
+        AfxPumpMessages();
+        EXPECT_EQ(completions, row.completions);
+    }
 }

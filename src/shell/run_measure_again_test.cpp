@@ -1,0 +1,208 @@
+// A run's feature measured again, in the started program on the simulated machine: a bore
+// run by hand whose form is out of the limit, measured again at the operator's word, is
+// stored once from the new touches; a DCC run that goes along the bore's path again starts
+// it from no hits and stores nothing more.
+#include "devices/simulated_machine.h"
+#include "machine/machine_link.h"
+#include "machine/run/run_engine.h"
+#include "controls/number_pad.h"
+#include "model/command_ids.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/globals.h"
+#include "model/hit_tp.h"
+#include "model/main_object.h"
+#include "model/option_bits.h"
+#include "model/settings_globals.h"
+#include "platform/ob_list.h"
+#include "platform/ui/app.h"
+#include "platform/ui/scripted_driver.h"
+#include "shell/mainframe.h"
+#include "shell/proghead.h"
+#include "shell/proghead_prompt.h"
+#include "shell/program_files.h"
+#include "shell/restart.h"
+#include "support/main_frame_test.h"
+#include "tolerance/out_of_tol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kAgainTipRadius = 0.04;
+constexpr double kAgainNoise = 0.0001; // inches per axis
+constexpr double kAgainFormLimit = 0.001;
+
+class RunMeasureAgainTest : public testsupport::MainFrameTest {
+protected:
+    RunMeasureAgainTest() : MainFrameTest("run-again") {}
+
+    void SetUp() override
+    {
+        ASSERT_NE(StartProgram(), nullptr);
+        ASSERT_TRUE(ReadyExampleBlock(kAgainTipRadius, kAgainNoise, 11));
+        m_machine = m_readyMachine;
+        m_engine = FindRunEngine();
+        ASSERT_NE(m_engine, nullptr);
+        m_frame->m_machine->Motion().SetDccMachine(0);
+        g_multipointErrorLimit = kAgainFormLimit;
+        g_formatFlags.ClearBit(formatbit::kSkipMultiPointCheck);
+    }
+
+    void MoveTo(double x, double y, double z)
+    {
+        ASSERT_TRUE(m_machine->OperatorPlaceProbe(x, y, z));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+    }
+    /// The block's bore (centre 9.5, 12, diameter 1) at height z, entered from above; each
+    /// point of the way in and out is taught as well when teaching.
+    void TouchBore(double z, bool teachPath = false)
+    {
+        const auto via = [&](double x, double y, double h) {
+            MoveTo(x, y, h);
+            if (teachPath) {
+                m_machine->OperatorSignal(2);
+                ASSERT_TRUE(RunUntilIdle(*m_machine));
+            }
+        };
+        via(9.5, 12.0, 4.0);
+        via(9.5, 12.0, z);
+        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
+            via(9.5 + 0.2 * dx, 12.0 + 0.2 * dy, z);
+            ASSERT_TRUE(m_machine->OperatorProbeAt(9.5 + 0.7 * dx, 12.0 + 0.7 * dy, z));
+            ASSERT_TRUE(RunUntilIdle(*m_machine));
+        }
+        via(9.5, 12.0, z);
+        via(9.5, 12.0, 4.0);
+    }
+    /// Teaches the bore by hand (inside diameter), saves the program and opens it again.
+    void TeachBoreProgram(bool teachPath)
+    {
+        m_script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(CNumberPad::kKeyIds[1]); });
+        CScriptedDriver::PressKeyIn(*m_frame, 'Z', false);
+        AfxPumpMessages();
+        TouchBore(1.5, teachPath);
+        CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE, false); // the circle command stops repeating
+        AfxPumpMessages();
+        ASSERT_EQ(Circles().size(), 1u) << m_frame->GetStatusText();
+
+        const std::string path = m_dir + "/parts/bore.PDX";
+        m_frame->m_files->m_programPath = path;
+        ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+        m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        m_frame->m_files->NewProgram(cmd::kFileNew);
+        ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
+        ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    }
+    // The run's posted steps until it waits for hits or an operator, or has ended.
+    void PumpRunSteps()
+    {
+        for (int i = 0; i < 100 && m_engine->GetPhase() == RunPhase::kStepQueued; ++i)
+            AfxPumpMessages();
+    }
+    std::vector<const ent_tp*> Circles() const
+    {
+        std::vector<const ent_tp*> circles;
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
+        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+            if (f && f->m_kind == Kind::Circle)
+                circles.push_back(f);
+        }
+        return circles;
+    }
+    static std::vector<double> HitHeights(const ent_tp& feature)
+    {
+        std::vector<double> heights;
+        for (POSITION pos = feature.m_hitList ? feature.m_hitList->GetHeadPosition() : nullptr; pos;)
+            if (const auto* hit = dynamic_cast<const hit_tp*>(feature.m_hitList->GetNext(pos)))
+                heights.push_back(hit->m_position[2]);
+        return heights;
+    }
+
+    CSimulatedMachine* m_machine = nullptr;
+    RunEngine* m_engine = nullptr;
+};
+
+} // namespace
+
+TEST_F(RunMeasureAgainTest, ACircleOutOfFormMeasuredAgainByHandIsStoredOnceFromTheNewTouches)
+{
+    TeachBoreProgram(false);
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    PumpRunSteps();
+    ASSERT_EQ(m_engine->GetPhase(), RunPhase::kMeasuring) << m_frame->GetStatusText();
+    ASSERT_TRUE(TheRun().Feature() && TheRun().Feature()->m_kind == Kind::Circle);
+    const std::string prompt = m_frame->GetStatusText();
+    ASSERT_FALSE(prompt.empty());
+
+    // Any form is out of a limit this tight: the operator measures again.
+    g_multipointErrorLimit = kAgainNoise / 1000.0;
+    m_script.OnDialog(COutOfTol::IDD, [](CDialogScript& d) { d.Click(COutOfTol::kReMeasure); });
+    TouchBore(1.6);
+    AfxPumpMessages();
+    ASSERT_EQ(m_script.Remaining(), 0u) << "the form error was shown";
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kMeasuring);
+    EXPECT_TRUE(Circles().empty()) << "nothing is stored";
+    EXPECT_EQ(m_frame->m_machine->Session().HitCount(), 0) << "measuring again starts from no hits";
+    EXPECT_EQ(m_frame->m_machine->HitsToGo(), 4) << "all the circle's hits to go";
+    EXPECT_EQ(m_frame->GetStatusText(), prompt);
+
+    g_multipointErrorLimit = kAgainFormLimit;
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    TouchBore(1.4);
+    PumpRunSteps();
+    ASSERT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    const std::vector<const ent_tp*> circles = Circles();
+    ASSERT_EQ(circles.size(), 1u) << "one circle, stored once";
+    EXPECT_NEAR(circles[0]->m_geometry.circle.radius, 0.5, 6 * kAgainNoise);
+    const std::vector<double> heights = HitHeights(*circles[0]);
+    ASSERT_EQ(heights.size(), 4u) << "the new touches only";
+    for (double z : heights)
+        EXPECT_NEAR(z, 1.4, 6 * kAgainNoise);
+}
+
+TEST_F(RunMeasureAgainTest, ADccRunGoingAlongTheBoresPathAgainStartsItFromNoHitsAndStoresNothingMore)
+{
+    TeachBoreProgram(true);
+    m_frame->m_machine->Motion().SetDccMachine(1);
+    MoveTo(9.5, 12.0, 4.0);
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDCANCEL); // DCC from the start, not by hand until PCS 1
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    AfxPumpMessages();
+    ASSERT_TRUE(TheRun().IsProceeding()) << m_script.LastMessage();
+    // One single step left once the bore's touches come: it is measured, then its path is
+    // run once more.
+    ASSERT_TRUE(PumpUntil([this] { return m_frame->m_machine->Session().HitCount() > 0; }));
+    ASSERT_TRUE(TheRun().Feature() && TheRun().Feature()->m_kind == Kind::Circle);
+    m_engine->State().singleStepsLeft = 1;
+    ASSERT_TRUE(PumpUntil([this] { return Circles().size() == 1; })) << m_frame->GetStatusText();
+    m_engine->State().singleStepsLeft = 0;
+    const std::string prompt = m_frame->GetStatusText();
+
+    // The path goes out again and the run's completion of the bore is due: it runs before
+    // the machine reaches the first touch.
+    ASSERT_TRUE(PumpUntil([this] { return m_engine->GetPhase() == RunPhase::kMeasuring && !m_machine->IsIdle(); }));
+    AfxPumpMessages();
+    EXPECT_EQ(Circles().size(), 1u) << "nothing is computed from the hits that were let go";
+    EXPECT_EQ(m_frame->m_machine->Session().HitCount(), 0);
+    EXPECT_EQ(m_frame->m_machine->HitsToGo(), 4) << "all the bore's hits to go";
+    EXPECT_EQ(m_frame->GetStatusText(), prompt);
+
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    const std::vector<const ent_tp*> circles = Circles();
+    ASSERT_EQ(circles.size(), 2u) << "the bore measured twice, each from its own four touches";
+    for (const ent_tp* circle : circles) {
+        EXPECT_NEAR(circle->m_geometry.circle.radius, 0.5, 6 * kAgainNoise);
+        EXPECT_EQ(HitHeights(*circle).size(), 4u);
+    }
+}
