@@ -2,6 +2,7 @@
 // run by hand whose form is out of the limit, measured again at the operator's word, is
 // stored once from the new touches; a DCC run that goes along the bore's path again starts
 // it from no hits and stores nothing more.
+#include "devices/jostrel_events.h"
 #include "devices/simulated_machine.h"
 #include "machine/machine_link.h"
 #include "machine/run/run_engine.h"
@@ -15,6 +16,7 @@
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "platform/ob_list.h"
+#include "platform/profile.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/mainframe.h"
@@ -27,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,7 @@ namespace {
 constexpr double kAgainTipRadius = 0.04;
 constexpr double kAgainNoise = 0.0001; // inches per axis
 constexpr double kAgainFormLimit = 0.001;
+constexpr int kBoreTouches = 5;
 
 class RunMeasureAgainTest : public testsupport::MainFrameTest {
 protected:
@@ -57,9 +62,10 @@ protected:
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(x, y, z));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
     }
-    /// The block's bore (centre 9.5, 12, diameter 1) at height z, entered from above; each
-    /// point of the way in and out is taught as well when teaching.
-    void TouchBore(double z, bool teachPath = false)
+    /// Touches of the block's bore (centre 9.5, 12, diameter 1) at height z, evenly round it
+    /// from the +X side, entered from above; each point of the way in and out is taught as
+    /// well when teaching.
+    void TouchBore(double z, int touches, bool teachPath = false)
     {
         const auto via = [&](double x, double y, double h) {
             MoveTo(x, y, h);
@@ -70,7 +76,10 @@ protected:
         };
         via(9.5, 12.0, 4.0);
         via(9.5, 12.0, z);
-        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
+        for (int i = 0; i < touches; ++i) {
+            const double a = 2.0 * std::numbers::pi * i / kBoreTouches;
+            const double dx = std::cos(a);
+            const double dy = std::sin(a);
             via(9.5 + 0.2 * dx, 12.0 + 0.2 * dy, z);
             ASSERT_TRUE(m_machine->OperatorProbeAt(9.5 + 0.7 * dx, 12.0 + 0.7 * dy, z));
             ASSERT_TRUE(RunUntilIdle(*m_machine));
@@ -78,23 +87,29 @@ protected:
         via(9.5, 12.0, z);
         via(9.5, 12.0, 4.0);
     }
-    /// Teaches the bore by hand (inside diameter), saves the program and opens it again.
+    /// Teaches the bore by hand (inside diameter, five touches) and saves the program.
     void TeachBoreProgram(bool teachPath)
     {
+        ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Min. Pts Circle", kBoreTouches));
         m_script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(CNumberPad::kKeyIds[1]); });
         CScriptedDriver::PressKeyIn(*m_frame, 'Z', false);
         AfxPumpMessages();
-        TouchBore(1.5, teachPath);
+        TouchBore(1.5, kBoreTouches, teachPath);
         CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE, false); // the circle command stops repeating
         AfxPumpMessages();
         ASSERT_EQ(Circles().size(), 1u) << m_frame->GetStatusText();
-
-        const std::string path = m_dir + "/parts/bore.PDX";
-        m_frame->m_files->m_programPath = path;
+        ASSERT_EQ(Circles()[0]->m_hitCount, kBoreTouches);
+        m_frame->m_files->m_programPath = m_dir + "/parts/bore.PDX";
         ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    }
+    /// The saved program opened again, the last run's result not kept.
+    void OpenTaughtProgram()
+    {
+        if (m_frame->m_store.Program() && m_frame->m_store.Program()->m_modified == 1)
+            m_script.AnswerMessageBox(IDNO);
         m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         m_frame->m_files->NewProgram(cmd::kFileNew);
-        ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
+        ASSERT_TRUE(m_frame->m_files->LoadProgram(m_dir + "/parts/bore.PDX", true));
         ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     }
     // The run's posted steps until it waits for hits or an operator, or has ended.
@@ -131,45 +146,62 @@ protected:
 
 TEST_F(RunMeasureAgainTest, ACircleOutOfFormMeasuredAgainByHandIsStoredOnceFromTheNewTouches)
 {
+    struct Case {
+        const char* name;
+        int touches;   ///< touches before the form error, the End signal after them when short
+    };
+    const Case cases[] = {
+        {"all the bore's touches", kBoreTouches},
+        {"ended with the End signal one touch short", kBoreTouches - 1},
+    };
     TeachBoreProgram(false);
-    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
-    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
-    PumpRunSteps();
-    ASSERT_EQ(m_engine->GetPhase(), RunPhase::kMeasuring) << m_frame->GetStatusText();
-    ASSERT_TRUE(TheRun().Feature() && TheRun().Feature()->m_kind == Kind::Circle);
-    const std::string prompt = m_frame->GetStatusText();
-    ASSERT_FALSE(prompt.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenTaughtProgram();
+        m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+        PumpRunSteps();
+        ASSERT_EQ(m_engine->GetPhase(), RunPhase::kMeasuring) << m_frame->GetStatusText();
+        ASSERT_TRUE(TheRun().Feature() && TheRun().Feature()->m_kind == Kind::Circle);
+        const std::string prompt = m_frame->GetStatusText();
+        ASSERT_FALSE(prompt.empty());
 
-    // Any form is out of a limit this tight: the operator measures again.
-    g_multipointErrorLimit = kAgainNoise / 1000.0;
-    m_script.OnDialog(COutOfTol::IDD, [](CDialogScript& d) { d.Click(COutOfTol::kReMeasure); });
-    TouchBore(1.6);
-    AfxPumpMessages();
-    ASSERT_EQ(m_script.Remaining(), 0u) << "the form error was shown";
-    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kMeasuring);
-    EXPECT_TRUE(Circles().empty()) << "nothing is stored";
-    EXPECT_EQ(m_frame->m_machine->Session().HitCount(), 0) << "measuring again starts from no hits";
-    EXPECT_EQ(m_frame->m_machine->HitsToGo(), 4) << "all the circle's hits to go";
-    EXPECT_EQ(m_frame->GetStatusText(), prompt);
+        // Any form is out of a limit this tight: the operator measures again.
+        g_multipointErrorLimit = kAgainNoise / 1000.0;
+        m_script.OnDialog(COutOfTol::IDD, [](CDialogScript& d) { d.Click(COutOfTol::kReMeasure); });
+        TouchBore(1.6, c.touches);
+        if (c.touches < kBoreTouches) {
+            m_machine->OperatorSignal(JostrelHitCode::kFinishFeature);
+            ASSERT_TRUE(RunUntilIdle(*m_machine));
+        }
+        AfxPumpMessages();
+        ASSERT_EQ(m_script.Remaining(), 0u) << "the form error was shown";
+        EXPECT_EQ(m_engine->GetPhase(), RunPhase::kMeasuring);
+        EXPECT_TRUE(Circles().empty()) << "nothing is stored";
+        EXPECT_EQ(m_frame->m_machine->Session().HitCount(), 0) << "measuring again starts from no hits";
+        EXPECT_EQ(m_frame->m_machine->HitsToGo(), kBoreTouches) << "all the circle's hits to go";
+        EXPECT_EQ(m_frame->GetStatusText(), prompt);
 
-    g_multipointErrorLimit = kAgainFormLimit;
-    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-    TouchBore(1.4);
-    PumpRunSteps();
-    ASSERT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
-    ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
-    const std::vector<const ent_tp*> circles = Circles();
-    ASSERT_EQ(circles.size(), 1u) << "one circle, stored once";
-    EXPECT_NEAR(circles[0]->m_geometry.circle.radius, 0.5, 6 * kAgainNoise);
-    const std::vector<double> heights = HitHeights(*circles[0]);
-    ASSERT_EQ(heights.size(), 4u) << "the new touches only";
-    for (double z : heights)
-        EXPECT_NEAR(z, 1.4, 6 * kAgainNoise);
+        g_multipointErrorLimit = kAgainFormLimit;
+        m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+        TouchBore(1.4, kBoreTouches);
+        PumpRunSteps();
+        ASSERT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+        ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+        const std::vector<const ent_tp*> circles = Circles();
+        ASSERT_EQ(circles.size(), 1u) << "one circle, stored once";
+        EXPECT_NEAR(circles[0]->m_geometry.circle.radius, 0.5, 6 * kAgainNoise);
+        const std::vector<double> heights = HitHeights(*circles[0]);
+        EXPECT_EQ(heights.size(), static_cast<std::size_t>(kBoreTouches)) << "the new touches, all of them";
+        for (double z : heights)
+            EXPECT_NEAR(z, 1.4, 6 * kAgainNoise) << "the new touches only";
+    }
 }
 
 TEST_F(RunMeasureAgainTest, ADccRunGoingAlongTheBoresPathAgainStartsItFromNoHitsAndStoresNothingMore)
 {
     TeachBoreProgram(true);
+    OpenTaughtProgram();
     m_frame->m_machine->Motion().SetDccMachine(1);
     MoveTo(9.5, 12.0, 4.0);
     m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
@@ -192,7 +224,7 @@ TEST_F(RunMeasureAgainTest, ADccRunGoingAlongTheBoresPathAgainStartsItFromNoHits
     AfxPumpMessages();
     EXPECT_EQ(Circles().size(), 1u) << "nothing is computed from the hits that were let go";
     EXPECT_EQ(m_frame->m_machine->Session().HitCount(), 0);
-    EXPECT_EQ(m_frame->m_machine->HitsToGo(), 4) << "all the bore's hits to go";
+    EXPECT_EQ(m_frame->m_machine->HitsToGo(), kBoreTouches) << "all the bore's hits to go";
     EXPECT_EQ(m_frame->GetStatusText(), prompt);
 
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
@@ -200,9 +232,9 @@ TEST_F(RunMeasureAgainTest, ADccRunGoingAlongTheBoresPathAgainStartsItFromNoHits
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     const std::vector<const ent_tp*> circles = Circles();
-    ASSERT_EQ(circles.size(), 2u) << "the bore measured twice, each from its own four touches";
+    ASSERT_EQ(circles.size(), 2u) << "the bore measured twice, each from its own touches";
     for (const ent_tp* circle : circles) {
         EXPECT_NEAR(circle->m_geometry.circle.radius, 0.5, 6 * kAgainNoise);
-        EXPECT_EQ(HitHeights(*circle).size(), 4u);
+        EXPECT_EQ(HitHeights(*circle).size(), static_cast<std::size_t>(kBoreTouches));
     }
 }

@@ -181,7 +181,12 @@ void RunEngine::AdvanceAfterFeature()
         m_state.remeasureRequest = false;
         if (m_session.Command() == static_cast<int>(cmd::kFinishReQualify)) {
             BeginReQualification(m_session, m_motion, m_status, m_context);
-        } else if (m_context.IsProceeding() && m_context.dccPhase && m_motion.IsDccMachine()) {
+            return;
+        }
+        // All the feature's touches again, also when the End signal cut the last ones short.
+        if (const ent_tp* feature = m_context.m_feature; feature && feature->m_hitCount > 0)
+            m_session.SetRequiredHits(feature->m_kind == Kind::Point ? 1 : feature->m_hitCount);
+        if (m_context.IsProceeding() && m_context.dccPhase && m_motion.IsDccMachine()) {
             // A DCC run measures again along the feature's path.
             m_host.PostRunMessage(RunMessage::kPathDone);
         } else {
