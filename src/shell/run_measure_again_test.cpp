@@ -1,13 +1,16 @@
 // A run's feature measured again, in the started program on the simulated machine: a bore
 // run by hand whose form is out of the limit, measured again at the operator's word, is
-// stored once from the new touches; a DCC run that goes along the bore's path again starts
-// it from no hits and stores nothing more.
+// stored once from the new touches; a DCC run that goes along the bore's path again for its
+// size starts it from no hits and stores it once.
 #include "devices/jostrel_events.h"
 #include "devices/simulated_machine.h"
 #include "machine/machine_link.h"
 #include "machine/run/run_engine.h"
+#include "controls/actual_list.h"
 #include "controls/number_pad.h"
+#include "model/attribute_ids.h"
 #include "model/command_ids.h"
+#include "model/data_array.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/globals.h"
@@ -26,6 +29,7 @@
 #include "shell/restart.h"
 #include "support/main_frame_test.h"
 #include "tolerance/out_of_tol.h"
+#include "tolerance/tolerance_items.h"
 
 #include <gtest/gtest.h>
 
@@ -198,10 +202,23 @@ TEST_F(RunMeasureAgainTest, ACircleOutOfFormMeasuredAgainByHandIsStoredOnceFromT
     }
 }
 
-TEST_F(RunMeasureAgainTest, ADccRunGoingAlongTheBoresPathAgainStartsItFromNoHitsAndStoresNothingMore)
+TEST_F(RunMeasureAgainTest, ADccRunMeasuringTheBoreAgainForItsSizeStartsItFromNoHitsAndStoresItOnce)
 {
+    // The bore's size is averaged over two passes: a first size just under its limits
+    // sends the run along its path again.
     TeachBoreProgram(true);
+    auto* bore = const_cast<ent_tp*>(Circles()[0]);
+    const char sizeCode = bore->m_geometry.circle.sizeMode;
+    const double size = bore->m_geometry.circle.radius * (sizeCode == '2' || sizeCode == '6' ? 2.0 : 1.0);
+    ASSERT_TRUE(SetTolerance(bore, 'R', size + 0.0015, 0.001, -0.001));
+    bore->m_attributes = bore->m_attributes ? bore->m_attributes : new CDataArray;
+    bore->m_attributes->SetInt(attr::kAveraging, 1);
+    bore->m_attributes->SetInt(attr::kRerunCycles, 2);
+    bore->m_attributes->SetScalar(attr::kEvaluationLimit, 0.002);
+    ASSERT_TRUE(bore->IsReRunCandidate(true));
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
     OpenTaughtProgram();
+
     m_frame->m_machine->Motion().SetDccMachine(1);
     MoveTo(9.5, 12.0, 4.0);
     m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
@@ -209,20 +226,18 @@ TEST_F(RunMeasureAgainTest, ADccRunGoingAlongTheBoresPathAgainStartsItFromNoHits
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
     AfxPumpMessages();
     ASSERT_TRUE(TheRun().IsProceeding()) << m_script.LastMessage();
-    // One single step left once the bore's touches come: it is measured, then its path is
-    // run once more.
-    ASSERT_TRUE(PumpUntil([this] { return m_frame->m_machine->Session().HitCount() > 0; }));
-    ASSERT_TRUE(TheRun().Feature() && TheRun().Feature()->m_kind == Kind::Circle);
-    m_engine->State().singleStepsLeft = 1;
-    ASSERT_TRUE(PumpUntil([this] { return Circles().size() == 1; })) << m_frame->GetStatusText();
-    m_engine->State().singleStepsLeft = 0;
+    double first = 0.0;
+    ASSERT_TRUE(PumpUntil([&] { return g_actualList && g_actualList->GetRowValue(0, first); }))
+        << m_frame->GetStatusText();
     const std::string prompt = m_frame->GetStatusText();
 
-    // The path goes out again and the run's completion of the bore is due: it runs before
-    // the machine reaches the first touch.
-    ASSERT_TRUE(PumpUntil([this] { return m_engine->GetPhase() == RunPhase::kMeasuring && !m_machine->IsIdle(); }));
+    // The path goes out again and the bore's completion is due: it runs before the machine
+    // reaches the first touch.
     AfxPumpMessages();
-    EXPECT_EQ(Circles().size(), 1u) << "nothing is computed from the hits that were let go";
+    AfxPumpMessages();
+    EXPECT_FALSE(m_machine->IsIdle()) << "the bore's path runs again";
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kMeasuring);
+    EXPECT_TRUE(Circles().empty()) << "nothing is computed from the hits that were let go";
     EXPECT_EQ(m_frame->m_machine->Session().HitCount(), 0);
     EXPECT_EQ(m_frame->m_machine->HitsToGo(), kBoreTouches) << "all the bore's hits to go";
     EXPECT_EQ(m_frame->GetStatusText(), prompt);
@@ -232,9 +247,27 @@ TEST_F(RunMeasureAgainTest, ADccRunGoingAlongTheBoresPathAgainStartsItFromNoHits
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     const std::vector<const ent_tp*> circles = Circles();
-    ASSERT_EQ(circles.size(), 2u) << "the bore measured twice, each from its own touches";
-    for (const ent_tp* circle : circles) {
-        EXPECT_NEAR(circle->m_geometry.circle.radius, 0.5, 6 * kAgainNoise);
-        EXPECT_EQ(HitHeights(*circle).size(), static_cast<std::size_t>(kBoreTouches));
-    }
+    ASSERT_EQ(circles.size(), 1u) << "the bore stored once, with the average of its two passes";
+    EXPECT_EQ(HitHeights(*circles[0]).size(), static_cast<std::size_t>(kBoreTouches)) << "the second pass's touches";
+}
+
+TEST_F(RunMeasureAgainTest, TheCompletionPostedToTheMainWindowReachesTheMeasuring)
+{
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Min. Pts Circle", kBoreTouches));
+    m_script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(CNumberPad::kKeyIds[1]); });
+    CScriptedDriver::PressKeyIn(*m_frame, 'Z', false);
+    AfxPumpMessages();
+    TouchBore(1.5, 2);
+    ASSERT_EQ(m_frame->m_machine->HitsToGo(), kBoreTouches - 2);
+    const std::string prompt = m_frame->GetStatusText();
+    ASSERT_FALSE(prompt.empty());
+    m_frame->m_machine->SetHitsToGo(-1);
+    m_frame->SetStatusText("");
+
+    ASSERT_TRUE(m_frame->PostMessage(WM_COMMAND, cmd::kCompleteFeature));
+    AfxPumpMessages();
+    EXPECT_EQ(m_frame->m_machine->HitsToGo(), kBoreTouches - 2) << "the completion ran";
+    EXPECT_EQ(m_frame->GetStatusText(), prompt);
+    EXPECT_EQ(m_frame->m_machine->Session().HitCount(), 2);
+    EXPECT_TRUE(Circles().empty());
 }

@@ -1,6 +1,7 @@
 // The measure commands reached by id, as the menu and the keys send them.
 #include "machine/measure/measure_test_support.h"
 
+#include "model/command_ids.h"
 #include "model/services/run_progress.h"
 #include "support/run_stage.h"
 #include "platform/profile.h"
@@ -88,6 +89,8 @@ TEST_F(MeasureCommandsRoutingTest, UpdateRules)
         {"requalify during a run", 40192, 2, false, 0, false},
         {"requalify idle", 40192, 0, false, 0, true},
         {"F2", 10189, 0, false, 0, true},
+        {"a feature's completion, idle", cmd::kCompleteFeature, 0, false, 0, true},
+        {"a feature's completion during a run", cmd::kCompleteFeature, 2, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
