@@ -271,3 +271,33 @@ TEST_F(RunMeasureAgainTest, TheCompletionPostedToTheMainWindowReachesTheMeasurin
     EXPECT_EQ(m_frame->m_machine->Session().HitCount(), 2);
     EXPECT_TRUE(Circles().empty());
 }
+
+TEST_F(RunMeasureAgainTest, ADccRunsBoreOutOfFormMeasuredAgainGoesAlongItsPathAgainAndIsStoredOnce)
+{
+    TeachBoreProgram(true);
+    OpenTaughtProgram();
+    m_frame->m_machine->Motion().SetDccMachine(1);
+    MoveTo(9.5, 12.0, 4.0);
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDCANCEL); // DCC from the start, not by hand until PCS 1
+    // The first pass's form is out of a limit this tight; the operator measures again, and
+    // the second pass is judged by the usual limit.
+    g_multipointErrorLimit = kAgainNoise / 1000.0;
+    int asked = 0;
+    m_script.OnDialog(COutOfTol::IDD, [&asked](CDialogScript& d) {
+        ++asked;
+        g_multipointErrorLimit = kAgainFormLimit;
+        d.Click(COutOfTol::kReMeasure);
+    });
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    AfxPumpMessages();
+    ASSERT_TRUE(TheRun().IsProceeding()) << m_script.LastMessage();
+    ASSERT_TRUE(PumpUntil([this] { return !TheRun().IsRunning(); })) << m_frame->GetStatusText();
+    EXPECT_EQ(asked, 1) << "the form error was shown once";
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    const std::vector<const ent_tp*> circles = Circles();
+    ASSERT_EQ(circles.size(), 1u) << "the bore measured again is in the result, once";
+    EXPECT_EQ(HitHeights(*circles[0]).size(), static_cast<std::size_t>(kBoreTouches)) << "the second pass's touches";
+}

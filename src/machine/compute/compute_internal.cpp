@@ -2,7 +2,6 @@
 
 #include "machine/compute/compute_hooks.h"
 #include "machine/compute/compute_host.h"
-#include "machine/motion_service.h"
 #include "model/hit_source.h"
 #include "model/services/program_document.h"
 #include "model/attribute_ids.h"
@@ -40,13 +39,15 @@ void SetMeasuredFields(IHitSource& hits, const MeasuringContext& measuring, Feat
     fields.location = location;
 }
 
-bool RemeasureForForm(IComputeHost& host, IRunProgress& run, IMotionService& motion, double formError)
+bool RemeasureForForm(IComputeHost& host, IRunProgress& run, double formError)
 {
     if (!(formError > g_multipointErrorLimit) || g_formatFlags.IsBitSet(kFormTestOffBit))
         return false;
     if (!host.GetHooks() || !host.GetHooks()->AskFormLimitExceeded(formError))
         return false;
-    if (run.Context().IsProceeding() && !motion.IsDccMachine())
+    // A run measures the feature again: by hand the operator touches it again, on a DCC
+    // machine the run goes along its path again. Left alone, the run would go on without it.
+    if (run.Context().IsProceeding())
         run.RequestRemeasure();
     return true;
 }

@@ -8,7 +8,6 @@
 
 class IComputeHost;
 class IHitSource;
-class IMotionService;
 class IProgramDocument;
 class IRunProgress;
 class ent_tp;
@@ -24,8 +23,8 @@ inline constexpr int kCompensatedBit = 4;
 
 /// The form test of the common pattern: a form error (inches) above the limit, with the
 /// test switched on, asks the operator. True when the computation must end because the
-/// operator measures again (a non-DCC run is then asked to re-measure).
-[[nodiscard]] bool RemeasureForForm(IComputeHost& host, IRunProgress& run, IMotionService& motion, double formError);
+/// operator measures again (a run, manual or DCC, is then asked to re-measure).
+[[nodiscard]] bool RemeasureForForm(IComputeHost& host, IRunProgress& run, double formError);
 
 /// A new record through the tolerance sheet into the feature list; null for null.
 ent_tp* Store(IComputeHost& host, IProgramDocument& document, ent_tp* record);

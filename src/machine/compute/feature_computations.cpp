@@ -152,7 +152,7 @@ void FeatureComputations::ComputeLine(FitMode mode, bool addReferences)
     const double form = computestep::LineStraightness(m_hits.Hits(), start, end, Pcs().Current(), m_measuring.Plane());
     PcsToMachine(start, start, Pcs().Current(), true);
     PcsToMachine(end, end, Pcs().Current(), true);
-    if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_run, m_motion, form))
+    if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_run, form))
         return;
 
     if (mode == FitMode::kAutoMeasured && m_lineTaught) {
@@ -203,7 +203,7 @@ void FeatureComputations::ComputePlane(FitMode mode, bool addReferences)
     if (!FitHitPlane(m_hits.Hits(), normal, point, sumSquares, ToByte(mode), 0, &flatness))
         return;
     // Flatness, a length, is what the length limit is compared with.
-    if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_run, m_motion, flatness))
+    if (mode != FitMode::kFitted && computestep::RemeasureForForm(m_host, m_run, flatness))
         return;
     if (AutoDirection() && mode != FitMode::kFitted)
         m_measuring.SetApproach(m_host.DominantAxisCode(m_host.GetDirectionSum()[0], m_host.GetDirectionSum()[1], m_host.GetDirectionSum()[2], true));

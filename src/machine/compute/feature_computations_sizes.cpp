@@ -96,7 +96,7 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
     }
     if (mode != FitMode::kFitted) {
         const double form = RadialFormError(centre, m_hits.Hits(), m_measuring.Plane(), Pcs().Current());
-        if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
+        if (computestep::RemeasureForForm(m_host, m_run, form))
             return;
     }
     if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
@@ -165,7 +165,7 @@ void FeatureComputations::ComputeSphere(FitMode mode)
         g_globalData.Format().SetFromHits(true);
     }
     const double form = RadialFormError(centre, m_hits.Hits(), '9', Pcs().Current());
-    if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
+    if (computestep::RemeasureForForm(m_host, m_run, form))
         return;
     if (computestep::EvaluateSizeAveraging(m_host, radius) == 0)
         return;
@@ -194,7 +194,7 @@ void FeatureComputations::ComputeCylinder(FitMode mode)
         computestep::Message(m_host, kNoCylinder);
         return;
     }
-    if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
+    if (computestep::RemeasureForForm(m_host, m_run, form))
         return;
     // Ends symmetric about the axis point nearest the hits' centroid.
     double e1[3];
@@ -241,7 +241,7 @@ void FeatureComputations::ComputeCone(FitMode mode)
         computestep::Message(m_host, kNoCone);
         return;
     }
-    if (computestep::RemeasureForForm(m_host, m_run, m_motion, form))
+    if (computestep::RemeasureForForm(m_host, m_run, form))
         return;
     const char axisPlane = computestep::AxisPlaneCode(direction, Pcs().Current());
     double pierce[3];
