@@ -33,15 +33,17 @@ test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Every test once more, through ctest, in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer: every area, the end-to-end tests and the layer checks. Unoptimised,
-# it compiles faster than the optimised build; the window tests draw on the offscreen platform.
+# UndefinedBehaviorSanitizer: every area, the end-to-end tests and the layer rules' own tests.
+# The three scans of the source tree are left out: they read the same files as in the first
+# pass and, run sanitized, took over two minutes of it on two cores. Unoptimised, it compiles
+# faster than the optimised build; the window tests draw on the offscreen platform.
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp QT_QPA_PLATFORM=offscreen
 
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DKALVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(ASAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	$(ASAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(LayerCheck|LayerSymbols|LiteralCheck)$$'
 
 # Every file reader under libFuzzer: the seed corpus, then 30 s of new inputs per target.
 test-fuzz: setup
