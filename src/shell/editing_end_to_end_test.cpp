@@ -26,7 +26,6 @@
 #include "platform/text.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
-#include "shell/device_clock.h"
 #include "shell/proghead.h"
 #include "shell/proghead_prompt.h"
 #include "shell/restart.h"
@@ -38,10 +37,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -51,9 +48,7 @@ constexpr double kEditingNoise = 0.0001;
 
 class EditingEndToEndTest : public testsupport::MainFrameTest {
 protected:
-    // A run posts its steps on the program's own timers: it keeps real time, as the run
-    // tests do.
-    EditingEndToEndTest() : MainFrameTest("editing-e2e") { CDeviceClock::UseSimulatedTime(false); }
+    EditingEndToEndTest() : MainFrameTest("editing-e2e") {}
 
     void SetUp() override
     {

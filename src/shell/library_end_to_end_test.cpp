@@ -28,7 +28,6 @@
 #include "platform/ui/win_constants.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
-#include "shell/device_clock.h"
 #include "shell/mainframe.h"
 #include "shell/proghead.h"
 #include "shell/proghead_prompt.h"
@@ -40,10 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -53,9 +50,7 @@ constexpr double kLibraryNoise = 0.0001;
 
 class LibraryEndToEndTest : public testsupport::MainFrameTest {
 protected:
-    // A run posts its steps on the program's own timers: it keeps real time, as the run
-    // tests do.
-    LibraryEndToEndTest() : MainFrameTest("library-e2e") { CDeviceClock::UseSimulatedTime(false); }
+    LibraryEndToEndTest() : MainFrameTest("library-e2e") {}
 
     void SetUp() override
     {
@@ -221,7 +216,7 @@ namespace {
 
 // An aligned block as an operator makes it: the top face, the front edge and both bores
 // measured with the pendant's Test key, then a 3-2-1 alignment by selecting the features
-// in the results list. Simulated time: nothing here runs the program.
+// in the results list.
 class AlignedBlockLibraryTest : public testsupport::MainFrameTest {
 protected:
     AlignedBlockLibraryTest() : MainFrameTest("library-aligned") {}

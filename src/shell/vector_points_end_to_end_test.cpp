@@ -31,7 +31,6 @@
 #include "results/report/report_settings.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
-#include "shell/device_clock.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
@@ -45,11 +44,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -67,8 +64,7 @@ constexpr const char* kBlockFile = "U:I\nH:0.002\nL:-0.002\nE:0.001\nS:0.2\nO:0.
 
 class VectorPointsEndToEndTest : public testsupport::MainFrameTest {
 protected:
-    // A run posts its steps on the program's own timers: it keeps real time.
-    VectorPointsEndToEndTest() : MainFrameTest("vector-points-e2e") { CDeviceClock::UseSimulatedTime(false); }
+    VectorPointsEndToEndTest() : MainFrameTest("vector-points-e2e") {}
 
     void SetUp() override
     {
