@@ -16,8 +16,10 @@
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
 #include "shell/cmm_interface.h"
+#include "shell/device_clock.h"
 #include "shell/kalvex_app.h"
 #include "shell/proghead.h"
+#include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -33,27 +35,20 @@
 
 namespace {
 
+// The program started here runs its devices on the simulated clock.
 class FirstStartTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetProgramGlobals(); }
+    void SetUp() override
+    {
+        CDeviceClock::UseSimulatedTime(true);
+        ResetProgramGlobals();
+    }
     void TearDown() override
     {
         theApp.ExitInstance();
         SetProfileFolder("");
         ResetProgramGlobals();
-    }
-
-    // Until the machine has opened what the profile asks for (bounded).
-    static bool RunUntilSettled(CSimulatedMachine& machine)
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        AfxPumpMessages();
-        while (!machine.IsSettled()) {
-            if (std::chrono::steady_clock::now() > limit)
-                return false;
-            AfxPumpMessages();
-        }
-        return true;
+        CDeviceClock::UseSimulatedTime(false);
     }
 };
 
@@ -94,7 +89,8 @@ TEST_F(FirstStartTest, TheSimulatorComesWithItsPendantAndAPartUnlessTheProfileSa
         ASSERT_NE(frame, nullptr);
         auto* machine = dynamic_cast<CSimulatedMachine*>(frame->m_jostrel->GetControl());
         ASSERT_NE(machine, nullptr);
-        ASSERT_TRUE(RunUntilSettled(*machine));
+        // Until the machine has opened what the profile asks for.
+        ASSERT_TRUE(testsupport::RunUntilSettled(*machine));
 
         EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Interface", 99), 16);
         EXPECT_EQ(GetProfileString("Simulator", "Show Pendant"), c.expectedShowPendant);

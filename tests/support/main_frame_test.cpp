@@ -16,8 +16,6 @@
 #include "shell/run_link.h"
 #include "support/test_paths.h"
 
-#include <chrono>
-#include <thread>
 #include <filesystem>
 
 namespace testsupport {
@@ -31,6 +29,22 @@ constexpr std::int64_t kSettleLimitMs = 600000;
 constexpr int kIdleTurns = 50;
 
 } // namespace
+
+bool RunUntilSettled(CSimulatedMachine& machine)
+{
+    AfxPumpMessages();
+    // One tick of the simulated clock, then the program's messages, as the event loop
+    // interleaves them. With no clock on simulated time nothing moves the machine.
+    CDeviceClock* clock = CDeviceClock::Simulated();
+    const std::int64_t start = clock ? clock->SimulatedMs() : 0;
+    while (!machine.IsSettled()) {
+        if (!clock || clock->SimulatedMs() - start > kSettleLimitMs || !clock->RunNext())
+            return false;
+        AfxPumpMessages();
+    }
+    AfxPumpMessages();
+    return true;
+}
 
 MainFrameTest::MainFrameTest(const std::string& folderHint, StartProfile profile)
     : m_dir(MakeTempDir(folderHint)), m_profileDir(m_dir + "/profile"), m_frame(nullptr),
@@ -116,33 +130,6 @@ CMainFrame* MainFrameTest::StartProgramChoosingSimulator()
     return StartProgramAsScripted();
 }
 
-bool MainFrameTest::RunUntilIdle(CSimulatedMachine& machine)
-{
-    AfxPumpMessages();
-    CDeviceClock* clock = CDeviceClock::Simulated();
-    if (!clock) {
-        // A fixture that keeps real time: the clock's own timer runs the machine.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!machine.IsSettled()) {
-            if (std::chrono::steady_clock::now() > limit)
-                return false;
-            AfxPumpMessages();
-        }
-        AfxPumpMessages();
-        return true;
-    }
-    // One tick of the simulated clock, then the program's messages, as the event loop
-    // interleaves them.
-    const std::int64_t start = clock->SimulatedMs();
-    while (!machine.IsSettled()) {
-        if (clock->SimulatedMs() - start > kSettleLimitMs || !clock->RunNext())
-            return false;
-        AfxPumpMessages();
-    }
-    AfxPumpMessages();
-    return true;
-}
-
 bool MainFrameTest::PumpUntil(const std::function<bool()>& done, const std::function<void()>& eachTurn)
 {
     const auto turn = [&] {
@@ -151,30 +138,23 @@ bool MainFrameTest::PumpUntil(const std::function<bool()>& done, const std::func
             eachTurn();
         return done();
     };
-    if (CDeviceClock* clock = CDeviceClock::Simulated()) {
-        // One tick of the simulated clock a turn, the program's messages between them.
-        const std::int64_t start = clock->SimulatedMs();
-        int idleTurns = 0;
-        while (!turn()) {
-            if (clock->SimulatedMs() - start > kSettleLimitMs)
-                return false;
-            if (clock->RunNext()) {
-                idleTurns = 0;
-                continue;
-            }
-            // Nothing on the clock: the program's posted messages may still give it work.
-            if (++idleTurns > kIdleTurns)
-                return false;
+    // One tick of the simulated clock a turn, the program's messages between them; with no
+    // program started, the event loop alone.
+    CDeviceClock* clock = CDeviceClock::Simulated();
+    const std::int64_t start = clock ? clock->SimulatedMs() : 0;
+    int idleTurns = 0;
+    while (!turn()) {
+        if (clock && clock->SimulatedMs() - start > kSettleLimitMs)
+            return false;
+        if (clock && clock->RunNext()) {
+            idleTurns = 0;
+            continue;
         }
-        return true;
+        // Nothing on the clock: the program's posted messages may still give it work.
+        if (++idleTurns > kIdleTurns)
+            return false;
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end) {
-        if (turn())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return true;
 }
 
 RunContext& MainFrameTest::TheRun() const

@@ -25,6 +25,11 @@ enum class StartProfile {
     kEmpty,             ///< nothing: no profile file exists yet
 };
 
+/// Runs the simulated device clock and the event loop until the machine has stopped and
+/// the program has had all its events; false when nothing is left to run, after ten
+/// simulated minutes, or when no device clock runs on simulated time.
+bool RunUntilSettled(CSimulatedMachine& machine);
+
 class MainFrameTest : public ::testing::Test {
 protected:
     /// Makes the scratch folder (named after folderHint) with "profile" and "parts" in it,
@@ -52,11 +57,8 @@ protected:
     /// The report header of the new program is left with Escape.
     CMainFrame* StartProgramAsScripted();
 
-    /// Runs the devices' simulated clock and the event loop until the simulated machine has
-    /// stopped and the program has had all its events; false when nothing is left to run
-    /// or after ten simulated minutes, so that a stuck machine fails the test. A fixture
-    /// that turned simulated time off before starting the program waits up to a minute.
-    static bool RunUntilIdle(CSimulatedMachine& machine);
+    /// RunUntilSettled for the started program's machine: a stuck machine fails the test.
+    static bool RunUntilIdle(CSimulatedMachine& machine) { return RunUntilSettled(machine); }
     /// Readies the started program's simulated machine to measure the example block by
     /// hand: the block on the table, a ball tip of tipRadius that is also the active stylus,
     /// the noise with its seed, 1 ms steps at time scale 20, motors on, homed, joystick mode,
@@ -70,9 +72,8 @@ protected:
     CSimulatedMachine* ReadyQuickHands(const std::string& part, double tipRadius, int tipType,
                                        bool homeAgain = false);
     /// Pumps the event loop until `done` holds, calling `eachTurn` (when given) after each
-    /// pump. On simulated time each turn moves the device clock one tick: false after ten
-    /// simulated minutes, or when neither the clock nor the event loop has anything left to
-    /// do. A fixture on real time gets a minute.
+    /// pump. Each turn moves the device clock one tick: false after ten simulated minutes,
+    /// or when neither the clock nor the event loop has anything left to do.
     static bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& eachTurn = {});
     /// The started program's run engine, among its command areas; null when it has none.
     RunEngine* FindRunEngine() const;
