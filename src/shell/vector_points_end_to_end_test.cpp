@@ -15,6 +15,7 @@
 #include "machine/machine_link.h"
 #include "machine/run/run_engine.h"
 #include "model/cad_model.h"
+#include "model/characteristic_index.h"
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -22,6 +23,8 @@
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
+#include "model/option_bits.h"
+#include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
@@ -41,6 +44,7 @@
 #include "support/test_paths.h"
 #include "vectorpoints/vector_dcc_point.h"
 #include "vectorpoints/vector_point_commands.h"
+#include "vectorpoints/vector_point_defaults.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +66,12 @@ constexpr const char* kBlockFile = "U:I\nH:0.002\nL:-0.002\nE:0.001\nS:0.2\nO:0.
                                    "M:LEFT SIDE\nI:7.5 11 3\n8 11 1 -1 0 0\nI:7.5 9.5 3\n"
                                    "11 10 1 0 -1 0\nSTOP\n";
 
+// The defaults dialog's radio button of a method: its control id is the method's number.
+constexpr UINT MethodButton(VpMethod method)
+{
+    return static_cast<UINT>(method);
+}
+
 class VectorPointsEndToEndTest : public testsupport::MainFrameTest {
 protected:
     VectorPointsEndToEndTest() : MainFrameTest("vector-points-e2e") {}
@@ -74,7 +84,7 @@ protected:
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.0, 3.0));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
         m_frame->m_machine->Motion().SetDccMachine(1);
-        g_optionFlags.SetBit(17); // automatic direction sensing
+        g_optionFlags.SetBit(optionbit::kAutoDirection);
         g_globalData.Motion().SetOverTravel(0.1);
         for (ICommandArea* area : m_frame->CommandAreas()) {
             if (auto* points = dynamic_cast<VectorPointCommands*>(area))
@@ -152,14 +162,14 @@ TEST_F(VectorPointsEndToEndTest, ImportedFileIsMeasuredOnTheBlockSavedOpenedAndR
         EXPECT_NEAR(p.GetTolNominal(0), nominals[i].x, 1e-9);
         EXPECT_NEAR(p.GetTolNominal(2), nominals[i].z, 1e-9);
         EXPECT_NEAR(p.GetTolPlus(9), 0.002, 1e-12);
-        EXPECT_NEAR(p.GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+        EXPECT_NEAR(p.GetCharacteristicValue(charindex::kVectorDeviation, false, true), 0.0, kDeviationLimit);
         ASSERT_NE(p.m_motionPath, nullptr);
     }
     // The file's comments became program steps; every point has its lines in the results.
     int comments = 0;
     for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
         const auto* f = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
-        comments += f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 750 ? 1 : 0;
+        comments += f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == ToInt(StepId::kComment) ? 1 : 0;
     }
     EXPECT_EQ(comments, 2);
     const CResultWin* list = m_frame->m_resultsView->m_resultWin;
@@ -204,7 +214,7 @@ TEST_F(VectorPointsEndToEndTest, ImportedFileIsMeasuredOnTheBlockSavedOpenedAndR
     for (std::size_t i = 0; i < points.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(points[i]->GetTolNominal(1), nominals[i].y, 1e-9);
-        EXPECT_NEAR(points[i]->GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+        EXPECT_NEAR(points[i]->GetCharacteristicValue(charindex::kVectorDeviation, false, true), 0.0, kDeviationLimit);
     }
 }
 
@@ -250,9 +260,9 @@ TEST_F(VectorPointsEndToEndTest, PointsAgainstPickedFacesOfTheIgesModelMeasureTh
         ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kVectorPoint));
         ASSERT_NE(m_area->DefaultsDialog(), nullptr);
         CDialogScript dialog(*m_area->DefaultsDialog());
-        dialog.Click(938);
+        dialog.Click(MethodButton(VpMethod::kCadModel));
         dialog.Click(IDOK);
-        ASSERT_EQ(m_frame->m_machine->Session().Command(), 938) << m_script.LastMessage();
+        ASSERT_EQ(m_frame->m_machine->Session().Command(), cmd::kInspectAgainstCad) << m_script.LastMessage();
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(t.above.x, t.above.y, 3.0));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
         PressIp(); // clear of the block: the run's path goes this way round
@@ -268,7 +278,7 @@ TEST_F(VectorPointsEndToEndTest, PointsAgainstPickedFacesOfTheIgesModelMeasureTh
         // The nominal is the face's point nearest the touch: on the face, under the probe.
         EXPECT_NEAR(p.GetTolNominal(0), t.nominal.x, 2 * kVectorNoise + 1e-6);
         EXPECT_NEAR(p.GetTolNominal(2), t.nominal.z, 2 * kVectorNoise + 1e-6);
-        EXPECT_NEAR(p.GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+        EXPECT_NEAR(p.GetCharacteristicValue(charindex::kVectorDeviation, false, true), 0.0, kDeviationLimit);
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(t.above.x, t.above.y, t.above.z));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(t.above.x, t.above.y, 3.0));
@@ -317,7 +327,7 @@ TEST_F(VectorPointsEndToEndTest, PointsAgainstPickedFacesOfTheIgesModelMeasureTh
         EXPECT_NEAR(Distance(hit, taught[i]), 0.0, 10 * kVectorNoise);
         EXPECT_NEAR(Distance({run[i]->GetTolNominal(0), run[i]->GetTolNominal(1), run[i]->GetTolNominal(2)}, nominals[i]),
                     0.0, 1e-9);
-        EXPECT_NEAR(run[i]->GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+        EXPECT_NEAR(run[i]->GetCharacteristicValue(charindex::kVectorDeviation, false, true), 0.0, kDeviationLimit);
     }
 }
 
@@ -329,10 +339,10 @@ TEST_F(VectorPointsEndToEndTest, SearchAtTheTopFaceFindsItsNormalAndGivesThePend
 {
     struct Case {
         const char* name;
-        UINT method;
+        VpMethod method;
         bool typedTarget;
     };
-    const Case cases[] = {{"XYZ typed target", 242, true}, {"No Data touched target", 240, false}};
+    const Case cases[] = {{"XYZ typed target", VpMethod::kXyz, true}, {"No Data touched target", VpMethod::kNoData, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(8.96, 11.01, 2.34));
@@ -340,7 +350,7 @@ TEST_F(VectorPointsEndToEndTest, SearchAtTheTopFaceFindsItsNormalAndGivesThePend
         ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kVectorPoint));
         ASSERT_NE(m_area->DefaultsDialog(), nullptr);
         CDialogScript dialog(*m_area->DefaultsDialog());
-        dialog.Click(c.method);
+        dialog.Click(MethodButton(c.method));
         if (c.typedTarget) {
             dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kX], "9");
             dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kY], "11");
@@ -365,7 +375,7 @@ TEST_F(VectorPointsEndToEndTest, SearchAtTheTopFaceFindsItsNormalAndGivesThePend
         const Vec3 normal = Vec3::FromArray(p.m_geometry.point.direction);
         EXPECT_NEAR(normal.z, 1.0, 1e-3) << normal.x << " " << normal.y << " " << normal.z;
         EXPECT_NEAR(p.GetTolNominal(2), 2.0, 0.01);
-        EXPECT_NEAR(p.GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+        EXPECT_NEAR(p.GetCharacteristicValue(charindex::kVectorDeviation, false, true), 0.0, kDeviationLimit);
         ASSERT_NE(m_machine->GetPendant(), nullptr);
         EXPECT_TRUE(m_machine->GetPendant()->Jog(2, +1, true)) << m_machine->GetPendant()->GetStatus();
         ASSERT_TRUE(RunUntilIdle(*m_machine));
@@ -390,14 +400,14 @@ TEST_F(VectorPointsEndToEndTest, AnOffsetTipDrivesToThePointsItsHitsGive)
     ASSERT_EQ(Vec3::FromArray(offset), (Vec3{-6.0, -20.0, -6.0})) << "tip 1, at the origin, is the master";
     struct Case {
         const char* name;
-        UINT method;
+        VpMethod method;
         bool typedTarget;
         bool typedIjk;
     };
     // The target in the frame of the hits: the face at z = 2 - 6.
-    const Case cases[] = {{"XYZ typed target", 242, true, false},
-                          {"No Data touched target", 240, false, false},
-                          {"IJK and XYZ typed", 243, true, true}};
+    const Case cases[] = {{"XYZ typed target", VpMethod::kXyz, true, false},
+                          {"No Data touched target", VpMethod::kNoData, false, false},
+                          {"IJK and XYZ typed", VpMethod::kIjkXyz, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(8.96, 11.01, 2.34));
@@ -405,7 +415,7 @@ TEST_F(VectorPointsEndToEndTest, AnOffsetTipDrivesToThePointsItsHitsGive)
         ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kVectorPoint));
         ASSERT_NE(m_area->DefaultsDialog(), nullptr);
         CDialogScript dialog(*m_area->DefaultsDialog());
-        dialog.Click(c.method);
+        dialog.Click(MethodButton(c.method));
         if (c.typedTarget) {
             dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kX], "3");
             dialog.Type(CVectorDCCPoint::kFieldIds[CVectorDCCPoint::kY], "-9");
@@ -443,7 +453,7 @@ TEST_F(VectorPointsEndToEndTest, AnOffsetTipDrivesToThePointsItsHitsGive)
         const Vec3 normal = Vec3::FromArray(p.m_geometry.point.direction);
         EXPECT_NEAR(normal.z, 1.0, 1e-3) << normal.x << " " << normal.y << " " << normal.z;
         EXPECT_NEAR(p.GetTolNominal(2), -4.0, 0.01);
-        EXPECT_NEAR(p.GetCharacteristicValue(38, false, true), 0.0, kDeviationLimit);
+        EXPECT_NEAR(p.GetCharacteristicValue(charindex::kVectorDeviation, false, true), 0.0, kDeviationLimit);
         const Vec3 hit = Vec3::FromArray(static_cast<const hit_tp*>(p.m_hitList->GetTail())->m_position);
         EXPECT_NEAR(hit.z, 2.0 - 6.0 + kVectorTipRadius, 10 * kVectorNoise);
     }

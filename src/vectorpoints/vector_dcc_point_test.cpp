@@ -3,6 +3,7 @@
 #include "vectorpoints/vector_dcc_point.h"
 
 #include "machine/measuring_session.h"
+#include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
@@ -18,6 +19,7 @@
 #include "support/fake_services.h"
 #include "support/test_paths.h"
 #include "vectorpoints/vector_point_commands.h"
+#include "vectorpoints/vector_point_defaults.h"
 #include "vectorpoints/vector_point_file.h"
 #include "vectorpoints/vector_pt_drive.h"
 
@@ -31,6 +33,12 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
+
+// The defaults dialog's radio button of a method: its control id is the method's number.
+constexpr UINT MethodButton(VpMethod method)
+{
+    return static_cast<UINT>(method);
+}
 
 class ScriptedHost : public IVectorPointHost {
 public:
@@ -53,7 +61,7 @@ protected:
     VectorDccPointTest()
     {
         SetProfileFolder(testsupport::MakeTempDir("vector_point_dialogs"));
-        g_optionFlags.SetBit(17);
+        g_optionFlags.SetBit(optionbit::kAutoDirection);
         Pcs().Select(0);
         g_globalData.Display().SetPrecision(4);
         g_globalData.Motion().SetOverTravel(0.1);
@@ -66,13 +74,13 @@ protected:
     }
     ~VectorDccPointTest() override
     {
-        g_optionFlags.SetBit(17, false);
+        g_optionFlags.SetBit(optionbit::kAutoDirection, false);
         SetProfileFolder("");
     }
 
     CDialogScript Open()
     {
-        EXPECT_TRUE(m_area.OnCommand(40227));
+        EXPECT_TRUE(m_area.OnCommand(cmd::kVectorPoint));
         EXPECT_NE(m_area.DefaultsDialog(), nullptr);
         return CDialogScript(*m_area.DefaultsDialog());
     }
@@ -99,7 +107,7 @@ TEST_F(VectorDccPointTest, OpensWithTheStoredMethodOrNoDataForAnUnknownOne)
     (void)WriteProfileInt("SYSTEM SETTINGS", "Vec Point Mode", 777);
     CDialogScript d = Open();
     EXPECT_TRUE(d.IsOpen());
-    EXPECT_EQ(d.GetCheck(240), BST_CHECKED);
+    EXPECT_EQ(d.GetCheck(MethodButton(VpMethod::kNoData)), BST_CHECKED);
     EXPECT_EQ(d.Text(Field(CVectorDCCPoint::kHits)), "3");
 }
 
@@ -118,11 +126,11 @@ TEST_F(VectorDccPointTest, UpperToleranceTypedSetsTheLowerOne)
 TEST_F(VectorDccPointTest, MethodRadioEnablesItsGroups)
 {
     CDialogScript d = Open();
-    d.Click(243);
+    d.Click(MethodButton(VpMethod::kIjkXyz));
     EXPECT_TRUE(d.IsEnabled(Field(CVectorDCCPoint::kX)));
     EXPECT_TRUE(d.IsEnabled(Field(CVectorDCCPoint::kI)));
     EXPECT_FALSE(d.IsEnabled(Field(CVectorDCCPoint::kFileName)));
-    d.Click(244);
+    d.Click(MethodButton(VpMethod::kImportFile));
     EXPECT_FALSE(d.IsEnabled(Field(CVectorDCCPoint::kX)));
     EXPECT_TRUE(d.IsEnabled(Field(CVectorDCCPoint::kFileName)));
 }
@@ -145,7 +153,7 @@ TEST_F(VectorDccPointTest, RefusesBadValuesAndStaysOpenStartingNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDialogScript d = Open();
-        d.Click(242); // the search: every one of these fields is open
+        d.Click(MethodButton(VpMethod::kXyz)); // the search: every one of these fields is open
         d.Type(Field(c.field), c.text);
         d.Click(IDOK);
         EXPECT_NE(m_script.LastMessage().find(c.says), std::string::npos) << m_script.LastMessage();
@@ -162,7 +170,7 @@ TEST_F(VectorDccPointTest, TargetedPointFromTheDialogStoresTheDefaultsAndAwaitsA
 {
     (void)WriteProfileDouble("SYSTEM SETTINGS", "Vec Point SO", 0.1, 8);
     CDialogScript d = Open();
-    d.Click(243);
+    d.Click(MethodButton(VpMethod::kIjkXyz));
     d.Type(Field(CVectorDCCPoint::kX), "10");
     d.Type(Field(CVectorDCCPoint::kY), "20");
     d.Type(Field(CVectorDCCPoint::kZ), "5");
@@ -170,9 +178,9 @@ TEST_F(VectorDccPointTest, TargetedPointFromTheDialogStoresTheDefaultsAndAwaitsA
     d.Type(Field(CVectorDCCPoint::kJ), "0");
     d.Type(Field(CVectorDCCPoint::kK), "1");
     d.Click(IDOK);
-    EXPECT_EQ(m_session.Command(), 286);
+    EXPECT_EQ(m_session.Command(), cmd::kVectorPointTargeted);
     EXPECT_DOUBLE_EQ(GetProfileDouble("SYSTEM SETTINGS", "Vec Point X", 0), 10.0);
-    EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Vec Point Mode", 0), 243);
+    EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Vec Point Mode", 0), static_cast<int>(VpMethod::kIjkXyz));
     ASSERT_NE(m_area.PositioningDialog(), nullptr);
     CDialogScript drive(*m_area.PositioningDialog());
     EXPECT_EQ(drive.Text(CVectorPtDrive::kVectorText[2]), "1.0000");
@@ -186,22 +194,22 @@ TEST_F(VectorDccPointTest, TargetedPointFromTheDialogStoresTheDefaultsAndAwaitsA
 TEST_F(VectorDccPointTest, IjkNotOfUnitLengthIsAskedAndCancelLeavesNothingStarted)
 {
     CDialogScript d = Open();
-    d.Click(243);
+    d.Click(MethodButton(VpMethod::kIjkXyz));
     d.Type(Field(CVectorDCCPoint::kK), "2");
     m_script.AnswerMessageBox(IDCANCEL);
     d.Click(IDOK);
     EXPECT_NE(m_script.LastMessage().find("unit vector"), std::string::npos);
-    EXPECT_NE(m_session.Command(), 286);
+    EXPECT_NE(m_session.Command(), cmd::kVectorPointTargeted);
     EXPECT_EQ(d.Text(CVectorDCCPoint::kHelp), "The IJK values you have entered have incorrect values.");
 }
 
 TEST_F(VectorDccPointTest, PendantKeyDrivesTheTargetedPoint)
 {
     CDialogScript d = Open();
-    d.Click(243);
+    d.Click(MethodButton(VpMethod::kIjkXyz));
     d.Type(Field(CVectorDCCPoint::kK), "1");
     EXPECT_TRUE(m_area.OnVectorPointPendant());
-    EXPECT_EQ(m_session.Command(), 286);
+    EXPECT_EQ(m_session.Command(), cmd::kVectorPointTargeted);
     EXPECT_EQ(m_motion.calls.size(), 3u);
 }
 
@@ -289,24 +297,24 @@ TEST_F(VectorDccPointTest, ToolTipsSayWhatEachEntryIsFor)
     struct Case {
         const char* name;
         bool metric;
-        UINT method;
+        VpMethod method;
         std::vector<std::pair<UINT, std::string>> tips;
     };
     const Case cases[] = {
-        {"all data known, inches", false, 243,
-         {{243, "Create a Vector Point when all data is known."},
-          {240, "Create a Vector Point with no known data."},
-          {244, "Import a set of IJK / XYZ Vector Points from a data set."},
+        {"all data known, inches", false, VpMethod::kIjkXyz,
+         {{MethodButton(VpMethod::kIjkXyz), "Create a Vector Point when all data is known."},
+          {MethodButton(VpMethod::kNoData), "Create a Vector Point with no known data."},
+          {MethodButton(VpMethod::kImportFile), "Import a set of IJK / XYZ Vector Points from a data set."},
           {Field(CVectorDCCPoint::kJ), "Enter the ' J ' component of the known IJK."},
           {Field(CVectorDCCPoint::kZ), "Enter the ' Z ' value of the target XYZ."},
           {Field(CVectorDCCPoint::kStepY), "Enter a value to 'Step' in the PCS Y direction."},
           {Field(CVectorDCCPoint::kStepCount), "Enter the number of steps for this operation."},
           {CVectorDCCPoint::kParaxial, "Sets Vector Point mode to Paraxial with current PCS."}}},
-        {"search pattern, inches", false, 240,
+        {"search pattern, inches", false, VpMethod::kNoData,
          {{Field(CVectorDCCPoint::kHits), "Enter the number of hits required ( limit 3-5 )."},
           {Field(CVectorDCCPoint::kDiameter), "Enter the diametric size of the search pattern (limit .25 - .5\")"},
           {Field(CVectorDCCPoint::kStandOff), "Enter the Stand-Off distance used before and after a measurement pt."}}},
-        {"search pattern, millimetres", true, 240,
+        {"search pattern, millimetres", true, VpMethod::kNoData,
          {{Field(CVectorDCCPoint::kDiameter), "Enter the diametric size of the search pattern (limit 6.35 - 12.7mm)"}}},
     };
     g_optionFlags.SetBit(optionbit::kToolTips);
@@ -314,10 +322,10 @@ TEST_F(VectorDccPointTest, ToolTipsSayWhatEachEntryIsFor)
         SCOPED_TRACE(c.name);
         g_formatFlags.SetBit(formatbit::kMetric, c.metric);
         VectorPointCommands area{m_ctx}; // the tips are made with the dialog
-        ASSERT_TRUE(area.OnCommand(40227));
+        ASSERT_TRUE(area.OnCommand(cmd::kVectorPoint));
         ASSERT_NE(area.DefaultsDialog(), nullptr);
         CDialogScript d(*area.DefaultsDialog());
-        d.Click(c.method);
+        d.Click(MethodButton(c.method));
         for (const auto& [control, text] : c.tips) {
             SCOPED_TRACE(text);
             d.Hover(control);

@@ -5,6 +5,7 @@
 
 #include "controls/window_placement.h"
 #include "machine/measuring_session.h"
+#include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -38,7 +39,7 @@ public:
     void ToggleInchMetric() override
     {
         ++unitToggles;
-        g_formatFlags.SetBit(0, !g_formatFlags.IsBitSet(0));
+        g_formatFlags.SetBit(formatbit::kMetric, !g_formatFlags.IsBitSet(formatbit::kMetric));
     }
     bool ConfirmFileUnit(bool& metric) override
     {
@@ -65,7 +66,7 @@ protected:
         m_motion.dccMachine = true;
         g_globalData.Motion().SetOverTravel(0.1);
         Pcs().Select(0);
-        g_formatFlags.SetBit(0, false);
+        g_formatFlags.SetBit(formatbit::kMetric, false);
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
         tip->m_diameter = 2 * kTipRadius;
         g_stylusDb.ReplaceTip(tip);
@@ -116,16 +117,16 @@ TEST_F(VectorPointCommandsTest, CommandsFollowAutoDirectionTheEditLockAndTheRun)
         bool enabled;
     };
     const Case cases[] = {
-        {"vector point", 40227, true, false, 0, true},
-        {"vector point without auto direction", 40227, false, false, 0, false},
-        {"vector point with the edit lock", 40227, true, true, 0, false},
-        {"vector point in a run", 40227, true, false, 1, false},
-        {"import", 10003, false, false, 0, true},
-        {"import in a run", 10003, true, false, 1, false},
+        {"vector point", cmd::kVectorPoint, true, false, 0, true},
+        {"vector point without auto direction", cmd::kVectorPoint, false, false, 0, false},
+        {"vector point with the edit lock", cmd::kVectorPoint, true, true, 0, false},
+        {"vector point in a run", cmd::kVectorPoint, true, false, 1, false},
+        {"import", cmd::kImportVectorPoints, false, false, 0, true},
+        {"import in a run", cmd::kImportVectorPoints, true, false, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_optionFlags.SetBit(17, c.autoDirection);
+        g_optionFlags.SetBit(optionbit::kAutoDirection, c.autoDirection);
         g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
         SetRunning(m_run.context, c.runState != 0);
         bool enabled = !c.enabled;
@@ -141,7 +142,7 @@ TEST_F(VectorPointCommandsTest, CommandsFollowAutoDirectionTheEditLockAndTheRun)
 TEST_F(VectorPointCommandsTest, TargetedPointStandsOffProbesAndStandsOffAlongTheNormal)
 {
     ASSERT_TRUE(m_area.MeasureTargetedPoint({10, 20, 5}, {0, 0, 1}, true));
-    EXPECT_EQ(m_session.Command(), 286);
+    EXPECT_EQ(m_session.Command(), cmd::kVectorPointTargeted);
     EXPECT_EQ(m_session.RequiredHits(), 1);
     EXPECT_EQ(m_host.normal, (Vec3{0, 0, 1}));
     ASSERT_TRUE(m_area.RunTargetedProbe());
@@ -164,7 +165,7 @@ TEST_F(VectorPointCommandsTest, TargetedPointRefusesAZeroNormalAndMovesNothing)
     EXPECT_FALSE(m_area.MeasureTargetedPoint({1, 2, 3}, {0, 0, 0}, true));
     EXPECT_FALSE(m_area.RunTargetedProbe());
     EXPECT_TRUE(Calls().empty());
-    EXPECT_NE(m_session.Command(), 286);
+    EXPECT_NE(m_session.Command(), cmd::kVectorPointTargeted);
 }
 
 TEST_F(VectorPointCommandsTest, TargetedPointIsNotDrivenWhenTheMachineIsNotReady)
@@ -181,7 +182,7 @@ TEST_F(VectorPointCommandsTest, StoredPointTakesItsNominalBandAndProbeDeviation)
     ent_tp record;
     record.m_kind = Kind::Point;
     record.m_creationCode = 'E';
-    m_area.OnVectorPointStored(record, 286);
+    m_area.OnVectorPointStored(record, cmd::kVectorPointTargeted);
     EXPECT_DOUBLE_EQ(record.GetTolNominal(0), 1.0);
     EXPECT_DOUBLE_EQ(record.GetTolNominal(1), 2.0);
     EXPECT_DOUBLE_EQ(record.GetTolNominal(2), 3.0);
@@ -209,7 +210,7 @@ TEST_F(VectorPointCommandsTest, PositioningOpensWhereItStoodAtTheLastPoint)
         ent_tp record;
         record.m_kind = Kind::Point;
         record.m_creationCode = 'E';
-        m_area.OnVectorPointStored(record, 286);
+        m_area.OnVectorPointStored(record, cmd::kVectorPointTargeted);
     };
     const CRect centred = openRect({1, 2, 3});
     ASSERT_FALSE(centred.IsRectEmpty());
@@ -230,26 +231,26 @@ TEST_F(VectorPointCommandsTest, PositioningOpensWhereItStoodAtTheLastPoint)
 
 TEST_F(VectorPointCommandsTest, SearchIsRefusedBeforeAnyMoveWhenTheCapturedPointIsTheTarget)
 {
-    m_session.Begin(288);
+    m_session.Begin(cmd::kVectorPointCaptureTarget);
     const double target[3] = {1, 2, 3};
-    EXPECT_TRUE(m_area.OnVectorPointSignal(288, 1, target));
-    EXPECT_EQ(m_session.Command(), 289);
+    EXPECT_TRUE(m_area.OnVectorPointSignal(cmd::kVectorPointCaptureTarget, 1, target));
+    EXPECT_EQ(m_session.Command(), cmd::kVectorPointIpWait);
     // The IP key at the target itself: no frame, a message, nothing moves.
-    EXPECT_TRUE(m_area.OnVectorPointSignal(289, 2, target));
+    EXPECT_TRUE(m_area.OnVectorPointSignal(cmd::kVectorPointIpWait, 2, target));
     EXPECT_TRUE(Calls().empty());
     ASSERT_FALSE(m_script.MessageBoxes().empty());
     EXPECT_NE(m_script.LastMessage().find("target itself"), std::string::npos);
-    EXPECT_EQ(m_session.Command(), 289);
+    EXPECT_EQ(m_session.Command(), cmd::kVectorPointIpWait);
 }
 
 TEST_F(VectorPointCommandsTest, SearchTouchesAroundTheCapturedPointThenMeasuresAlongTheFittedNormal)
 {
-    m_session.Begin(288);
+    m_session.Begin(cmd::kVectorPointCaptureTarget);
     const double target[3] = {1, 2, 3};
     const double above[3] = {1, 2, 4};
-    ASSERT_TRUE(m_area.OnVectorPointSignal(288, 1, target));
-    ASSERT_TRUE(m_area.OnVectorPointSignal(289, 2, above));
-    EXPECT_EQ(m_session.Command(), 291);
+    ASSERT_TRUE(m_area.OnVectorPointSignal(cmd::kVectorPointCaptureTarget, 1, target));
+    ASSERT_TRUE(m_area.OnVectorPointSignal(cmd::kVectorPointIpWait, 2, above));
+    EXPECT_EQ(m_session.Command(), cmd::kVectorPointSearch);
     EXPECT_EQ(m_session.RequiredHits(), 3);
     // Three touches of stand-off, probe, stand-off on the circle of 0.3 inch about the axis.
     const auto calls = Calls();
@@ -258,8 +259,8 @@ TEST_F(VectorPointCommandsTest, SearchTouchesAroundTheCapturedPointThenMeasuresA
     ExpectPoint(calls[1].point, {1.15, 2, 4 - 1.1});
     // The fitted plane (its normal either way) gives the point after the search.
     const double normal[3] = {0, 0, -1};
-    ASSERT_TRUE(m_area.OnVectorPointPlane(291, normal));
-    EXPECT_EQ(m_session.Command(), 299);
+    ASSERT_TRUE(m_area.OnVectorPointPlane(cmd::kVectorPointSearch, normal));
+    EXPECT_EQ(m_session.Command(), cmd::kVectorPointAfterSearch);
     EXPECT_EQ(m_host.normal, (Vec3{0, 0, 1}));
     const auto after = Calls();
     ASSERT_EQ(after.size(), 12u);
@@ -307,7 +308,7 @@ TEST_F(VectorPointCommandsTest, FileHeaderUnitAndBlocksDriveThePoints)
     EXPECT_FALSE(m_area.NextFilePoint());
     ASSERT_TRUE(m_area.NextFilePoint());
     EXPECT_EQ(m_document.m_steps.size(), 2u);
-    g_formatFlags.SetBit(0, false);
+    g_formatFlags.SetBit(formatbit::kMetric, false);
 }
 
 TEST_F(VectorPointCommandsTest, MissingHeaderValuesAreAskedInTheFileUnit)
