@@ -5,6 +5,7 @@
 // never a file of the user's whose name looks like one.
 #include "shell/mainframe.h"
 
+#include "devices/controller_table.h"
 #include "devices/simulated_machine.h"
 #include "library/library_store.h"
 #include "devices/simulator_pendant.h"
@@ -80,7 +81,7 @@ TEST_F(FirstStartTest, TheSimulatorComesWithItsPendantAndAPartUnlessTheProfileSa
         CScriptedDriver script;
         script.AnswerMessageBox(IDYES);
         script.OnDialog(CCmmInterface::kTemplate, [](CDialogScript& d) {
-            d.Click(CmmInterfaceButton(16));
+            d.Click(CmmInterfaceButton(kSimulatorInterface));
             d.Click(IDOK);
         });
         script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
@@ -92,7 +93,7 @@ TEST_F(FirstStartTest, TheSimulatorComesWithItsPendantAndAPartUnlessTheProfileSa
         // Until the machine has opened what the profile asks for.
         ASSERT_TRUE(testsupport::RunUntilSettled(*machine));
 
-        EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Interface", 99), 16);
+        EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Interface", 99), kSimulatorInterface);
         EXPECT_EQ(GetProfileString("Simulator", "Show Pendant"), c.expectedShowPendant);
         EXPECT_EQ(GetProfileString("Simulator", "Part File"), c.expectedPartFile);
         const bool pendantShown = machine->GetPendant() && machine->GetPendant()->IsWindowVisible();
