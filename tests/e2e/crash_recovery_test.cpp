@@ -2,6 +2,7 @@
 // Kalvex, measures a plane, and is killed; the next start offers the recovery copy before
 // anything writes it, the report header's Accept leaves it alone, and the plane is back.
 #include "controls/number_pad.h"
+#include "devices/controller_table.h"
 #include "machine/controller/jostrel.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
@@ -22,12 +23,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <thread>
+#include <string>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,13 +37,17 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kChildFolderVariable = "KALVEX_CRASH_CHILD_FOLDER";
+// The write end of the pipe on which the child says it has measured.
+constexpr const char* kChildReadyVariable = "KALVEX_CRASH_CHILD_READY_FD";
+// Only so that a hung child cannot hold the test run: its start and one plane take seconds.
+constexpr int kChildReadyLimitMs = 120000;
 
 // The profile both runs share: the simulated machine with the example block, homed from
 // the start, no question.
 void PrepareProfile(const std::string& folder)
 {
     SetProfileFolder(folder + "/profile");
-    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Interface", 16));
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Interface", kSimulatorInterface));
     ASSERT_TRUE(WriteProfileInt("Simulator", "Start Homed", 1));
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default Inspection Dir", folder + "/parts/"));
     ASSERT_TRUE(WriteProfileString("Simulator", "Part File", "example:block_with_bore"));
@@ -90,34 +95,44 @@ TEST(CrashRecoveryChild, DISABLED_MeasuresAPlaneAndWaitsToBeKilled)
     AfxPumpMessages();
     ASSERT_EQ(CountPlanes(*frame), 1);
     ASSERT_TRUE(fs::exists(frame->m_files->GetRecoveryPath()));
-    std::ofstream(std::string(folder) + "/ready") << "measured\n";
-    for (;;) {
-        AfxPumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const char* readyFd = std::getenv(kChildReadyVariable);
+    ASSERT_NE(readyFd, nullptr);
+    const int ready = std::atoi(readyFd);
+    ASSERT_EQ(::write(ready, "m", 1), 1);
+    ::close(ready);
+    for (;;)
+        ::pause(); // until the parent kills it
 }
 
 TEST(CrashRecoveryTest, AKilledProgramsChangeIsRecoveredAtTheNextStart)
 {
     const std::string folder = testsupport::MakeTempDir("crash");
     fs::create_directories(folder + "/parts");
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const std::string writeEnd = std::to_string(pipeEnds[1]);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        ::close(pipeEnds[0]);
         ::setenv(kChildFolderVariable, folder.c_str(), 1);
+        ::setenv(kChildReadyVariable, writeEnd.c_str(), 1);
         ::execl("/proc/self/exe", "crash-child", "--gtest_also_run_disabled_tests",
                 "--gtest_filter=CrashRecoveryChild.DISABLED_MeasuresAPlaneAndWaitsToBeKilled", nullptr);
         ::_exit(127);
     }
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    bool ready = false;
-    int status = 0;
-    while (!(ready = fs::exists(folder + "/ready")) && std::chrono::steady_clock::now() < limit) {
-        if (::waitpid(child, &status, WNOHANG) == child)
-            break; // the child ended before it was ready: its own failure says why
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(pipeEnds[1]);
+    // The child's word, or the end of the pipe when the child ends before it (its own
+    // failure says why).
+    pollfd word{pipeEnds[0], POLLIN, 0};
+    int polled = 0;
+    while ((polled = ::poll(&word, 1, kChildReadyLimitMs)) < 0 && errno == EINTR) {
     }
+    char said = 0;
+    const bool ready = polled == 1 && ::read(pipeEnds[0], &said, 1) == 1;
+    ::close(pipeEnds[0]);
     ::kill(child, SIGKILL);
+    int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(ready) << "the child never measured its plane";
 
