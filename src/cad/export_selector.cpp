@@ -3,6 +3,7 @@
 #include "cad/cad_commands.h"
 #include "controls/data_entry.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/feature_store.h"
 #include "model/globals.h"
 #include "model/main_object.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -44,28 +46,21 @@ const CDialogTemplateRegistration kExportSelectorTemplate(CExportSelector::IDD, 
 const char* const kGroupTexts[9] = {"Circles/Arcs", "Cones", "Cylinders", "Data Clouds", "Lines",
                                     "Planes",       "Points", "Spheres",  "General"};
 
+constexpr int kGeneralGroup = 8;
+constexpr int kDataCloudGroup = 3;
+
 int GroupOf(const ent_tp& f)
 {
-    switch (f.m_kind) {
-    case Kind::Circle:
-        return 0;
-    case Kind::Cone:
-        return 1;
-    case Kind::Cylinder:
-        return 2;
-    case Kind::PointCloud:
-        return 3;
-    case Kind::Line:
-        return f.m_subtype == kScannedPolyline ? 3 : 4;
-    case Kind::Plane:
-        return 5;
-    case Kind::Point:
-        return 6;
-    case Kind::Sphere:
-        return 7;
-    default:
-        return 8;
-    }
+    // A scanned polyline is its scan's points, not a line.
+    if (f.m_kind == Kind::Line && f.m_subtype == kScannedPolyline)
+        return kDataCloudGroup;
+    const FeatureKindInfo* row = FindFeatureKind(f.m_kind);
+    if (!row || !row->exportGroup)
+        return kGeneralGroup;
+    for (int group = 0; group < kGeneralGroup; ++group)
+        if (std::strcmp(kGroupTexts[group], row->exportGroup) == 0)
+            return group;
+    return kGeneralGroup;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "model/creation_code.h"
 
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/flag_words.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
@@ -44,19 +45,7 @@ std::string Fixed(double v, int decimals)
 
 bool IsPointExportFeature(const ent_tp& f)
 {
-    switch (f.m_kind) {
-    case Kind::Point:
-    case Kind::Line:
-    case Kind::Circle:
-    case Kind::Plane:
-    case Kind::Cylinder:
-    case Kind::Cone:
-    case Kind::Sphere:
-    case Kind::PointCloud:
-        return !f.m_formatFlags.IsBitSet(formatbit::kDeleted);
-    default:
-        return false;
-    }
+    return KindUses(f.m_kind, kinduse::kPointExport) && !f.m_formatFlags.IsBitSet(formatbit::kDeleted);
 }
 
 bool IsSelectedForExport(const ent_tp& f, const std::vector<int>& selection)

@@ -2,27 +2,13 @@
 
 #include "library/entry_transforms.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/main_object.h"
 #include "model/record_list.h"
 #include "platform/ob_list.h"
 
 #include <ctime>
 #include <vector>
-
-namespace {
-
-bool IsRecallKind(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::Intersect4:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 double CurrentCreationTime()
 {
@@ -55,7 +41,7 @@ std::optional<LibraryRecords> ExtractLibraryEntry(const MainObject& program, int
         }
         int m = -1;
         for (const auto& r : entry)
-            if (IsRecallKind(r->m_kind) && r->m_creationCode == 'R') {
+            if (KindUses(r->m_kind, kinduse::kRecalls) && r->m_creationCode == 'R') {
                 const int number = program.GetNumberById(static_cast<std::uint32_t>(r->m_referenceNumber));
                 if (number >= 0 && (m < 0 || number < m))
                     m = number;

@@ -4,6 +4,7 @@
 #include "model/data_array.h"
 #include "model/datum_step.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/feature_store.h"
 #include "model/globals.h"
 #include "model/main_object.h"
@@ -29,17 +30,6 @@ int LastFeatureNumber(const FeatureStore& store)
         for (POSITION pos = store.Program()->m_featureList->GetHeadPosition(); pos;)
             last = std::max(last, static_cast<const ent_tp*>(store.Program()->m_featureList->GetNext(pos))->m_featureNumber);
     return last;
-}
-
-bool IsShapeKind(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::ThreadLocation:
-        return true;
-    default:
-        return false;
-    }
 }
 
 std::uint32_t MapId(const std::vector<std::uint32_t>& map, std::int64_t id)
@@ -211,7 +201,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
                 SetDatumIds(*copy, ids);
             }
             bool keep = true;
-            if (IsShapeKind(copy->m_kind)) {
+            if (KindUses(copy->m_kind, kinduse::kLocatedShape)) {
                 if (!afterPcsStep)
                     TransformRecord(TransformDirection::kAbsolute, *copy, frame);
             } else if (copy->m_kind == Kind::Intersect4) {

@@ -1,6 +1,7 @@
 // The feature record's deep copy, its unique id and reference count, and the small
 // predicates the commands ask of it.
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/creation_code.h"
 
 #include "model/data_array.h"
@@ -100,21 +101,11 @@ void ent_tp::ReleaseReference()
 
 bool ent_tp::IsMeasured() const
 {
-    switch (m_kind) {
-    case Kind::Point:
-    case Kind::Circle:
-    case Kind::Plane:
-    case Kind::Cylinder:
-    case Kind::Cone:
-    case Kind::Sphere:
-    case Kind::ThreadLocation:
-    case Kind::Intersect4:
-        return CreationOf(*this) == CreationCode::kMeasured || CreationOf(*this) == CreationCode::kMeasuredOther;
-    case Kind::Line:
+    // A scanned polyline is measured whatever its creation code says.
+    if (m_kind == Kind::Line)
         return m_subtype == subtype::kScannedPolyline || CreationOf(*this) == CreationCode::kMeasured;
-    default:
-        return false;
-    }
+    return KindUses(m_kind, kinduse::kMeasurable) &&
+           (CreationOf(*this) == CreationCode::kMeasured || CreationOf(*this) == CreationCode::kMeasuredOther);
 }
 
 char ent_tp::GetApproachCode(double* approachVector) const

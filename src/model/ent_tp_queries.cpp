@@ -2,6 +2,7 @@
 // cuts a PCS axis, its reference point, the 2-D form of a line, and the completions of
 // the four-point intersection and slot features from their hits.
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/creation_code.h"
 
 #include "model/angle_math.h"
@@ -84,18 +85,7 @@ char ent_tp::GetProjectionPlane() const
 
 char ent_tp::GetPlaneCodeOfKind() const
 {
-    switch (m_kind) {
-    case Kind::Point:
-    case Kind::Line:
-    case Kind::Circle:
-    case Kind::Plane:
-    case Kind::Cylinder:
-    case Kind::Cone:
-    case Kind::Sphere:
-        return m_planeCode;
-    default:
-        return 0;
-    }
+    return KindUses(m_kind, kinduse::kOwnPlaneCode) ? m_planeCode : 0;
 }
 
 bool ent_tp::GetPointAxisCode(char& code) const
@@ -113,20 +103,9 @@ bool ent_tp::HasAxisCode() const
 
 bool ent_tp::IsSpatialFeature() const
 {
-    switch (m_kind) {
-    case Kind::Plane:
-    case Kind::Cylinder:
-    case Kind::Cone:
-    case Kind::Sphere:
+    if (KindUses(m_kind, kinduse::kSpatial))
         return true;
-    case Kind::Point:
-    case Kind::Line:
-    case Kind::Circle:
-    case Kind::ThreadLocation:
-        return GetProjectionPlane() == '5';
-    default:
-        return false;
-    }
+    return KindUses(m_kind, kinduse::kSpatialIn3d) && GetProjectionPlane() == '5';
 }
 
 bool ent_tp::IsPlanarDistance() const
@@ -136,25 +115,13 @@ bool ent_tp::IsPlanarDistance() const
 
 bool ent_tp::IsMeasuredEntry(bool includeProgramEntries) const
 {
-    switch (m_kind) {
-    case Kind::Point:
-    case Kind::Line:
-    case Kind::Circle:
-    case Kind::Plane:
-    case Kind::Cylinder:
-    case Kind::Cone:
-    case Kind::Sphere:
-    case Kind::ThreadLocation:
-    case Kind::Intersect4:
-        return CreationOf(*this) == CreationCode::kMeasured || CreationOf(*this) == CreationCode::kRecalled || CreationOf(*this) == CreationCode::kSlot;
-    case Kind::ProgramStep:
-    {
+    if (m_kind == Kind::ProgramStep) {
         const StepInfo* step = FindStep(m_geometry.step.subId);
         return includeProgramEntries && step && step->measuredEntry;
     }
-    default:
-        return false;
-    }
+    return KindUses(m_kind, kinduse::kMeasurable) &&
+           (CreationOf(*this) == CreationCode::kMeasured || CreationOf(*this) == CreationCode::kRecalled ||
+            CreationOf(*this) == CreationCode::kSlot);
 }
 
 void ent_tp::GetFixedAxes(bool& x, bool& y, bool& z) const

@@ -18,6 +18,7 @@ using R = KindRun;
 using A = StepArea;
 using K = KindResult;
 namespace r = kindrun;
+namespace u = kinduse;
 namespace fb = filterbit;
 
 constexpr int kAlways = -1;
@@ -73,108 +74,135 @@ bool ConeAxis(const ent_tp& f, double d[3])
 //   hits key, default, least,
 //   measure, multi, run command, word, measure label, run label, chooses plane, fit, guidance, run takes,
 //   report lines, result, list filter, statistics, tag defaults, location, radius, size mode, axis, run,
-//   replaying area
+//   replaying area,
+//   uses, change-hits least, fit least, export group
 constexpr FeatureKindInfo kKinds[] = {
     {Kind::Point, "point", 88, 0, true,
      nullptr, 1, 1,
      cmd::kMeasurePoint, 0, cmd::kMeasurePoint, kPointWord, L::kApproach, L::kNone, false, F::kPoint, 0,
      r::kPlaneCode | r::kProbeDirection | r::kTolerancing,
      PointReportLines, K::kPoint, fb::kPoints, true, "Point", C::kLocation, nullptr, nullptr, nullptr, R::kFeature,
-     A::kNone},
+     A::kNone,
+     u::kOwnPlaneCode | u::kLocatedShape | u::kMeasurable | u::kRecalls | u::kNumbered | u::kPointExport |
+         u::kFormToleratedOffAxis | u::kSpatialIn3d, 1, 0, "Points"},
     {Kind::Line, "line", 56, 0, true,
      "Min. Pts Line", 2, 2,
      cmd::kMeasureLine, cmd::kMeasureLineMulti, cmd::kMeasureLineMulti, kLineWord, L::kApproach, L::kApproach, true,
      F::kLine, 0, r::kProbeDirection | r::kProjection | r::kLineAxis | r::kTolerancing,
-     LineReportLines, K::kLine, kAlways, true, "Line", C::kLocation, nullptr, nullptr, LineAxis, R::kFeature, A::kNone},
+     LineReportLines, K::kLine, kAlways, true, "Line", C::kLocation, nullptr, nullptr, LineAxis, R::kFeature, A::kNone,
+     u::kOwnPlaneCode | u::kLocatedShape | u::kMeasurable | u::kRecalls | u::kNumbered | u::kPointExport |
+         u::kFormTolerated | u::kSpatialIn3d, 2, 2, "Lines"},
     {Kind::Circle, "circle", 80, 0, true,
      "Min. Pts Circle", 4, 3,
      cmd::kMeasureCircle, cmd::kMeasureCircleMulti, cmd::kMeasureCircleMulti, kCircleWord, L::kSizeMode,
      L::kSizeMode, true, F::kCircle, 0, r::kPlaneCode | r::kSizeMode | r::kTolerancing,
      CircleReportLines, K::kCircle, kAlways, true, "Circle", C::kLocation, CircleRadius, CircleSizeMode, nullptr,
-     R::kFeature, A::kNone},
+     R::kFeature, A::kNone,
+     u::kOwnPlaneCode | u::kLocatedShape | u::kMeasurable | u::kRecalls | u::kNumbered | u::kPointExport |
+         u::kFormTolerated | u::kSpatialIn3d, 3, 3, "Circles/Arcs"},
     {Kind::Plane, "plane", 56, 0, true,
      "Min. Pts Plane", 4, 3,
      cmd::kMeasurePlane, cmd::kMeasurePlaneMulti, cmd::kMeasurePlaneMulti, kPlaneWord, L::kApproach, L::kApproach,
      true, F::kPlane, 0, r::kProbeDirection | r::kPlaneCode | r::kLineAxis | r::kTolerancing,
      PlaneReportLines, K::kPlane, kAlways, true, "Plane", C::kPlanePcs, nullptr, nullptr, PlaneAxis, R::kFeature,
-     A::kNone},
+     A::kNone,
+     u::kOwnPlaneCode | u::kLocatedShape | u::kMeasurable | u::kRecalls | u::kNumbered | u::kPointExport |
+         u::kFormTolerated | u::kSpatial, 4, 3, "Planes"},
     {Kind::Cylinder, "cylinder", 64, 0, true,
      "Min. Pts Cylinder", 6, 6,
      cmd::kMeasureCylinder, cmd::kMeasureCylinderMulti, cmd::kMeasureCylinderMulti, kCylinderWord, L::kSizeMode,
      L::kApproach, false, F::kCylinder, kCylinderCaption, r::kSizeMode | r::kTolerancing,
      CylinderReportLines, K::kCylinder, kAlways, true, "Cyl", C::kLocation, CylinderRadius, CylinderSizeMode,
-     CylinderAxis, R::kFeature, A::kNone},
+     CylinderAxis, R::kFeature, A::kNone,
+     u::kOwnPlaneCode | u::kLocatedShape | u::kMeasurable | u::kRecalls | u::kNumbered | u::kPointExport |
+         u::kFormTolerated | u::kSpatial, 6, 6, "Cylinders"},
     {Kind::Cone, "cone", 96, 0, true,
      "Min. Pts Cone", 7, 6,
      cmd::kMeasureCone, cmd::kMeasureConeMulti, cmd::kMeasureConeMulti, kConeWord, L::kSizeMode, L::kApproach, false,
      F::kCone, kConeCaption, r::kSizeMode | r::kTolerancing,
      ConeReportLines, K::kCone, kAlways, true, "Cone", C::kLocation, nullptr, ConeSizeMode, ConeAxis, R::kFeature,
-     A::kNone},
+     A::kNone,
+     u::kOwnPlaneCode | u::kLocatedShape | u::kMeasurable | u::kRecalls | u::kNumbered | u::kPointExport |
+         u::kFormTolerated | u::kSpatial, 7, 7, "Cones"},
     {Kind::Sphere, "sphere", 40, 0, true,
      "Min. Pts Sphere", 5, 4,
      cmd::kMeasureSphere, cmd::kMeasureSphereMulti, cmd::kMeasureSphereMulti, kSphereWord, L::kSizeMode,
      L::kApproach, false, F::kSphere, 0, r::kSizeMode | r::kTolerancing,
      SphereReportLines, K::kSphere, kAlways, true, "Sphere", C::kLocation, SphereRadius, SphereSizeMode, nullptr,
-     R::kFeature, A::kNone},
+     R::kFeature, A::kNone,
+     u::kOwnPlaneCode | u::kLocatedShape | u::kMeasurable | u::kRecalls | u::kNumbered | u::kPointExport |
+         u::kFormTolerated | u::kSpatial, 5, 4, "Spheres"},
     {Kind::Angle, "angle", 8, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, r::kTolerancing,
      AngleReportLines, K::kAngle, fb::kAngles, true, nullptr, C::kNone, nullptr, nullptr, nullptr, R::kFeature,
-     A::kNone},
+     A::kNone,
+     u::kNumbered, 0, 0, nullptr},
     {Kind::Distance, "distance", 24, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, r::kTolerancing,
      DistanceReportLines, K::kDistance, fb::kDistances, true, nullptr, C::kLocation, nullptr, nullptr, nullptr,
-     R::kFeature, A::kNone},
+     R::kFeature, A::kNone,
+     u::kNumbered, 0, 0, nullptr},
     {Kind::PointCloud, "point cloud", 88, 0, true,
      nullptr, kCloudHits, 1,
      cmd::kDigitizedSurfacePoints, 0, cmd::kDigitizedSurfacePoints, 0, L::kNone, L::kNone, false, F::kCloud, 0, 0,
      TitleRowReportLines, K::kPointCloud, fb::kOtherActions, false, nullptr, C::kNone, nullptr, nullptr, nullptr,
-     R::kFeature, A::kNone},
+     R::kFeature, A::kNone,
+     u::kNumbered | u::kPointExport, 0, 0, "Data Clouds"},
     {Kind::ThreadLocation, "thread location", 80, 0, true,
      nullptr, 0, 0,
      0, 0, cmd::kMeasureCircleMulti, kCircleWord, L::kNone, L::kSizeMode, false, F::kCircle, 0,
      r::kPlaneCode | r::kSizeMode | r::kTolerancing,
      NoReportLines, K::kCircle, kAlways, false, nullptr, C::kLocation, nullptr, CircleSizeMode, nullptr, R::kFeature,
-     A::kNone},
+     A::kNone,
+     u::kLocatedShape | u::kMeasurable | u::kNumbered | u::kSpatialIn3d, 0, 0, nullptr},
     {Kind::PlanarProfileStep, "planar profile step", 0, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      TitleRowReportLines, K::kPlanarProfile, fb::kPlanes, false, nullptr, C::kNone, nullptr, nullptr, nullptr,
-     R::kArea, A::kProfiles},
+     R::kArea, A::kProfiles,
+     u::kNumbered, 0, 0, nullptr},
     {Kind::CircleProfileStep, "circular profile step", 0, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      TitleRowReportLines, K::kCircularProfile, fb::kCircles, false, nullptr, C::kNone, nullptr, nullptr, nullptr,
-     R::kArea, A::kProfiles},
+     R::kArea, A::kProfiles,
+     0, 0, 0, nullptr},
     {Kind::CadTransformStep, "CAD transform step", 0, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      OneLineReportLines, K::kCadTransform, kAlways, false, nullptr, C::kNone, nullptr, nullptr, nullptr, R::kArea,
-     A::kCad},
+     A::kCad,
+     0, 0, 0, nullptr},
     {Kind::ProgramStep, "program step", 272, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      ProgramStepReportLines, K::kStep, kAlways, true, nullptr, C::kLocation, nullptr, nullptr, nullptr, R::kStep,
-     A::kNone},
+     A::kNone,
+     u::kNumbered, 0, 0, nullptr},
     {Kind::StylusChange, "stylus change", 104, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      TitleRowReportLines, K::kStylusChange, fb::kProbes, false, nullptr, C::kNone, nullptr, nullptr, nullptr,
-     R::kStylusChange, A::kProbes},
+     R::kStylusChange, A::kProbes,
+     0, 0, 0, nullptr},
     {Kind::Intersect4, "four-point intersect", 56, kSchemas2And3, true,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
      Intersect4ReportLines, K::kSlot, fb::kPoints, false, "Slot Web", C::kLocation, nullptr, nullptr, nullptr,
-     R::kFeature, A::kNone},
+     R::kFeature, A::kNone,
+     u::kMeasurable | u::kRecalls | u::kNumbered, 0, 0, nullptr},
     {Kind::PcsState, "PCS state", 6, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
-     NoReportLines, K::kNone, kAlways, false, nullptr, C::kNone, nullptr, nullptr, nullptr, R::kArea, A::kNone},
+     NoReportLines, K::kNone, kAlways, false, nullptr, C::kNone, nullptr, nullptr, nullptr, R::kArea, A::kNone,
+     0, 0, 0, nullptr},
     {Kind::Version, "version", 36, 0, false,
      nullptr, 0, 0,
      0, 0, 0, 0, L::kNone, L::kNone, false, F::kNone, 0, 0,
-     NoReportLines, K::kNone, kAlways, false, nullptr, C::kNone, nullptr, nullptr, nullptr, R::kVersion, A::kNone},
+     NoReportLines, K::kNone, kAlways, false, nullptr, C::kNone, nullptr, nullptr, nullptr, R::kVersion, A::kNone,
+     0, 0, 0, nullptr},
 };
 
 constexpr bool InKindOrder()
@@ -218,6 +246,23 @@ const FeatureKindInfo* FindFeatureKind(int kind)
     const auto* it = std::lower_bound(std::begin(kKinds), std::end(kKinds), kind,
                                       [](const FeatureKindInfo& k, int value) { return k.kind < value; });
     return it != std::end(kKinds) && it->kind == kind ? it : nullptr;
+}
+
+bool KindUses(int kind, unsigned bits)
+{
+    const FeatureKindInfo* row = FindFeatureKind(kind);
+    return row && (row->uses & bits) == bits;
+}
+
+bool TakesFormTolerance(const ent_tp& feature)
+{
+    const FeatureKindInfo* row = FindFeatureKind(feature.m_kind);
+    if (!row)
+        return false;
+    if (row->uses & kinduse::kFormTolerated)
+        return true;
+    const char code = feature.m_planeCode;
+    return (row->uses & kinduse::kFormToleratedOffAxis) != 0 && (code == '5' || (code >= 'A' && code <= 'D'));
 }
 
 const FeatureKindInfo* FindKindOfCommand(unsigned command)

@@ -31,6 +31,20 @@ inline constexpr unsigned kSizeMode = 1u << 4;       ///< inside/outside and rad
 inline constexpr unsigned kTolerancing = 1u << 5;    ///< tolerancing on when it has tolerances
 } // namespace kindrun
 
+/// What other areas take a kind for: the lists, the exports, the library and the tolerances.
+namespace kinduse {
+inline constexpr unsigned kOwnPlaneCode = 1u << 0;   ///< a fitted shape: its plane code is its own
+inline constexpr unsigned kLocatedShape = 1u << 1;   ///< a shape with a location and a frame (thread location too)
+inline constexpr unsigned kMeasurable = 1u << 2;     ///< measured from hits; the creation code says whether it was
+inline constexpr unsigned kRecalls = 1u << 3;        ///< a recalled record names its source by unique id
+inline constexpr unsigned kNumbered = 1u << 4;       ///< counts towards the feature numbers when a program is read
+inline constexpr unsigned kPointExport = 1u << 5;    ///< its hits go to the point exports
+inline constexpr unsigned kFormTolerated = 1u << 6;  ///< takes a form tolerance
+inline constexpr unsigned kFormToleratedOffAxis = 1u << 7; ///< takes one on plane codes 5 and A to D only
+inline constexpr unsigned kSpatial = 1u << 8;        ///< has extent in all three axes
+inline constexpr unsigned kSpatialIn3d = 1u << 9;    ///< spatial when projected on no plane (code 5)
+} // namespace kinduse
+
 /// How a run carries out an entry of the kind.
 enum class KindRun : std::uint8_t {
     kPassOver,     ///< goes on to the next entry
@@ -112,6 +126,12 @@ struct FeatureKindInfo {
     // Replay.
     KindRun run;
     StepArea area;           ///< the area replaying entries of the kind; kNone: the run itself
+
+    // Uses elsewhere.
+    unsigned uses;           ///< kinduse bits
+    int changeHitsLeast;     ///< the fewest hits Change Hits takes for a measured feature; 0: not offered
+    int fitLeast;            ///< the fewest features a fit through features takes; 0: not fitted
+    const char* exportGroup; ///< the Feature Type group of the export selector; null: the general group
 };
 
 /// True for the kinds the reports pass over: no lines, no block.
@@ -121,5 +141,9 @@ struct FeatureKindInfo {
 [[nodiscard]] std::span<const FeatureKindInfo> FeatureKinds();
 /// The kind's row; null for a value no row names.
 [[nodiscard]] const FeatureKindInfo* FindFeatureKind(int kind);
+/// True when the kind has a row and the row has every one of the kinduse bits.
+[[nodiscard]] bool KindUses(int kind, unsigned bits);
+/// True for a feature a form tolerance can be put on; a point only on plane codes 5 and A to D.
+[[nodiscard]] bool TakesFormTolerance(const ent_tp& feature);
 /// The kind a measure command (single or multi-point form) measures; null for any other command.
 [[nodiscard]] const FeatureKindInfo* FindKindOfCommand(unsigned command);

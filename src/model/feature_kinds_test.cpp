@@ -3,8 +3,11 @@
 #include "model/feature_kinds.h"
 
 #include "model/command_ids.h"
+#include "model/creation_code.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_store.h"
+#include "model/feature_subtypes.h"
 #include "model/size_mode.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -257,4 +262,269 @@ TEST(FeatureKindsTest, GeometryBlockOfEachKindInTheArchive)
     }
     EXPECT_EQ(GeometryBytesForKind(3), 0); // no kind
     EXPECT_FALSE(IsGeometricKind(3));
+}
+
+namespace {
+
+// What the areas decided by switching on the kind before the rows said it; the rows must
+// decide the same for every kind and for values no kind has.
+constexpr int kNoKinds[] = {0, 3, 66, 1023, 32767};
+
+int OldChangeHitsLeast(int kind)
+{
+    switch (kind) {
+    case Kind::Point: return 1;
+    case Kind::Line: return 2;
+    case Kind::Circle: return 3;
+    case Kind::Plane: return 4;
+    case Kind::Cylinder: return 6;
+    case Kind::Cone: return 7;
+    case Kind::Sphere: return 5;
+    default: return 0;
+    }
+}
+
+int OldFitLeast(int kind)
+{
+    switch (kind) {
+    case Kind::Line: return 2;
+    case Kind::Circle: return 3;
+    case Kind::Plane: return 3;
+    case Kind::Cylinder: return 6;
+    case Kind::Cone: return 7;
+    case Kind::Sphere: return 4;
+    default: return 0;
+    }
+}
+
+const char* OldExportGroup(int kind)
+{
+    const char* const groups[9] = {"Circles/Arcs", "Cones", "Cylinders", "Data Clouds", "Lines",
+                                   "Planes",       "Points", "Spheres",  "General"};
+    int group = 8;
+    switch (kind) {
+    case Kind::Circle: group = 0; break;
+    case Kind::Cone: group = 1; break;
+    case Kind::Cylinder: group = 2; break;
+    case Kind::PointCloud: group = 3; break;
+    case Kind::Line: group = 4; break;
+    case Kind::Plane: group = 5; break;
+    case Kind::Point: group = 6; break;
+    case Kind::Sphere: group = 7; break;
+    default: break;
+    }
+    return groups[group];
+}
+
+bool OldOwnPlaneCode(int kind)
+{
+    switch (kind) {
+    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
+    case Kind::Sphere:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The library's shapes, the form evaluation's located kinds and the tolerance wizard's kinds.
+bool OldLocatedShape(int kind)
+{
+    switch (kind) {
+    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
+    case Kind::Sphere: case Kind::ThreadLocation:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OldMeasurable(int kind)
+{
+    switch (kind) {
+    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
+    case Kind::Sphere: case Kind::ThreadLocation: case Kind::Intersect4:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OldRecalls(int kind)
+{
+    switch (kind) {
+    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
+    case Kind::Sphere: case Kind::Intersect4:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OldNumbered(int kind)
+{
+    switch (kind) {
+    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder:
+    case Kind::Cone: case Kind::Sphere: case Kind::Angle: case Kind::Distance: case Kind::PointCloud:
+    case Kind::ThreadLocation: case Kind::PlanarProfileStep: case Kind::ProgramStep: case Kind::Intersect4:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OldPointExport(int kind)
+{
+    switch (kind) {
+    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
+    case Kind::Sphere: case Kind::PointCloud:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OldFormTolerated(int kind)
+{
+    switch (kind) {
+    case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OldSpatial(int kind)
+{
+    switch (kind) {
+    case Kind::Plane: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OldSpatialIn3d(int kind)
+{
+    switch (kind) {
+    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::ThreadLocation:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The record-level decisions as they were.
+bool OldIsMeasured(const ent_tp& f)
+{
+    switch (f.m_kind) {
+    case Kind::Point: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
+    case Kind::ThreadLocation: case Kind::Intersect4:
+        return CreationOf(f) == CreationCode::kMeasured || CreationOf(f) == CreationCode::kMeasuredOther;
+    case Kind::Line:
+        return f.m_subtype == subtype::kScannedPolyline || CreationOf(f) == CreationCode::kMeasured;
+    default:
+        return false;
+    }
+}
+
+bool OldIsMeasuredEntry(const ent_tp& f)
+{
+    return OldMeasurable(f.m_kind) && (CreationOf(f) == CreationCode::kMeasured ||
+                                       CreationOf(f) == CreationCode::kRecalled || CreationOf(f) == CreationCode::kSlot);
+}
+
+bool OldCountsAsFeature(const ent_tp& f)
+{
+    if (f.m_kind == Kind::Line)
+        return CreationOf(f) != CreationCode::kPcsOrigin;
+    return OldMeasurable(f.m_kind);
+}
+
+bool OldTakesFormTolerance(const ent_tp& f)
+{
+    if (f.m_kind == Kind::Point)
+        return f.m_planeCode == '5' || (f.m_planeCode >= 'A' && f.m_planeCode <= 'D');
+    return OldFormTolerated(f.m_kind);
+}
+
+std::vector<int> EveryKindAndNone()
+{
+    std::vector<int> kinds(std::begin(kEveryKind), std::end(kEveryKind));
+    kinds.insert(kinds.end(), std::begin(kNoKinds), std::end(kNoKinds));
+    return kinds;
+}
+
+} // namespace
+
+TEST(FeatureKindsTest, LeastHitsAndFeaturesTheResultsWindowAsks)
+{
+    for (int kind : EveryKindAndNone()) {
+        SCOPED_TRACE(kind);
+        const FeatureKindInfo* row = FindFeatureKind(kind);
+        EXPECT_EQ(row ? row->changeHitsLeast : 0, OldChangeHitsLeast(kind));
+        EXPECT_EQ(row ? row->fitLeast : 0, OldFitLeast(kind));
+    }
+}
+
+TEST(FeatureKindsTest, ExportSelectorGroupOfEveryKind)
+{
+    for (int kind : EveryKindAndNone()) {
+        SCOPED_TRACE(kind);
+        const FeatureKindInfo* row = FindFeatureKind(kind);
+        EXPECT_EQ(std::string(row && row->exportGroup ? row->exportGroup : "General"), OldExportGroup(kind));
+    }
+}
+
+TEST(FeatureKindsTest, UsesOfEveryKind)
+{
+    struct Case { const char* name; unsigned bit; bool (*old)(int); };
+    const Case cases[] = {{"own plane code", kinduse::kOwnPlaneCode, OldOwnPlaneCode},
+                          {"located shape", kinduse::kLocatedShape, OldLocatedShape},
+                          {"measurable", kinduse::kMeasurable, OldMeasurable},
+                          {"recalls", kinduse::kRecalls, OldRecalls},
+                          {"numbered", kinduse::kNumbered, OldNumbered},
+                          {"point export", kinduse::kPointExport, OldPointExport},
+                          {"form tolerated", kinduse::kFormTolerated, OldFormTolerated},
+                          {"spatial", kinduse::kSpatial, OldSpatial},
+                          {"spatial in 3D", kinduse::kSpatialIn3d, OldSpatialIn3d}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int kind : EveryKindAndNone())
+            EXPECT_EQ(KindUses(kind, c.bit), c.old(kind)) << "kind " << kind;
+    }
+    for (int kind : EveryKindAndNone())
+        EXPECT_EQ(KindUses(kind, kinduse::kFormToleratedOffAxis), kind == Kind::Point) << "kind " << kind;
+    EXPECT_FALSE(KindUses(Kind::Point, kinduse::kSpatial | kinduse::kSpatialIn3d)); // every bit asked
+    EXPECT_TRUE(KindUses(Kind::Point, kinduse::kNumbered | kinduse::kSpatialIn3d));
+}
+
+TEST(FeatureKindsTest, RecordQueriesDecideAsTheKindSwitchesDid)
+{
+    const char creations[] = {0, 'M', 'D', 'C', 'F', 'R', 'W', 'O', 'E', 'P', 'S', 'I'};
+    const char planeCodes[] = {0, '1', '2', '3', '4', '5', '6', '8', '9', 'A', 'B', 'C', 'D'};
+    const int subtypes[] = {0, subtype::kScannedPolyline};
+    for (int kind : EveryKindAndNone())
+        for (char creation : creations)
+            for (char plane : planeCodes)
+                for (int sub : subtypes) {
+                    auto f = std::make_unique<ent_tp>();
+                    f->m_kind = static_cast<std::int16_t>(kind);
+                    f->m_creationCode = creation;
+                    f->m_planeCode = plane;
+                    f->m_subtype = sub;
+                    SCOPED_TRACE(::testing::Message() << "kind " << kind << " creation " << int(creation) << " plane "
+                                                      << int(plane) << " subtype " << sub);
+                    EXPECT_EQ(f->IsMeasured(), OldIsMeasured(*f));
+                    EXPECT_EQ(CountsAsFeature(*f), OldCountsAsFeature(*f));
+                    EXPECT_EQ(TakesFormTolerance(*f), OldTakesFormTolerance(*f));
+                    EXPECT_EQ(f->GetPlaneCodeOfKind(), OldOwnPlaneCode(kind) ? plane : 0);
+                    const bool spatial =
+                        OldSpatial(kind) || (OldSpatialIn3d(kind) && f->GetProjectionPlane() == '5');
+                    EXPECT_EQ(f->IsSpatialFeature(), spatial);
+                    if (kind != Kind::ProgramStep) {
+                        EXPECT_EQ(f->IsMeasuredEntry(false), OldIsMeasuredEntry(*f));
+                        EXPECT_EQ(f->IsMeasuredEntry(true), OldIsMeasuredEntry(*f));
+                    }
+                }
 }

@@ -6,6 +6,7 @@
 
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/feature_store_internal.h"
 #include "model/feature_subtypes.h"
 #include "model/global_data.h"
@@ -333,21 +334,10 @@ ent_tp* FeatureStore::CreateStylusRecord(std::int32_t subtype, const Stylus_tp& 
 
 bool CountsAsFeature(const ent_tp& f)
 {
-    switch (f.m_kind) {
-    case Kind::Point:
-    case Kind::Circle:
-    case Kind::Plane:
-    case Kind::Cylinder:
-    case Kind::Cone:
-    case Kind::Sphere:
-    case Kind::ThreadLocation:
-    case Kind::Intersect4:
-        return true;
-    case Kind::Line:
+    // A PCS's origin line is part of the coordinate system, not a feature.
+    if (f.m_kind == Kind::Line)
         return CreationOf(f) != CreationCode::kPcsOrigin;
-    default:
-        return false;
-    }
+    return KindUses(f.m_kind, kinduse::kMeasurable);
 }
 
 ent_tp* FeatureStore::GetNthFeature(short n, bool skipDeleted)

@@ -10,6 +10,7 @@
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/feature_subtypes.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -52,30 +53,15 @@ constexpr char kPointDirectionCodes[6] = {'6', '4', '9', '1', '8', '2'};
 /// The fewest hits a measured feature of the kind can be measured with; 0: not asked.
 int MinimumRequiredHits(int kind)
 {
-    switch (kind) {
-    case Kind::Point: return 1;
-    case Kind::Line: return 2;
-    case Kind::Circle: return 3;
-    case Kind::Plane: return 4;
-    case Kind::Cylinder: return 6;
-    case Kind::Cone: return 7;
-    case Kind::Sphere: return 5;
-    default: return 0;
-    }
+    const FeatureKindInfo* row = FindFeatureKind(kind);
+    return row ? row->changeHitsLeast : 0;
 }
 
 /// The fewest features a fitted feature of the kind can be fitted through; 0: not asked.
 int MinimumFitFeatures(int kind)
 {
-    switch (kind) {
-    case Kind::Line: return 2;
-    case Kind::Circle: return 3;
-    case Kind::Plane: return 3;
-    case Kind::Cylinder: return 6;
-    case Kind::Cone: return 7;
-    case Kind::Sphere: return 4;
-    default: return 0;
-    }
+    const FeatureKindInfo* row = FindFeatureKind(kind);
+    return row ? row->fitLeast : 0;
 }
 
 /// The point and its last hit take the direction; the ball centre is compensated again

@@ -13,6 +13,7 @@
 #include "model/ent_tp.h"
 #include "model/data_array.h"
 #include "model/feature_store.h"
+#include "model/feature_kinds.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/insert_state.h"
@@ -291,20 +292,7 @@ void CMainFrame::OnUpdateVordelFormTolerance(CCmdUI* ui)
     }
     const ent_tp* feature = m_store.IsInserting() ? m_store.Program()->FindByNumber(m_store.InsertAfterNumber())
                                                      : m_store.GetNthFeature(-1, false);
-    bool rule = false;
-    if (feature && feature->m_pcsNumber == Pcs().Current()) {
-        switch (feature->m_kind) {
-        case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
-            rule = true;
-            break;
-        case Kind::Point:
-            rule = feature->m_planeCode == '5' || (feature->m_planeCode >= 'A' && feature->m_planeCode <= 'D');
-            break;
-        default:
-            break;
-        }
-    }
-    EnableHandled(ui, rule);
+    EnableHandled(ui, feature && feature->m_pcsNumber == Pcs().Current() && TakesFormTolerance(*feature));
 }
 
 void CMainFrame::OnUpdateAmbrit(CCmdUI* ui)

@@ -13,6 +13,7 @@
 #include "shell/crash_recovery.h"
 
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
@@ -78,18 +79,6 @@ std::string FolderWithSeparator(const std::string& folder)
     if (folder.empty() || folder.back() == '/')
         return folder;
     return folder + "/";
-}
-
-bool IsNumberedKind(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder:
-    case Kind::Cone: case Kind::Sphere: case Kind::Angle: case Kind::Distance: case Kind::PointCloud:
-    case Kind::ThreadLocation: case Kind::PlanarProfileStep: case Kind::ProgramStep: case Kind::Intersect4:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -429,7 +418,7 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
         if (f->m_kind == Kind::ProgramStep && !m_run.Context().IsRunning()) {
             (void)g_globalData.Header().TakeEntry(f->m_geometry.step.subId, f->m_label);
         }
-        if (IsNumberedKind(f->m_kind)) {
+        if (KindUses(f->m_kind, kinduse::kNumbered)) {
             m_store.CountReadFeature(f->m_featureNumber);
         } else if (f->m_kind == Kind::StylusChange) {
             if (f->m_subtype != subtype::kDefaultStylusList)

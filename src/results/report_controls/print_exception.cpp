@@ -74,19 +74,7 @@ const CDialogTemplateRegistration kPrintExceptionTemplate(D::IDD, [] {
 /// Measured features and comment steps, not deleted: the ones Next Feature stops at.
 bool IsTaggableStop(const ent_tp& f)
 {
-    if (f.m_formatFlags.IsBitSet(formatbit::kDeleted))
-        return false;
-    if (f.m_kind == Kind::ProgramStep) {
-        const StepInfo* step = FindStep(f.m_geometry.step.subId);
-        return step && step->measuredEntry;
-    }
-    switch (f.m_kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::ThreadLocation: case Kind::Intersect4:
-        return CreationOf(f) == CreationCode::kMeasured || CreationOf(f) == CreationCode::kRecalled || CreationOf(f) == CreationCode::kSlot;
-    default:
-        return false;
-    }
+    return !f.m_formatFlags.IsBitSet(formatbit::kDeleted) && f.IsMeasuredEntry(true);
 }
 
 } // namespace

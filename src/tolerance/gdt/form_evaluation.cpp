@@ -2,6 +2,7 @@
 
 #include "geometry/fit/hit_points.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/globals.h"
 #include "model/pcs_transform.h"
 
@@ -108,13 +109,7 @@ bool IsDirectedKind(int kind) { return kind == Kind::Line || IsAxisKind(kind); }
 
 bool HasLocationKind(int kind)
 {
-    switch (kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::ThreadLocation:
-        return true;
-    default:
-        return false;
-    }
+    return KindUses(kind, kinduse::kLocatedShape);
 }
 
 // Reference direction of an orientation tolerance (machine coordinates, not normalised),

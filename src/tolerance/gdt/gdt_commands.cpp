@@ -2,6 +2,7 @@
 
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -22,18 +23,6 @@
 namespace {
 
 constexpr unsigned kNothingCompatible = 1242;
-
-bool ToleratedKind(const ent_tp& f)
-{
-    switch (f.m_kind) {
-    case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
-        return true;
-    case Kind::Point:
-        return f.m_planeCode == '5' || (f.m_planeCode >= 'A' && f.m_planeCode <= 'D');
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -77,7 +66,7 @@ bool GdtCommands::CanTolerance() const
     if (g_optionFlags.IsBitSet(optionbit::kEditLock) || m_run.Context().IsRunning())
         return false;
     const ent_tp* f = ToleratedFeature(nullptr);
-    return f && ToleratedKind(*f) && f->m_pcsNumber == Pcs().Current();
+    return f && TakesFormTolerance(*f) && f->m_pcsNumber == Pcs().Current();
 }
 
 void GdtCommands::OnVordelFormTolerance()

@@ -1,6 +1,7 @@
 #include "tolerance/gdt/vordel_wizard.h"
 
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "platform/soft_assert.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -34,15 +35,9 @@ CVordelWizard::~CVordelWizard()
 
 int CVordelWizard::FeatureKind() const
 {
-    if (!m_feature)
+    if (!m_feature || !KindUses(m_feature->m_kind, kinduse::kLocatedShape))
         return -1;
-    switch (m_feature->m_kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::ThreadLocation:
-        return m_feature->m_kind;
-    default:
-        return -1;
-    }
+    return m_feature->m_kind;
 }
 
 void CVordelWizard::DropDatum()
