@@ -2,6 +2,7 @@
 
 #include "model/creation_code.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/feature_references.h"
 #include "model/globals.h"
 #include "model/step_table.h"
@@ -103,17 +104,11 @@ bool CanToggleDeleted(const ent_tp& record)
 {
     if (record.m_linked == 1)
         return false;
-    switch (record.m_kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::Angle: case Kind::Distance: case Kind::ThreadLocation: case Kind::Intersect4:
-        return record.CanDelete();
-    case Kind::ProgramStep: {
+    if (record.m_kind == Kind::ProgramStep) {
         const StepInfo* step = FindStep(record.m_geometry.step.subId);
         return step && step->togglable;
     }
-    default:
-        return false;
-    }
+    return KindUses(record.m_kind, kinduse::kMarksDeleted) && record.CanDelete();
 }
 
 ent_tp* FindMoveSource(const CObList* list, std::int32_t number)

@@ -522,12 +522,8 @@ double ent_tp::GetTruePosition() const
 {
     int axes[3] = {0, 0, 0};
     const int count = PositionAxes(m_planeCode, axes, true);
-    switch (m_kind) {
-    case Kind::Point: case Kind::Circle: case Kind::Cylinder: case Kind::Cone: case Kind::ThreadLocation:
-        break;
-    default:
-        return 0.0; // no position deviation for this kind
-    }
+    if (!KindUses(m_kind, kinduse::kTruePosition))
+        return 0.0;
     if (count == 0)
         return 0.0;
     ToleranceSlot table[kToleranceSlots];
@@ -563,14 +559,8 @@ std::string ent_tp::FormatTruePosition() const
 double ent_tp::GetTruePositionAngle() const
 {
     int axes[3] = {0, 0, 0};
-    if (PositionAxes(m_planeCode, axes, false) == 0)
+    if (PositionAxes(m_planeCode, axes, false) == 0 || !KindUses(m_kind, kinduse::kPositionAngle))
         return 0.0;
-    switch (m_kind) {
-    case Kind::Point: case Kind::Circle: case Kind::Cylinder: case Kind::ThreadLocation:
-        break;
-    default:
-        return 0.0; // no position deviation for this kind
-    }
     ToleranceSlot table[kToleranceSlots];
     FillToleranceTable(*this, table, false);
     double nominal[2] = {table[axes[0]].nominal, table[axes[1]].nominal};

@@ -6,6 +6,7 @@
 #include "model/angle_math.h"
 #include "model/digitized_points_file.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_copy.h"
@@ -40,19 +41,12 @@ int ListCount(const CObList* list)
 // The number of hits a geometric feature stored without hits counts as having.
 std::int16_t MinimumHits(std::int16_t kind)
 {
-    const char* key = nullptr;
-    int fallback = 0;
-    switch (kind) {
-    case Kind::Line: key = "Min. Pts Line"; fallback = 2; break;
-    case Kind::Plane: key = "Min. Pts Plane"; fallback = 4; break;
-    case Kind::Circle:
-    case Kind::ThreadLocation: key = "Min. Pts Circle"; fallback = 4; break;
-    case Kind::Sphere: key = "Min. Pts Sphere"; fallback = 5; break;
-    case Kind::Cylinder: key = "Min. Pts Cylinder"; fallback = 6; break;
-    case Kind::Cone: key = "Min. Pts Cone"; fallback = 7; break;
-    default: return 0;
-    }
-    return static_cast<std::int16_t>(GetProfileInt("SYSTEM SETTINGS", key, fallback));
+    // The hits of the measurement a run takes it with: a thread location's are a circle's.
+    const FeatureKindInfo* row = FindFeatureKind(kind);
+    const FeatureKindInfo* measured = row ? FindKindOfCommand(row->runCommand) : nullptr;
+    if (!measured || !measured->hitsKey)
+        return 0;
+    return static_cast<std::int16_t>(GetProfileInt("SYSTEM SETTINGS", measured->hitsKey, measured->defaultHits));
 }
 
 // Hits of a geometric record: moved in when it is stored from measured hits (bit 4;

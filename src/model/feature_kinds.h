@@ -43,7 +43,23 @@ inline constexpr unsigned kFormTolerated = 1u << 6;  ///< takes a form tolerance
 inline constexpr unsigned kFormToleratedOffAxis = 1u << 7; ///< takes one on plane codes 5 and A to D only
 inline constexpr unsigned kSpatial = 1u << 8;        ///< has extent in all three axes
 inline constexpr unsigned kSpatialIn3d = 1u << 9;    ///< spatial when projected on no plane (code 5)
+inline constexpr unsigned kTruePosition = 1u << 10;  ///< has a true-position deviation
+inline constexpr unsigned kPositionAngle = 1u << 11; ///< has a true-position angle
+inline constexpr unsigned kMarksDeleted = 1u << 12;  ///< the operator may mark it deleted when the record allows
 } // namespace kinduse
+
+/// The items the results window's feature menu offers for every feature of a kind.
+namespace kindmenu {
+inline constexpr unsigned kCharacteristics = 1u << 0; ///< the characteristics, geometric or not
+inline constexpr unsigned kClosesProfiler = 1u << 1;
+inline constexpr unsigned kChangeHits = 1u << 2;
+inline constexpr unsigned kDiameterArc = 1u << 3;     ///< diameter/radius and arc switches
+inline constexpr unsigned kBuildVectors = 1u << 4;
+inline constexpr unsigned kCirclePath = 1u << 5;      ///< edit the circle path (DCC only)
+inline constexpr unsigned kLengthSwitch = 1u << 6;
+inline constexpr unsigned kProfiler = 1u << 7;        ///< the profiler menu
+inline constexpr unsigned kDataAttribute = 1u << 8;   ///< view the data attribute
+} // namespace kindmenu
 
 /// How a run carries out an entry of the kind.
 enum class KindRun : std::uint8_t {
@@ -132,6 +148,9 @@ struct FeatureKindInfo {
     int changeHitsLeast;     ///< the fewest hits Change Hits takes for a measured feature; 0: not offered
     int fitLeast;            ///< the fewest features a fit through features takes; 0: not fitted
     const char* exportGroup; ///< the Feature Type group of the export selector; null: the general group
+    unsigned fitCommand;     ///< the command that fits it through features; 0: none
+    std::uint32_t operandBit; ///< `kindmask` bit of the kind as a construction's operand; 0: none
+    unsigned resultMenu;     ///< kindmenu bits
 };
 
 /// True for the kinds the reports pass over: no lines, no block.

@@ -8,6 +8,7 @@
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/feature_subtypes.h"
+#include "model/kind_mask.h"
 #include "model/size_mode.h"
 
 #include <gtest/gtest.h>
@@ -414,6 +415,80 @@ bool OldSpatialIn3d(int kind)
     }
 }
 
+unsigned OldFitCommand(int kind)
+{
+    switch (kind) {
+    case Kind::Line: return cmd::kConstructLine;
+    case Kind::Circle: return cmd::kConstructCircle;
+    case Kind::Plane: return cmd::kConstructPlane;
+    case Kind::Cylinder: return cmd::kConstructCylinder;
+    case Kind::Cone: return cmd::kConstructCone;
+    case Kind::Sphere: return cmd::kConstructSphere;
+    default: return 0;
+    }
+}
+
+std::uint32_t OldOperandBit(int kind)
+{
+    switch (kind) {
+    case Kind::Point: case Kind::Intersect4: return 1;
+    case Kind::Line: return 2;
+    case Kind::Circle: case Kind::ThreadLocation: return 4;
+    case Kind::Plane: return 8;
+    case Kind::Cylinder: return 16;
+    case Kind::Cone: return 32;
+    case Kind::Sphere: return 64;
+    default: return 0;
+    }
+}
+
+bool OldMarksDeleted(int kind)
+{
+    switch (kind) {
+    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
+    case Kind::Sphere: case Kind::Angle: case Kind::Distance: case Kind::ThreadLocation: case Kind::Intersect4:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OldTruePosition(int kind)
+{
+    switch (kind) {
+    case Kind::Point: case Kind::Circle: case Kind::Cylinder: case Kind::Cone: case Kind::ThreadLocation:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OldPositionAngle(int kind)
+{
+    switch (kind) {
+    case Kind::Point: case Kind::Circle: case Kind::Cylinder: case Kind::ThreadLocation:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The settings entry and default of the hits a feature stored without hits counts as having.
+struct HitsEntry { std::string key; int fallback; };
+HitsEntry OldStoredHits(int kind)
+{
+    switch (kind) {
+    case Kind::Line: return {"Min. Pts Line", 2};
+    case Kind::Plane: return {"Min. Pts Plane", 4};
+    case Kind::Circle:
+    case Kind::ThreadLocation: return {"Min. Pts Circle", 4};
+    case Kind::Sphere: return {"Min. Pts Sphere", 5};
+    case Kind::Cylinder: return {"Min. Pts Cylinder", 6};
+    case Kind::Cone: return {"Min. Pts Cone", 7};
+    default: return {"", 0};
+    }
+}
+
 // The record-level decisions as they were.
 bool OldIsMeasured(const ent_tp& f)
 {
@@ -487,7 +562,10 @@ TEST(FeatureKindsTest, UsesOfEveryKind)
                           {"point export", kinduse::kPointExport, OldPointExport},
                           {"form tolerated", kinduse::kFormTolerated, OldFormTolerated},
                           {"spatial", kinduse::kSpatial, OldSpatial},
-                          {"spatial in 3D", kinduse::kSpatialIn3d, OldSpatialIn3d}};
+                          {"spatial in 3D", kinduse::kSpatialIn3d, OldSpatialIn3d},
+                          {"true position", kinduse::kTruePosition, OldTruePosition},
+                          {"position angle", kinduse::kPositionAngle, OldPositionAngle},
+                          {"marks deleted", kinduse::kMarksDeleted, OldMarksDeleted}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int kind : EveryKindAndNone())
@@ -527,4 +605,37 @@ TEST(FeatureKindsTest, RecordQueriesDecideAsTheKindSwitchesDid)
                         EXPECT_EQ(f->IsMeasuredEntry(true), OldIsMeasuredEntry(*f));
                     }
                 }
+}
+
+TEST(FeatureKindsTest, FitCommandAndOperandBitOfEveryKind)
+{
+    for (int kind : EveryKindAndNone()) {
+        SCOPED_TRACE(kind);
+        const FeatureKindInfo* row = FindFeatureKind(kind);
+        EXPECT_EQ(row ? row->fitCommand : 0u, OldFitCommand(kind));
+        EXPECT_EQ(row ? row->operandBit : 0u, OldOperandBit(kind));
+    }
+    // The named bits are the ones the constructions' kind masks were written with.
+    EXPECT_EQ(kindmask::kPoint | kindmask::kLine | kindmask::kCircle | kindmask::kPlane | kindmask::kCylinder |
+                  kindmask::kCone | kindmask::kSphere,
+              127u);
+}
+
+TEST(FeatureKindsTest, HitsAStoredFeatureWithoutHitsCountsAsHaving)
+{
+    // The entry of the measurement a run takes the kind with.
+    for (int kind : EveryKindAndNone()) {
+        SCOPED_TRACE(kind);
+        const FeatureKindInfo* row = FindFeatureKind(kind);
+        const FeatureKindInfo* measured = row ? FindKindOfCommand(row->runCommand) : nullptr;
+        const HitsEntry old = OldStoredHits(kind);
+        if (old.key.empty()) {
+            EXPECT_TRUE(!measured || !measured->hitsKey);
+            continue;
+        }
+        ASSERT_NE(measured, nullptr);
+        ASSERT_NE(measured->hitsKey, nullptr);
+        EXPECT_EQ(measured->hitsKey, old.key);
+        EXPECT_EQ(measured->defaultHits, old.fallback);
+    }
 }

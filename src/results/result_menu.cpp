@@ -7,6 +7,7 @@
 #include "model/data_array.h"
 #include "model/direction_codes.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/feature_subtypes.h"
 #include "model/option_bits.h"
 #include "model/report_bits.h"
@@ -120,20 +121,27 @@ void GreyChangingResultCommands(CMenu& menu)
 ResultMenuFlags ComputeResultMenuFlags(const ent_tp& f, int pickCount, bool dcc)
 {
     ResultMenuFlags m;
-    m.characteristics = IsGeometricKind(f.m_kind);
-    switch (f.m_kind) {
-    case Kind::Point:
-        m.closesProfiler = true;
+    const FeatureKindInfo* row = FindFeatureKind(f.m_kind);
+    const unsigned items = row ? row->resultMenu : 0;
+    auto offers = [items](unsigned item) { return (items & item) != 0; };
+    m.characteristics = IsGeometricKind(f.m_kind) || offers(kindmenu::kCharacteristics);
+    m.closesProfiler = offers(kindmenu::kClosesProfiler);
+    m.changeHits = offers(kindmenu::kChangeHits);
+    m.diameterArcSwitches = offers(kindmenu::kDiameterArc);
+    m.buildVectors = offers(kindmenu::kBuildVectors);
+    m.editCirclePath = offers(kindmenu::kCirclePath);
+    m.lengthSwitch = offers(kindmenu::kLengthSwitch);
+    m.profilerMenu = offers(kindmenu::kProfiler);
+    m.viewDataAttribute = offers(kindmenu::kDataAttribute);
+    // The items that depend on how the feature was made.
+    if (f.m_kind == Kind::Point) {
         if (CreationOf(f) == CreationCode::kVectorPoint) {
             m.editVpProfile = true;
         } else if (IsAxisApproach(f.m_planeCode)) {
             m.recallAs3dPoint = true;
             m.pointDirection = f.CanDelete() && f.IsMeasured();
         }
-        break;
-    case Kind::Line:
-        m.closesProfiler = true;
-        m.changeHits = true;
+    } else if (f.m_kind == Kind::Line) {
         if (f.m_subtype == subtype::kScannedPolyline) {
             m.convertToFeature = true;
             m.buildVectors = true;
@@ -142,34 +150,7 @@ ResultMenuFlags ComputeResultMenuFlags(const ent_tp& f, int pickCount, bool dcc)
         } else {
             m.switchPierceAxis = true;
         }
-        break;
-    case Kind::Circle:
-        m.closesProfiler = true;
-        m.editCirclePath = m.buildVectors = m.changeHits = m.diameterArcSwitches = true;
-        break;
-    case Kind::Plane:
-        m.changeHits = m.buildVectors = true;
-        break;
-    case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
-        m.closesProfiler = true;
-        m.changeHits = m.diameterArcSwitches = true;
-        break;
-    case Kind::Angle: case Kind::Distance: case Kind::StylusChange: case Kind::Intersect4:
-        m.closesProfiler = true;
-        m.characteristics = m.lengthSwitch = true;
-        break;
-    case Kind::PointCloud:
-        m.buildVectors = true;
-        break;
-    case Kind::PlanarProfileStep:
-        m.profilerMenu = true;
-        m.characteristics = false;
-        break;
-    case Kind::CadTransformStep:
-        m.viewDataAttribute = true;
-        break;
-    case Kind::ProgramStep: {
-        m.closesProfiler = true;
+    } else if (f.m_kind == Kind::ProgramStep) {
         const StepInfo* step = FindStep(f.m_geometry.step.subId);
         switch (step ? step->menu : StepMenu::kNone) {
         case StepMenu::kCharacteristics: m.characteristics = true; break;
@@ -177,10 +158,6 @@ ResultMenuFlags ComputeResultMenuFlags(const ent_tp& f, int pickCount, bool dcc)
         case StepMenu::kCadStepView: m.cadStepView = true; break;
         case StepMenu::kNone: break;
         }
-        break;
-    }
-    default:
-        break;
     }
     m.editFitFeature = CreationOf(f) == CreationCode::kFitted;
     m.editCirclePath = m.editCirclePath && dcc;

@@ -1,6 +1,7 @@
 #include "geometry/construct/construct_operands.h"
 
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/vector_math.h"
 
 #include <algorithm>
@@ -43,16 +44,8 @@ bool AxisDirection(const ent_tp& f, double* direction)
 
 void AddFeatureKind(CKindMask& mask, const ent_tp& feature)
 {
-    switch (feature.m_kind) {
-    case Kind::Point: case Kind::Intersect4: mask.m_mask |= 1; break;
-    case Kind::Line: mask.m_mask |= 2; break;
-    case Kind::Circle: case Kind::ThreadLocation: mask.m_mask |= 4; break;
-    case Kind::Plane: mask.m_mask |= 8; break;
-    case Kind::Cylinder: mask.m_mask |= 16; break;
-    case Kind::Cone: mask.m_mask |= 32; break;
-    case Kind::Sphere: mask.m_mask |= 64; break;
-    default: break;
-    }
+    if (const FeatureKindInfo* row = FindFeatureKind(feature.m_kind))
+        mask.m_mask |= row->operandBit;
 }
 
 void SetAxisMaskFromFeature(CAxisMask& mask, const ent_tp& feature)

@@ -14,6 +14,7 @@
 #include "model/command_ids.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -273,15 +274,8 @@ unsigned ConstructionCommands::ReplayCommandOf(const ent_tp& stored)
         return form == 1 ? cmd::kConeOffset : (form == 2 ? cmd::kConeDiameter : 0);
     }
     if (creation == CreationCode::kFitted) {
-        switch (stored.m_kind) {
-        case Kind::Line: return cmd::kConstructLine;
-        case Kind::Circle: return cmd::kConstructCircle;
-        case Kind::Plane: return cmd::kConstructPlane;
-        case Kind::Cylinder: return cmd::kConstructCylinder;
-        case Kind::Cone: return cmd::kConstructCone;
-        case Kind::Sphere: return cmd::kConstructSphere;
-        default: return 0;
-        }
+        const FeatureKindInfo* row = FindFeatureKind(stored.m_kind);
+        return row ? row->fitCommand : 0;
     }
     if (creation == CreationCode::kConstructed) {
         if (stored.m_constructionCode == 84)
