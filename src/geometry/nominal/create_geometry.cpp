@@ -49,7 +49,8 @@ constexpr UINT kCount = 2070;
 constexpr UINT kRowLabel[4][3] = {{2039, 2041, 2043}, {2045, 2047, 2049}, {2051, 2053, 2055}, {2057, 2059, 2061}};
 constexpr UINT kRowEdit[4][3] = {{2040, 2042, 2044}, {2046, 2048, 2050}, {2052, 2054, 2056}, {2058, 2060, 2062}};
 constexpr UINT kRowTitle[4] = {2064, 2065, 2066, 2067};
-constexpr std::int16_t kKinds[7] = {1, 2, 4, 8, 64, 32, 16};
+constexpr std::int16_t kKinds[7] = {Kind::Point,  Kind::Line, Kind::Circle, Kind::Plane,
+                                     Kind::Sphere, Kind::Cone, Kind::Cylinder};
 
 dlg::Item EntryRow(int r)
 {
@@ -115,7 +116,7 @@ void CCreateGeometry::SetKind(std::int16_t kind)
     for (int i = 0; i < 7; ++i)
         if (kKinds[i] == kind)
             m_kindChoice = i;
-    m_twoDCapable = kind == 1 || kind == 2 || kind == 4;
+    m_twoDCapable = kind == Kind::Point || kind == Kind::Line || kind == Kind::Circle;
 }
 
 void CCreateGeometry::SetKindLabels()
@@ -144,24 +145,24 @@ void CCreateGeometry::SetKindLabels()
     unsigned prompt3D = 0;
     unsigned prompt2D = 0;
     switch (m_kind) {
-    case 1:
+    case Kind::Point:
         m_dataPoints = 1;
         label(0, true);
         prompt3D = 1383, prompt2D = 1382;
         break;
-    case 2:
+    case Kind::Line:
         m_dataPoints = GetProfileInt("SYSTEM SETTINGS", "Min. Pts Line", 2);
         label(0, true), label(1, true);
         Text(kRowTitle[0]) = "End Pt. 1", Text(kRowTitle[1]) = "End Pt. 2";
         prompt3D = 1381, prompt2D = 1380;
         break;
-    case 4:
+    case Kind::Circle:
         m_dataPoints = GetProfileInt("SYSTEM SETTINGS", "Min. Pts Circle", 4);
         label(0, true), label(1, false);
         Text(kRowTitle[0]) = "Center Pt.", Text(kRowTitle[1]) = "Radius";
         prompt3D = 1378, prompt2D = 1377;
         break;
-    case 8:
+    case Kind::Plane:
         m_dataPoints = GetProfileInt("SYSTEM SETTINGS", "Min. Pts Plane", 4);
         for (int r = 0; r < 4; ++r)
             label(r, true);
@@ -169,7 +170,7 @@ void CCreateGeometry::SetKindLabels()
         Text(kRowTitle[3]) = "End Pt (Opt.)";
         prompt3D = prompt2D = 1373;
         break;
-    case 16:
+    case Kind::Cylinder:
         m_dataPoints = GetProfileInt("SYSTEM SETTINGS", "Min. Pts Cylinder", 6);
         label(0, true), label(1, true), label(2, false);
         Text(kRowTitle[0]) = "End Pt. 1", Text(kRowTitle[1]) = "End Pt. 2", Text(kRowTitle[2]) = "Radius";
@@ -211,12 +212,12 @@ void CCreateGeometry::UpdateControls()
     SetKindLabels();
     const bool threeD = m_threeD != 0 || !m_twoDCapable;
     switch (m_kind) {
-    case 1:
+    case Kind::Point:
         ShowRow(0, true, true, threeD, false);
         for (int r = 1; r < 4; ++r)
             ShowRow(r, false, false, false, false);
         break;
-    case 2:
+    case Kind::Line:
         ShowRow(0, true, true, threeD, true);
         ShowRow(1, true, true, threeD, true);
         ShowRow(2, false, false, false, false);
@@ -230,14 +231,14 @@ void CCreateGeometry::UpdateControls()
             }
         }
         break;
-    case 4:
-    case 64:
-        ShowRow(0, true, true, m_kind == 64 || threeD, m_kind != 1);
+    case Kind::Circle:
+    case Kind::Sphere:
+        ShowRow(0, true, true, m_kind == Kind::Sphere || threeD, m_kind != Kind::Point);
         ShowRow(1, true, false, false, true);
         ShowRow(2, false, false, false, false);
         ShowRow(3, false, false, false, false);
         break;
-    case 8:
+    case Kind::Plane:
         for (int r = 0; r < 4; ++r)
             ShowRow(r, true, true, true, true);
         break;
