@@ -428,6 +428,20 @@ unsigned OldFitCommand(int kind)
     }
 }
 
+// The computation the construction host ran for a kind fitted through features.
+KindFit OldFitThroughFeatures(int kind)
+{
+    switch (kind) {
+    case Kind::Line: return KindFit::kLine;
+    case Kind::Circle: return KindFit::kCircle;
+    case Kind::Plane: return KindFit::kPlane;
+    case Kind::Sphere: return KindFit::kSphere;
+    case Kind::Cylinder: return KindFit::kCylinder;
+    case Kind::Cone: return KindFit::kCone;
+    default: return KindFit::kNone;
+    }
+}
+
 std::uint32_t OldOperandBit(int kind)
 {
     switch (kind) {
@@ -614,6 +628,8 @@ TEST(FeatureKindsTest, FitCommandAndOperandBitOfEveryKind)
         const FeatureKindInfo* row = FindFeatureKind(kind);
         EXPECT_EQ(row ? row->fitCommand : 0u, OldFitCommand(kind));
         EXPECT_EQ(row ? row->operandBit : 0u, OldOperandBit(kind));
+        // The construction host fits the kinds that have a fit command with the row's fit.
+        EXPECT_EQ(row && row->fitCommand != 0 ? row->fit : KindFit::kNone, OldFitThroughFeatures(kind));
     }
     // The named bits are the ones the constructions' kind masks were written with.
     EXPECT_EQ(kindmask::kPoint | kindmask::kLine | kindmask::kCircle | kindmask::kPlane | kindmask::kCylinder |

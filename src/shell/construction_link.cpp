@@ -9,6 +9,7 @@
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
 #include "model/ent_tp.h"
+#include "model/feature_kinds.h"
 #include "model/globals.h"
 #include "platform/string_table.h"
 #include "platform/ui/command_text.h"
@@ -39,14 +40,18 @@ void CConstructionHost::FeatureStored(ent_tp* record)
 
 void CConstructionHost::ComputeFit(std::int16_t kind, FitMode mode, bool addReferences)
 {
+    // Only the kinds a fit through features makes; the row names the fit.
+    const FeatureKindInfo* row = FindFeatureKind(kind);
+    if (!row || row->fitCommand == 0)
+        return;
     FeatureComputations& fits = *m_frame.m_computations;
-    switch (kind) {
-    case Kind::Line: fits.ComputeLine(mode, addReferences); break;
-    case Kind::Circle: fits.ComputeCircle(mode, addReferences); break;
-    case Kind::Plane: fits.ComputePlane(mode, addReferences); break;
-    case Kind::Sphere: fits.ComputeSphere(mode); break;
-    case Kind::Cylinder: fits.ComputeCylinder(mode); break;
-    case Kind::Cone: fits.ComputeCone(mode); break;
+    switch (row->fit) {
+    case KindFit::kLine: fits.ComputeLine(mode, addReferences); break;
+    case KindFit::kCircle: fits.ComputeCircle(mode, addReferences); break;
+    case KindFit::kPlane: fits.ComputePlane(mode, addReferences); break;
+    case KindFit::kSphere: fits.ComputeSphere(mode); break;
+    case KindFit::kCylinder: fits.ComputeCylinder(mode); break;
+    case KindFit::kCone: fits.ComputeCone(mode); break;
     default: break;
     }
 }
