@@ -287,7 +287,7 @@ void CFastStart::RunProgram(Page1Dlg& page, int slot)
     // The run's header prompt keeps a serial number given here and asks for one otherwise.
     m_run.Context().headerPending = !wantsSerial;
     m_run.Context().fileName = runFileName;
-    m_document.HeaderTexts().SetSerialNumber(serial);
+    m_document.SetSerialNumber(serial);
     EndDialog(IDOK);
     m_host.StartRun(file);
 }

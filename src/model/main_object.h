@@ -8,6 +8,7 @@
 
 class CObList;
 class CViewAttrib;
+class ReportHeaderTexts;
 class ent_tp;
 struct CObListPosition;
 using POSITION = CObListPosition*;
@@ -65,10 +66,10 @@ public:
     // Report-header entries: program steps right after the first record whose sub-id
     // is the caption's string id and whose label holds the header text.
 
-    /// Copies the labels of the header entries into the global header texts.
-    void LoadHeaderTexts() const;
-    /// update false: reads the header texts from the profile and inserts the eleven
-    /// entries behind the first record (programPath gives the file-name entry); false
+    /// Copies the labels of the header entries into their fields of `header`.
+    void LoadHeaderTexts(ReportHeaderTexts& header) const;
+    /// update false: inserts the eleven entries, made from the report header texts (a new
+    /// program's, see IProgramDocument::StartNewHeader), behind the first record (programPath gives the file-name entry); false
     /// when a record cannot be made. update true: moves entries of older files to the
     /// current sub-ids, then sets the label of the entry with the key to text; false when
     /// the key may not be changed now (most of them while `running`) or has no entry.

@@ -392,14 +392,14 @@ int MainObject::CountExportItems() const
     return count;
 }
 
-void MainObject::LoadHeaderTexts() const
+void MainObject::LoadHeaderTexts(ReportHeaderTexts& header) const
 {
     if (!m_featureList)
         return;
     for (POSITION pos = m_featureList->GetHeadPosition(); pos;) {
         const ent_tp* f = Feature(m_featureList, pos);
         if (IsProgramEntry(f))
-            (void)g_globalData.Header().TakeEntry(SubIdOf(f), f->m_label);
+            (void)header.TakeEntry(SubIdOf(f), f->m_label);
     }
 }
 
@@ -407,8 +407,7 @@ bool MainObject::CreateHeaderEntries(int key, const std::string& text, bool upda
                                      bool running)
 {
     if (!update) {
-        ReportHeaderTexts& header = g_globalData.Header();
-        header.StartFromProfile();
+        const ReportHeaderTexts& header = g_globalData.Header();
         if (!m_featureList || m_featureList->IsEmpty())
             return true;  // nowhere to put them
         // In their final order; each is then inserted right behind the first record,

@@ -8,6 +8,7 @@
 #include "model/view_attrib.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
+#include "support/fake_services.h"
 #include "support/header_texts.h"
 #include "support/test_paths.h"
 
@@ -201,6 +202,8 @@ TEST_F(MainObjectOpsTest, CreatesTheHeaderEntriesBehindTheFirstRecord)
     Add(Kind::Version, 0);
     Add(Kind::Circle, 1);
 
+    testsupport::FakeProgramDocument document;
+    document.StartNewHeader(); // as File > New does before the entries are made
     ASSERT_TRUE(m_program.CreateHeaderEntries(0, "", false, "c:\\parts\\Bracket.PDX"));
     EXPECT_EQ(SubIds(), (std::vector<int>{-Kind::Version, 1061, 1062, 1063, 1072, 1073, 1074, 1075, 2301, 2302, 2303,
                                           1648, -Kind::Circle}));
@@ -295,12 +298,16 @@ TEST_F(MainObjectOpsTest, HeaderTextsFromTheEntries)
     AddStep(1063, "IN/Cart");
     AddStep(1074, "date");
     AddStep(2303, "fixture 3");
-    testsupport::SetHeaderText(ReportHeaderTexts::kPartName, "untouched");
-    m_program.LoadHeaderTexts();
-    EXPECT_EQ(g_globalData.Header().DrawingNumber(), "new drawing");  // the later entry wins
-    EXPECT_EQ(g_globalData.Header().InspectionDate(), "date");
-    EXPECT_EQ(g_globalData.Header().FixtureText(9), "fixture 3");
-    EXPECT_EQ(g_globalData.Header().PartName(), "untouched");
+    ReportHeaderTexts header;
+    ReportHeaderTexts::Texts texts;
+    texts[ReportHeaderTexts::kPartName] = "untouched";
+    header.TakeTexts(texts);
+    m_program.LoadHeaderTexts(header);
+    EXPECT_EQ(header.DrawingNumber(), "new drawing");  // the later entry wins
+    EXPECT_EQ(header.InspectionDate(), "date");
+    EXPECT_EQ(header.FixtureText(9), "fixture 3");
+    EXPECT_EQ(header.PartName(), "untouched");
+    EXPECT_TRUE(g_globalData.Header().DrawingNumber().empty()) << "only the given texts change";
 }
 
 TEST_F(MainObjectOpsTest, ProgramEntryDuringARun)

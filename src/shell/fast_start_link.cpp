@@ -77,10 +77,12 @@ public:
     void StartRun(const std::string& path) override
     {
         TakeAsProgramPath(path);
-        if (m_frame.m_store.Program()) {
-            const std::string serial = g_globalData.Header().SerialNumber();
-            m_frame.m_store.Program()->LoadHeaderTexts();
-            g_globalData.Header().SetSerialNumber(serial);
+        // The serial number given in the launcher outlives the program's own.
+        IProgramDocument& document = m_frame.m_services->document;
+        if (document.GetProgram()) {
+            const std::string serial = document.HeaderTexts().SerialNumber();
+            document.TakeHeaderFromProgram();
+            document.SetSerialNumber(serial);
         }
         m_frame.m_files->StoreReportHeader();
         m_frame.m_files->UpdateTitle();

@@ -5,6 +5,7 @@
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/main_object.h"
+#include "model/services/program_document.h"
 #include "model/option_bits.h"
 #include "platform/local_path.h"
 #include "platform/ob_list.h"
@@ -19,6 +20,7 @@
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
 #include "shell/recent_file_list.h"
+#include "shell/services/frame_services.h"
 #include "statsout/gage_study.h"
 
 #include <algorithm>
@@ -70,17 +72,17 @@ int ProgramSteps(const CMainFrame& frame)
 
 } // namespace
 
-void CopyHeaderTextsTo(std::string (&texts)[9])
+void CopyHeaderTextsTo(const IProgramDocument& document, std::string (&texts)[9])
 {
-    const ReportHeaderTexts::Texts& header = g_globalData.Header().AllTexts();
+    const ReportHeaderTexts::Texts& header = document.HeaderTexts().AllTexts();
     std::copy(header.begin(), header.end(), std::begin(texts));
 }
 
-void SaveHeaderTexts(const std::string (&texts)[9])
+void SaveHeaderTexts(IProgramDocument& document, const std::string (&texts)[9])
 {
     ReportHeaderTexts::Texts header;
     std::copy(std::begin(texts), std::end(texts), header.begin());
-    g_globalData.Header().TakeTexts(header);
+    document.TakeHeaderTexts(header);
     CProfileWriteBatch batch;
     WriteProfileString("SYSTEM SETTINGS", "Drawing Number", texts[0]);
     WriteProfileString("SYSTEM SETTINGS", "Part Name", texts[1]);
@@ -167,7 +169,7 @@ void CProghead::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    SaveHeaderTexts(m_texts);
+    SaveHeaderTexts(m_frame.m_services->document, m_texts);
     EndDialog(IDOK);
 }
 
@@ -201,7 +203,7 @@ void CProghead::OnRunFile()
     }
     if (!UpdateData(TRUE))
         return;
-    SaveHeaderTexts(m_texts);
+    SaveHeaderTexts(m_frame.m_services->document, m_texts);
     EndDialog(IDCANCEL);
     // The run starts from the event loop, as File > Run does.
     if (CWnd* main = AfxGetMainWnd())
@@ -217,7 +219,7 @@ void CProghead::OnGageStudy()
     CGageStudy::GetNextRun(m_texts[kOperatorText], trial, part, false);
     m_texts[kNoteText] = Format("Trial %d of Part %d", trial, part);
     UpdateData(FALSE);
-    SaveHeaderTexts(m_texts);
+    SaveHeaderTexts(m_frame.m_services->document, m_texts);
     const std::string folder = ToLocalPath(g_inspectionDir);
     const std::string file = GetProfileString("Gage RR", "Current File", "");
     const std::string path = folder.empty() || folder.back() == '/' ? folder + file : folder + "/" + file;

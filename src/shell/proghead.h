@@ -12,12 +12,13 @@
 #include <string>
 
 class CMainFrame;
+class IProgramDocument;
 
-/// The header texts 1 to 9 in the order the header dialogs show them.
-void CopyHeaderTextsTo(std::string (&texts)[9]);
-/// Takes the dialog's nine texts as header texts 1 to 9 and writes "Drawing Number",
-/// "Part Name", "Serial Number", "Operator" and "Note" to "SYSTEM SETTINGS".
-void SaveHeaderTexts(const std::string (&texts)[9]);
+/// The document's header texts 1 to 9 in the order the header dialogs show them.
+void CopyHeaderTextsTo(const IProgramDocument& document, std::string (&texts)[9]);
+/// The document takes the dialog's nine texts as header texts 1 to 9; "Drawing Number",
+/// "Part Name", "Serial Number", "Operator" and "Note" go to "SYSTEM SETTINGS".
+void SaveHeaderTexts(IProgramDocument& document, const std::string (&texts)[9]);
 
 class CProghead : public CDialog {
     DECLARE_DYNAMIC(CProghead)

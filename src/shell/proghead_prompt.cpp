@@ -12,6 +12,7 @@
 #include "shell/run_link.h"
 #include "shell/proghead.h"
 #include "shell/program_files.h"
+#include "shell/services/frame_services.h"
 #include "statsout/gage_study.h"
 
 namespace {
@@ -45,13 +46,14 @@ CProgheadPrompt::CProgheadPrompt(CMainFrame& frame, CWnd* parent) : CDialog(IDD,
 
 int CProgheadPrompt::Run()
 {
-    CopyHeaderTextsTo(m_texts);
+    IProgramDocument& document = m_frame.m_services->document;
+    CopyHeaderTextsTo(document, m_texts);
     m_texts[4].clear();
     m_serialReadOnly = !m_frame.m_run->engine.Context().headerPending;
     const int result = DoModal();
     if (result == IDOK) {
-        m_texts[4] = g_globalData.Header().InspectionDate();
-        SaveHeaderTexts(m_texts);
+        m_texts[4] = document.HeaderTexts().InspectionDate();
+        SaveHeaderTexts(document, m_texts);
     }
     return result;
 }

@@ -16,6 +16,7 @@
 #include "shell/run_link.h"
 #include "shell/proghead_prompt.h"
 #include "shell/program_files.h"
+#include "shell/services/frame_services.h"
 #include "shell/session_commands.h"
 #include "support/header_texts.h"
 #include "support/main_frame_test.h"
@@ -92,7 +93,7 @@ TEST_F(CProgheadTest, FixtureTextsTravelEvenWhenHidden)
         });
         testsupport::SetHeaderText(ReportHeaderTexts::kText8, "");
         CProghead dialog(*m_frame);
-        CopyHeaderTextsTo(dialog.m_texts);
+        CopyHeaderTextsTo(m_frame->m_services->document, dialog.m_texts);
         dialog.m_texts[7] = "nest 2";
         EXPECT_EQ(dialog.DoModal(), IDOK);
         EXPECT_EQ(g_globalData.Header().FixtureText(8), "nest 2");

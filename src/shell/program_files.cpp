@@ -21,6 +21,7 @@
 #include "model/pmac_array.h"
 #include "model/record_list.h"
 #include "model/services/main_window_service.h"
+#include "model/services/program_document.h"
 #include "model/services/run_progress.h"
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
@@ -88,10 +89,10 @@ bool SaveCommandEnabled(bool hasFeatures, bool untitled, bool modified)
     return untitled ? hasFeatures : modified;
 }
 
-ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IMainWindowService& window,
-                           IReadoutDisplay& readouts, IRunProgress& run)
-    : m_host(std::move(host)), m_store(m_host->Store()), m_status(status), m_window(window), m_readouts(readouts),
-      m_run(run)
+ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document,
+                           IMainWindowService& window, IReadoutDisplay& readouts, IRunProgress& run)
+    : m_host(std::move(host)), m_store(m_host->Store()), m_status(status), m_document(document), m_window(window),
+      m_readouts(readouts), m_run(run)
 {
 }
 
@@ -415,9 +416,6 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const POSITION here = pos;
         auto* f = static_cast<ent_tp*>(list->GetNext(pos));
-        if (f->m_kind == Kind::ProgramStep && !m_run.Context().IsRunning()) {
-            (void)g_globalData.Header().TakeEntry(f->m_geometry.step.subId, f->m_label);
-        }
         if (KindUses(f->m_kind, kinduse::kNumbered)) {
             m_store.CountReadFeature(f->m_featureNumber);
         } else if (f->m_kind == Kind::StylusChange) {
@@ -430,6 +428,8 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
             DeleteFeatureRecord(list, &f, here);
         }
     }
+    if (!m_run.Context().IsRunning())
+        m_document.TakeHeaderFromProgram();
     if (takeFlags) {
         Pcs().MendCounts();
         if (const ent_tp* last = m_store.GetNthFeature(-1, true))
@@ -445,7 +445,7 @@ void ProgramFiles::StoreReportHeader()
     const std::uint32_t format = g_formatFlags.GetWord();
     const std::string unitText = LoadString((format & Bitflags::kMetric) ? 1226 : 1064) + "/" +
                                  LoadString((format & Bitflags::kPolar) ? 1067 : 1066);
-    const ReportHeaderTexts& header = g_globalData.Header();
+    const ReportHeaderTexts& header = m_document.HeaderTexts();
     const std::pair<int, const std::string*> entries[] = {
         {1061, &header.DrawingNumber()}, {1062, &header.PartName()},  {1063, &unitText},
         {1072, &header.SerialNumber()},  {1073, &header.Operator()},  {1074, &header.InspectionDate()},
@@ -507,7 +507,6 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_run.FinishRun();
     m_store.EndEntryCopy();
     g_hardProbeSupport = GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
-    g_globalData.Header().ClearFixtureTexts();
 
     m_host->Machine().ForgetTaughtPositions();
     g_globalData.Display().FollowUnits((format & Bitflags::kMetric) != 0);
@@ -528,6 +527,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_store.ResetNumbering();
     m_store.AddFeature(m_store.CreateHeaderRecord());
     m_store.Program()->m_modified = 0;
+    m_document.StartNewHeader();
     m_store.Program()->CreateHeaderEntries(0, std::string(), false);
     // The header entries keep the hidden bit (0x40) they were made with; the program's word
     // drops it, or every feature measured next would copy it and hide its values.
@@ -612,7 +612,7 @@ bool ProgramFiles::OnFileOpen(unsigned commandId)
     recent.Add(path);
     recent.Write();
     RefreshRecentFileMenu();
-    m_store.Program()->LoadHeaderTexts();
+    m_document.TakeHeaderFromProgram();
     StoreReportHeader();
     m_host->ResetGraphics();
     m_host->Results().RebuildResultList(false, true);

@@ -12,6 +12,7 @@ class CCmdUI;
 class CMenu;
 class FeatureStore;
 class IMainWindowService;
+class IProgramDocument;
 class IReadoutDisplay;
 class IRunProgress;
 class IStatusLine;
@@ -57,9 +58,9 @@ public:
 
 class ProgramFiles : public ICommandArea {
 public:
-    /// The status line, the main window and the read-outs outlive the commands.
-    ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IMainWindowService& window,
-                 IReadoutDisplay& readouts, IRunProgress& run);
+    /// The status line, the document, the main window and the read-outs outlive the commands.
+    ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document,
+                 IMainWindowService& window, IReadoutDisplay& readouts, IRunProgress& run);
     ~ProgramFiles() override;
     ProgramFiles(const ProgramFiles&) = delete;
     ProgramFiles& operator=(const ProgramFiles&) = delete;
@@ -144,6 +145,7 @@ private:
     std::unique_ptr<IProgramFilesHost> m_host;
     FeatureStore& m_store; ///< the frame's, which outlives this
     IStatusLine& m_status;
+    IProgramDocument& m_document; ///< its header texts change only through it
     IMainWindowService& m_window;
     IReadoutDisplay& m_readouts;
     IRunProgress& m_run;

@@ -70,5 +70,5 @@ private:
 std::unique_ptr<ProgramFiles> NewProgramFiles(CMainFrame& frame)
 {
     return std::make_unique<ProgramFiles>(std::make_unique<CFrameProgramFilesHost>(frame), frame.m_services->status,
-                                          frame.m_services->window, *frame.m_readouts, frame.m_services->run);
+                                          frame.m_services->document, frame.m_services->window, *frame.m_readouts, frame.m_services->run);
 }

@@ -73,7 +73,7 @@ void CRunFrameHost::ClearResultsForRun()
     m_frame.m_files->m_untitled = false;
     if (m_frame.m_resultsView->m_resultWin)
         m_frame.m_resultsView->m_resultWin->RemoveAllLines();
-    g_globalData.Header().StampInspectionDate(FormatCurrentDateTime(2));
+    m_frame.m_services->document.StampInspectionDate();
     m_frame.m_resultsView->RebuildResultList(false, false);
 }
 

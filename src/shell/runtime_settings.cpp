@@ -10,6 +10,7 @@
 #include "model/lin_error_entry.h"
 #include "model/option_bits.h"
 #include "model/services/measuring_context.h"
+#include "model/services/program_document.h"
 #include "model/services/run_progress.h"
 #include "model/settings_globals.h"
 #include "model/text_format.h"
@@ -96,8 +97,8 @@ void SetBit(CFlagWord& word, int bit, bool on)
 } // namespace
 
 RuntimeSettings::RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host, IMotionService& motion,
-                                 IRunProgress& run, MeasuringContext& measuring)
-    : m_host(std::move(host)), m_motion(motion), m_run(run), m_measuring(measuring)
+                                 IRunProgress& run, IProgramDocument& document, MeasuringContext& measuring)
+    : m_host(std::move(host)), m_motion(motion), m_run(run), m_document(document), m_measuring(measuring)
 {
 }
 
@@ -106,7 +107,7 @@ RuntimeSettings::~RuntimeSettings() = default;
 void RuntimeSettings::LoadSystemSettings()
 {
     // The date order is that of the date format loaded last time.
-    g_globalData.Header().StampInspectionDate(FormatCurrentDateTime(2));
+    m_document.StampInspectionDate();
 
     m_measuring.SetApproach('5');
     m_measuring.inside = true;

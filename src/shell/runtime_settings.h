@@ -7,14 +7,15 @@
 class IRuntimeSettingsHost;
 
 class IMotionService;
+class IProgramDocument;
 class IRunProgress;
 struct MeasuringContext;
 
 class RuntimeSettings {
 public:
-    /// The motion and run services and the measuring codes outlive the settings.
+    /// The motion and run services, the document and the measuring codes outlive the settings.
     RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host, IMotionService& motion, IRunProgress& run,
-                    MeasuringContext& measuring);
+                    IProgramDocument& document, MeasuringContext& measuring);
     ~RuntimeSettings();
     RuntimeSettings(const RuntimeSettings&) = delete;
     RuntimeSettings& operator=(const RuntimeSettings&) = delete;
@@ -41,5 +42,6 @@ private:
     std::unique_ptr<IRuntimeSettingsHost> m_host;
     IMotionService& m_motion;
     IRunProgress& m_run;
+    IProgramDocument& m_document;
     MeasuringContext& m_measuring;
 };

@@ -25,5 +25,6 @@ private:
 std::unique_ptr<RuntimeSettings> NewRuntimeSettings(CMainFrame& frame)
 {
     return std::make_unique<RuntimeSettings>(std::make_unique<CRuntimeSettingsHost>(frame), frame.m_machine->Motion(),
-                                             frame.m_services->run, frame.m_machine->Session().Measuring());
+                                             frame.m_services->run, frame.m_services->document,
+                                             frame.m_machine->Session().Measuring());
 }

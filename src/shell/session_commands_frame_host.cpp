@@ -15,7 +15,7 @@ public:
     bool RunReportHeaderDialog() override
     {
         CProghead dialog(m_frame);
-        CopyHeaderTextsTo(dialog.m_texts);
+        CopyHeaderTextsTo(m_frame.m_services->document, dialog.m_texts);
         return dialog.DoModal() != IDCANCEL;
     }
     void RunSystemAdministrationDialog(bool editToolsLock, bool passwordLock) override

@@ -374,7 +374,7 @@ bool RunEngine::ConfirmRunHeader()
     const int showMode = GetProfileInt("Showcode", "Showmode", 0);
     const int autoCycle = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
     if (showMode > 0) {
-        m_document.HeaderTexts().SetSerialNumber(Format("%d", showMode));
+        m_document.SetSerialNumber(Format("%d", showMode));
         (void)WriteProfileInt("Showcode", "Showmode", showMode - 1);
         return true;
     }

@@ -2,8 +2,11 @@
 // from, whether it changed since it was saved, the recovery copy, the program steps the
 // areas record into it, and what is saved with it beside the steps: the part coordinate
 // systems, the report header texts and the tolerancing switch. Its views are the main window's (IMainWindowService). The shell
-// implements it once over the main frame; tests fake it.
+// implements it once over the main frame; tests fake it. The header texts' operations are
+// the document's own and the same for every implementation, so they are written here once.
 #pragma once
+#include "model/report_header_texts.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +14,6 @@
 class CoordinateSystems;
 class FeatureStore;
 class MainObject;
-class ReportHeaderTexts;
 class ent_tp;
 
 class IProgramDocument {
@@ -45,8 +47,21 @@ public:
     /// The part coordinate systems saved with the program (table, numbers, rotary system);
     /// areas change them only through its named operations.
     [[nodiscard]] virtual CoordinateSystems& Pcs() = 0;
-    /// The report header texts saved with the program's header steps.
-    [[nodiscard]] virtual ReportHeaderTexts& HeaderTexts() = 0;
+    /// The report header texts saved with the program's header steps. Only the operations
+    /// below change them; StoreReportHeader writes them into the steps.
+    [[nodiscard]] const ReportHeaderTexts& HeaderTexts() const;
+    /// The header dialog's accept: the nine texts the operator confirmed.
+    void TakeHeaderTexts(const ReportHeaderTexts::Texts& texts);
+    /// The part's serial number: the fast start's, the run's count-down, a kept one.
+    void SetSerialNumber(const std::string& serial);
+    /// The inspection is reported with the current date and time, in the date format now set.
+    void StampInspectionDate();
+    /// An opened or reloaded program: the texts of its header steps, each to its field; the
+    /// fields without a step keep theirs. Nothing without a program.
+    void TakeHeaderFromProgram();
+    /// A new program: drawing number, part name, serial number and operator as the profile
+    /// keeps them, the note and the fixture texts empty; the inspection date stays.
+    void StartNewHeader();
     /// Tolerances are applied to results; saved with the program as its tolerancing steps.
     [[nodiscard]] virtual bool TolerancingOn() = 0;
     virtual void SetTolerancing(bool on) = 0;

@@ -114,11 +114,6 @@ CoordinateSystems& CFrameProgramDocument::Pcs()
     return ::Pcs();
 }
 
-ReportHeaderTexts& CFrameProgramDocument::HeaderTexts()
-{
-    return g_globalData.Header();
-}
-
 bool CFrameProgramDocument::TolerancingOn()
 {
     return g_globalData.Display().TolerancingOn();

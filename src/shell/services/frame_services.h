@@ -34,7 +34,6 @@ public:
     void StoreReportHeader() override;
     ent_tp* AddProgramStep(int code, double value, const std::string& text) override;
     CoordinateSystems& Pcs() override;
-    ReportHeaderTexts& HeaderTexts() override;
     bool TolerancingOn() override;
     void SetTolerancing(bool on) override;
     void ToggleTolerancing() override;

@@ -1,0 +1,39 @@
+#include "model/services/program_document.h"
+
+#include "model/global_data.h"
+#include "model/main_object.h"
+#include "model/text_format.h"
+
+// The texts live with the program-wide settings, where the report, the statistics files and
+// the exports read them; only these operations change them.
+
+const ReportHeaderTexts& IProgramDocument::HeaderTexts() const
+{
+    return g_globalData.Header();
+}
+
+void IProgramDocument::TakeHeaderTexts(const ReportHeaderTexts::Texts& texts)
+{
+    g_globalData.Header().TakeTexts(texts);
+}
+
+void IProgramDocument::SetSerialNumber(const std::string& serial)
+{
+    g_globalData.Header().SetSerialNumber(serial);
+}
+
+void IProgramDocument::StampInspectionDate()
+{
+    g_globalData.Header().StampInspectionDate(FormatCurrentDateTime(2));
+}
+
+void IProgramDocument::TakeHeaderFromProgram()
+{
+    if (const MainObject* program = GetProgram())
+        program->LoadHeaderTexts(g_globalData.Header());
+}
+
+void IProgramDocument::StartNewHeader()
+{
+    g_globalData.Header().StartFromProfile();
+}
