@@ -64,8 +64,7 @@ public:
     [[nodiscard]] MotionSettings& Motion() { return m_motion; }
     /// The stylus rack's loaded and requested bays, kept with the option word's tip-loaded bit.
     [[nodiscard]] RackTipState& RackTip() { return m_rackTip; }
-    /// The report header's texts, changed only through their methods.
-    [[nodiscard]] ReportHeaderTexts& Header() { return m_header; }
+    /// The report header's texts; the program document's operations are their one writer.
     [[nodiscard]] const ReportHeaderTexts& Header() const { return m_header; }
     /// Which results the report and the results list keep, changed only through its methods.
     [[nodiscard]] PrintFilter& Print() { return m_print; }
@@ -79,6 +78,9 @@ public:
     [[nodiscard]] OptionSwitches& Options() { return m_options; }
 
 private:
+    friend class IProgramDocument;
+    [[nodiscard]] ReportHeaderTexts& EditHeader() { return m_header; }
+
     LaserSettings m_laser;
     MotionSettings m_motion;
     RackTipState m_rackTip{m_optionFlags};

@@ -801,7 +801,7 @@ TEST_F(ProgramFilesTest, OlderHeaderStepsFillTheHeaderTexts)
     }
     for (int running : {1, 0}) {
         SCOPED_TRACE(running);
-        g_globalData.Header().Clear();
+        testsupport::ClearHeaderTexts();
         SetRunning(m_frame->m_run->engine.Context(), running != 0);
         m_frame->m_files->ScanProgramSteps(false);
         for (const Step& s : steps)

@@ -1,18 +1,26 @@
-// Puts one report header text in place, as the header dialog would with the others
-// unchanged; tests set up the header the code under test reads.
+// Puts report header texts in place through the program document, as the header dialog
+// would; tests set up the header the code under test reads.
 #pragma once
-#include "model/global_data.h"
 #include "model/report_header_texts.h"
+#include "support/fake_services.h"
 
 #include <string>
 
 namespace testsupport {
 
+/// One text changes, the others stay.
 inline void SetHeaderText(ReportHeaderTexts::Field field, const std::string& text)
 {
-    ReportHeaderTexts::Texts texts = g_globalData.Header().AllTexts();
+    FakeProgramDocument document;
+    ReportHeaderTexts::Texts texts = document.HeaderTexts().AllTexts();
     texts[field] = text;
-    g_globalData.Header().TakeTexts(texts);
+    document.TakeHeaderTexts(texts);
+}
+
+/// Every text empty.
+inline void ClearHeaderTexts()
+{
+    FakeProgramDocument().TakeHeaderTexts(ReportHeaderTexts::Texts());
 }
 
 } // namespace testsupport

@@ -14,26 +14,26 @@ const ReportHeaderTexts& IProgramDocument::HeaderTexts() const
 
 void IProgramDocument::TakeHeaderTexts(const ReportHeaderTexts::Texts& texts)
 {
-    g_globalData.Header().TakeTexts(texts);
+    g_globalData.EditHeader().TakeTexts(texts);
 }
 
 void IProgramDocument::SetSerialNumber(const std::string& serial)
 {
-    g_globalData.Header().SetSerialNumber(serial);
+    g_globalData.EditHeader().SetSerialNumber(serial);
 }
 
 void IProgramDocument::StampInspectionDate()
 {
-    g_globalData.Header().StampInspectionDate(FormatCurrentDateTime(2));
+    g_globalData.EditHeader().StampInspectionDate(FormatCurrentDateTime(2));
 }
 
 void IProgramDocument::TakeHeaderFromProgram()
 {
     if (const MainObject* program = GetProgram())
-        program->LoadHeaderTexts(g_globalData.Header());
+        program->LoadHeaderTexts(g_globalData.EditHeader());
 }
 
 void IProgramDocument::StartNewHeader()
 {
-    g_globalData.Header().StartFromProfile();
+    g_globalData.EditHeader().StartFromProfile();
 }
