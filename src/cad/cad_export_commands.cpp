@@ -212,7 +212,7 @@ void CadCommands::OnExportFittedDataClouds()
     auto* first = dynamic_cast<ent_tp*>(program->m_featureList->GetHead());
     if (!first)
         return;
-    const std::string header = FormatCurrentDateTime(2) + ", " + Format("%9.9s", g_globalData.Header().SerialNumber().c_str()) + ", " +
+    const std::string header = FormatCurrentDateTime(2) + ", " + Format("%9.9s", m_document.HeaderTexts().SerialNumber().c_str()) + ", " +
                                m_document.GetProgramFileName();
     // The report's path has an attribute of its own; the CAD file name keeps its own.
     std::string path;

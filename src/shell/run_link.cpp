@@ -194,7 +194,7 @@ void CRunFrameHost::ReportRunToAmbrit()
     for (int& counter : results.m_zoneCounters)
         counter = 0;
     results.RebuildResultList(false, false); // counts the run's values again
-    const ReportHeaderTexts& header = g_globalData.Header();
+    const ReportHeaderTexts& header = m_frame.m_services->document.HeaderTexts();
     const std::array<std::string, 5> texts = {header.FixtureText(7), header.FixtureText(8), header.FixtureText(9),
                                               header.Operator(), header.SerialNumber()};
     std::array<short, 5> counters{};

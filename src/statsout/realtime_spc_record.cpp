@@ -1,5 +1,6 @@
 #include "statsout/realtime_spc_record.h"
 
+#include "model/report_header_texts.h"
 #include "model/reported_value.h"
 #include "model/angle_math.h"
 #include "model/characteristic_index.h"
@@ -303,9 +304,9 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
     return items.Take();
 }
 
-RealTimeSpcRunTexts CurrentRealTimeSpcRunTexts(const std::string& programFileName)
+RealTimeSpcRunTexts CurrentRealTimeSpcRunTexts(const std::string& programFileName, const ReportHeaderTexts& header)
 {
-    return {FormatCurrentDateTime(2), programFileName, g_globalData.Header().SerialNumber()};
+    return {FormatCurrentDateTime(2), programFileName, header.SerialNumber()};
 }
 
 std::string RealTimeSpcRecord(const RealTimeSpcRunTexts& t, const CObList* features)

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CObList;
+class ReportHeaderTexts;
 class ent_tp;
 
 /// One item of the record: the characteristic's name (without the feature number) and
@@ -25,8 +26,9 @@ struct RealTimeSpcRunTexts {
     std::string programName; ///< the program's file name with its extension
     std::string serial;      ///< the report header's serial number
 };
-/// The texts of now: the current date, the program's file name, the report header.
-[[nodiscard]] RealTimeSpcRunTexts CurrentRealTimeSpcRunTexts(const std::string& programFileName);
+/// The texts of now: the current date, the program's file name, the report header's serial number.
+[[nodiscard]] RealTimeSpcRunTexts CurrentRealTimeSpcRunTexts(const std::string& programFileName,
+                                                             const ReportHeaderTexts& header);
 
 /// The whole record line ending in "\n"; empty when no feature (deleted ones left out)
 /// has a tagged characteristic with a name.

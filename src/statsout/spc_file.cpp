@@ -1,5 +1,6 @@
 #include "statsout/spc_file.h"
 
+#include "model/report_header_texts.h"
 #include "model/reported_value.h"
 #include "model/creation_code.h"
 #include "model/characteristic_index.h"
@@ -62,17 +63,17 @@ SpcOptions SpcOptionsFromProfile()
     return o;
 }
 
-SpcRunTexts CurrentSpcRunTexts(const std::string& programFileName)
+SpcRunTexts CurrentSpcRunTexts(const std::string& programFileName, const ReportHeaderTexts& header)
 {
     SpcRunTexts t;
     std::string name = Format("%32.32s", programFileName.c_str());
     name.erase(0, name.find_first_not_of(' ') == std::string::npos ? name.size() : name.find_first_not_of(' '));
     t.programName = name;
     t.date = FormatCurrentDateTime(2);
-    t.serial = g_globalData.Header().SerialNumber();
-    t.fixture1 = g_globalData.Header().FixtureText(7);
-    t.fixture2 = g_globalData.Header().FixtureText(8);
-    t.fixture3 = g_globalData.Header().FixtureText(9);
+    t.serial = header.SerialNumber();
+    t.fixture1 = header.FixtureText(7);
+    t.fixture2 = header.FixtureText(8);
+    t.fixture3 = header.FixtureText(9);
     return t;
 }
 

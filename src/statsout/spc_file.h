@@ -9,6 +9,7 @@
 #include <vector>
 
 class CObList;
+class ReportHeaderTexts;
 class ent_tp;
 
 /// The file's "SYSTEM SETTINGS" settings.
@@ -21,8 +22,9 @@ struct SpcRunTexts {
     std::string serial;      ///< the report header's serial number
     std::string fixture1, fixture2, fixture3;
 };
-/// The texts of now: the program's file name, the current date, the report header.
-[[nodiscard]] SpcRunTexts CurrentSpcRunTexts(const std::string& programFileName);
+/// The texts of now: the program's file name, the current date, the report header's serial
+/// number and fixtures.
+[[nodiscard]] SpcRunTexts CurrentSpcRunTexts(const std::string& programFileName, const ReportHeaderTexts& header);
 
 /// One characteristic of a feature in the file: its label and value text.
 struct SpcCharacteristic {

@@ -113,8 +113,8 @@ void StatisticsOutput::WriteSpcFile(const std::string& fileName)
     if (inStudy) {
         CGageStudy::GetNextRun(study.op, study.trial, study.part, false);
         study.studyId = Format("%.4lf", TextToDouble(GetProfileString("Gage RR", "Study ID", "0")));
-        study.drawing = g_globalData.Header().DrawingNumber();
-        study.partName = g_globalData.Header().PartName();
+        study.drawing = m_document.HeaderTexts().DrawingNumber();
+        study.partName = m_document.HeaderTexts().PartName();
         study.trials = CGageStudy::GetTrials();
         study.parts = CGageStudy::GetParts();
         study.operators = GetProfileInt("Gage RR", "No Oper", 2);
@@ -123,7 +123,7 @@ void StatisticsOutput::WriteSpcFile(const std::string& fileName)
         path = CGageStudy::StudyFilePath(programFileName);
     }
     const SpcWriteResult result =
-        AppendSpcFile(WithFolderMade(path), SpcOptionsFromProfile(), CurrentSpcRunTexts(programFileName),
+        AppendSpcFile(WithFolderMade(path), SpcOptionsFromProfile(), CurrentSpcRunTexts(programFileName, m_document.HeaderTexts()),
                       inStudy ? &study : nullptr, program->m_featureList);
     if (!result.error.empty())
         Report(result.error);
@@ -138,7 +138,7 @@ void StatisticsOutput::WriteRealTimeSpcRecord(const std::string& fileName)
         return;
     const RealTimeSpcWriteResult result =
         AppendRealTimeSpcRecord(WithFolderMade(SpcFilePath(fileName)),
-                                CurrentRealTimeSpcRunTexts(m_document.GetProgramFileName()), program->m_featureList);
+                                CurrentRealTimeSpcRunTexts(m_document.GetProgramFileName(), m_document.HeaderTexts()), program->m_featureList);
     if (!result.error.empty())
         Report(result.error);
     else if (!result.note.empty())
@@ -170,7 +170,7 @@ void StatisticsOutput::UpdateStatisticsDatabase()
         return;
     }
     const StatisticsUpdateResult result =
-        ::UpdateStatisticsDatabase(path, program ? program->m_featureList : nullptr, CurrentRunStamp(m_run.Context().startTime),
+        ::UpdateStatisticsDatabase(path, program ? program->m_featureList : nullptr, CurrentRunStamp(m_run.Context().startTime, m_document.HeaderTexts()),
                                    m_databaseWait ? m_databaseWait : BoundedFolderLockWait(kStatisticsDatabaseWait));
     if (!result.error.empty())
         Report(result.error);

@@ -1,5 +1,6 @@
 #include "statsout/statistics_update.h"
 
+#include "model/report_header_texts.h"
 #include "model/reported_value.h"
 #include "model/creation_code.h"
 #include "model/characteristic_index.h"
@@ -61,18 +62,18 @@ void AddPlaneLocation(std::string& codes, char plane, bool polar)
 
 } // namespace
 
-RunStamp CurrentRunStamp(const CTime& runStart)
+RunStamp CurrentRunStamp(const CTime& runStart, const ReportHeaderTexts& header)
 {
     RunStamp stamp;
     const CTime& t = runStart;
     stamp.time = t.GetTime() == 0 ? COleDateTime::GetCurrentTime()
                                   : COleDateTime(t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute(),
                                                  t.GetSecond());
-    stamp.op = g_globalData.Header().Operator();
-    stamp.serial = g_globalData.Header().SerialNumber();
-    stamp.fixture1 = g_globalData.Header().FixtureText(7);
-    stamp.fixture2 = g_globalData.Header().FixtureText(8);
-    stamp.fixture3 = g_globalData.Header().FixtureText(9);
+    stamp.op = header.Operator();
+    stamp.serial = header.SerialNumber();
+    stamp.fixture1 = header.FixtureText(7);
+    stamp.fixture2 = header.FixtureText(8);
+    stamp.fixture3 = header.FixtureText(9);
     return stamp;
 }
 

@@ -12,6 +12,7 @@
 
 class CObList;
 class CTime;
+class ReportHeaderTexts;
 class ent_tp;
 
 /// What every measurement of one run carries besides its value.
@@ -24,7 +25,7 @@ struct RunStamp {
 
 /// The run's start time (zero before the first run: now) and the report header's operator,
 /// serial number and fixtures.
-[[nodiscard]] RunStamp CurrentRunStamp(const CTime& runStart);
+[[nodiscard]] RunStamp CurrentRunStamp(const CTime& runStart, const ReportHeaderTexts& header);
 
 /// The characteristic codes the feature's kind, plane, size form and format give, in the
 /// order '6', '9', '8', 'R', 'P', 'J', 'K', 'L', 'A', 'B', 'C', '2', '4', 'I', 'G', 'T'.

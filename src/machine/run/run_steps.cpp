@@ -58,17 +58,17 @@ int LoopTargetOf(int value, const std::string& text)
     return std::stoi(digits);
 }
 
-const char* HeaderTextOf(StepId id)
+const char* HeaderTextOf(const ReportHeaderTexts& header, StepId id)
 {
     switch (id) {
-    case S::kHeaderDrawing: return g_globalData.Header().DrawingNumber().c_str();
-    case S::kHeaderPartName: return g_globalData.Header().PartName().c_str();
-    case S::kHeaderSerial: return g_globalData.Header().SerialNumber().c_str();
-    case S::kHeaderOperator: return g_globalData.Header().Operator().c_str();
-    case S::kHeaderNote: return g_globalData.Header().Note().c_str();
-    case S::kHeaderText7: return g_globalData.Header().FixtureText(7).c_str();
-    case S::kHeaderText8: return g_globalData.Header().FixtureText(8).c_str();
-    case S::kHeaderText9: return g_globalData.Header().FixtureText(9).c_str();
+    case S::kHeaderDrawing: return header.DrawingNumber().c_str();
+    case S::kHeaderPartName: return header.PartName().c_str();
+    case S::kHeaderSerial: return header.SerialNumber().c_str();
+    case S::kHeaderOperator: return header.Operator().c_str();
+    case S::kHeaderNote: return header.Note().c_str();
+    case S::kHeaderText7: return header.FixtureText(7).c_str();
+    case S::kHeaderText8: return header.FixtureText(8).c_str();
+    case S::kHeaderText9: return header.FixtureText(9).c_str();
     default: return "";
     }
 }
@@ -98,12 +98,13 @@ void CopyLibraryMark(IProgramDocument& document, IMainWindowService& window, con
 }
 
 // A report-header step adds its line, the header's current text, to the result program.
-void AddReportHeader(FeatureStore& store, int subId, const std::string& programTitle)
+void AddReportHeader(IProgramDocument& document, int subId, const std::string& programTitle)
 {
+    FeatureStore& store = document.GetStore();
     const auto id = static_cast<StepId>(subId);
     if (!store.Program())
         return;
-    std::string headerText = HeaderTextOf(id);
+    std::string headerText = HeaderTextOf(document.HeaderTexts(), id);
     if (id == S::kHeaderUnits)
         headerText = LoadString(g_formatFlags.IsBitSet(formatbit::kMetric) ? 1226u : 1064u);
     store.Program()->AddProgramEntry(subId, headerText, programTitle);
@@ -283,7 +284,7 @@ bool RunEngine::ReplayFlowStep(ent_tp& entry, StepId id, const std::string& text
         return true;
     case S::kHeaderDrawing: case S::kHeaderPartName: case S::kHeaderUnits: case S::kHeaderSerial: case S::kHeaderOperator: case S::kHeaderDate: case S::kHeaderNote:
     case S::kHeaderText7: case S::kHeaderText8: case S::kHeaderText9: case S::kHeaderFileName:
-        AddReportHeader(m_document.GetStore(), entry.m_geometry.step.subId, m_host.GetProgramFileTitle());
+        AddReportHeader(m_document, entry.m_geometry.step.subId, m_host.GetProgramFileTitle());
         AdvanceAfterFeature();
         m_window.RebuildResultList(false);
         return true;
