@@ -4,10 +4,12 @@
 #include "model/feature_store.h"
 #include "shell/proghead.h"
 
+#include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
+#include "model/services/program_document.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
@@ -159,6 +161,45 @@ TEST_F(CProgheadTest, LoadLastOpensTheChosenRecentFile)
     });
     EXPECT_FALSE(m_frame->m_session->OnReportHeader(10012));
     EXPECT_EQ(m_frame->m_files->m_titlePath, m_dir + "/parts/first.PDX");
+}
+
+// The texts accepted in the header go with the saved program: File > New starts from the
+// profile without the fixture texts and note, and opening the file brings its texts back.
+TEST_F(CProgheadTest, AcceptedTextsTravelWithTheSavedProgram)
+{
+    WriteProfileInt("SYSTEM SETTINGS", "Fixture Reporting", 1);
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) {
+        d.Type(2039, "D-7");
+        d.Type(2041, "SN 1");
+        d.Type(CProghead::kNote, "first article");
+        d.Type(CProghead::kFixture1 + 1, "nest 2");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(m_frame->m_session->OnReportHeader(10012));
+    const IProgramDocument& document = m_frame->m_services->document;
+    EXPECT_EQ(document.HeaderTexts().DrawingNumber(), "D-7");
+    EXPECT_EQ(document.HeaderTexts().FixtureText(8), "nest 2");
+    EXPECT_EQ(HeaderStep(2302), "nest 2");
+    const std::string path = m_dir + "/parts/headed.PDX";
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+
+    WriteProfileString("SYSTEM SETTINGS", "Serial Number", "SN 2");
+    m_frame->m_files->OnFileNew();
+    EXPECT_EQ(document.HeaderTexts().DrawingNumber(), "D-7") << "the profile keeps the accepted drawing number";
+    EXPECT_EQ(document.HeaderTexts().SerialNumber(), "SN 2");
+    EXPECT_EQ(document.HeaderTexts().Note(), "");
+    EXPECT_EQ(document.HeaderTexts().FixtureText(8), "");
+    EXPECT_EQ(HeaderStep(1072), "SN 2");
+    EXPECT_EQ(HeaderStep(2302), "");
+
+    m_frame->m_files->m_programPath = path;
+    EXPECT_TRUE(m_frame->m_files->OnFileOpen(cmd::kLoadLastProgram));
+    ASSERT_EQ(m_frame->m_files->m_titlePath, path);
+    EXPECT_EQ(document.HeaderTexts().SerialNumber(), "SN 1") << "the saved program's texts";
+    EXPECT_EQ(document.HeaderTexts().Note(), "first article");
+    EXPECT_EQ(document.HeaderTexts().FixtureText(8), "nest 2");
+    EXPECT_EQ(HeaderStep(1072), "SN 1");
 }
 
 TEST_F(CProgheadTest, PromptKeepsTheSerialWhileNoRunHeaderIsPending)

@@ -6,6 +6,11 @@
 #include "machine/controller/jostrel.h"
 #include "model/command_ids.h"
 #include "model/global_data.h"
+#include "shell/services/frame_services.h"
+#include "model/main_object.h"
+#include "model/ent_tp.h"
+#include "model/step_table.h"
+#include "model/services/program_document.h"
 #include "model/option_bits.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
@@ -309,6 +314,36 @@ protected:
 };
 
 } // namespace
+
+// The demonstration count-down runs the program once for each count without asking for the
+// header: the serial number counts down in the report header, the program's serial number
+// step and the file saved after the runs.
+TEST_F(CRestartAfterRunTest, ShowmodeCountsTheSerialNumberDownIntoTheSavedProgram)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    m_frame->m_machine->Motion().SetDccMachine(0);
+    m_frame->m_store.AddFeature(m_frame->m_store.CreateSpecialRecord(750, "Measure the part", 0, 'C', g_formatFlags));
+    const std::string path = m_dir + "/parts/SHOW.PDX";
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    WriteProfileInt("Showcode", "Showmode", 2);
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) {
+        EXPECT_EQ(GetProfileInt("Showcode", "Showmode", -1), 0) << "the last count's run";
+        d.PressKey(VK_ESCAPE);
+    });
+    RunToTheEnd();
+    IProgramDocument& document = m_frame->m_services->document;
+    EXPECT_EQ(document.HeaderTexts().SerialNumber(), "1");
+    const ent_tp* serialStep = m_frame->m_store.Program()->FindProgramEntry(ToInt(StepId::kHeaderSerial));
+    ASSERT_NE(serialStep, nullptr);
+    EXPECT_EQ(serialStep->m_label, "1");
+
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    document.SetSerialNumber("typed later");
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
+    EXPECT_EQ(document.HeaderTexts().SerialNumber(), "1") << "the saved program's serial number";
+}
 
 // The last run of a study (2 operators x 2 trials x 8 parts, run 32 of 32) ends the study:
 // the restart options offer what they offer after any run, and the run that follows names
