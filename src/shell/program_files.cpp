@@ -208,8 +208,8 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
     DeleteProgram();
     // A repeated run would replay the program this one replaces.
     m_host->DeleteRunList();
-    Pcs().RestoreNumbers({file.header.currentPcs, file.header.activePcs, file.header.maxPcs, file.header.pcsSerial});
-    Pcs().LoadEntries(file.pcsTable);
+    m_document.Pcs().RestoreNumbers({file.header.currentPcs, file.header.activePcs, file.header.maxPcs, file.header.pcsSerial});
+    m_document.Pcs().LoadEntries(file.pcsTable);
     m_store.ReplaceProgram(file.program.release());
     // Counts an older version left too high (an undone construction kept its operands)
     // would refuse their deletion for good; the records say what refers to what.
@@ -234,7 +234,7 @@ bool ProgramFiles::SaveProgram(bool askForName)
         return false;
     const bool isRecoveryCopy = path == GetRecoveryPath();
 
-    KX_ASSERT(Pcs().Max() >= 0 && Pcs().Max() < kPcsTableSize, Pcs().HoldMaxWithinTable());
+    KX_ASSERT(Pcs().Max() >= 0 && Pcs().Max() < kPcsTableSize, m_document.Pcs().HoldMaxWithinTable());
     const InspectionFileHeader header{Pcs().Active(), Pcs().Max(), Pcs().Current(), Pcs().Serial()};
     std::string reason;
     try {
@@ -423,7 +423,7 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
                 m_store.RaiseLastFeatureNumber(f->m_featureNumber);
         } else if (f->m_kind == Kind::PcsState) {
             // The reader has checked that both name entries of the table.
-            Pcs().ResumeAt(f->m_geometry.pcsState.currentPcs, f->m_geometry.pcsState.activePcs);
+            m_document.Pcs().ResumeAt(f->m_geometry.pcsState.currentPcs, f->m_geometry.pcsState.activePcs);
             g_graphicDisplayMode = f->m_geometry.pcsState.displayMode;
             DeleteFeatureRecord(list, &f, here);
         }
@@ -431,7 +431,7 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
     if (!m_run.Context().IsRunning())
         m_document.TakeHeaderFromProgram();
     if (takeFlags) {
-        Pcs().MendCounts();
+        m_document.Pcs().MendCounts();
         if (const ent_tp* last = m_store.GetNthFeature(-1, true))
             g_globalData.Format().Take(last->m_formatFlags.GetWord());
     }
@@ -511,7 +511,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_host->Machine().ForgetTaughtPositions();
     g_globalData.Display().FollowUnits((format & Bitflags::kMetric) != 0);
 
-    Pcs().SwitchRotaryOff();
+    m_document.Pcs().SwitchRotaryOff();
     WriteProfileInt(kSystem, "AutoCycle Mode", 0);
     g_globalData.Display().SetTolerancing(false);
     m_host->Machine().Session().SetCommand(0);
