@@ -166,17 +166,6 @@ protected:
         Via(kHeadRunBoreX, kHeadRunBoreY, 4.0);
     }
 
-    std::vector<const ent_tp*> Circles() const
-    {
-        std::vector<const ent_tp*> circles;
-        const CObList* list = m_frame->m_store.Program()->m_featureList;
-        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
-            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
-            if (f && f->m_kind == Kind::Circle)
-                circles.push_back(f);
-        }
-        return circles;
-    }
 
     // Teaches the two bores, saves the program and opens it again.
     void TeachSaveOpen()

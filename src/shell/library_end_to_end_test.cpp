@@ -91,18 +91,6 @@ protected:
         AfxPumpMessages();
     }
 
-    /// The circles of the program, in order.
-    std::vector<const ent_tp*> Circles() const
-    {
-        std::vector<const ent_tp*> circles;
-        const CObList* list = m_frame->m_store.Program() ? m_frame->m_store.Program()->m_featureList : nullptr;
-        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
-            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
-            if (f && f->m_kind == Kind::Circle)
-                circles.push_back(f);
-        }
-        return circles;
-    }
     static double HitHeight(const ent_tp& f)
     {
         double sum = 0.0;

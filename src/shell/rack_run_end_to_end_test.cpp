@@ -173,17 +173,6 @@ protected:
         Via(kBoreX, kBoreY, 4.0);
     }
 
-    std::vector<const ent_tp*> Circles() const
-    {
-        std::vector<const ent_tp*> circles;
-        const CObList* list = m_frame->m_store.Program()->m_featureList;
-        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
-            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
-            if (f && f->m_kind == Kind::Circle)
-                circles.push_back(f);
-        }
-        return circles;
-    }
     std::vector<int> StylusChanges() const
     {
         std::vector<int> tips;

@@ -122,17 +122,6 @@ protected:
         for (int i = 0; i < 100 && m_engine->GetPhase() == RunPhase::kStepQueued; ++i)
             AfxPumpMessages();
     }
-    std::vector<const ent_tp*> Circles() const
-    {
-        std::vector<const ent_tp*> circles;
-        const CObList* list = m_frame->m_store.Program()->m_featureList;
-        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
-            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
-            if (f && f->m_kind == Kind::Circle)
-                circles.push_back(f);
-        }
-        return circles;
-    }
     static std::vector<double> HitHeights(const ent_tp& feature)
     {
         std::vector<double> heights;

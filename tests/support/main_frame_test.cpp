@@ -4,9 +4,13 @@
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
 #include "machine/run/run_engine.h"
+#include "model/ent_tp.h"
+#include "model/feature_store.h"
 #include "model/global_data.h"
+#include "model/main_object.h"
 #include "model/stylus_tp.h"
 #include "platform/global_resets.h"
+#include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
 #include "shell/cmm_interface.h"
@@ -160,6 +164,23 @@ bool MainFrameTest::PumpUntil(const std::function<bool()>& done, const std::func
 RunContext& MainFrameTest::TheRun() const
 {
     return m_frame->m_run->engine.Context();
+}
+
+std::vector<const ent_tp*> MainFrameTest::FeaturesOfKind(std::int16_t kind) const
+{
+    std::vector<const ent_tp*> found;
+    const CObList* list = m_frame->m_store.Program() ? m_frame->m_store.Program()->m_featureList : nullptr;
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+        if (f && f->m_kind == kind)
+            found.push_back(f);
+    }
+    return found;
+}
+
+std::vector<const ent_tp*> MainFrameTest::Circles() const
+{
+    return FeaturesOfKind(Kind::Circle);
 }
 
 RunEngine* MainFrameTest::FindRunEngine() const

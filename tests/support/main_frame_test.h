@@ -9,13 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CMainFrame;
 class CSimulatedMachine;
 class RunEngine;
+
+class ent_tp;
 
 namespace testsupport {
 
@@ -79,6 +83,9 @@ protected:
     RunEngine* FindRunEngine() const;
     /// The run as the frame under test's run engine holds it (its state, its feature).
     [[nodiscard]] RunContext& TheRun() const;
+    /// The program's features of `kind`, in order; none without a program.
+    [[nodiscard]] std::vector<const ent_tp*> FeaturesOfKind(std::int16_t kind) const;
+    [[nodiscard]] std::vector<const ent_tp*> Circles() const;
 
     std::string m_dir;         ///< the test's scratch folder
     std::string m_profileDir;  ///< the profile's folder, "profile" in the scratch folder
