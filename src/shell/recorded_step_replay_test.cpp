@@ -33,16 +33,31 @@ ent_tp* RecordedStep(int code, double value, int number)
     return step;
 }
 
-TEST(RecordedStepReplayTest, TheLoopStepStartsTheNextRunAtItsTarget)
-{
-    SetProfileFolder(testsupport::MakeTempDir("recorded-loop"));
-    (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
-    (void)WriteProfileInt("Showcode", "Showmode", 0);
+// A run engine on a scripted host, with a profile of its own that neither cycles nor
+// counts runs down.
+class RecordedStepReplayTest : public ::testing::Test {
+protected:
+    RecordedStepReplayTest()
+    {
+        SetProfileFolder(testsupport::MakeTempDir("recorded-steps"));
+        (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
+        (void)WriteProfileInt("Showcode", "Showmode", 0);
+    }
+    ~RecordedStepReplayTest() override
+    {
+        engine.AbortRun();
+        SetProfileFolder("");
+    }
+
     CScriptedDriver script;
     ScriptedRunHost host;
     testsupport::FakeMeasuringSession session;
-    RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
-                     host.m_dialogs);
+    RunEngine engine{host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                     host.m_dialogs};
+};
+
+TEST_F(RecordedStepReplayTest, TheLoopStepStartsTheNextRunAtItsTarget)
+{
     host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
     host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 1, 4));
     host.m_store.AddFeature(MeasuredFeature(Kind::Circle, 2, 4));
@@ -58,20 +73,10 @@ TEST(RecordedStepReplayTest, TheLoopStepStartsTheNextRunAtItsTarget)
     EXPECT_EQ(session.started, (std::vector<unsigned>{10057, 10055, 10061, 10061}))
         << "the second run starts at feature 3";
     EXPECT_EQ(script.Remaining(), 0u) << "the loop question was asked";
-    engine.AbortRun();
-    SetProfileFolder("");
 }
 
-TEST(RecordedStepReplayTest, SettingAndTextStepsRecordTheirOwnStepAgainInTheRun)
+TEST_F(RecordedStepReplayTest, SettingAndTextStepsRecordTheirOwnStepAgainInTheRun)
 {
-    SetProfileFolder(testsupport::MakeTempDir("recorded-settings"));
-    (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
-    (void)WriteProfileInt("Showcode", "Showmode", 0);
-    CScriptedDriver script;
-    ScriptedRunHost host;
-    testsupport::FakeMeasuringSession session;
-    RunEngine engine(host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
-                     host.m_dialogs);
     // Each recorded as the results view records it; the run records the same step again.
     struct Case {
         int code;
@@ -112,8 +117,6 @@ TEST(RecordedStepReplayTest, SettingAndTextStepsRecordTheirOwnStepAgainInTheRun)
     EXPECT_EQ(host.m_recordedTexts, texts);
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", -1), 0) << "switched on, then off again";
     EXPECT_TRUE(script.MessageBoxes().empty()) << script.LastMessage();
-    engine.AbortRun();
-    SetProfileFolder("");
 }
 
 } // namespace
