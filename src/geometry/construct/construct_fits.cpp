@@ -62,47 +62,61 @@ void SetCircleSizeFromKey(MeasuringContext& measuring, char key)
     SetCircleSizeMode(measuring, key);
 }
 
-/// Bits of the operand orientation mask a fit through features reads, by kind.
+/// Bits of the operand orientation mask a fit through features reads: points probed along one
+/// axis, features lying in one of the three planes, and spatial ones.
+namespace fitbits {
+constexpr std::uint32_t kAlongX = 1u << 0;
+constexpr std::uint32_t kAlongY = 1u << 1;
+constexpr std::uint32_t kAlongZ = 1u << 2;
+constexpr std::uint32_t kInXY = 1u << 3;
+constexpr std::uint32_t kInYZ = 1u << 4;
+constexpr std::uint32_t kInXZ = 1u << 5;
+constexpr std::uint32_t kSpatial = 1u << 6;
+constexpr std::uint32_t kAlongAny = kAlongX | kAlongY | kAlongZ;
+} // namespace fitbits
+
+/// The orientation bits a fit through features reads from an operand, by kind.
 std::uint32_t FitMaskBits(const ent_tp& f)
 {
+    using namespace fitbits;
     const auto byPlane = [](char code, std::uint32_t other) -> std::uint32_t {
         switch (code) {
-        case '2': return 8;
-        case '6': return 16;
-        case '4': return 32;
-        case '9': return 64;
+        case '2': return kInXY;
+        case '6': return kInYZ;
+        case '4': return kInXZ;
+        case '9': return kSpatial;
         default: return other;
         }
     };
     switch (f.m_kind) {
     case Kind::Point:
         switch (f.m_planeCode) {
-        case '4': case '6': return 1;
-        case '1': case '9': return 2;
-        case '2': case '8': return 4;
-        case 'A': return 8;
-        case 'B': return 16;
-        case 'C': return 32;
-        case '5': case 'D': return 64;
+        case '4': case '6': return kAlongX;
+        case '1': case '9': return kAlongY;
+        case '2': case '8': return kAlongZ;
+        case 'A': return kInXY;
+        case 'B': return kInYZ;
+        case 'C': return kInXZ;
+        case '5': case 'D': return kSpatial;
         default: return 0;
         }
     case Kind::Line:
         switch (f.GetProjectionPlane()) {
-        case 'A': return 8;
-        case 'B': return 16;
-        case 'C': return 32;
-        case '5': return 64;
-        default: return 7;
+        case 'A': return kInXY;
+        case 'B': return kInYZ;
+        case 'C': return kInXZ;
+        case '5': return kSpatial;
+        default: return kAlongAny;
         }
     case Kind::Circle:
-    case Kind::ThreadLocation: return byPlane(f.m_planeCode, 7);
+    case Kind::ThreadLocation: return byPlane(f.m_planeCode, kAlongAny);
     case Kind::Cylinder:
-    case Kind::Cone: return byPlane(f.m_axisCode, 7);
-    case Kind::Sphere: return 64;
+    case Kind::Cone: return byPlane(f.m_axisCode, kAlongAny);
+    case Kind::Sphere: return kSpatial;
     case Kind::Intersect4:
         if (CreationOf(f) != CreationCode::kIntersect4)
             return 0;
-        return f.m_planeCode == '2' ? 8 : (f.m_planeCode == '6' ? 16 : (f.m_planeCode == '4' ? 32 : 0));
+        return f.m_planeCode == '2' ? kInXY : (f.m_planeCode == '6' ? kInYZ : (f.m_planeCode == '4' ? kInXZ : 0));
     default: return 0;
     }
 }
@@ -301,9 +315,12 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
         return true;
     };
 
+    using namespace fitbits;
     switch (kind) {
     case Kind::Line:
-        if (!OneOf(mask, {1, 2, 4, 8, 9, 10, 16, 18, 20, 32, 33, 36, 64, 72, 80, 96})) {
+        if (!OneOf(mask, {kAlongX, kAlongY, kAlongZ, kInXY, kInXY | kAlongX, kInXY | kAlongY, kInYZ,
+                          kInYZ | kAlongY, kInYZ | kAlongZ, kInXZ, kInXZ | kAlongX, kInXZ | kAlongZ, kSpatial,
+                          kSpatial | kInXY, kSpatial | kInYZ, kSpatial | kInXZ})) {
             refuse();
             return;
         }
@@ -321,23 +338,23 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
         m_measured.Measuring().SetApproach(0);
         break;
     case Kind::Circle:
-        if ((mask & 7) != 0) {
+        if ((mask & kAlongAny) != 0) {
             refuse();
             return;
         }
-        if (!askSize(mask == 64)) {
+        if (!askSize(mask == kSpatial)) {
             EndSelection();
             return;
         }
         break;
     case Kind::Plane:
-        if (OneOf(mask, {1, 2, 4, 64}))
+        if (OneOf(mask, {kAlongX, kAlongY, kAlongZ, kSpatial}))
             m_measured.Measuring().SetApproach(0);
-        else if (mask == 8)
+        else if (mask == kInXY)
             m_measured.Measuring().SetApproach('8');
-        else if (mask == 16)
+        else if (mask == kInYZ)
             m_measured.Measuring().SetApproach('6');
-        else if (mask == 32)
+        else if (mask == kInXZ)
             m_measured.Measuring().SetApproach('9');
         else {
             refuse();
@@ -345,7 +362,7 @@ void ConstructionCommands::OnConstructFit(unsigned commandId)
         }
         break;
     default:
-        if (mask != 64) {
+        if (mask != kSpatial) {
             refuse();
             return;
         }

@@ -3,6 +3,7 @@
 // optionally repeated as an array. OK and Add build; insufficient data keeps it open.
 #pragma once
 #include "geometry/nominal/nominal_builder.h"
+#include "model/ent_tp.h"
 #include "platform/ui/dialog.h"
 
 #include <string>
@@ -59,7 +60,7 @@ public:
     int m_twoDCapable = 1;
     int m_dataPoints = 1;
     std::string m_texts[30];  ///< controls 2039 to 2068
-    std::int16_t m_kind = 1;
+    std::int16_t m_kind = Kind::Point;
 
 private:
     std::string& Text(UINT id) { return m_texts[id - 2039]; }
