@@ -153,7 +153,7 @@ ReportRenderer ReportCommands::MakeRenderer() const
     selection.selectedOnly = host->IsPrintSelectedMode();
     selection.isSelected = [host](std::uint32_t id) { return host->IsSelectedForPrint(id); };
     return ReportRenderer(m_document.GetProgram(), ReportSettings::FromProfile(),
-                          ReportHeader::FromGlobals(m_document.GetProgramPath()), std::move(selection));
+                          ReportHeader::FromProgram(m_document.HeaderTexts(), m_document.GetProgramPath()), std::move(selection));
 }
 
 bool ReportCommands::PrintReport(int mode)

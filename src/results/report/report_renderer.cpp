@@ -54,11 +54,10 @@ ReportSettings ReportSettings::FromProfile()
     return s;
 }
 
-ReportHeader ReportHeader::FromGlobals(const std::string& programPath)
+ReportHeader ReportHeader::FromProgram(const ReportHeaderTexts& texts, const std::string& programPath)
 {
     ReportHeader h;
     h.companyName = g_globalData.m_reportCompanyName;
-    const ReportHeaderTexts& texts = g_globalData.Header();
     h.drawingNumber = texts.DrawingNumber();
     h.partName = texts.PartName();
     h.serialNumber = texts.SerialNumber();

@@ -115,7 +115,7 @@ TEST_F(ReportRendererTest, HeaderShowsTheProgramsUnits)
             g_globalData.m_formatFlags.SetBit(formatbit::kMetric);
         else
             g_globalData.m_formatFlags.ClearBit(formatbit::kMetric);
-        const ReportHeader fromProgram = ReportHeader::FromGlobals("/parts/FLANGE.PDX");
+        const ReportHeader fromProgram = ReportHeader::FromProgram(ReportHeaderTexts{}, "/parts/FLANGE.PDX");
         EXPECT_EQ(fromProgram.units, c.units);
 
         for (int mode : {kFullReport, kConciseReport}) {
@@ -135,6 +135,24 @@ TEST_F(ReportRendererTest, HeaderShowsTheProgramsUnits)
         g_globalData.m_formatFlags.SetBit(formatbit::kMetric);
     else
         g_globalData.m_formatFlags.ClearBit(formatbit::kMetric);
+}
+
+TEST_F(ReportRendererTest, HeaderTakesTheTextsOfTheProgramItIsGiven)
+{
+    ReportHeaderTexts program;
+    program.TakeTexts({"DWG-7", "Flange", "SN-42", "Ann", "2026-12-16", "first article", "fix A", "fix B", "fix C"});
+    ASSERT_NE(g_globalData.Header().DrawingNumber(), "DWG-7") << "the settings object holds other texts";
+    const ReportHeader h = ReportHeader::FromProgram(program, "/parts/FLANGE.PDX");
+    EXPECT_EQ(h.drawingNumber, "DWG-7");
+    EXPECT_EQ(h.partName, "Flange");
+    EXPECT_EQ(h.serialNumber, "SN-42");
+    EXPECT_EQ(h.operatorName, "Ann");
+    EXPECT_EQ(h.date, "2026-12-16");
+    EXPECT_EQ(h.note, "first article");
+    EXPECT_EQ(h.fixture[0], "fix A");
+    EXPECT_EQ(h.fixture[1], "fix B");
+    EXPECT_EQ(h.fixture[2], "fix C");
+    EXPECT_EQ(h.programPath, "/parts/FLANGE.PDX");
 }
 
 TEST_F(ReportRendererTest, FullReportPrintsHeaderBandTitleAndFooter)

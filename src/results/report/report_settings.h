@@ -28,14 +28,16 @@ struct ReportSettings {
     [[nodiscard]] static ReportSettings FromProfile();
 };
 
+class ReportHeaderTexts;
+
 struct ReportHeader {
     std::string companyName, drawingNumber, partName, serialNumber, operatorName, date, note;
     std::string units; ///< "Inch" or "mm": the program's units
     std::string fixture[3];
     std::string programPath; ///< the part program's file; empty when untitled
 
-    /// The header texts of the program-wide settings object, with the program's path.
-    [[nodiscard]] static ReportHeader FromGlobals(const std::string& programPath);
+    /// The program's header texts and path; the company name and units from the settings.
+    [[nodiscard]] static ReportHeader FromProgram(const ReportHeaderTexts& texts, const std::string& programPath);
 };
 
 /// Which features print: without a switch, all of them.
