@@ -120,7 +120,7 @@ bool MeasureCommands::GetMeasureCommandState(unsigned id, bool& enabled) const
         id == cmd::kAbortDccIntermediatePoint || id == cmd::kToggleProbeEnable || id == cmd::kToggleBeep ||
         id == cmd::kRecoverRefSphere || id == cmd::kFourPointIntersect || id == cmd::kSlotWeb || id == cmd::kOvalSlot ||
         id == cmd::kContourAutoScan || id == cmd::kPerformSurfaceTracing || id == cmd::kSelvane ||
-        id == cmd::kCindral ||
+        id == cmd::kCindral || id == cmd::kSp600ScanComplete ||
         id == cmd::kSimulateHits || id == cmd::kAxisCompensationSetup || id == cmd::kManualTestPoints ||
         (id == cmd::kStopAutoRun && !m_link.Run().Context().IsRunning())) {
         enabled = true;

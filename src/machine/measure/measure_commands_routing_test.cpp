@@ -91,6 +91,8 @@ TEST_F(MeasureCommandsRoutingTest, UpdateRules)
         {"F2", 10189, 0, false, 0, true},
         {"a feature's completion, idle", cmd::kCompleteFeature, 0, false, 0, true},
         {"a feature's completion during a run", cmd::kCompleteFeature, 2, false, 0, true},
+        {"a scanning probe's scan end, idle", cmd::kSp600ScanComplete, 0, false, 0, true},
+        {"a scanning probe's scan end during a run", cmd::kSp600ScanComplete, 2, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
