@@ -77,7 +77,11 @@ TEST_F(CGenMsgBoxTest, AutoCloseFillsTheBarAndClosesAtFiveThousand)
 TEST_F(CGenMsgBoxTest, BoxWithoutAutoCloseStaysOpen)
 {
     m_link.ShowGenMsgBox(1318, 1319, false, false);
-    AfxPumpMessagesFor(300);  // longer than the first tick of an auto close
+    ASSERT_NE(g_genMsgBox, nullptr);
+    const HWND box = g_genMsgBox->GetSafeHwnd();
+    EXPECT_EQ(AfxTimerInterval(box, CGenMsgBox::kCloseTimer), 0u);  // never starts counting
+    EXPECT_FALSE(AfxElapseTimer(box, CGenMsgBox::kCloseTimer));
+    AfxPumpMessages();
     ASSERT_NE(g_genMsgBox, nullptr);
     EXPECT_EQ(g_genMsgBox->GetElapsed(), 0.0);
     EXPECT_EQ(g_genMsgBox->GetProgress(), 0);
@@ -86,10 +90,31 @@ TEST_F(CGenMsgBoxTest, BoxWithoutAutoCloseStaysOpen)
 TEST_F(CGenMsgBoxTest, AutoCloseRunsOnTheEventLoop)
 {
     m_link.ShowGenMsgBox(1256, 0, false, true);
-    AfxPumpMessagesFor(400);  // the first tick after 100 ms, then one every 50 ms
     ASSERT_NE(g_genMsgBox, nullptr);
-    EXPECT_GT(g_genMsgBox->GetElapsed(), 0.0);
-    EXPECT_EQ(g_genMsgBox->GetProgress(), static_cast<int>(g_genMsgBox->GetElapsed()));
+    const HWND box = g_genMsgBox->GetSafeHwnd();
+    // The window timer's own ticks, as the event loop delivers them when due: the first
+    // after 100 ms, then one every 50 ms, the bar following the count.
+    EXPECT_EQ(AfxTimerInterval(box, CGenMsgBox::kCloseTimer), CGenMsgBox::kFirstTickMs);
+    int ticks = 0;
+    unsigned scheduleMs = 0;
+    while (g_genMsgBox != nullptr && ticks < 200) {
+        const UINT interval = AfxTimerInterval(box, CGenMsgBox::kCloseTimer);
+        ASSERT_EQ(interval, ticks == 0 ? CGenMsgBox::kFirstTickMs : CGenMsgBox::kTickMs) << ticks;
+        ASSERT_TRUE(AfxElapseTimer(box, CGenMsgBox::kCloseTimer)) << ticks;
+        ++ticks;
+        scheduleMs += interval;
+        if (g_genMsgBox != nullptr) {
+            EXPECT_EQ(g_genMsgBox->GetElapsed(), ticks * double{CGenMsgBox::kTickMs});
+            EXPECT_EQ(g_genMsgBox->GetProgress(), static_cast<int>(g_genMsgBox->GetElapsed()));
+        }
+    }
+    // The hundredth tick closes it, a little over five seconds after it opened.
+    EXPECT_EQ(g_genMsgBox, nullptr);
+    EXPECT_EQ(ticks, 100);
+    EXPECT_EQ(scheduleMs, 5050u);
+    EXPECT_FALSE(IsWindow(box));
+    AfxPumpMessages();  // the closed box is freed later, never inside its own tick
+    EXPECT_EQ(g_genMsgBox, nullptr);
 }
 
 TEST_F(CGenMsgBoxTest, TextUpdatesKeepLineOneWhenGivenNothing)

@@ -336,6 +336,47 @@ BOOL CWnd::PreTranslateMessage(MSG*)
     return FALSE;
 }
 
+namespace {
+
+// A timer that came due: its WM_TIMER, as the event loop dispatches it.
+void DeliverTimer(HWND h, UINT_PTR id)
+{
+    HWND__* peer = Peer(h);
+    if (!peer || !peer->wnd)
+        return;
+    CDispatchScope scope;
+    GuardedCall([&] { peer->wnd->SendMessage(WM_TIMER, id); });
+}
+
+QTimer* RunningTimer(HWND hWnd, UINT_PTR id)
+{
+    HWND__* p = Peer(hWnd);
+    if (!p)
+        return nullptr;
+    auto it = p->timers.find(id);
+    if (it == p->timers.end() || !it->second || !it->second->isActive())
+        return nullptr;
+    return it->second.data();
+}
+
+} // namespace
+
+UINT AfxTimerInterval(HWND hWnd, UINT_PTR id)
+{
+    const QTimer* t = RunningTimer(hWnd, id);
+    return t ? static_cast<UINT>(t->interval()) : 0;
+}
+
+BOOL AfxElapseTimer(HWND hWnd, UINT_PTR id)
+{
+    QTimer* t = RunningTimer(hWnd, id);
+    if (!t)
+        return FALSE;
+    t->start();  // its next tick is a whole interval away, as after a real one
+    DeliverTimer(hWnd, id);
+    return TRUE;
+}
+
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void*)
 {
     HWND__* p = Peer(m_hWnd);
@@ -346,13 +387,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void*)
     auto* timer = new QTimer(p->widget);
     timer->setInterval(static_cast<int>(elapseMs));
     const HWND h = m_hWnd;
-    QObject::connect(timer, &QTimer::timeout, timer, [h, id] {
-        HWND__* peer = Peer(h);
-        if (!peer || !peer->wnd)
-            return;
-        CDispatchScope scope;
-        GuardedCall([&] { peer->wnd->SendMessage(WM_TIMER, id); });
-    });
+    QObject::connect(timer, &QTimer::timeout, timer, [h, id] { DeliverTimer(h, id); });
     p->timers[id] = timer;
     timer->start();
     return id;

@@ -198,3 +198,10 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 void AfxPumpMessages();
 /// As AfxPumpMessages, and keeps running for the given time (timers with a later due time).
 void AfxPumpMessagesFor(int milliseconds);
+/// The interval in milliseconds of the window's running timer with the id; 0 when none
+/// runs.
+[[nodiscard]] UINT AfxTimerInterval(HWND hWnd, UINT_PTR id);
+/// Tests: the window's running timer with the id comes due now, without waiting for it:
+/// its WM_TIMER goes the event loop's way and its interval starts again. FALSE (and no
+/// message) when no such timer runs.
+BOOL AfxElapseTimer(HWND hWnd, UINT_PTR id);

@@ -102,6 +102,32 @@ TEST(CWndTest, PostedUserMessagesAndATimerArriveInOrder)
     EXPECT_EQ(wnd.log.size(), expected.size()) << "the timer was killed";
 }
 
+TEST(CWndTest, ATimerMadeDueByTheTestTicksWithoutWaiting)
+{
+    CRecorder wnd;
+    ASSERT_TRUE(wnd.Create(nullptr, "Recorder", WS_OVERLAPPED, CRect(0, 0, 100, 80), nullptr, 0));
+    EXPECT_EQ(AfxTimerInterval(wnd.m_hWnd, 5), 0u);
+    EXPECT_FALSE(AfxElapseTimer(wnd.m_hWnd, 5));  // none runs: no message
+    EXPECT_TRUE(wnd.log.empty());
+
+    // An hour away: only the test's ticks can reach the window.
+    EXPECT_EQ(wnd.SetTimer(5, 3600000), 5u);
+    EXPECT_EQ(AfxTimerInterval(wnd.m_hWnd, 5), 3600000u);
+    EXPECT_TRUE(AfxElapseTimer(wnd.m_hWnd, 5));
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"timer:5"}));
+    EXPECT_TRUE(AfxElapseTimer(wnd.m_hWnd, 5));  // the second tick kills it
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"timer:5", "timer:5"}));
+    EXPECT_EQ(AfxTimerInterval(wnd.m_hWnd, 5), 0u);
+    EXPECT_FALSE(AfxElapseTimer(wnd.m_hWnd, 5));
+    EXPECT_EQ(wnd.log.size(), 2u);
+
+    const HWND gone = wnd.m_hWnd;
+    wnd.SetTimer(6, 3600000);
+    wnd.DestroyWindow();
+    EXPECT_FALSE(AfxElapseTimer(gone, 6));
+    EXPECT_EQ(wnd.log.size(), 2u);
+}
+
 TEST(CWndTest, AMessagePostedToAWindowThatWentAwayIsDropped)
 {
     CRecorder wnd;
