@@ -21,7 +21,7 @@ TEST(ProcessTest, ArgumentsReachTheProgramUnchanged)
 {
     const std::string dir = testsupport::MakeTempDir("argv");
     const std::string record = dir + "/record";
-    setenv("KALVEX_ARGV_RECORD", record.c_str(), 1);
+    testsupport::RecordArgvTo(record);
     const std::vector<std::string> arguments = {
         "two words", "\"quoted\"", "it's", "", "$(touch " + dir + "/pwned)", "a;b|c&d", "*", "caf\xE9", "back\\slash",
     };

@@ -100,7 +100,7 @@ TEST_F(ExternalProgramsTest, StatisticsDatabaseReachesTheProgramUnchanged)
     WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Dir", dataFolder);
     m_frame->m_files->m_titlePath = m_dir + "/parts/Bracket \"B\" rev 2.PDX";
     const std::string record = m_dir + "/record";
-    setenv("KALVEX_ARGV_RECORD", record.c_str(), 1);
+    testsupport::RecordArgvTo(record);
 
     EXPECT_TRUE(m_frame->m_externalPrograms.OnRunExternalProgram(ExternalCommand::kStatistics));
     const std::vector<std::string> argv = testsupport::WaitForArgvRecord(record);
@@ -124,7 +124,7 @@ protected:
         SetProgramFolder(m_install);
         ASSERT_NE(StartProgram(), nullptr);
         m_record = m_dir + "/record";
-        setenv("KALVEX_ARGV_RECORD", m_record.c_str(), 1);
+        testsupport::RecordArgvTo(m_record);
     }
     // F12 as the operator presses it; the program started is the one installed when it
     // wrote its record.

@@ -283,7 +283,7 @@ TEST_F(CRestartTest, F12StartsTheStatisticsProgramFromTheDialog)
     std::filesystem::copy_file(testsupport::ArgvRecorderPath(), programFolder + "/varnoq");
     WriteProfileString("SYSTEM SETTINGS", "Default Varnoq Prog Dir", programFolder);
     const std::string record = m_dir + "/record";
-    setenv("KALVEX_ARGV_RECORD", record.c_str(), 1);
+    testsupport::RecordArgvTo(record);
     m_frame->m_files->m_titlePath = m_dir + "/parts/BRACKET.PDX";
     m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) {
         d.PressKey(VK_F12);

@@ -1,10 +1,12 @@
 // A program for the tests of program start: writes the arguments it was given, each
 // followed by a zero byte, to the file named by KALVEX_ARGV_RECORD (through a temporary
-// file, so the record appears whole).
+// file, so the record appears whole), then says it is written with one byte on the pipe
+// KALVEX_ARGV_RECORD_READY_FD names.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -18,5 +20,10 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         std::fwrite(argv[i], 1, std::strlen(argv[i]) + 1, f);
     std::fclose(f);
-    return std::rename(temporary.c_str(), target) == 0 ? 0 : 4;
+    if (std::rename(temporary.c_str(), target) != 0)
+        return 4;
+    if (const char* ready = std::getenv("KALVEX_ARGV_RECORD_READY_FD")) {
+        [[maybe_unused]] const ssize_t n = ::write(std::atoi(ready), "w", 1);
+    }
+    return 0;
 }

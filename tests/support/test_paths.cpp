@@ -2,9 +2,12 @@
 #include "support/build_paths.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -69,11 +72,45 @@ std::string VarnoqHelpDir()
     return VARNOQ_HELP_DIR;
 }
 
+namespace {
+
+// Only so that a recorder that never runs cannot hold the test run: it starts in well
+// under a second.
+constexpr int kRecordLimitMs = 10000;
+
+// The read end of the pipe the recorders say "written" on; -1 until one was asked for.
+int g_recordReady = -1;
+
+} // namespace
+
+void RecordArgvTo(const std::string& recordPath)
+{
+    if (g_recordReady < 0) {
+        // The write end stays open without close-on-exec: every program started later
+        // holds it; the read end is the test's alone.
+        int ends[2];
+        if (::pipe(ends) == 0) {
+            ::fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+            g_recordReady = ends[0];
+            ::setenv("KALVEX_ARGV_RECORD_READY_FD", std::to_string(ends[1]).c_str(), 1);
+        }
+    }
+    ::setenv("KALVEX_ARGV_RECORD", recordPath.c_str(), 1);
+}
+
 std::vector<std::string> WaitForArgvRecord(const std::string& recordPath)
 {
-    // The started program runs on its own; give it time, but never hang the test run.
-    for (int i = 0; i < 1000 && !fs::exists(recordPath); ++i)
-        ::usleep(10000);
+    // One byte a finished record; one left by a start whose record nobody read is passed
+    // over, as its record is not this one.
+    while (g_recordReady >= 0 && !fs::exists(recordPath)) {
+        pollfd word{g_recordReady, POLLIN, 0};
+        const int polled = ::poll(&word, 1, kRecordLimitMs);
+        if (polled < 0 && errno == EINTR)
+            continue;
+        char said = 0;
+        if (polled != 1 || ::read(g_recordReady, &said, 1) != 1)
+            break;
+    }
     std::vector<std::string> arguments;
     std::FILE* f = std::fopen(recordPath.c_str(), "rb");
     if (!f)
