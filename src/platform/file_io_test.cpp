@@ -292,8 +292,9 @@ TEST(ReadFileBytesUpToTest, ReadsUpToTheLimitAndRefusesMoreUnread)
         WriteFileAtomically(path, std::string(c.size, 'x'));
         const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytesUpTo(path, 10);
         ASSERT_EQ(bytes.has_value(), c.read);
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(bytes->size(), c.size);
+        }
     }
     EXPECT_THROW((void)ReadFileBytesUpTo(dir + "/missing", 10), CFileException);
     EXPECT_THROW((void)ReadFileBytesUpTo(dir, 10), CFileException) << "a folder is no file";
