@@ -22,3 +22,14 @@ void ChartValueRange(const ChartState& state, double& low, double& high);
 /// A plotted value beyond a shown control line (not on histograms or moving charts).
 [[nodiscard]] bool IsOutOfControl(const ChartState& state, double value);
 void PaintChart(CDC& dc, const CRect& area, const ChartState& state);
+
+/// A line's name and value as PaintChart writes it, in the device's units.
+struct ChartLimitLabel {
+    std::string text;
+    COLORREF color = 0;
+    CRect box;
+};
+/// Where PaintChart writes the names of the shown limit, centre and nominal lines: beside
+/// their lines, clear of every line, of a histogram's bars and of one another, inside the
+/// plot. A label is put where it overlaps least only when no clear place is left.
+[[nodiscard]] std::vector<ChartLimitLabel> ChartLimitLabels(CDC& dc, const CRect& area, const ChartState& state);
