@@ -357,58 +357,67 @@ bool SegmentCrosses(const CRect& box, CPoint a, CPoint b)
     return true;
 }
 
-/// How much of `box` the obstacles, the data line and the labels placed so far cover: 0 is
-/// a clear place.
-long Overlap(const CRect& box, const std::vector<CRect>& obstacles, const std::vector<CPoint>& dataLine,
-             const std::vector<ChartLimitLabel>& placed)
+/// How much of `box` the lines, the bars and markers (soft), the data line and the labels
+/// placed so far cover, weighted by harm: 0 is a clear place.
+long Overlap(const CRect& box, const std::vector<CRect>& lines, const std::vector<CRect>& soft,
+             const std::vector<CPoint>& dataLine, const std::vector<ChartLimitLabel>& placed)
 {
     long covered = 0;
+    auto add = [&](const CRect& other, long weight) {
+        CRect both;
+        if (both.IntersectRect(box, other))
+            covered += weight * (both.Width() + 1) * (both.Height() + 1);
+    };
+    // A label is written on its own white box, so bars, markers and the data line under it
+    // only hide a little of the picture; a line cut by it or two labels over each other
+    // read wrong.
     for (std::size_t i = 1; i < dataLine.size(); ++i)
         if (SegmentCrosses(box, dataLine[i - 1], dataLine[i]))
             covered += static_cast<long>(box.Height()) * 4;
-    auto add = [&](const CRect& other) {
-        CRect both;
-        if (both.IntersectRect(box, other))
-            covered += static_cast<long>(both.Width() + 1) * (both.Height() + 1);
-    };
-    for (const CRect& o : obstacles)
-        add(o);
-    const long onObstacles = covered;
+    for (const CRect& o : soft)
+        add(o, 1);
+    for (const CRect& o : lines)
+        add(o, 64);
     for (const ChartLimitLabel& l : placed)
-        add(l.box);
-    // Two labels over each other are unreadable; a line under one is only untidy.
-    return onObstacles + 8 * (covered - onObstacles);
+        add(l.box, 64);
+    return covered;
 }
 
 /// Names the lines: each label tries places ever further from its line (beside an upright
-/// line, above or below a level one) and takes the first clear one inside the plot, else
-/// the one overlapping least. The font in the DC is the labels'.
+/// line; above or below a level one, a few lines' heights at most) and takes the first
+/// clear one inside the plot, else the nearest that does least harm. The font in the DC is
+/// the labels'.
 std::vector<ChartLimitLabel> PlaceLimitLabels(CDC& dc, const ChartFrame& f, const ChartState& s)
 {
     std::vector<ChartLimitLabel> placed;
     if (s.histogramMode && !f.byValue)
         return placed; // a histogram by count has no value lines
     const CRect& plot = f.plot;
-    const int pad = Scaled(f.area, 2);
+    const int pad = Scaled(f.area, 3);
     const CRect inside(plot.left + pad, plot.top + pad, plot.right - pad, plot.bottom - pad);
     const double low = f.byValue ? f.xLow : f.low, high = f.byValue ? f.xHigh : f.high;
     auto position = [&](double v) {
         return f.byValue ? ValueToX(plot, low, high, v) : ValueToY(plot, low, high, v);
     };
     // Every drawn line is an obstacle, as wide as its pen and a little more.
-    std::vector<CRect> obstacles = BarBoxes(f, s);
+    std::vector<CRect> lines;
+    std::vector<CRect> soft = BarBoxes(f, s);
     auto addLine = [&](const ChartLine& line, int width) {
         if (!line.shown || line.value < low || line.value > high)
             return;
         const int at = position(line.value);
         const int half = width / 2 + Scaled(f.area, 1);
-        obstacles.push_back(f.byValue ? CRect(at - half, plot.top, at + half + 1, plot.bottom)
-                                      : CRect(plot.left, at - half, plot.right, at + half + 1));
+        lines.push_back(f.byValue ? CRect(at - half, plot.top, at + half + 1, plot.bottom)
+                                  : CRect(plot.left, at - half, plot.right, at + half + 1));
     };
-    for (const ChartLine& zone : s.zones)
-        addLine(zone, 1);
     for (const NamedLine& n : NamedLines(s))
         addLine(*n.line, n.thick ? f.thick : f.thin);
+    // The dotted zone lines are guides, as close as a sigma apart: a label may cut them.
+    const std::size_t named = lines.size();
+    for (const ChartLine& zone : s.zones)
+        addLine(zone, 1);
+    soft.insert(soft.end(), lines.begin() + static_cast<std::ptrdiff_t>(named), lines.end());
+    lines.resize(named);
     // The values' markers and the line through them.
     std::vector<CPoint> dataLine;
     if (!s.histogramMode) {
@@ -417,7 +426,7 @@ std::vector<ChartLimitLabel> PlaceLimitLabels(CDC& dc, const ChartFrame& f, cons
             if (!std::isfinite(s.points[i].value))
                 continue;
             const CPoint& at = f.positions[i];
-            obstacles.emplace_back(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
+            soft.emplace_back(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
             if (s.pointLines)
                 dataLine.push_back(at);
         }
@@ -444,7 +453,8 @@ std::vector<ChartLimitLabel> PlaceLimitLabels(CDC& dc, const ChartFrame& f, cons
             const bool leftColumn = n.color == kNominal;
             const int leftX = inside.left, rightX = inside.right - static_cast<int>(extent.cx);
             for (const int left : {leftColumn ? leftX : rightX, leftColumn ? rightX : leftX, (leftX + rightX) / 2}) {
-                for (int d = 0; d <= plot.Height(); d += step) {
+                // Near its line, or it would name another.
+                for (int d = 0; d <= 3 * extent.cy; d += step) {
                     candidates.emplace_back(left, at - gap - d - extent.cy, left + extent.cx, at - gap - d);
                     candidates.emplace_back(left, at + gap + d, left + extent.cx, at + gap + d + extent.cy);
                 }
@@ -456,7 +466,7 @@ std::vector<ChartLimitLabel> PlaceLimitLabels(CDC& dc, const ChartFrame& f, cons
             if (box.left < inside.left || box.right > inside.right || box.top < inside.top ||
                 box.bottom > inside.bottom)
                 continue;
-            const long overlap = Overlap(box, obstacles, dataLine, placed);
+            const long overlap = Overlap(box, lines, soft, dataLine, placed);
             if (!best || overlap < bestOverlap) {
                 best = box;
                 bestOverlap = overlap;
@@ -474,6 +484,7 @@ std::vector<ChartLimitLabel> PlaceLimitLabels(CDC& dc, const ChartFrame& f, cons
 void DrawLimitLabels(CDC& dc, const ChartFrame& f, const ChartState& s)
 {
     for (const ChartLimitLabel& label : PlaceLimitLabels(dc, f, s)) {
+        dc.FillSolidRect(label.box, kBackground);
         dc.SetTextColor(label.color);
         dc.TextOut(label.box.left, label.box.top, label.text);
     }

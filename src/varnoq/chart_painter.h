@@ -29,7 +29,8 @@ struct ChartLimitLabel {
     COLORREF color = 0;
     CRect box;
 };
-/// Where PaintChart writes the names of the shown limit, centre and nominal lines: beside
-/// their lines, clear of every line, of a histogram's bars and of one another, inside the
-/// plot. A label is put where it overlaps least only when no clear place is left.
+/// Where PaintChart writes the names of the shown limit, centre and nominal lines, each on
+/// a white box: beside their lines, clear of every line, of the bars, of the values and of
+/// one another, inside the plot. Where no clear place is near its line a label covers bars
+/// or values rather than a line or another label.
 [[nodiscard]] std::vector<ChartLimitLabel> ChartLimitLabels(CDC& dc, const CRect& area, const ChartState& state);

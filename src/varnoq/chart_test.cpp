@@ -367,6 +367,30 @@ std::string LineThrough(const CBitmap& bitmap, const CRect& box)
     }
     return {};
 }
+
+// The rows of the named level lines (or the columns of the upright ones): where the plot's
+// two opposite edges, just inside the frame, show one line colour. Labels never reach the edges.
+std::vector<int> LinesAcross(const CBitmap& bitmap, const CRect& plot, bool upright)
+{
+    std::vector<int> found;
+    const int from = upright ? plot.left + 2 : plot.top + 2, to = upright ? plot.right - 2 : plot.bottom - 2;
+    // A dashed line may have a gap at the very edge: a few pixels along it are looked at.
+    constexpr int kAlong = 4; // the longest gap of a dashed thin pen is 2; labels keep 5 away
+    for (int at = from; at < to; ++at) {
+        bool line = false;
+        for (int i = 1; i <= kAlong && !line; ++i) {
+            const COLORREF a = upright ? bitmap.GetPixel(at, plot.top + i) : bitmap.GetPixel(plot.left + i, at);
+            // The dotted zone lines are only guides: a label's box may cut them.
+            if (a == RGB(255, 255, 255) || a == RGB(0, 0, 0) || a == RGB(170, 170, 170) || IsBarPixel(a))
+                continue;
+            for (int j = 2; j <= kAlong + 1 && !line; ++j)
+                line = (upright ? bitmap.GetPixel(at, plot.bottom - j) : bitmap.GetPixel(plot.right - j, at)) == a;
+        }
+        if (line)
+            found.push_back(at);
+    }
+    return found;
+}
 } // namespace
 
 // The printed pages' pictures, at 200 dots an inch and in the page's proportions: every
@@ -434,6 +458,9 @@ TEST(CChartTest, PrintedLimitLabelsStayClearOfLinesAndBars)
             names += label.text + "; ";
         ASSERT_GE(labels.size(), c.labels) << names;
         const CRect plot = ChartPlotArea(area);
+        const bool histogram = c.chart == chart_id::kHistogram;
+        const std::vector<int> lines = LinesAcross(bitmap, plot, histogram);
+        ASSERT_GE(lines.size(), c.labels) << "every named line is found on the picture";
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const CRect& box = labels[i].box;
             SCOPED_TRACE(labels[i].text);
@@ -442,11 +469,17 @@ TEST(CChartTest, PrintedLimitLabelsStayClearOfLinesAndBars)
             EXPECT_GT(box.left, plot.left);
             EXPECT_LT(box.right, plot.right);
             EXPECT_EQ(LineThrough(bitmap, box), "") << "a line runs through it";
-            int barPixels = 0;
-            for (int y = box.top; y < box.bottom; ++y)
+            for (const int at : lines) {
+                EXPECT_FALSE(histogram ? at >= box.left && at < box.right : at >= box.top && at < box.bottom)
+                    << "a line at " << at << " runs under it";
+            }
+            if (histogram) {
+                // A bar reaching into the box from below shows just under it.
+                int underBar = 0;
                 for (int x = box.left; x < box.right; ++x)
-                    barPixels += IsBarPixel(bitmap.GetPixel(x, y)) ? 1 : 0;
-            EXPECT_EQ(barPixels, 0) << "a bar lies under it";
+                    underBar += IsBarPixel(bitmap.GetPixel(x, box.bottom)) ? 1 : 0;
+                EXPECT_EQ(underBar, 0) << "a bar lies under it";
+            }
             for (std::size_t j = 0; j < i; ++j) {
                 CRect both;
                 EXPECT_FALSE(both.IntersectRect(box, labels[j].box)) << "over " << labels[j].text;
