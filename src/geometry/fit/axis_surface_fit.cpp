@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kMaxPasses = 1000;
 constexpr std::size_t kSample = 1024;
+constexpr std::size_t kBlock = 256; // points; even, so that no pair straddles two blocks
 // Marquardt's lambda, a share of the normal equations' diagonal: its value at the first
 // step that fails, and the value below which the step is Gauss-Newton's again.
 constexpr double kFirstDamping = 1e-3;
@@ -80,48 +81,61 @@ bool Accumulate(std::span<const Vec3> points, const AxisSurface& s, const Vec3& 
     const double radius = s.radius;
     const double slope = s.slope;
     const std::size_t count = points.size();
-    // An odd last point goes in both lanes, the second weighed 0.
-    for (std::size_t k = 0; k < count; k += 2) {
-        const bool single = k + 1 == count;
-        const PairInFrame f = InFrame(points[k], points[single ? k : k + 1], o, u, v, w);
-        const Pair r2 = f.x * f.x + f.y * f.y;
-        const Pair rho = {std::sqrt(r2[0]), std::sqrt(r2[1])};
-        if (!(rho[0] > 0.0 && rho[1] > 0.0))
-            return false;
-        const Pair weight = {1.0, single ? 0.0 : 1.0};
-        const Pair inverse = weight / rho;
-        const Pair nx = f.x * inverse;
-        const Pair ny = f.y * inverse;
-        // The residual falls by this row times the step.
-        Pair row[n];
-        row[0] = nx;
-        row[1] = ny;
-        row[2] = f.z * nx;
-        row[3] = f.z * ny;
-        row[4] = weight;
-        Pair residual = rho - radius;
-        if constexpr (Cone) {
-            // A tilt also moves the point along the axis, where the radius changes.
-            row[2] += slope * (weight * f.x);
-            row[3] += slope * (weight * f.y);
-            row[5] = weight * f.z;
-            residual -= slope * f.z;
-        }
-        squares += weight * residual * residual;
-        int at = 0;
+    // Sums by blocks, added up at each block's end: the rounding of a long running sum would
+    // otherwise outweigh the gradient near the fit of many points. An odd last point goes in
+    // both lanes, the second weighed 0.
+    for (std::size_t start = 0; start < count; start += kBlock) {
+        const std::size_t end = std::min(count, start + kBlock);
+        Pair blockNormal[packed] = {};
+        Pair blockRhs[n] = {};
+        Pair blockSquares = {};
+        for (std::size_t k = start; k < end; k += 2) {
+            const bool single = k + 1 == count;
+            const PairInFrame f = InFrame(points[k], points[single ? k : k + 1], o, u, v, w);
+            const Pair r2 = f.x * f.x + f.y * f.y;
+            const Pair rho = {std::sqrt(r2[0]), std::sqrt(r2[1])};
+            if (!(rho[0] > 0.0 && rho[1] > 0.0))
+                return false;
+            const Pair weight = {1.0, single ? 0.0 : 1.0};
+            const Pair inverse = weight / rho;
+            const Pair nx = f.x * inverse;
+            const Pair ny = f.y * inverse;
+            // The residual falls by this row times the step.
+            Pair row[n];
+            row[0] = nx;
+            row[1] = ny;
+            row[2] = f.z * nx;
+            row[3] = f.z * ny;
+            row[4] = weight;
+            Pair residual = rho - radius;
+            if constexpr (Cone) {
+                // A tilt also moves the point along the axis, where the radius changes.
+                row[2] += slope * (weight * f.x);
+                row[3] += slope * (weight * f.y);
+                row[5] = weight * f.z;
+                residual -= slope * f.z;
+            }
+            blockSquares += weight * residual * residual;
+            int at = 0;
 #pragma GCC unroll 6
-        for (int i = 0; i < n; ++i) {
-            rhs[i] += row[i] * residual;
+            for (int i = 0; i < n; ++i) {
+                blockRhs[i] += row[i] * residual;
 #pragma GCC unroll 6
-            for (int j = i; j < n; ++j, ++at) {
-                // The radius's entries are the other entries alone, each holding the weight
-                // already, and the count; the shift along u by the tilt towards v is the
-                // shift along v by the tilt towards u, taken once.
-                if (at == kCountEntry || at == kTwinEntry)
-                    continue;
-                normal[at] += i == 4 ? row[j] : (j == 4 ? row[i] : row[i] * row[j]);
+                for (int j = i; j < n; ++j, ++at) {
+                    // The radius's entries are the other entries alone, each holding the weight
+                    // already, and the count; the shift along u by the tilt towards v is the
+                    // shift along v by the tilt towards u, taken once.
+                    if (at == kCountEntry || at == kTwinEntry)
+                        continue;
+                    blockNormal[at] += i == 4 ? row[j] : (j == 4 ? row[i] : row[i] * row[j]);
+                }
             }
         }
+        for (int i = 0; i < packed; ++i)
+            normal[i] += blockNormal[i];
+        for (int i = 0; i < n; ++i)
+            rhs[i] += blockRhs[i];
+        squares += blockSquares;
     }
     normal[kTwinEntry] = normal[kTwinOf];
     normal[kCountEntry] = Pair{0.0, static_cast<double>(count)};
