@@ -251,6 +251,15 @@ const std::string& ProgramFile()
     return path;
 }
 
+// The file read alone, the part of the open the graphic window does not do.
+void BM_Read10000FeatureProgram(benchmark::State& state)
+{
+    const std::string& path = ProgramFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadInspectionFile(path));
+}
+BENCHMARK(BM_Read10000FeatureProgram)->Unit(benchmark::kMillisecond);
+
 enum class OpenWay { BuiltTwice, BuiltOnce };
 
 // The open as the program does it: the file read, then the graphic window's reset and
