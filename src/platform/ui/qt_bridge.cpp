@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "platform/ui/key_translation.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_end.h"
 #include "platform/ui/posted_calls.h"
 
 #include <QAbstractButton>
@@ -318,6 +319,7 @@ protected:
             if (pc->owner.expired())
                 return; // its owner went away before the call was due
             CDispatchScope scope;
+            const CMessageScope message(WM_NULL);
             GuardedCall(pc->call);
             return;
         }
