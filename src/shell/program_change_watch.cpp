@@ -45,7 +45,7 @@ void ProgramChangeWatch::CopyNow()
     Look(true);
 }
 
-void ProgramChangeWatch::Look(bool tryFailedAgain)
+void ProgramChangeWatch::Look(bool writeAnyway)
 {
     // The failure box's own messages end actions too.
     if (m_looking)
@@ -79,7 +79,7 @@ void ProgramChangeWatch::Look(bool tryFailedAgain)
         m_failed = false;
     }
     m_wasRunning = running;
-    if (m_copied || (m_failed && !tryFailedAgain))
+    if (!writeAnyway && (m_copied || m_failed))
         return;
     if (g_optionFlags.HasAny(CMMflags::kNoRecoveryCopy) || IsRecoveryCopyHeld())
         return;

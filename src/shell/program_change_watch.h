@@ -29,7 +29,7 @@ public:
     /// Marks and copies a change since the last look. A copy that failed is tried again
     /// only at the next change.
     void Check();
-    /// As Check, and a copy that failed or was held back is tried now.
+    /// As Check, and the copy is written now even when it seems current or failed before.
     void CopyNow();
     /// New, Open and Recover: the program as it stands at the next look is the starting
     /// point, not marked modified; copied when told (Open and Recover; after New the copy
@@ -45,7 +45,7 @@ public:
     void SetWriter(Writer writer);
 
 private:
-    void Look(bool tryFailedAgain);
+    void Look(bool writeAnyway);
     void Write();
 
     FeatureStore& m_store;

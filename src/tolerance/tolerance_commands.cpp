@@ -270,5 +270,4 @@ void ToleranceCommands::OnProfileToleranceAllPolylines()
         return;
     m_window.RedrawGraphics();
     m_window.RebuildResultList(true);
-    m_document.SaveRecoveryCopy();
 }
