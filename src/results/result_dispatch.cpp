@@ -218,7 +218,9 @@ bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObj
     // The formatters take the feature's own word; the program's word is never touched, so
     // the next feature measured cannot take this one's hidden and unit bits.
     builder.SetShownFeatureWord(feature.m_formatFlags.GetWord());
+    builder.SetProgram(FeaturesOf(program));
     Dispatch(builder, feature, program, programPath);
+    builder.SetProgram(nullptr);
     if (settings.printHits)
         builder.AddHitListing(feature);
     if (settings.printMotion)
