@@ -32,7 +32,12 @@ CAutoQualDlg::CAutoQualDlg(CWnd* parent) : CDialog(kTemplateName, parent) {}
 BOOL CAutoQualDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_values = LoadAutoQualValues();
+    const LoadedAutoQualValues loaded = LoadAutoQualValues();
+    m_values = loaded.values;
+    if (!loaded.refused.empty())
+        AfxMessageBox("The stored auto-qualification values out of their range are not used:\n" + loaded.refused +
+                          "\nThe defaults are shown in their place; OK stores what the dialog shows.",
+                      MB_OK | MB_ICONEXCLAMATION);
     m_metric = m_values.metric ? 1 : 0;
     m_previousMetric = m_metric;
     m_pointsText = Format("%d", m_values.hitsPerRing);
@@ -61,8 +66,9 @@ void CAutoQualDlg::OnMetricClicked()
     UpdateData(FALSE);
 }
 
-void CAutoQualDlg::RefuseField(UINT id)
+void CAutoQualDlg::RefuseField(UINT id, const std::string& why)
 {
+    AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
     auto* edit = static_cast<CEdit*>(GetDlgItem(id));
     if (!edit)
         return;
@@ -75,16 +81,25 @@ void CAutoQualDlg::OnOK()
     if (!UpdateData(TRUE))
         return;
     const std::optional<double> typed = ParseDecimal(m_standoffText);
-    const double standoff = typed ? (m_metric ? ConvertShownStandoff(*typed, false) : *typed) : 0.0;
+    if (!typed) {
+        RefuseField(kStandoffEdit, Format("The Standoff Distance \"%s\" is not a number.", m_standoffText.c_str()));
+        return;
+    }
+    const double standoff = m_metric ? ConvertShownStandoff(*typed, false) : *typed;
     // The 4 decimals stored are compared, so that 2.54 mm (0.1 in exactly) is accepted.
     const std::optional<double> stored = ParseDecimal(FormatStandoff(standoff, false));
-    if (!stored || *stored < kMinStandoffInches) {
-        RefuseField(kStandoffEdit);
+    if (!stored || !autoqual::StandoffAccepted(*stored)) {
+        const bool mm = m_metric != 0;
+        RefuseField(kStandoffEdit,
+                    Format("The Standoff Distance %s %s lies outside %s to %s %s.", m_standoffText.c_str(),
+                           mm ? "mm" : "in", FormatStandoff(autoqual::kMinStandoffInches, mm).c_str(),
+                           FormatStandoff(autoqual::kMaxStandoffInches, mm).c_str(), mm ? "mm" : "in"));
         return;
     }
     const std::optional<int> points = ParseWholeNumber(m_pointsText);
-    if (!points || *points < kMinHitsPerRing || *points > kMaxHitsPerRing) {
-        RefuseField(kPointsEdit);
+    if (!points || !autoqual::HitsPerRingAccepted(*points)) {
+        RefuseField(kPointsEdit, Format("The Number of Points per Ring \"%s\" is not a whole number from %d to %d.",
+                                        m_pointsText.c_str(), autoqual::kMinHitsPerRing, autoqual::kMaxHitsPerRing));
         return;
     }
     m_values = AutoQualValues{*points, *stored, m_metric != 0};

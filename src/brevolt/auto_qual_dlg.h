@@ -20,12 +20,14 @@ public:
 
     explicit CAutoQualDlg(CWnd* parent = nullptr);
 
-    /// Shows the stored values (the stand-off in millimetres when "mm tag" is set).
+    /// Shows the stored values (the stand-off in millimetres when "mm tag" is set); values
+    /// out of range are named in a message and their defaults shown.
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    /// Refuses a stand-off under 0.1 in, then points outside 3..9, focusing the field with
-    /// its text selected; otherwise stores the values and closes. A text that is not a
-    /// number is refused. When the profile cannot be written it says so and stays open.
+    /// Refuses a stand-off outside 0.1 to 2 in, then points outside 3..9, naming the value
+    /// and the range and focusing the field with its text selected; otherwise stores the
+    /// values and closes. A text that is not a number is refused. When the profile cannot
+    /// be written it says so and stays open.
     void OnOK() override;
     /// Converts the shown stand-off to the new unit.
     void OnMetricClicked();
@@ -34,7 +36,7 @@ public:
     [[nodiscard]] const AutoQualValues& Values() const { return m_values; }
 
 private:
-    void RefuseField(UINT id);
+    void RefuseField(UINT id, const std::string& why);
 
     std::string m_standoffText;
     std::string m_pointsText;

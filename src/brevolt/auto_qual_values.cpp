@@ -4,10 +4,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-constexpr char kSection[] = "PROBE SYSTEM";
+using autoqual::kSection;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kInchesPerMillimetre = 0.03937007874015748;
 
@@ -48,9 +49,15 @@ std::optional<int> ParseWholeNumber(std::string_view text)
 
 std::string FormatStandoff(double inches, bool metric)
 {
-    char buffer[64];
     const double shown = metric ? inches * kMillimetresPerInch : inches;
+    if (!std::isfinite(shown))
+        return {};
+    // Room for the largest double in fixed notation: a sign, its integer digits, the point
+    // and the decimals.
+    char buffer[std::numeric_limits<double>::max_exponent10 + 16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, shown, std::chars_format::fixed, 4);
+    if (result.ec != std::errc())
+        return {};
     return std::string(buffer, result.ptr);
 }
 
@@ -59,22 +66,28 @@ double ConvertShownStandoff(double shown, bool nowMetric)
     return nowMetric ? shown * kMillimetresPerInch : shown * kInchesPerMillimetre;
 }
 
-AutoQualValues LoadAutoQualValues()
+LoadedAutoQualValues LoadAutoQualValues()
 {
-    AutoQualValues values;
-    values.hitsPerRing = GetProfileInt(kSection, "Hits per Ring", values.hitsPerRing);
+    LoadedAutoQualValues loaded;
+    AutoQualValues& values = loaded.values;
+    const long long hits = GetProfileInt(kSection, autoqual::kHitsPerRingKey, values.hitsPerRing);
     // An empty or unreadable text keeps the default, as an absent one does.
-    if (const auto standoff = ParseDecimal(GetProfileString(kSection, "Standoff")))
-        values.standoffInches = *standoff;
-    values.metric = GetProfileInt(kSection, "mm tag", 0) != 0;
-    return values;
+    const std::string standoffText = GetProfileString(kSection, autoqual::kStandoffKey);
+    const double standoff = ParseDecimal(standoffText).value_or(values.standoffInches);
+    loaded.refused = autoqual::OutOfRangeText(hits, standoffText, standoff);
+    if (autoqual::HitsPerRingAccepted(hits))
+        values.hitsPerRing = static_cast<int>(hits);
+    if (autoqual::StandoffAccepted(standoff))
+        values.standoffInches = standoff;
+    values.metric = GetProfileInt(kSection, autoqual::kMetricKey, 0) != 0;
+    return loaded;
 }
 
 bool StoreAutoQualValues(const AutoQualValues& values)
 {
     CProfileWriteBatch batch;
-    const bool written = WriteProfileInt(kSection, "Hits per Ring", values.hitsPerRing) &&
-                         WriteProfileInt(kSection, "mm tag", values.metric ? 1 : 0) &&
-                         WriteProfileString(kSection, "Standoff", FormatStandoff(values.standoffInches, false));
+    const bool written = WriteProfileInt(kSection, autoqual::kHitsPerRingKey, values.hitsPerRing) &&
+                         WriteProfileInt(kSection, autoqual::kMetricKey, values.metric ? 1 : 0) &&
+                         WriteProfileString(kSection, autoqual::kStandoffKey, FormatStandoff(values.standoffInches, false));
     return batch.Commit() && written;
 }

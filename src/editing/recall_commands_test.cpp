@@ -8,6 +8,7 @@
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
+#include "model/reported_value.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 
 namespace {
@@ -119,6 +121,29 @@ public:
         f->m_geometry.circle.normal[2] = 1.0;
         f->m_geometry.circle.radius = r;
         f->m_geometry.circle.sizeMode = '2';
+        return Add(f);
+    }
+    // Radius 0.5 at (3, 4, 0) growing to 1.0 at (3, 4, 2): its apex lies at (3, 4, -2), and
+    // its axis pierces the XY plane at (3, 4, 0).
+    ent_tp* AddCone(int reportMode, double gauge)
+    {
+        auto* f = new ent_tp;
+        f->m_kind = Kind::Cone;
+        f->m_planeCode = '2';
+        ConeGeometry& cone = f->m_geometry.cone;
+        const double p1[3] = {3.0, 4.0, 0.0};
+        const double p2[3] = {3.0, 4.0, 2.0};
+        for (int i = 0; i < 3; ++i) {
+            cone.axisPoint1[i] = p1[i];
+            cone.axisPoint2[i] = p2[i];
+            f->m_location[i] = p1[i];
+        }
+        cone.radius1 = 0.5;
+        cone.radius2 = 1.0;
+        cone.sizeMode = '6';
+        cone.includedAngle = 2.0 * std::atan(0.25) * 180.0 / M_PI;
+        cone.formCode = reportMode;
+        cone.gaugeValue = gauge;
         return Add(f);
     }
     ent_tp* Recall(int number, int mode = 0, bool fromDialog = false, int choice = 0)
@@ -519,6 +544,80 @@ TEST_F(RecallCommandsTest, TheDialogShowsTheRecallChangesAndItsHints)
     EXPECT_EQ(Count(), 2) << "nothing was recalled";
     for (const std::string& e : script.Errors())
         ADD_FAILURE() << e;
+}
+
+TEST_F(RecallCommandsTest, TheDialogShowsAConeInItsReportModeAsTheListDoes)
+{
+    g_globalData.Display().SetPrecision(4);
+    struct Row {
+        std::string label;
+        std::string value;
+    };
+    struct Case {
+        const char* name;
+        int reportMode;
+        double gauge;
+        std::vector<Row> preview;
+        std::vector<Row> apex; // the recall changes of the 3D choice
+    };
+    // The hand values of the cone of AddCone: diameter 1 where the axis meets z = 0, 1.25
+    // half an inch up, diameter 1.75 at 1.5 up; the apex at (3, 4, -2).
+    const std::vector<Row> apex = {{"X", "3.0000"}, {"Y", "4.0000"}, {"Z", "-2.0000"}};
+    const Case cases[] = {
+        {"reference circle", kConeFormReference, 0.0, {{"Diameter", "1.0000"}, {"X", "3.0000"}, {"Y", "4.0000"}}, apex},
+        {"size at a gauge offset", kConeFormGaugeOffset, 0.5, {{"Diameter", "1.2500"}, {"@ Offset", "0.5000"}}, apex},
+        {"depth at a gauge diameter", kConeFormGaugeRadius, 0.875,
+         {{"Eff. Depth", "1.5000"}, {"@ Diameter", "1.7500"}}, apex},
+        {"apex, not the pierce point", kConeFormApex, 0.0, apex, apex},
+    };
+    auto rowsOf = [](CDialogScript& d, const UINT* labels, const UINT* values) {
+        std::vector<Row> rows;
+        for (int i = 0; i < 4; ++i)
+            if (!d.Text(labels[i]).empty())
+                rows.push_back({d.Text(labels[i]), d.Text(values[i])});
+        return rows;
+    };
+    auto expectRows = [](const std::vector<Row>& rows, const std::vector<Row>& expected) {
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].label, expected[i].label) << i;
+            EXPECT_EQ(rows[i].value, expected[i].value) << i;
+        }
+    };
+    std::vector<int> numbers;
+    for (const Case& c : cases)
+        numbers.push_back(AddCone(c.reportMode, c.gauge)->m_featureNumber);
+    const int last = numbers.back();
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        script.OnDialog(CFeatRecall::IDD, [&](CDialogScript& d) {
+            d.Type(CFeatRecall::kNumber, std::to_string(numbers[k]));
+            {
+                SCOPED_TRACE("preview");
+                expectRows(rowsOf(d, CFeatRecall::kPreviewLabels, CFeatRecall::kPreviewValues), c.preview);
+            }
+            d.Click(CFeatRecall::kChoices[3]);
+            EXPECT_EQ(d.Text(CFeatRecall::kChangesGroup), "Cone Apex");
+            {
+                SCOPED_TRACE("recall changes");
+                expectRows(rowsOf(d, CFeatRecall::kChangeLabels, CFeatRecall::kChangeValues), c.apex);
+            }
+            d.Click(IDOK);
+        });
+        CFeatRecall dialog(m_store.Program());
+        dialog.SetFeatureRange(1, last, 0);
+        dialog.SetRecalledFeatureMaker([this](int number, int choice) { return m_recall.PreviewRecall(number, choice); });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        for (const std::string& e : script.Errors())
+            ADD_FAILURE() << e;
+        // The made feature reports what the recall changes showed, as its list line does.
+        const ent_tp* made = Recall(numbers[k], 0, true, dialog.GetChoice());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->m_geometry.cone.formCode, kConeFormApex);
+        EXPECT_NEAR(ReportedValue(*made, charindex::kZ, false, false), -2.0, 1e-9);
+    }
 }
 
 TEST_F(RecallCommandsTest, TheDialogsChoicesAreExclusiveAndATangentPointIsRecalled)

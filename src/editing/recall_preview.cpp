@@ -4,6 +4,7 @@
 #include "model/characteristic_index.h"
 #include "model/ent_tp.h"
 #include "model/option_bits.h"
+#include "model/reported_value.h"
 #include "model/text_format.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -17,6 +18,16 @@ struct Row {
     int index;
 };
 
+// The value the results list shows for the characteristic: a cone's report mode moves its
+// size and location (never an angle), so those go through ReportedValue.
+std::string Shown(const ent_tp& f, int index, int precision)
+{
+    const bool sizeOrLocation = (index >= charindex::kX && index <= charindex::kRadius) || index == charindex::kDiameter;
+    if (sizeOrLocation)
+        return Format("%5.*lf", precision, ReportedValue(f, index, false, false));
+    return f.FormatCharacteristicValue(index, precision, false, true, false);
+}
+
 void Fill(RecallPreview& p, const ent_tp& f, int precision, std::initializer_list<Row> rows, int first = 0)
 {
     int i = first;
@@ -24,7 +35,7 @@ void Fill(RecallPreview& p, const ent_tp& f, int precision, std::initializer_lis
         if (i >= 4)
             break;
         p.labels[static_cast<std::size_t>(i)] = row.label;
-        p.values[static_cast<std::size_t>(i)] = f.FormatCharacteristicValue(row.index, precision, false, true, false);
+        p.values[static_cast<std::size_t>(i)] = Shown(f, row.index, precision);
         ++i;
     }
 }
@@ -68,6 +79,51 @@ std::string SizeLabel(char sizeMode)
 std::string Coordinate(double value, int precision)
 {
     return Format("%5.*lf", precision, value);
+}
+
+const char* PlaneAngleLabel(char plane)
+{
+    return plane == '6' || plane == 'B' ? "AY/Z" : plane == '4' || plane == 'C' ? "AZ/X" : "AX/Y";
+}
+
+// A cone's rows are those of the results list in its report mode: the size at the
+// reference circle and the pierce point; the size at the gauge offset; the depth at the
+// gauge diameter; or the apex.
+void ConeRows(RecallPreview& p, const ent_tp& f, int precision)
+{
+    const ConeGeometry& cone = f.m_geometry.cone;
+    const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
+    const std::string size = SizeLabel(cone.sizeMode);
+    const double unit = f.GetUnitScale();
+    switch (cone.formCode) {
+    case kConeFormApex:
+        if (polar)
+            Fill(p, f, precision, {{"Pol-R", charindex::kPolarRadius}, {"AX/Y", charindex::kPolarAngleXy},
+                                   {"AY/Z", charindex::kPolarAngleYz}, {"AZ/X", charindex::kPolarAngleZx}});
+        else
+            Fill(p, f, precision, {{"X", charindex::kX}, {"Y", charindex::kY}, {"Z", charindex::kZ}});
+        return;
+    case kConeFormGaugeOffset:
+        p.labels[0] = size;
+        p.values[0] = Shown(f, charindex::kDiameter, precision);
+        p.labels[1] = "@ Offset";
+        p.values[1] = Coordinate(unit * cone.gaugeValue, precision);
+        return;
+    case kConeFormGaugeRadius:
+        p.labels[0] = "Eff. Depth";
+        p.values[0] = Shown(f, charindex::kX, precision);
+        p.labels[1] = "@ Diameter";
+        p.values[1] = Coordinate(unit * 2.0 * cone.gaugeValue, precision);
+        return;
+    default:
+        p.labels[0] = size;
+        p.values[0] = Shown(f, charindex::kDiameter, precision);
+        if (polar)
+            Fill(p, f, precision, {{"Pol-R", charindex::kPolarRadius}, {PlaneAngleLabel(f.m_planeCode), charindex::kPolarAngle}}, 1);
+        else
+            PlaneRows(p, f, precision, f.m_planeCode, 1);
+        return;
+    }
 }
 
 } // namespace
@@ -158,8 +214,12 @@ RecallPreview MakeRecallPreview(const ent_tp& f, const CObList* program, int pre
         p.optionsShown = true;
         p.options = {"XY", "YZ", "ZX", "3D"};
         p.optionEnabled[3] = f.m_kind == Kind::Cone;
-        p.choice = f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == 3 ? 3 : ChoiceOfPlane(f.m_planeCode);
-        p.labels[0] = SizeLabel(f.m_kind == Kind::Cone ? f.m_geometry.cone.sizeMode : f.m_geometry.cylinder.sizeMode);
+        p.choice = f.m_kind == Kind::Cone && f.m_geometry.cone.formCode == kConeFormApex ? 3 : ChoiceOfPlane(f.m_planeCode);
+        if (f.m_kind == Kind::Cone) {
+            ConeRows(p, f, precision);
+            break;
+        }
+        p.labels[0] = SizeLabel(f.m_geometry.cylinder.sizeMode);
         p.values[0] = f.FormatDiameter();
         PlaneRows(p, f, precision, f.m_planeCode, 1);
         break;

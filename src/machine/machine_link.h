@@ -167,9 +167,10 @@ public:
     /// The sum of the approach directions of the feature's hits (machine axes).
     [[nodiscard]] const double* DirectionSum() const { return m_directionSum; }
     void ResetDirectionSum();
-    /// The last hit moved 0.002 in back against its approach; the size computations turn it
-    /// into the current PCS in place.
-    [[nodiscard]] double* OffsetHit() { return m_offsetHit; }
+    /// The last hit moved 0.002 in back against its approach, in machine coordinates.
+    [[nodiscard]] const double* OffsetHit() const { return m_offsetHit; }
+    /// Forgets the offset hit (the origin), as before the first hit.
+    void ClearOffsetHit() { m_offsetHit[0] = m_offsetHit[1] = m_offsetHit[2] = 0.0; }
     /// The reference points (1009, 1010, the two-point scans) and their state: 2 after point 1,
     /// 1 after point 2; surface tracing keeps its last point in the first and its hit limit in
     /// the state.

@@ -63,7 +63,7 @@ public:
 private:
     // The computations' host, over the same program and the link's direction sums.
     const double* GetDirectionSum() override { return m_link->DirectionSum(); }
-    double* GetOffsetHit() override { return m_link->OffsetHit(); }
+    const double* GetOffsetHit() override { return m_link->OffsetHit(); }
     char DominantAxisCode(double i, double j, double k, bool reset) override
     {
         return m_link->DominantAxisCode(i, j, k, reset);

@@ -142,11 +142,12 @@ std::string TipTypeText(const Stylus_tp* tip)
     }
 }
 
-std::string TipDiameterText(const Stylus_tp* tip)
+// In the stylus-change step's own units.
+std::string TipDiameterText(const Stylus_tp* tip, bool metric)
 {
     if (!tip)
         return std::string();
-    if (g_formatFlags.IsBitSet(formatbit::kMetric))
+    if (metric)
         return Format("%.*lfmm", 4, tip->m_diameter * 25.4);
     return Format("%.*lf\"", 5, tip->m_diameter);
 }
@@ -409,7 +410,7 @@ std::string KindText(const ent_tp& f, Extras& extras)
         if (f.m_subtype == subtype::kTipChange) {
             const Stylus_tp* tip = g_stylusDb.FindTip(f.m_probeNumber);
             std::string text = Format(LoadResString(1121).c_str(), TipLabelText(tip).c_str(), TipTypeText(tip).c_str(),
-                                      TipDiameterText(tip).c_str());
+                                      TipDiameterText(tip, f.m_formatFlags.IsBitSet(formatbit::kMetric)).c_str());
             if (tip)
                 text += TipHeadAnglesText(*tip);
             return text;

@@ -40,3 +40,17 @@ void RackTipState::ForgetUnknownTip()
     if (!IsLoadedBayInRack())
         TipRemoved();
 }
+
+void RackTipState::ParkSent(int bay, bool newTip)
+{
+    m_parks.push_back(newTip ? -bay : bay);
+}
+
+int RackTipState::ParkEnded()
+{
+    if (m_parks.empty())
+        return 0;
+    const int park = m_parks.front();
+    m_parks.pop_front();
+    return park < 0 ? -park : 0;
+}

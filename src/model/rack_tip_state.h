@@ -3,6 +3,7 @@
 // methods keep the two together. The rack moves, the run's rack path codes and the rack
 // page change them; the run-time settings restore them from the profile at start.
 #pragma once
+#include <deque>
 
 class CMMflags;
 
@@ -33,11 +34,27 @@ public:
     /// A loaded bay that is not recorded as loaded, or lies outside the rack, is forgotten.
     void ForgetUnknownTip();
 
-    /// Back to the start values (no bays).
-    void Reset() { m_loadedBay = m_requestedBay = 0; }
+    /// A park was sent to the bay: its tip is released there when the rack reports the
+    /// probe empty (one report per park, in the order sent). newTip: a tip fitted by hand,
+    /// whose bay is known to hold it only from then on.
+    void ParkSent(int bay, bool newTip);
+    /// The rack reported the probe empty: the bay of the new tip whose park ended there, 0
+    /// when that park carried a tip the bay already held or none was sent.
+    [[nodiscard]] int ParkEnded();
+    /// Parks sent before a new rack operation never report any more (the controller
+    /// dropped them with a trip, or they ended): none is awaited.
+    void ForgetParks() { m_parks.clear(); }
+
+    /// Back to the start values (no bays, no parks awaited).
+    void Reset()
+    {
+        m_loadedBay = m_requestedBay = 0;
+        m_parks.clear();
+    }
 
 private:
     CMMflags& m_options;
     int m_loadedBay = 0;
     int m_requestedBay = 0;
+    std::deque<int> m_parks; ///< the bays of the parks awaited; a new tip's bay negated
 };

@@ -11,8 +11,10 @@ ProbeSheet::ProbeSheet(const std::string& caption, CWnd* parent, ProbesContext& 
 
 ProbeSheet::~ProbeSheet()
 {
+    // No active tip (a manual load or unload leaves a module the database does not know on
+    // the probe) is nothing to activate: its stylus-change step would name an undefined tip.
     const int now = m_ctx.db.GetCurrentTipNumber();
-    if (now != m_startTipNumber)
+    if (now != m_startTipNumber && m_ctx.db.GetCurrentTip())
         ActivateTip(m_ctx, now, false);
 }
 

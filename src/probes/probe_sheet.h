@@ -1,5 +1,5 @@
-// The stylus manager's sheet: when it closes with another tip active than at its start,
-// that tip is activated for measuring (its machine actions run).
+// The stylus manager's sheet: when it closes with another tip of the database active than at
+// its start, that tip is activated for measuring (its machine actions run).
 #pragma once
 #include "platform/ui/property_sheet.h"
 #include "probes/probes_context.h"

@@ -64,8 +64,9 @@ void ProbesManager::RunRackBays()
                       MB_OK | MB_ICONINFORMATION);
         return;
     }
+    // A plain sheet: the bay page records no stylus change, and Cancel adds nothing.
     StylusSCR200 bays(m_ctx, false);
-    ProbeSheet sheet("SCR200/MCR20 Bay Assignments", m_ctx.dialogs.GetMainWindow(), m_ctx);
+    CPropertySheet sheet("SCR200/MCR20 Bay Assignments", m_ctx.dialogs.GetMainWindow());
     sheet.AddPage(&bays);
     sheet.SetWizardMode();
     sheet.DoModal();

@@ -1,5 +1,7 @@
 #include "probes/qualification.h"
 
+#include "platform/auto_qual_profile.h"
+
 #include "machine/paths/auto_sphere_moves.h"
 #include "model/command_ids.h"
 
@@ -14,6 +16,7 @@
 #include "model/stylus_tp.h"
 #include "model/vector_math.h"
 #include "platform/profile.h"
+#include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
 #include "probes/probes_profile.h"
 #include "probes/stylus_db_ops.h"
@@ -184,7 +187,18 @@ int AutoCalibrate(ProbesContext& ctx, const double hit[3], const double probingD
 {
     IProbesHost& host = ctx.host;
     const double radius = ReferenceSphereDiameter() / 2.0;
-    const int perRing = std::clamp(GetProfileInt("PROBE SYSTEM", "Hits per Ring", 4), 3, 9);
+    const int perRing = GetProfileInt(autoqual::kSection, autoqual::kHitsPerRingKey, autoqual::kDefaultHitsPerRing);
+    const double standoff =
+        GetProfileDouble(autoqual::kSection, autoqual::kStandoffKey, autoqual::kDefaultStandoffInches);
+    // A damaged setting is named, never clamped or used: it would drive the machine.
+    if (const std::string refused = autoqual::OutOfRangeText(
+            perRing, GetProfileString(autoqual::kSection, autoqual::kStandoffKey), standoff);
+        !refused.empty()) {
+        AfxMessageBox("Auto Calibration cannot start: the auto-qualification settings are out of range.\n" + refused +
+                          "\nSet them again with Qualify > Auto Qualification Setup.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
     CAutoSphereMoves moves;
     // Invalid parameters arm nothing and never move the machine.
     if (!moves.SetParameters(radius, Vec3::FromArray(probingDirection), Vec3::FromArray(hit), perRing))

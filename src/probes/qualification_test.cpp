@@ -291,6 +291,39 @@ TEST_F(QualificationTest, AutoCalibrateArmsThirteenHitsAndMovesOnlyOnOk)
     EXPECT_EQ(m_motion.pointCount, 16);
 }
 
+TEST_F(QualificationTest, AutoCalibrateNamesSettingsOutOfRangeAndArmsNothing)
+{
+    struct Case {
+        const char* name;
+        const char* standoff;
+        const char* points;
+        std::string said;
+    };
+    const std::string lead = "Auto Calibration cannot start: the auto-qualification settings are out of range.\n";
+    const std::string tail = "\nSet them again with Qualify > Auto Qualification Setup.";
+    const Case cases[] = {
+        {"a damaged profile", "1e59", "-7",
+         lead + "\"Hits per Ring\" -7 lies outside 3 to 9.\n\"Standoff\" 1e59 lies outside 0.1000 to 2.0000 inches." + tail},
+        {"ten points per ring", "0.25", "10", lead + "\"Hits per Ring\" 10 lies outside 3 to 9." + tail},
+        {"a stand-off of 3 in", "3.0000", "4", lead + "\"Standoff\" 3.0000 lies outside 0.1000 to 2.0000 inches." + tail},
+    };
+    const double down[3] = {0, 0, -1};
+    const double hit[3] = {1, 2, 3.6};
+    m_motion.canDrive = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteProfileString("PROBE SYSTEM", "Standoff", c.standoff));
+        ASSERT_TRUE(WriteProfileString("PROBE SYSTEM", "Hits per Ring", c.points));
+        CScriptedDriver script;
+        script.AnswerMessageBox(IDOK);
+        EXPECT_EQ(AutoCalibrate(m_ctx, hit, down), 0);
+        EXPECT_EQ(script.LastMessage(), c.said);
+        EXPECT_EQ(script.Remaining(), 0u);
+        EXPECT_TRUE(m_session.calls.empty()) << "nothing armed";
+        EXPECT_TRUE(m_motion.calls.empty()) << "nothing moved";
+    }
+}
+
 TEST_F(QualificationTest, AutoCalibrateRefusesADirectionThatIsNotAUnitVector)
 {
     const double longer[3] = {0, 0, -1.5};

@@ -20,7 +20,7 @@ void FormatCircleResult(ResultLineBuilder& builder, ent_tp& feature)
     const char sizeCode = feature.m_geometry.circle.sizeMode;
     const double radius = feature.m_geometry.circle.radius;
     ToleranceRecord size = ff.Record(Slot::R);
-    if (ResultsHidden()) {
+    if (ResultsHidden(feature)) {
         builder.AddSizeLine(true, sizeCode, radius, &size, feature.m_formatFlags, ff.Spc(3), ff.Pe(3), ff.Off(3),
                             feature);
         ff.EmitHidden();

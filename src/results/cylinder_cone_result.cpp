@@ -108,7 +108,7 @@ void FormatCylinderResult(ResultLineBuilder& builder, ent_tp& feature)
     builder.BeginFeatureLines(feature);
     const char sizeCode = feature.m_geometry.cylinder.sizeMode;
     const double radius = feature.m_geometry.cylinder.radius;
-    if (ResultsHidden()) {
+    if (ResultsHidden(feature)) {
         ToleranceRecord size = ff.Record(Slot::R);
         builder.AddSizeLine(true, sizeCode, radius, &size, feature.m_formatFlags, ff.Spc(3), ff.Pe(3), ff.Off(3),
                             feature);
@@ -132,7 +132,7 @@ void FormatConeResult(ResultLineBuilder& builder, ent_tp& feature)
     const char sizeCode = cone.sizeMode;
     const char code = feature.m_creationCode;
     ToleranceRecord size = ff.Record(Slot::R);
-    if (ResultsHidden()) {
+    if (ResultsHidden(feature)) {
         builder.AddSizeLine(true, sizeCode, ConeRadiusAtOffset(cone, 0.0, pcs), &size, feature.m_formatFlags,
                             ff.Spc(3), ff.Pe(3), ff.Off(3), feature);
         ff.EmitHidden();

@@ -93,7 +93,7 @@ void FormatSlotWebResult(ResultLineBuilder& builder, ent_tp& feature)
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();
     builder.BeginFeatureLines(feature);
-    if (ResultsHidden()) {
+    if (ResultsHidden(feature)) {
         ff.EmitHidden();
         return;
     }
@@ -112,7 +112,7 @@ void FormatOvalSlotResult(ResultLineBuilder& builder, ent_tp& feature)
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();
     builder.BeginFeatureLines(feature);
-    if (ResultsHidden()) {
+    if (ResultsHidden(feature)) {
         ff.EmitHidden();
         return;
     }
@@ -135,7 +135,7 @@ void FormatFourPointIntersectResult(ResultLineBuilder& builder, ent_tp& feature)
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();
     builder.BeginFeatureLines(feature);
-    if (ResultsHidden()) {
+    if (ResultsHidden(feature)) {
         ff.EmitHidden();
         return;
     }

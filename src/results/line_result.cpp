@@ -91,7 +91,7 @@ void PolylineHistogram(FeatureFormat& ff)
                                       (Share(counters[1], total) + "%").c_str(), bandText.c_str()),
                          0, itemData);
     }
-    ff.b.AddBlankResultLine(ResultsHidden() ? 1 : 0);
+    ff.b.AddBlankResultLine(ResultsHidden(ff.f) ? 1 : 0);
 }
 
 // Axes whose pierce coordinate the pierce-axis code reports (-1 for none).
@@ -211,7 +211,7 @@ void FormatLineResult(ResultLineBuilder& builder, ent_tp& feature)
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();
     builder.BeginFeatureLines(feature);
-    if (ResultsHidden()) {
+    if (ResultsHidden(feature)) {
         ff.EmitHidden();
         return;
     }

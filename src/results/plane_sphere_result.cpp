@@ -23,7 +23,7 @@ void FormatPlaneResult(ResultLineBuilder& builder, ent_tp& feature)
     FeatureFormat ff(builder, feature);
     builder.ClearResultColumns();
     builder.BeginFeatureLines(feature);
-    if (ResultsHidden()) {
+    if (ResultsHidden(feature)) {
         ff.EmitHidden();
         return;
     }
@@ -64,7 +64,7 @@ void FormatSphereResult(ResultLineBuilder& builder, ent_tp& feature)
     const char sizeCode = feature.m_geometry.sphere.sizeMode;
     const double radius = feature.m_geometry.sphere.radius;
     ToleranceRecord size = ff.Record(Slot::R);
-    if (ResultsHidden()) {
+    if (ResultsHidden(feature)) {
         builder.AddSizeLine(true, sizeCode, radius, &size, feature.m_formatFlags, ff.Spc(3), ff.Pe(3), ff.Off(3),
                             feature);
         ff.EmitHidden();

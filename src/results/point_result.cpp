@@ -124,7 +124,7 @@ void FormatPointResult(ResultLineBuilder& builder, ent_tp& feature)
         feature.m_toleranceGroup = 0;
     }
     builder.BeginFeatureLines(feature);
-    if (ResultsHidden()) {
+    if (ResultsHidden(feature)) {
         ff.EmitHidden();
         return;
     }

@@ -215,11 +215,9 @@ bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObj
         FormatDeletedFeature(builder);
         return false;
     }
-    // The formatters read the feature's own word from the global one while it is shown;
-    // afterwards the program's word comes back, or the next feature measured would take
-    // this one's hidden and unit bits with it.
-    const std::uint32_t programWord = g_formatFlags.GetWord();
-    g_globalData.Format().TakeFeatureWord(feature.m_formatFlags.GetWord());
+    // The formatters take the feature's own word; the program's word is never touched, so
+    // the next feature measured cannot take this one's hidden and unit bits.
+    builder.SetShownFeatureWord(feature.m_formatFlags.GetWord());
     builder.SetProgram(FeaturesOf(program));
     Dispatch(builder, feature, program, programPath);
     builder.SetProgram(nullptr);
@@ -227,7 +225,7 @@ bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObj
         builder.AddHitListing(feature);
     if (settings.printMotion)
         builder.AddMotionListing(&feature);
-    g_globalData.Format().Take(programWord);
+    builder.SetShownFeatureWord(std::nullopt);
     return true;
 }
 
@@ -237,7 +235,6 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
     // Every feature asks the same settings: the profile is looked at once for the rebuild.
     const CProfileReadScope settingsRead;
     ResultLineBuilder& b = list.GetBuilder();
-    const std::uint32_t programWord = g_formatFlags.GetWord(); // each shown feature borrows it
     g_globalData.Options().SetOutOfTolerance(false);
     list.RemoveAllLines();
     list.SetRedraw(false);
@@ -294,7 +291,6 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
                 skip = false;
                 continue;
             }
-            g_globalData.Format().TakeFeatureWord(f->m_formatFlags.GetWord());
             if (f->m_kind == Kind::Version) {
                 g_globalData.Options().SetEditLock(PasswordSet(*f));
             } else if (printMotion) {
@@ -309,7 +305,6 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
                 AddNoOutOfToleranceMessage(b);
         }
     }
-    g_globalData.Format().Take(programWord);
     g_globalData.Format().ClearDeleted();
     list.SetRedraw(true);
     return completed;

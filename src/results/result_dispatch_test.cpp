@@ -14,7 +14,9 @@
 #include "support/fake_services.h"
 #include "support/test_paths.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <fstream>
 
 using namespace resulttest;
@@ -323,6 +325,57 @@ TEST_F(ResultRebuildTest, StopsAtAnUnreadableCadModelWithRedrawingOn)
     EXPECT_EQ(m_largestId, 3u) << "not every id was seen: later ids go on from the last";
     EXPECT_EQ(Lines(), Join({m_header, m_point, m_circle}));
     EXPECT_TRUE(m_list.IsRedrawOn());
+}
+
+TEST_F(ResultRebuildTest, NoFeatureShownChangesTheProgramsFormatWord)
+{
+    // A metric feature whose results are hidden, and a CAD import step after it: what runs
+    // between and during the features sees the program's inch word, whatever the features'.
+    auto hidden = MakeFeature(Kind::Point, 3, '6', 1.0);
+    hidden->m_formatFlags.SetWord(Bitflags::kMetric | Bitflags::kNotPrinted | Bitflags::kPolar);
+    Add(std::move(hidden), 14);
+    auto import = Step(4, 950);
+    std::strcpy(import->m_geometry.step.text, "part.igs");
+    Add(std::move(import), 15);
+    const std::uint32_t programWord = Bitflags::kBilateral;
+    g_formatFlags.SetWord(programWord);
+    struct Case {
+        const char* name;
+        bool failingFormatter; // the list's last-resort catch keeps the document
+    };
+    const Case cases[] = {{"a whole rebuild", false}, {"a rebuild cut short by an exception", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> seen;
+        m_hooks.showFeature = [&](ent_tp& f) {
+            seen.push_back(g_formatFlags.GetWord());
+            if (c.failingFormatter && f.m_featureNumber == 3)
+                throw std::runtime_error("formatter failed");
+            ShowFeatureLines(Builder(), f, &m_program, "C:\\Parts\\PART7.PDX");
+            seen.push_back(g_formatFlags.GetWord());
+        };
+        m_hooks.readCadModel = [&](ent_tp&) {
+            seen.push_back(g_formatFlags.GetWord());
+            return true;
+        };
+        int count = 0;
+        if (c.failingFormatter)
+            EXPECT_THROW((void)RebuildResultLines(m_list, &m_program, true, m_hooks, count, m_largestId), std::runtime_error);
+        else
+            EXPECT_TRUE(RebuildResultLines(m_list, &m_program, true, m_hooks, count, m_largestId));
+        ASSERT_FALSE(seen.empty());
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], programWord) << "call " << i;
+        EXPECT_EQ(g_formatFlags.GetWord(), programWord) << "the next feature measured takes the program's word";
+        if (!c.failingFormatter) {
+            // The hidden metric point shows its title line alone, without the blank line.
+            const auto lines = Lines();
+            const auto title = std::find_if(lines.begin(), lines.end(), [](const ListLine& l) { return l.itemData == 30000; });
+            ASSERT_NE(title, lines.end());
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const ListLine& l) { return l.itemData == 30000; }), 1);
+        }
+        m_list.SetRedraw(true);
+    }
 }
 
 // More records than 16 bits can count, signed or not: the count the rebuild gives back, and

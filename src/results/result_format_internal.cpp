@@ -75,7 +75,7 @@ void FeatureFormat::DirectionLine()
 
 void FeatureFormat::Emit()
 {
-    b.EmitFeatureLines(ResultsHidden() ? 1 : 0, f.m_featureNumber);
+    b.EmitFeatureLines(ResultsHidden(f) ? 1 : 0, f.m_featureNumber);
 }
 
 void FeatureFormat::EmitHidden()
@@ -97,9 +97,9 @@ template std::uint16_t GeometryValue<std::uint16_t>(const ent_tp&, int);
 template std::int32_t GeometryValue<std::int32_t>(const ent_tp&, int);
 template double GeometryValue<double>(const ent_tp&, int);
 
-bool ResultsHidden()
+bool ResultsHidden(const ent_tp& f)
 {
-    return g_formatFlags.IsBitSet(formatbit::kNotPrinted);
+    return f.m_formatFlags.IsBitSet(formatbit::kNotPrinted);
 }
 
 bool TolerancingOn()

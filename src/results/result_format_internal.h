@@ -104,8 +104,8 @@ private:
 template <typename T>
 T GeometryValue(const ent_tp& f, int position);
 
-/// True while the global format word hides the results (bit 6).
-[[nodiscard]] bool ResultsHidden();
+/// The feature's own format word hides its results (bit 6).
+[[nodiscard]] bool ResultsHidden(const ent_tp& feature);
 /// The program's tolerancing switch.
 [[nodiscard]] bool TolerancingOn();
 /// Bit n of the report filter.

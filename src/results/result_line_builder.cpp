@@ -657,7 +657,7 @@ void ResultLineBuilder::EmitFeatureLines(std::uint8_t suppress, int featureNumbe
             m_ootOutput = true;
     }
     if (added > 0 && m_shown[0])
-        AddBlankResultLine(g_formatFlags.IsBitSet(formatbit::kNotPrinted) ? 1 : 0);
+        AddBlankResultLine((m_shownWord.value_or(g_formatFlags.GetWord()) & (1u << formatbit::kNotPrinted)) != 0 ? 1 : 0);
     m_itemData = 0;
 }
 

@@ -4,6 +4,7 @@
 // list with the feature's item data. Texts are Windows-1252.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class Bitflags;
@@ -113,6 +114,9 @@ public:
     /// The blank line after a block (not when suppressed, nor in tagged-only mode for a
     /// block without a print-exception mark).
     void AddBlankResultLine(std::uint8_t suppress);
+    /// The format word of the feature being shown: its hidden bit decides the blank line
+    /// after its block. None: the program's word decides.
+    void SetShownFeatureWord(std::optional<std::uint32_t> word) { m_shownWord = word; }
     /// One line per hit: position (machine inches) and tag.
     void AddHitListing(const ent_tp& feature);
     /// One line per motion point of the feature's path.
@@ -160,6 +164,7 @@ private:
     bool m_always[kLines] = {}; ///< shown in every print mode with its feature
     int m_last = 0;
     int m_itemData = 0;
+    std::optional<std::uint32_t> m_shownWord;
     int m_blockNumber = 0;   ///< number PutFeatureNumber wrote; the item data of text steps
     bool m_ootOutput = false;
     int m_ownCounters[5] = {};

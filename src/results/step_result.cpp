@@ -44,7 +44,7 @@ void OneLineRecord(ResultLineBuilder& b, ent_tp& record, int number)
     b.PutFeatureNumber(record);
     b.PadResultColumn(6);
     b.BeginFeatureLines(record);
-    b.EmitFeatureLines(ResultsHidden() ? 1 : 0, number);
+    b.EmitFeatureLines(ResultsHidden(record) ? 1 : 0, number);
 }
 
 int AnglePrecision()

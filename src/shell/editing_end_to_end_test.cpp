@@ -22,7 +22,9 @@
 #include "model/main_object.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
+#include "platform/file_io.h"
 #include "platform/ob_list.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
@@ -37,8 +39,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -486,4 +491,66 @@ TEST_F(EditingEndToEndTest, AManualRunRestartsFromAFeatureChosenInTheJumpDialog)
     ASSERT_EQ(shapes.size(), 2u) << "each feature once";
     EXPECT_EQ(shapes[0].kind, Kind::Plane);
     EXPECT_NEAR(shapes[1].z, 1.5, 0.01);
+}
+
+TEST_F(EditingEndToEndTest, AConeRecalledAtItsApexReachesTheRealTimeRecordWithEveryTaggedCoordinate)
+{
+    // A cone as measured: radius 0.5 at (3, 4, 0) growing to 1.0 at (3, 4, 2), so its apex
+    // lies at (3, 4, -2).
+    FeatureStore& store = m_frame->m_store;
+    auto* cone = new ent_tp;
+    cone->m_kind = Kind::Cone;
+    cone->m_creationCode = 'M';
+    cone->m_planeCode = '2';
+    ConeGeometry& g = cone->m_geometry.cone;
+    const double p1[3] = {3.0, 4.0, 0.0};
+    const double p2[3] = {3.0, 4.0, 2.0};
+    for (int i = 0; i < 3; ++i) {
+        g.axisPoint1[i] = p1[i];
+        g.axisPoint2[i] = p2[i];
+        cone->m_location[i] = p1[i];
+    }
+    g.radius1 = 0.5;
+    g.radius2 = 1.0;
+    g.sizeMode = '6';
+    g.includedAngle = 2.0 * std::atan(0.25) * 180.0 / std::numbers::pi;
+    cone->m_featureNumber = store.TakeNextFeatureNumber();
+    store.AssignFeatureId(*cone);
+    store.AddFeature(cone);
+    const int number = cone->m_featureNumber;
+
+    // Construct > Recall Feature: the cone, at its apex (3D).
+    m_script.OnDialog(CFeatRecall::IDD, [number](CDialogScript& d) {
+        d.Type(CFeatRecall::kNumber, std::to_string(number));
+        d.Click(CFeatRecall::kChoices[3]);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRecallFeature));
+    AfxPumpMessages();
+    ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    auto* apex = static_cast<ent_tp*>(store.Program()->m_featureList->GetTail());
+    ASSERT_EQ(apex->m_kind, Kind::Cone);
+    ASSERT_EQ(apex->m_creationCode, 'R');
+    // Its X, Y and Z tagged for SPC, as the Feature Tags rows of an apex set them.
+    apex->m_spcFlags = (1u << 0) | (1u << 1) | (1u << 2);
+
+    const std::string spcFolder = m_dir + "/spc";
+    std::filesystem::create_directories(spcFolder);
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default SPC Dir", spcFolder + "/"));
+    ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "SPC RealTime Record", 1));
+    m_frame->m_files->m_programPath = m_dir + "/parts/apex.PDX";
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    m_frame->m_files->m_titlePath = m_frame->m_files->m_programPath;
+
+    // What the end of a run writes.
+    m_frame->m_run->host.WriteRunOutputs("apex");
+    ASSERT_TRUE(std::filesystem::exists(spcFolder + "/apex.RTS")) << "the record holds no item";
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(spcFolder + "/apex.RTS");
+    const std::string record(bytes.begin(), bytes.end());
+    const int precision = g_globalData.Display().Precision();
+    for (const auto& [name, value] : {std::pair{"X", 3.0}, {"Y", 4.0}, {"Z", -2.0}}) {
+        SCOPED_TRACE(name);
+        const std::string item = Format("\t\"%d3D_CONE_%s\"\t%.*lf", apex->m_featureNumber, name, precision, value);
+        EXPECT_NE(record.find(item), std::string::npos) << record;
+    }
 }

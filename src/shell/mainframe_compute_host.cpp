@@ -15,7 +15,7 @@ public:
     explicit CFrameComputeHost(CMainFrame& frame) : m_frame(frame) {}
     CComputeHooks* GetHooks() override { return m_frame.m_computeHooks; }
     const double* GetDirectionSum() override { return m_frame.m_machine->DirectionSum(); }
-    double* GetOffsetHit() override { return m_frame.m_machine->OffsetHit(); }
+    const double* GetOffsetHit() override { return m_frame.m_machine->OffsetHit(); }
     char DominantAxisCode(double i, double j, double k, bool reset) override
     {
         return m_frame.m_machine->DominantAxisCode(i, j, k, reset);

@@ -32,6 +32,8 @@
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
+#include "machine/rack/rack_settings.h"
+#include "probes/stylus_scr200.h"
 #include "probes/stylus_select.h"
 #include "shell/device_clock.h"
 #include "shell/proghead.h"
@@ -267,6 +269,42 @@ TEST_F(RackRunEndToEndTest, ARunWithTwoStyliPicksEachUpFromTheRackAndTheyMeasure
         EXPECT_NEAR(run[0]->m_location[i], taughtCentre[i], 0.001) << i;
     }
     EXPECT_NE(run[0]->GetDiameter(true), run[1]->GetDiameter(true)) << "two measurements, each with its noise";
+}
+
+TEST_F(RackRunEndToEndTest, ManualLoadsAndCancelOnTheBayPageAddNothingAndABayHoldsATipOnlyOnceItsParkEnded)
+{
+    // The simulator's bay 4 is full (a park into it trips); bay 5 is emptied for the tip.
+    m_machine->GetRack()->PutStylus(5, std::nullopt);
+    MakeActive(1); // tip 1 from bay 1 measures, as the operator left it
+    ASSERT_EQ(g_stylusDb.GetCurrentTipNumber(), 1);
+    PlaceBall(kBoreX, kBoreY, 6.0);
+    const std::vector<int> changesBefore = StylusChanges();
+    const int recordsBefore = m_frame->m_store.Program()->m_featureList->GetCount();
+    auto manualLoad = [this](CDialogScript& d, int bay) {
+        m_machine->FitStylus(StockedRackStylus(bay)); // the operator fits the new tip by hand
+        d.Click(StylusSCR200::kManualLoad);
+        m_script.AnswerMessageBox(IDOK); // "Wait for motion to stop, then attach the new probe ..."
+        d.Click(StylusSCR200::kFirstBay + static_cast<UINT>(bay - 1));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        AfxPumpMessages();
+    };
+    bool fourAfterTrip = true;
+    bool fiveAfterPark = false;
+    m_script.OnDialog([&](CDialogScript& d) {
+        manualLoad(d, 5);
+        fiveAfterPark = IsBayOccupied(5);
+        m_machine->ModeJOY();
+        manualLoad(d, 4);
+        fourAfterTrip = IsBayOccupied(4);
+        d.Click(IDCANCEL);
+    });
+    m_frame->SendMessage(WM_COMMAND, cmd::kRackBayStatus); // Alt+W
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    EXPECT_FALSE(fourAfterTrip) << "the park into bay 4 tripped: the bay holds no new tip";
+    EXPECT_TRUE(fiveAfterPark) << "the park into bay 5 ended there";
+    EXPECT_EQ(StylusChanges(), changesBefore) << "Cancel records no stylus change";
+    EXPECT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), recordsBefore) << "nor anything else";
 }
 
 } // namespace

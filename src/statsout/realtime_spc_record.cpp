@@ -149,6 +149,22 @@ void AxisAngles(Items& items, const ent_tp& f, const char* stem, bool plain)
     }
 }
 
+// A cone reported at its apex, as the results list shows it: the apex's three coordinates,
+// or its polar radius and three polar angles, whatever the working plane.
+void ApexItems(Items& items, const ent_tp& f)
+{
+    if (f.m_formatFlags.IsBitSet(formatbit::kPolar)) {
+        items.Characteristic(8, "3D_CONE_POLRAD", charindex::kPolarRadius);
+        items.Angle(5, "3D_CONE_AXY", Wrap180(f.GetCharacteristicValue(charindex::kPolarAngleXy, false, false)));
+        items.Angle(6, "3D_CONE_AYZ", Wrap180(f.GetCharacteristicValue(charindex::kPolarAngleYz, false, false)));
+        items.Angle(7, "3D_CONE_AZX", Wrap180(f.GetCharacteristicValue(charindex::kPolarAngleZx, false, false)));
+        return;
+    }
+    items.Characteristic(0, "3D_CONE_X", charindex::kX);
+    items.Characteristic(1, "3D_CONE_Y", charindex::kY);
+    items.Characteristic(2, "3D_CONE_Z", charindex::kZ);
+}
+
 void PointItems(Items& items, const ent_tp& f)
 {
     const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
@@ -260,13 +276,19 @@ std::vector<RealTimeSpcItem> RealTimeSpcItems(const ent_tp& f)
         AxisAngles(items, f, "CYL", false);
         break;
     case KindResult::kCone: {
-        RoundLocation(items, f, "CONE");
+        const bool apex = f.m_geometry.cone.formCode == kConeFormApex;
+        if (apex)
+            ApexItems(items, f);
+        else
+            RoundLocation(items, f, "CONE");
         items.Length(3, "CONE_DIA", ReportedValue(f, charindex::kDiameter, false, false));
         const int preset = std::clamp(g_globalData.Display().ToleranceColumn(), 0, kTolerancePresets - 1);
         items.Text(4, "CONE_INC_ANG",
                    FormatSignedAngle(f.GetCharacteristicValue(charindex::kIncludedAngle, false, false),
                                      g_anglePrecision[preset], &f.m_formatFlags));
-        AxisAngles(items, f, "CONE", false);
+        // A polar apex reports its own angles on the bits of the axis angles.
+        if (!(apex && polar))
+            AxisAngles(items, f, "CONE", false);
         break;
     }
     case KindResult::kSphere:

@@ -4,6 +4,8 @@
 #include "model/global_data.h"
 #include "statsout/realtime_spc_record.h"
 
+#include "model/reported_value.h"
+
 #include "model/ent_tp.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
@@ -132,6 +134,7 @@ TEST_F(RealTimeSpcRecordTest, NamesFollowKindPlaneAndDisplayMode)
         std::uint32_t spcBits;
         char sizeMode;
         std::vector<std::string> names;
+        int coneForm = kConeFormReference;
     };
     const std::uint32_t all = Bits({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11});
     const Case cases[] = {
@@ -153,6 +156,14 @@ TEST_F(RealTimeSpcRecordTest, NamesFollowKindPlaneAndDisplayMode)
          {"YZ_CYL_Y", "YZ_CYL_Z", "XY_CYL_RAD", "CYL_AXY", "CYL_AYZ", "CYL_AZX"}},
         {"cone in XY", Kind::Cone, '2', 0, all, '2',
          {"XY_CONE_X", "XY_CONE_Y", "CONE_DIA", "CONE_INC_ANG", "CONE_AXY", "CONE_AYZ", "CONE_AZX"}},
+        // The recall makes a cone reported at its apex with plane code '5'.
+        {"cone at its apex", Kind::Cone, '5', 0, all, '2',
+         {"3D_CONE_X", "3D_CONE_Y", "3D_CONE_Z", "CONE_DIA", "CONE_INC_ANG", "CONE_AXY", "CONE_AYZ", "CONE_AZX"},
+         kConeFormApex},
+        {"polar cone at its apex", Kind::Cone, '5', kPolar, all, '2',
+         {"3D_CONE_POLRAD", "3D_CONE_AXY", "3D_CONE_AYZ", "3D_CONE_AZX", "CONE_DIA", "CONE_INC_ANG"}, kConeFormApex},
+        {"cone in XY reported at its apex", Kind::Cone, '2', 0, Bits({0, 1, 2}), '2',
+         {"3D_CONE_X", "3D_CONE_Y", "3D_CONE_Z"}, kConeFormApex},
         {"polar sphere", Kind::Sphere, 'D', kPolar, all, '6',
          {"SPHERE_AXY", "SPHERE_AYZ", "SPHERE_AZX", "ZX_SPHERE_RAD"}},
         {"sphere", Kind::Sphere, 'D', 0, all, '6', {"ZX_SPHERE_X", "ZX_SPHERE_Y", "ZX_SPHERE_Z", "ZX_SPHERE_RAD"}},
@@ -173,8 +184,10 @@ TEST_F(RealTimeSpcRecordTest, NamesFollowKindPlaneAndDisplayMode)
             f.m_geometry.cylinder.sizeMode = c.sizeMode;
         if (c.kind == Kind::Sphere)
             f.m_geometry.sphere.sizeMode = c.sizeMode;
-        if (c.kind == Kind::Cone)
+        if (c.kind == Kind::Cone) {
             f.m_geometry.cone.sizeMode = c.sizeMode;
+            f.m_geometry.cone.formCode = c.coneForm;
+        }
         if (c.kind == Kind::Plane)
             f.m_geometry.plane.normal[2] = 1.0;
         EXPECT_EQ(Names(f), c.names);

@@ -15,8 +15,8 @@ public:
     [[nodiscard]] virtual CComputeHooks* GetHooks() = 0;
     /// Sum of the approach directions of the feature's hits (machine axes).
     [[nodiscard]] virtual const double* GetDirectionSum() = 0;
-    /// The last hit moved 0.002 back against its approach.
-    [[nodiscard]] virtual double* GetOffsetHit() = 0;
+    /// The last hit moved 0.002 back against its approach (machine coordinates).
+    [[nodiscard]] virtual const double* GetOffsetHit() = 0;
     /// Keypad code of the dominant axis of the direction in the current PCS; reset also
     /// zeroes the direction sum.
     virtual char DominantAxisCode(double i, double j, double k, bool reset) = 0;

@@ -73,7 +73,7 @@ class ScriptedComputeHost : public IComputeHost {
 public:
     CComputeHooks* GetHooks() override { return hooks; }
     const double* GetDirectionSum() override { return directionSum; }
-    double* GetOffsetHit() override { return offsetHit; }
+    const double* GetOffsetHit() override { return offsetHit; }
     char DominantAxisCode(double i, double j, double k, bool reset) override
     {
         const double direction[3] = {i, j, k};

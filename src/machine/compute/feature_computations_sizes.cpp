@@ -84,8 +84,10 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
     MachineToPcs(centrePcs, centre, Pcs().Current(), true);
     if (mode == FitMode::kMeasured || mode == FitMode::kAutoMeasured) {
         if (AutoDirection()) {
-            MachineToPcs(m_host.GetOffsetHit(), m_host.GetOffsetHit(), Pcs().Current(), true);
-            m_measuring.inside = IsInsideCircle(m_host.GetOffsetHit(), centrePcs, m_measuring.Plane(), radius);
+            // A copy: the link's offset hit stays in machine coordinates for the next computation.
+            double offsetPcs[3];
+            MachineToPcs(offsetPcs, m_host.GetOffsetHit(), Pcs().Current(), true);
+            m_measuring.inside = IsInsideCircle(offsetPcs, centrePcs, m_measuring.Plane(), radius);
         }
         radius = CompensateRadius(radius, g_stylusDb.GetCurrentTipRadius(), m_measuring.inside);
         g_globalData.Format().SetFromHits(true);

@@ -58,6 +58,44 @@ TEST_F(ComputeTest, CircleSizeByTheSideOfTheOffsetHit)
     }
 }
 
+TEST_F(ComputeTest, ACircleComputedTwiceInAPartSystemKeepsTheSideOfItsOffsetHit)
+{
+    // PCS 1 lies 5 inches along machine X: the bore's centre (1, 2) is (-4, 2) in it.
+    Pcs().Build(1).m_origin[0] = 5.0;
+    for (int r = 0; r < 3; ++r)
+        Pcs().Build(1).m_axes[r][r] = 1.0;
+    Pcs().Select(1);
+    struct Case {
+        const char* name;
+        bool newTouches; // measured again: the last new touch sets the offset hit afresh
+    };
+    const Case cases[] = {{"recomputed from the kept hits", false}, {"measured again", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseTip(0.04);
+        g_optionFlags.SetBit(17);
+        // Machine coordinates, inside the bore of radius 0.5 about (1, 2).
+        const double offset[3] = {1.49, 2.0, 3.0};
+        std::copy(offset, offset + 3, m_host.offsetHit);
+        const ent_tp* previous = LastRecord();
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass + 1);
+            SetHits(Ring({1, 2, 3}, 0.5, 8));
+            if (pass > 0 && c.newTouches)
+                std::copy(offset, offset + 3, m_host.offsetHit);
+            m_computations.ComputeCircle(FitMode::kMeasured, false);
+            ent_tp* record = LastRecord();
+            ASSERT_NE(record, nullptr);
+            ASSERT_NE(record, previous) << "each pass stores its circle";
+            previous = record;
+            EXPECT_TRUE(m_measuring.inside);
+            EXPECT_NEAR(record->m_geometry.circle.radius, 0.52, 1e-12) << "a bore grows by the tip radius";
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(m_host.offsetHit[i], offset[i]) << "the link's offset hit stays in machine coordinates";
+        }
+    }
+}
+
 TEST_F(ComputeTest, CircleThroughFeaturesIsNotCompensated)
 {
     UseTip(0.04);

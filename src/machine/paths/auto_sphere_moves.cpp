@@ -3,6 +3,7 @@
 #include "geometry/fit/hit_fits.h"
 #include "machine/motion_service.h"
 #include "model/global_data.h"
+#include "platform/auto_qual_profile.h"
 #include "platform/typed_profile.h"
 
 #include <cmath>
@@ -28,11 +29,11 @@ bool CAutoSphereMoves::SetParameters(double radius, Vec3 direction, Vec3 start, 
     m_pointsPerRing = pointsPerRing;
     m_refinePending = true;
     m_radiusCorrection = 0.0;
-    m_standOff = GetProfileDouble("PROBE SYSTEM", "Standoff", 0.25);
+    m_standOff = GetProfileDouble(autoqual::kSection, autoqual::kStandoffKey, autoqual::kDefaultStandoffInches);
     m_approachRadius = m_standOff + m_radius + m_radiusCorrection;
     m_valid = std::isfinite(radius) && radius >= 0.005 && IsFinite(direction) && IsFinite(start)
-              && std::abs(Norm(direction) - 1.0) <= kUnitTolerance && pointsPerRing >= 3 && pointsPerRing <= 9
-              && std::isfinite(m_standOff);
+              && std::abs(Norm(direction) - 1.0) <= kUnitTolerance && autoqual::HitsPerRingAccepted(pointsPerRing)
+              && autoqual::StandoffAccepted(m_standOff);
     return m_valid;
 }
 

@@ -21,9 +21,9 @@ public:
     virtual ~CAutoSphereMoves() = default;
 
     /// Stores every value and reports whether they make a path: radius at least 0.005,
-    /// a direction of length 1 within 1e-6, 3 to 9 points per ring, all finite. Reads the
-    /// stand-off ("PROBE SYSTEM"/"Standoff", default 0.25), clears the radius correction and
-    /// sets the refine flag.
+    /// a direction of length 1 within 1e-6, 3 to 9 points per ring, all finite, and a stored
+    /// stand-off ("PROBE SYSTEM"/"Standoff", default 0.25) inside its range (0.1 to 2 in).
+    /// Clears the radius correction and sets the refine flag.
     bool SetParameters(double radius, Vec3 direction, Vec3 start, int pointsPerRing);
     [[nodiscard]] bool IsValid() const { return m_valid; }
 

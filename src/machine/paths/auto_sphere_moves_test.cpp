@@ -1,6 +1,7 @@
 #include "machine/paths/auto_sphere_moves.h"
 
 #include "model/global_data.h"
+#include "platform/profile.h"
 #include "platform/typed_profile.h"
 #include "support/fake_motion_service.h"
 
@@ -55,6 +56,24 @@ TEST(AutoSphereMovesTest, ParameterLimits)
         EXPECT_EQ(moves.SetParameters(c.radius, c.direction, {0, 0, 1}, c.perRing), c.valid);
         EXPECT_EQ(moves.BuildMoves().empty(), !c.valid);
     }
+}
+
+TEST(AutoSphereMovesTest, AStoredStandOffOutOfItsRangeArmsNothing)
+{
+    struct Case {
+        const char* standoff;
+        bool valid;
+    };
+    const Case cases[] = {{"0.1000", true}, {"2.0000", true}, {"0.0999", false}, {"2.0001", false}, {"1e59", false},
+                          {"-0.25", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.standoff);
+        ASSERT_TRUE(WriteProfileString("PROBE SYSTEM", "Standoff", c.standoff));
+        CAutoSphereMoves moves;
+        EXPECT_EQ(moves.SetParameters(0.5, {0, 0, -1}, {0, 0, 1}, 4), c.valid);
+        EXPECT_EQ(moves.BuildMoves().empty(), !c.valid);
+    }
+    ASSERT_TRUE(DeleteProfileEntry("PROBE SYSTEM", "Standoff"));
 }
 
 TEST(AutoSphereMovesTest, CentreFromTheStartPointAlongTheDominantAxis)

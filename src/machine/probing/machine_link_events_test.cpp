@@ -445,7 +445,7 @@ TEST_F(MachineLinkEventsTest, DirectionBookkeepingByCommand)
         g_optionFlags.SetBit(17);
         Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 1});
         m_link.ResetDirectionSum();
-        std::fill_n(m_link.OffsetHit(), 3, 0.0);
+        m_link.ClearOffsetHit();
         m_link.Session().Measuring().SetApproach(c.directionBefore);
         Measure(c.command);
         Hit({5, 0, 0}, {-2, 0, 0});

@@ -1,5 +1,6 @@
 #include "machine/rack/scr200_moves.h"
 
+#include "devices/motion_tag.h"
 #include "machine/controller/jostrel.h"
 #include "machine/run/path_sender.h"
 #include "model/global_data.h"
@@ -146,6 +147,7 @@ bool CScr200Moves::PickUpTip(int bay)
     if (!EnsureMotorsOn())
         return false;
 
+    g_globalData.RackTip().ForgetParks();
     g_globalData.RackTip().RequestBay(bay);
     (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", bay);
     if (g_optionFlags.IsBitSet(optionbit::kRackTipLoaded))
@@ -168,7 +170,7 @@ bool CScr200Moves::PickUpTip(int bay)
     return true;
 }
 
-bool CScr200Moves::ParkTip(int bay)
+bool CScr200Moves::ParkTip(int bay, bool newTip)
 {
     DebugTrace(Format("Start Park This Tip bay %d\n", bay));
     CJostrel* control = m_controller ? m_controller() : nullptr;
@@ -182,7 +184,8 @@ bool CScr200Moves::ParkTip(int bay)
     const bool blend = GetProfileInt("SCR200", "SCR200 Blend", 0) != 0;
     const BayPoints& b = m_bays[bay - 1];
     SendBayMove(*control, b.loadStaging, blend, 0);
-    SendBayMove(*control, b.nominal, blend, -3);
+    g_globalData.RackTip().ParkSent(bay, newTip);
+    SendBayMove(*control, b.nominal, blend, PathCode::kRackTipUnloaded);
     SendBayMove(*control, b.pickUpPosition, blend, 0);
     SendBayMove(*control, b.pickUpStaging, blend, 0);
     control->SetTraverseSpeed(g_globalData.Motion().TraverseSpeed());
@@ -204,6 +207,7 @@ bool CScr200Moves::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, b
         return false;
     };
     SetRackSpeed(*control);
+    g_globalData.RackTip().ForgetParks();
     if (g_optionFlags.IsBitSet(optionbit::kRackTipLoaded) && parkFirst) {
         if (AfxMessageBox(kSafeLocation, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) == IDCANCEL)
             return giveUp();
@@ -237,7 +241,9 @@ bool CScr200Moves::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, b
     }
     if (!keepOnProbe) {
         control->ModeDCC();
-        ParkTip(bay);
+        // The bay holds the tip once the rack reports it released there (RackTipParked),
+        // not when the moves are sent: a move that trips is dropped with the rest.
+        ParkTip(bay, true);
         if (!mcr)
             MoveToStaging(-1);
         control->ModeJOY();
@@ -251,9 +257,15 @@ bool CScr200Moves::StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, b
         }
         control->SetTraverseSpeed(g_globalData.Motion().TraverseSpeed());
         g_globalData.RackTip().KeepTipOnProbe(bay);
+        SetBayOccupied(bay, true);
     }
-    SetBayOccupied(bay, true);
     return true;
+}
+
+void CScr200Moves::RackTipParked()
+{
+    if (const int bay = g_globalData.RackTip().ParkEnded())
+        SetBayOccupied(bay, true);
 }
 
 void CScr200Moves::SetBayOccupied(int bay, bool occupied)

@@ -35,11 +35,16 @@ public:
     /// Sends the pick-up sequence for the bay (parking the loaded tip first); false when
     /// nothing was sent.
     bool PickUpTip(int bay);
-    /// Sends the park sequence for the bay; false when nothing was sent.
-    bool ParkTip(int bay);
+    /// Sends the park sequence for the bay; false when nothing was sent. newTip: a tip fitted
+    /// by hand, which the bay holds once the rack reports it released there.
+    bool ParkTip(int bay, bool newTip = false);
     /// Records a tip that the operator fits by hand into the bay, parking it there or
-    /// keeping it on the probe; false when cancelled or refused.
+    /// keeping it on the probe; false when cancelled or refused. A parked tip's bay is
+    /// marked occupied by RackTipParked, when its move ended.
     bool StoreNewTipInBay(int bay, bool keepOnProbe, bool parkFirst, bool plainPrompt);
+    /// The rack reported the probe empty (path code kRackTipUnloaded): the bay of a new
+    /// tip parked by that move is marked occupied.
+    static void RackTipParked();
     /// Sets or clears the bay's occupancy and writes the word; a bay outside 1 to 6 changes
     /// and writes nothing.
     static void SetBayOccupied(int bay, bool occupied);

@@ -2,6 +2,8 @@
 // sequence makes, in order, and the module that ends up on the probe.
 #include "machine/rack/scr200_moves.h"
 
+#include "devices/motion_tag.h"
+
 #include "devices/jostrel_events.h"
 #include "devices/manual_scheduler.h"
 #include "devices/simulated_machine.h"
@@ -240,10 +242,14 @@ TEST_F(Scr200MovesTest, StoringANewTipParksItInTheBayAndMarksTheBay)
                       At("MoveToWithCode", Bay(4, kNominal), -3), At("MoveTo", Bay(4, kPickUpPosition)),
                       At("MoveTo", Bay(4, kPickUpStaging)), Speed(kTraverse), Staging(), Mode("ModeJOY"),
                       Speed(kTraverse)});
-    EXPECT_TRUE(IsBayOccupied(4));
-    EXPECT_EQ(GetProfileInt("PROBE SYSTEM", "SCR200", 0), 1 << 3);
+    EXPECT_FALSE(IsBayOccupied(4)) << "not before its park ended";
     ASSERT_TRUE(m_clock.RunUntilIdle(600000));
     EXPECT_EQ(m_machine->GetRack()->GetStylus(4), kLongStylus);
+    // The rack reports the tip released (-3); the program's path-code handler passes it on.
+    ASSERT_EQ(m_sink.codes, std::vector<int>{PathCode::kRackTipUnloaded});
+    CScr200Moves::RackTipParked();
+    EXPECT_TRUE(IsBayOccupied(4));
+    EXPECT_EQ(GetProfileInt("PROBE SYSTEM", "SCR200", 0), 1 << 3);
 }
 
 TEST_F(Scr200MovesTest, ARackThatWasNeverSetUpIsRefusedAndNothingMoves)

@@ -4,6 +4,7 @@
 
 #include "devices/motion_tag.h"
 #include "machine/controller/jostrel.h"
+#include "machine/rack/scr200_moves.h"
 #include "model/feature_kinds.h"
 #include "model/feature_subtypes.h"
 #include "model/size_mode.h"
@@ -31,9 +32,10 @@ void RecordRackTipLoaded()
     (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Tip Loaded", 1);
 }
 
-// The rack reports the probe empty.
+// The rack reports the probe empty: a new tip parked by the move is now in its bay.
 void RecordRackTipUnloaded()
 {
+    CScr200Moves::RackTipParked();
     g_globalData.RackTip().TipRemoved();
     (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Loaded", 0);
     (void)WriteProfileInt("PROBE SYSTEM", "SCR200 Bay Requested", g_globalData.RackTip().RequestedBay());

@@ -357,10 +357,10 @@ TEST_F(RealTimeTagsTest, EveryOutputOfAConeTakesTheValueTheResultsListShows)
         {"diameter at an offset, apex down", false, kConeFormGaugeOffset, 0.5, kTagSize, "OD", '2', " Dia", "CONE_DIA"},
         {"depth at a diameter, apex up", true, kConeFormGaugeRadius, 1.5 * slope, kTagX, "Eff", '6', "   X", "XY_CONE_X"},
         {"depth at a diameter, apex down", false, kConeFormGaugeRadius, 1.5 * slope, kTagX, "Eff", '6', "   X", "XY_CONE_X"},
-        {"apex X, apex up", true, kConeFormApex, 0.0, kTagX, "X", '6', "   X", "XY_CONE_X"},
-        {"apex Z, apex up", true, kConeFormApex, 0.0, kTagZ, "Z", '8', "   Z", ""},
-        {"apex Z, apex down", false, kConeFormApex, 0.0, kTagZ, "Z", '8', "   Z", ""},
-        {"apex polar angle, apex up", true, kConeFormApex, 0.0, kTagAxy, "AX/Y", 'A', " PXY", "", true},
+        {"apex X, apex up", true, kConeFormApex, 0.0, kTagX, "X", '6', "   X", "3D_CONE_X"},
+        {"apex Z, apex up", true, kConeFormApex, 0.0, kTagZ, "Z", '8', "   Z", "3D_CONE_Z"},
+        {"apex Z, apex down", false, kConeFormApex, 0.0, kTagZ, "Z", '8', "   Z", "3D_CONE_Z"},
+        {"apex polar angle, apex up", true, kConeFormApex, 0.0, kTagAxy, "AX/Y", 'A', " PXY", "3D_CONE_AXY", true},
     };
     g_globalData.Display().SetPrecision(4);
     for (const Case& c : cases) {
