@@ -456,6 +456,33 @@ TEST_F(ReportRendererTest, ConciseReportShadesEverySecondBodyLine)
     EXPECT_EQ(fills, 1); // the heading band only
 }
 
+TEST_F(ReportRendererTest, ConciseTitleLongerThanItsColumnEndsInAnEllipsis)
+{
+    // "OD XY Cone (RCL 12 ..." was cut inside a letter at the column's edge, with no sign of the cut.
+    struct Case { const char* name; const char* label; bool elided; };
+    const Case cases[] = {{"short label printed whole", "Bore A", false},
+                          {"long label elided", "Outer diameter of the flange boss near datum surface B", true}};
+    int number = 0;
+    for (const Case& c : cases)
+        AddCircle(++number, 1.0, 1.0, 0.001).m_label = c.label;
+    Print(kConciseReport);
+    ASSERT_FALSE(m_device.pages.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string label = c.label;
+        const DrawOp* title = FindTextStarting(m_device.pages[0], label.substr(0, 6));
+        ASSERT_NE(title, nullptr);
+        if (!c.elided) {
+            EXPECT_EQ(title->text, label);
+            continue;
+        }
+        ASSERT_LT(title->text.size(), label.size());
+        EXPECT_EQ(title->text.back(), '\x85') << title->text << ": the cut is marked by an ellipsis";
+        const std::string kept = title->text.substr(0, title->text.size() - 1);
+        EXPECT_EQ(label.rfind(kept, 0), 0u) << "whole letters of the name before it";
+    }
+}
+
 TEST_F(ReportRendererTest, ConciseLineRowsNeverOverlap)
 {
     auto f = MakeFeature(Kind::Line, 1, '5');
