@@ -606,9 +606,17 @@ TEST_F(ReportRendererTest, ARecalledFeatureNamesItsSourceOnce)
         SCOPED_TRACE(mode);
         m_device.Reset();
         ASSERT_TRUE(Print(mode).printed);
+        EXPECT_EQ(countOn("(RCL -1)"), 0) << "a recall from the CAD model has no source feature";
+        if (mode == kConciseReport) {
+            // The concise title column ends the names in an ellipsis: each names a recall once.
+            EXPECT_EQ(countOn("(RCL"), 2);
+            for (const DrawOp& op : m_device.pages.at(0))
+                if (const size_t first = op.text.find("(RCL"); first != std::string::npos)
+                    EXPECT_EQ(op.text.find("(RCL", first + 1), std::string::npos) << op.text;
+            continue;
+        }
         EXPECT_EQ(countOn("(RCL 1"), 1);
         EXPECT_EQ(countOn("(RCL CAD Feat. #7)"), 1);
-        EXPECT_EQ(countOn("(RCL -1)"), 0) << "a recall from the CAD model has no source feature";
     }
     SetFeatureNumberLookup({});
 }
