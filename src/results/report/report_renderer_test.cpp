@@ -608,8 +608,9 @@ TEST_F(ReportRendererTest, ARecalledFeatureNamesItsSourceOnce)
         ASSERT_TRUE(Print(mode).printed);
         EXPECT_EQ(countOn("(RCL -1)"), 0) << "a recall from the CAD model has no source feature";
         if (mode == kConciseReport) {
-            // The concise title column ends the names in an ellipsis: each names a recall once.
-            EXPECT_EQ(countOn("(RCL"), 2);
+            // The concise title column is too narrow for the recall note: the names end in an
+            // ellipsis there, and none names a recall twice.
+            EXPECT_EQ(countOn("\x85"), 2);
             for (const DrawOp& op : m_device.pages.at(0))
                 if (const size_t first = op.text.find("(RCL"); first != std::string::npos)
                     EXPECT_EQ(op.text.find("(RCL", first + 1), std::string::npos) << op.text;
