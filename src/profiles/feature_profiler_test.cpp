@@ -144,6 +144,8 @@ public:
 struct ProfilerTest : ::testing::Test {
     void SetUp() override
     {
+        // The limits typed in one test are kept in the profile: each test starts from its own.
+        SetProfileFolder(testsupport::MakeTempDir("profiler"));
         g_globalData.Display().SetPrecision(4);
         Pcs().Select(0);
         host.m_session.Measuring().SetWorkingPlane('2');
@@ -153,6 +155,7 @@ struct ProfilerTest : ::testing::Test {
     {
         delete host.m_slot;
         host.m_slot = nullptr;
+        SetProfileFolder("");
     }
     FeatureStore store;
     FakeProgramDocument document{store};
