@@ -119,5 +119,6 @@ private:
     IMeasuredCommand& m_measured;
     CadModelStore m_store;
     int m_unitChoice = 0; ///< IGES unit flag chosen for the file being read; 0: the file's own
+    std::string m_readDetail; ///< why the last read failed, as the reader says it; empty when it cannot say
     std::string m_confirmedCloudPath; ///< a run's fitted-cloud file the operator accepted
 };

@@ -155,21 +155,28 @@ TEST_F(CadCommandsTest, EveryFailedReadShowsTheImportsOwnMessageAndClosesTheBusy
     const size_t h = damagedGlobal.find('H', g + 8);
     ASSERT_NE(h, std::string::npos);
     damagedGlobal.replace(g + 8, h - g - 8, "99999999999999999999");
-    const std::vector<std::string> refused = {"There were no Surfaces / Curves in CAD file.",
-                                              "NOT ABLE TO READ FROM FILE."};
+    // One message a failed read (a damaged file gave two), saying why.
+    const std::vector<std::string> refused = {"NOT ABLE TO READ FROM FILE."};
+    // The Parameter Data section cut after its first record, at a record's end.
+    const size_t firstParameter = block.find("P0000001\n");
+    ASSERT_NE(firstParameter, std::string::npos);
+    const std::string cutInData = block.substr(0, firstParameter + 9);
     struct Case {
         const char* name;
         std::string text;
         bool cancel;
         bool read;                     // a model results
         std::vector<std::string> said; // the messages, in turn
+        const char* reason;            // the last line of the one message
     };
     const Case cases[] = {
-        {"translator crash", testsupport::IgesWithSelfPointingTrimmedSurface(block), false, false, refused},
-        {"cut short", block.substr(0, block.size() / 3), false, false, refused},
+        {"translator crash", testsupport::IgesWithSelfPointingTrimmedSurface(block), false, false, refused,
+         "The IGES translator stopped on the file's data, which is damaged."},
+        {"cut short in the directory", block.substr(0, block.size() / 3), false, false, refused, nullptr},
+        {"cut short in the parameter data", cutInData, false, false, refused, nullptr},
         // The unit comes from the translator's own reading of the section then.
-        {"damaged global section", damagedGlobal, false, true, {}},
-        {"stopped by the operator", block, true, false, {}},
+        {"damaged global section", damagedGlobal, false, true, {}, nullptr},
+        {"stopped by the operator", block, true, false, {}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +191,9 @@ TEST_F(CadCommandsTest, EveryFailedReadShowsTheImportsOwnMessageAndClosesTheBusy
         EXPECT_EQ(m_commands.GetStore().HasModel(), c.read);
         EXPECT_EQ(m_host.steps.size(), c.read ? 1u : 0u);
         EXPECT_EQ(m_host.busyBoxes, 0);
-        EXPECT_FALSE(m_host.progress.empty()) << "the busy box followed the read";
+        // A file cut short is told before the translator starts, without progress.
+        const bool cutShort = std::string(c.name).rfind("cut short", 0) == 0;
+        EXPECT_EQ(m_host.progress.empty(), cutShort) << "the busy box followed the translator's read";
         // Each message: the import's own text, then the file and why, with only OK.
         std::vector<std::string> said;
         for (size_t i = before; i < m_driver.MessageBoxes().size(); ++i) {
@@ -198,6 +207,11 @@ TEST_F(CadCommandsTest, EveryFailedReadShowsTheImportsOwnMessageAndClosesTheBusy
             ASSERT_NE(reason, std::string::npos) << text;
             EXPECT_EQ(text.substr(file + 1, reason - file - 1), path);
             EXPECT_GT(text.size(), reason + 10) << "a reason follows the file: " << text;
+            const std::string why = text.substr(reason + 1);
+            if (c.reason)
+                EXPECT_EQ(why, c.reason);
+            else
+                EXPECT_EQ(why.rfind("The file is cut short: ", 0), 0u) << why;
         }
         EXPECT_EQ(said, c.said);
         ExpectScriptDone();

@@ -160,6 +160,7 @@ std::string IgesReadFailure(long status)
     case HW_IGES_NOTHING_READ: return "The file holds no surface and no curve that could be read.";
     case HW_IGES_TRANSLATOR_FAILED: return "The IGES translator stopped on the file's data, which is damaged.";
     case HW_IGES_LOCATE_ABANDONED: return "No other file was chosen in its place.";
+    case HW_IGES_CUT_SHORT: return "The file is cut short: it ends before the last record it counts.";
     default: return Format("The IGES reader returned status %ld.", status);
     }
 }
@@ -181,7 +182,9 @@ void CadCommands::OnImportIges()
     // A file located under another name was read all the same: it is recorded with
     // the name it was found under.
     if (status != IW_SUCCESS && status != kLocated) {
-        AfxMessageBox(Format("%s\n%s\n%s", LoadString(1003).c_str(), path.c_str(), IgesReadFailure(status).c_str()),
+        // One message: the reader's own reason where it has one, else the status's.
+        const std::string reason = m_readDetail.empty() ? IgesReadFailure(status) : m_readDetail;
+        AfxMessageBox(Format("%s\n%s\n%s", LoadString(1003).c_str(), path.c_str(), reason.c_str()),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -235,12 +238,11 @@ long CadCommands::ReadIgesModel(std::string& path)
                     status = kLocated;
                 }
             }
-        } else if (status != HW_IGES_LOCATE_ABANDONED && status != HW_IGES_CANCELLED && info.faceCount == 0 &&
-                   info.curveCount == 0) {
-            AfxMessageBox(Format("%s\n%s\n%s", LoadString(994).c_str(), path.c_str(), IgesReadFailure(status).c_str()),
-                          MB_OK | MB_ICONEXCLAMATION);
         }
+        // No message of its own for any other failure: its callers say the file could not be
+        // read, and why, in one message.
     }
+    m_readDetail = status == IW_SUCCESS || status == kLocated ? std::string() : info.detail;
     return status;
 }
 

@@ -24,7 +24,8 @@ const CDialogTemplateRegistration kDataEntryTemplate(CDataEntry::IDD, [] {
         Group("", Row{Static(CDataEntry::kPrompt).Right().Stretch(), Edit(CDataEntry::kEntry).Width(110)}),
         Group("Valid Range", Row{Static(CDataEntry::kMinimum).Center().Stretch(), Label("to"),
                                  Static(CDataEntry::kMaximum).Center().Stretch()}),
-        Static(CDataEntry::kMessage).Width(300).Height(34),
+        // As many lines as the message has: the cone's run to five, with their example last.
+        Static(CDataEntry::kMessage).Width(300),
         OkCancel(),
     });
 });

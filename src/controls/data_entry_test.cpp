@@ -239,6 +239,33 @@ TEST(CDataEntryTest, APresetMessageTextIsKept)
     entry.DoModal();
 }
 
+TEST(CDataEntryTest, EveryLineOfALongMessageShows)
+{
+    // The cone's four- and five-line messages showed two lines: their "Example:" never.
+    struct Case { const char* name; int messageId; };
+    const Case cases[] = {{"cone offset", 213}, {"cone diameter", 214}, {"one line", kMessage}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedDriver script;
+        CDataEntry entry;
+        entry.Setup(0, 0, 100, 4, c.messageId, 126, false);
+        script.OnDialog([&](CDialogScript& d) {
+            EXPECT_EQ(d.Text(CDataEntry::kMessage), LoadString(static_cast<unsigned>(c.messageId)));
+            EXPECT_TRUE(d.ShowsWholeText(CDataEntry::kMessage));
+            EXPECT_TRUE(d.ShowsWholeText(CDataEntry::kPrompt));
+            d.SaveImage(testsupport::OutputDir() + "/data_entry_" + std::to_string(c.messageId) + ".png");
+            // The range message in its place fits too.
+            d.Type(CDataEntry::kEntry, "300");
+            d.Click(IDOK);
+            EXPECT_EQ(d.Text(CDataEntry::kMessage), kRangeMessage);
+            EXPECT_TRUE(d.ShowsWholeText(CDataEntry::kMessage));
+            d.Click(IDCANCEL);
+        });
+        entry.DoModal();
+        EXPECT_TRUE(script.Errors().empty());
+    }
+}
+
 // PNG: the signature, then the IHDR chunk with width and height as big-endian 32-bit words.
 std::pair<std::uint32_t, std::uint32_t> PngSize(const std::vector<std::uint8_t>& png)
 {

@@ -23,6 +23,8 @@ inline constexpr IwStatus HW_IGES_WRITE_FAILED = 2005;
 inline constexpr IwStatus HW_IGES_TRANSLATOR_FAILED = 2006;
 /// The read was stopped on request.
 inline constexpr IwStatus HW_IGES_CANCELLED = 2007;
+/// The file ends before the records its Terminate record counts (HwIgesImport::detail says where).
+inline constexpr IwStatus HW_IGES_CUT_SHORT = 2008;
 
 /// What one read hands over, already in inches.
 struct HwIgesImport {
@@ -39,6 +41,8 @@ struct HwIgesImport {
     /// The signal that ended the translator's process (HW_IGES_TRANSLATOR_FAILED), 0 when
     /// it answered or ended by itself.
     int translatorSignal = 0;
+    /// Why the read failed, where the status alone cannot say (HW_IGES_CUT_SHORT).
+    std::string detail;
 };
 
 /// How a read goes: the length of a unit the file states but this reader does not know,
@@ -52,8 +56,8 @@ struct HwIgesReadOptions {
     std::function<bool(int percent)> progress;
 };
 
-/// Reads an IGES file: HW_IGES_FILE_NOT_FOUND when it does not exist, HW_IGES_BAD_FILE
-/// when it cannot be parsed, HW_IGES_NOTHING_READ when it holds no face or curve. Every
+/// Reads an IGES file: HW_IGES_FILE_NOT_FOUND when it does not exist, HW_IGES_CUT_SHORT
+/// when it ends before its last record, HW_IGES_BAD_FILE when it cannot be parsed, HW_IGES_NOTHING_READ when it holds no face or curve. Every
 /// shape read is scaled from the file's unit to inches. The translator runs in a child
 /// process that hands the shapes back, so that damaged data that crashes it cannot take
 /// the program along: HW_IGES_TRANSLATOR_FAILED then. Never throws.

@@ -5,6 +5,7 @@
 // that could not be read, never a crash of the program.
 #include "kernel/iges_io.h"
 
+#include "kernel/iges_sections.h"
 #include "kernel/kernel_internal.h"
 
 #include <BinTools.hxx>
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <iomanip>
 #include <locale>
 #include <poll.h>
@@ -170,6 +173,14 @@ IwStatus hwiges_ReadIges(const std::string& path, HwIgesImport& out, const HwIge
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return HW_IGES_FILE_NOT_FOUND;
+    // A file cut short would reach the translator as one that holds nothing readable.
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        out.detail = IgesCutShortReason(text);
+        if (!out.detail.empty())
+            return HW_IGES_CUT_SHORT;
+    }
     Fd result(::memfd_create("kalvex-iges", MFD_CLOEXEC));
     int pipeFds[2];
     if (result.Get() < 0 || ::pipe2(pipeFds, O_CLOEXEC) != 0)

@@ -1,5 +1,6 @@
 #include "library/library_book.h"
 
+#include "library/library_file.h"
 #include "model/ent_tp.h"
 #include "platform/string_table.h"
 
@@ -64,6 +65,11 @@ int LibraryBook::AddEntry(int tab, LibraryRecords entry)
 std::string LibraryBook::EntryName(int tab, int entry) const
 {
     return GetStepText(*Tab(tab).entries.at(static_cast<std::size_t>(entry)).front());
+}
+
+double LibraryBook::EntryTime(int tab, int entry) const
+{
+    return GetCreationTime(*Tab(tab).entries.at(static_cast<std::size_t>(entry)).front());
 }
 
 void LibraryBook::RenameEntry(int tab, int entry, const std::string& name)

@@ -32,6 +32,9 @@ public:
     int AddEntry(int tab, LibraryRecords entry);
     /// The displayed name of an entry: its header's text.
     [[nodiscard]] std::string EntryName(int tab, int entry) const;
+    /// When the entry was extracted, as its header records it: seconds since 1970 UTC; 0 when
+    /// the header holds no time.
+    [[nodiscard]] double EntryTime(int tab, int entry) const;
     /// Changes the header text only: links and lookups keep using the label.
     void RenameEntry(int tab, int entry, const std::string& name);
     /// Removes the entries at the rows (any order).

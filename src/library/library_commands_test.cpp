@@ -5,6 +5,7 @@
 #include "library/library_commands.h"
 
 #include "library/library_book.h"
+#include "library/library_file.h"
 #include "library/library_dialog.h"
 #include "library/library_host.h"
 #include "library/library_store.h"
@@ -17,6 +18,7 @@
 #include "model/main_object.h"
 #include "model/option_bits.h"
 #include "platform/file_io.h"
+#include "platform/date_time.h"
 #include "platform/ob_list.h"
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/scripted_driver.h"
@@ -322,6 +324,28 @@ TEST_F(LibraryCommandsTest, TabsShowTheirOwnEntries)
     });
     m_commands.OnLibraries();
     EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+}
+
+TEST_F(LibraryCommandsTest, LastModifiedShowsTheDayEachEntryWasExtracted)
+{
+    // The column stood empty.
+    ExtractAndClose("Pin", 2, 2, 2);
+    const LibraryLoad load = LoadLibrary(m_path);
+    ASSERT_EQ(load.status, LibraryLoad::Status::kLoaded);
+    ASSERT_EQ(load.tabs.at(0).entries.size(), 1u);
+    const double extracted = GetCreationTime(*load.tabs[0].entries[0].front());
+    ASSERT_GT(extracted, 0.0);
+    std::string shown;
+    m_script.OnDialog(CLibraryDialog::IDD, [&](CDialogScript& d) {
+        auto* list = dynamic_cast<CListCtrl*>(d.Item(CLibraryDialog::kEntries));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetItemCount(), 1);
+        shown = list->GetItemText(0, 1);
+        d.Click(CLibraryDialog::kClose);
+    });
+    m_commands.OnLibraries();
+    EXPECT_EQ(shown, CTime(static_cast<std::int64_t>(extracted)).Format("%Y-%m-%d"));
+    EXPECT_EQ(shown.size(), 10u) << shown;
 }
 
 TEST_F(LibraryCommandsTest, DraggingEntriesOntoAnotherTabMovesThem)

@@ -4,6 +4,7 @@
 #include "library/library_commands.h"
 #include "library/select_range_dialog.h"
 #include "model/ent_tp.h"
+#include "platform/date_time.h"
 #include "platform/string_table.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_map.h"
@@ -19,6 +20,12 @@
 namespace {
 
 constexpr UINT kMoveToTabBase = 0x7000; // popup ids of the tabs an entry can move to
+
+// The day an entry was extracted, in local time; empty for a header without a time.
+std::string LastModifiedText(double seconds)
+{
+    return seconds > 0.0 ? CTime(static_cast<std::int64_t>(seconds)).Format("%Y-%m-%d") : std::string();
+}
 
 const CDialogTemplateRegistration kLibraryDialogTemplate(CLibraryDialog::IDD, [] {
     using namespace dlg;
@@ -189,8 +196,10 @@ void CLibraryDialog::FillEntries()
 {
     m_entries.DeleteAllItems();
     if (m_tab < m_book.TabCount())
-        for (int i = 0; i < static_cast<int>(m_book.Tab(m_tab).entries.size()); ++i)
+        for (int i = 0; i < static_cast<int>(m_book.Tab(m_tab).entries.size()); ++i) {
             m_entries.InsertItem(i, m_book.EntryName(m_tab, i));
+            m_entries.SetItemText(i, 1, LastModifiedText(m_book.EntryTime(m_tab, i)));
+        }
     UpdateButtons();
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ob_list.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,19 @@ void ApexInPcs(const ent_tp& f, double* out)
     double apex[3];
     ConeApex(apex, f.m_geometry.cone);
     MachineToPcs(out, apex, PcsOf(f), true);
+}
+
+// Whether a direction stands normal to the coordinate plane of its components a and b
+// within half the last decimal the angles are shown with: its tilt from the plane's normal,
+// asin of its projection's length, in degrees.
+bool NormalToPlaneAsShown(const double d[3], int a, int b)
+{
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (length == 0.0)
+        return true;
+    const double tilt = std::asin(std::min(1.0, std::hypot(d[a], d[b]) / length)) * 180.0 / kPi;
+    const int decimals = std::clamp(g_anglePrecision[g_globalData.Display().PresetColumn()], 0, 10);
+    return tilt < 0.5 * std::pow(10.0, -decimals);
 }
 
 // A value as the operator sees it: formatted with the display precision and read back.
@@ -188,6 +202,12 @@ double DirectionAngle(const CharacteristicSource& c, double& offset)
     double value = 0.0;
     double d[3];
     if (DirectionInPcs(e, c.kind, d)) {
+        // The plane of this angle: a direction normal to it within the angle's shown
+        // decimals has no direction in it worth the name, so it counts as exactly normal.
+        const int a = index == charindex::kAngleXy ? 0 : index == charindex::kAngleYz ? 1 : 2;
+        const int b = (a + 1) % 3;
+        if (NormalToPlaneAsShown(d, a, b))
+            d[a] = d[b] = 0.0;
         if (index == charindex::kAngleXy)
             value = VecAngleDeg2D(d[0], d[1]);
         else if (index == charindex::kAngleYz)

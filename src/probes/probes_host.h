@@ -39,4 +39,6 @@ public:
     virtual void LaserSet(int parameter, int sensor, int value) = 0;
     /// A tip of this probe type became the active one: the machine carries it now.
     virtual void ProbeTypeActivated(int /*probeType*/) {}
+    /// The active tip changed (another one, or none): what shows it follows at once.
+    virtual void ActiveTipChanged() {}
 };

@@ -123,6 +123,8 @@ void StylusSCR200SetUp::RemoveSetupTip()
     // Without this the machine would go on with no stylus at all after the set-up.
     if (setupTipActive && m_tipBefore >= 0 && m_ctx.db.FindTip(m_tipBefore))
         SetActiveTip(m_ctx.db, m_ctx.host, m_tipBefore, 0);
+    else if (setupTipActive)
+        m_ctx.host.ActiveTipChanged();
 }
 
 void StylusSCR200SetUp::Stop(const std::string& prompt)

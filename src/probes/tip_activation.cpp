@@ -125,6 +125,7 @@ void SetActiveTip(StylusDb& db, IProbesHost& host, int tipNumber, int probeType)
     db.SetActiveTip(tipNumber, probeType);
     Stylus_tp* tip = db.GetCurrentTip();
     host.ProbeTypeActivated(tip ? tip->m_probeType : probeType);
+    host.ActiveTipChanged();
     if (existed && tip && tip->m_probeType == Stylus_tp::kLaser) {
         LaserSettings& laser = g_globalData.Laser();
         laser.TakeFromTip(*tip);

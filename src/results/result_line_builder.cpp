@@ -125,6 +125,18 @@ void ResultLineBuilder::PadResultColumn(int column)
         line.append(width - line.size(), ' ');
 }
 
+void ResultLineBuilder::PadDescriptionColumn()
+{
+    constexpr size_t kDescriptionColumn = 6;
+    std::string& line = Current();
+    while (line.size() > kDescriptionColumn && line.back() == ' ')
+        line.pop_back();
+    if (line.size() < kDescriptionColumn)
+        line.append(kDescriptionColumn - line.size(), ' ');
+    else if (line.back() != ' ')
+        line += ' '; // "10000 Circle", never "10000Circle"
+}
+
 void ResultLineBuilder::PadValueColumn(int column)
 {
     std::string& line = Current();
@@ -174,7 +186,7 @@ void ResultLineBuilder::BeginFeatureLines(const ent_tp& feature)
         PutFeatureNumber(feature);
         m_itemData = feature.m_featureNumber;
     }
-    PadResultColumn(6);
+    PadDescriptionColumn();
     // The plain description with its recall note; the result lines show the rest.
     m_lines[0] += feature.GetDescription(m_program, true, false, -1, false, false);
     m_lines[0] += MachineSystemNote(feature);
@@ -272,14 +284,14 @@ bool ResultLineBuilder::IsOffsetMarked(int line) const { return line >= 0 && lin
 void ResultLineBuilder::AddStringLine(const std::string& text)
 {
     NextLine();
-    PadResultColumn(6);
+    PadDescriptionColumn();
     Current() += text;
 }
 
 void ResultLineBuilder::AddTextLine(unsigned firstId, unsigned secondId)
 {
     NextLine();
-    PadResultColumn(6);
+    PadDescriptionColumn();
     Current() += LoadResString(firstId) + " " + LoadResString(secondId);
 }
 
@@ -288,7 +300,7 @@ void ResultLineBuilder::AppendToFirstLine(const std::string& text, unsigned id, 
     std::string t = text.empty() ? LoadResString(id) : id == 0 ? text : text + " " + LoadResString(id);
     if (peMark && !ModeT())
         t = std::string(1, kPeMark) + " " + t;
-    PadResultColumn(6);
+    PadDescriptionColumn();
     m_itemData = m_blockNumber;
     m_lines[0] += t;
     if (peMark)

@@ -53,6 +53,9 @@ public:
     /// The current line cut to column characters when at least that long, else filled with
     /// blanks to that length. Negative columns count as 0.
     void PadResultColumn(int column);
+    /// Pads the current line to the description column (6); a feature number that reaches
+    /// it (five digits, or a mark after four) is kept whole with one blank after it.
+    void PadDescriptionColumn();
     /// Pads the current line to a value column; a longer text already there is kept and
     /// one blank added, so no digit of the previous column is lost.
     void PadValueColumn(int column);

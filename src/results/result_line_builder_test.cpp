@@ -329,6 +329,33 @@ TEST_F(ResultLineBuilderTest, NumbersFixedAndReferencedFeatures)
     EXPECT_EQ(Lines(), (std::vector<ListLine>{{Row({{1, "[5]"}, {6, "Step text"}}), 50000}, {" ", 0}}));
 }
 
+TEST_F(ResultLineBuilderTest, AFeatureNumberThatReachesTheDescriptionColumnKeepsABlankAfterIt)
+{
+    // "10000F10000": a five-digit number ran into the description, a fixed one lost a digit.
+    struct Case { const char* name; int number; bool fixed; bool used; const char* line0; };
+    const Case cases[] = {
+        {"four digits", 9999, false, false, " 9999 Circle"},
+        {"five digits", 10000, false, false, " 10000 Circle"},
+        {"four digits and the used mark", 9999, false, true, " 9999\xB9 Circle"},
+        {"six digits", 123456, false, false, " 123456 Circle"},
+        {"fixed five digits", 10000, true, false, " [10000] Circle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = MakeFeature(Kind::Circle, c.number, '2');
+        f->m_label = "Circle";
+        f->m_linked = c.fixed ? 1 : 0;
+        if (c.used)
+            f->AddReference();
+        m_list.RemoveAllLines();
+        Builder().ClearResultColumns();
+        Builder().BeginFeatureLines(*f);
+        Builder().EmitFeatureLines(0, c.number);
+        ASSERT_FALSE(Lines().empty());
+        EXPECT_EQ(Lines().front().text.substr(0, std::string(c.line0).size()), c.line0);
+    }
+}
+
 TEST_F(ResultLineBuilderTest, AppendsSizesAndMaterialConditions)
 {
     struct SizeCase {

@@ -1,5 +1,6 @@
 // Plane, sphere, circle, thread-location, cylinder and cone result lines.
 #include "model/global_data.h"
+#include "model/vec3.h"
 #include "results/result_formatters.h"
 
 #include "model/globals.h"
@@ -138,6 +139,37 @@ TEST_F(FormatShapeResultTest, WritesPlanesAndSpheres)
         g_globalData.Display().SetTolerancing(c.tolerancingOn);
         auto f = c.make();
         EXPECT_EQ(Show(*f), c.expected);
+    }
+}
+
+TEST_F(FormatShapeResultTest, AnAxisNormalToItsPlaneWithinTheShownDecimalsHasNoAngleInIt)
+{
+    // A measured plane's normal a few millionths off Z printed Ax/y as the direction of
+    // that tilt, -33.69 for (3e-6, -2e-6, 1): noise where the other angles show 90.00.
+    struct Case { const char* name; bool cylinder; Vec3 axis; const char* axy; };
+    const Case cases[] = {
+        {"plane tilted below the decimals", false, {3e-6, -2e-6, 1.0}, "0.00"},
+        {"plane tilted to show", false, {0.003, 0.004, 1.0}, "53.13"},
+        {"cylinder tilted below the decimals", true, {-2e-6, 3e-6, 1.0}, "0.00"},
+        {"cylinder tilted to show", true, {0.004, 0.003, 1.0}, "36.87"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ent_tp> f;
+        if (c.cylinder) {
+            f = Cylinder(Bitflags::kBilateral);
+            f->m_planeCode = '2';
+            c.axis.ToArray(f->m_geometry.cylinder.axisPoint2);
+        } else {
+            f = Plane('3', 2.0);
+            c.axis.ToArray(f->m_geometry.plane.normal);
+        }
+        std::string axy;
+        for (const ListLine& line : Show(*f))
+            if (line.text.find("Ax/y=") != std::string::npos)
+                axy = line.text.substr(line.text.find('=') + 1);
+        ASSERT_FALSE(axy.empty());
+        EXPECT_EQ(axy.substr(axy.find_first_not_of(' ')), c.axy);
     }
 }
 

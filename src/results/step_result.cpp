@@ -42,7 +42,7 @@ void OneLineRecord(ResultLineBuilder& b, ent_tp& record, int number)
 {
     b.ClearResultColumns();
     b.PutFeatureNumber(record);
-    b.PadResultColumn(6);
+    b.PadDescriptionColumn();
     b.BeginFeatureLines(record);
     b.EmitFeatureLines(ResultsHidden(record) ? 1 : 0, number);
 }
@@ -142,7 +142,7 @@ void FormatStylusChangeResult(ResultLineBuilder& builder, ent_tp& record)
 
 void FormatDeletedFeature(ResultLineBuilder& builder)
 {
-    builder.PadResultColumn(6);
+    builder.PadDescriptionColumn();
     builder.AppendToFirstLine(std::string(), kDeletedText, false);
     builder.EmitFeatureLines(0, 0);
 }
@@ -296,7 +296,7 @@ void MaskStep(ResultLineBuilder& builder, ent_tp& step, bool input)
 {
     builder.ClearResultColumns();
     builder.PutFeatureNumber(step);
-    builder.PadResultColumn(6);
+    builder.PadDescriptionColumn();
     const auto word = GeometryValue<std::uint16_t>(step, kMaskAt);
     const int first = word & 0xFF;
     const int second = word >> 8;

@@ -37,7 +37,8 @@ const CDialogTemplateRegistration kRadialContourScanTemplate(CRadialContourScan:
             Push(D::kClipPlane, "Clipping Plane")},
         Check(D::kConstantClearance, "Use Constant 'Z' Clearance Plane"),
         Group("DCC Settings", Row{Push(D::kStandOffMenu, "Standoff Distance"), Push(D::kOverTravelMenu, "Over Travel Distance")}),
-        Static(D::kPromptLine).Width(460).Height(60),
+        // Grows with a prompt of more lines.
+        Static(D::kPromptLine).Width(460),
         Row{Push(D::kTeach, "&Teach"), Push(D::kBuildPath, "&Build Path"), Push(D::kExecute, "&Execute"),
             Push(D::kPause, "&Pause"), Push(D::kRestart, "(&Re)Start"), Push(D::kComplete, "&Complete"),
             Stretch(), Push(IDCANCEL, "Cancel")},

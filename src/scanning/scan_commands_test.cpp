@@ -12,6 +12,8 @@
 #include "model/view_tp.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
+#include "scanning/four_pt_scan.h"
+#include "scanning/radial_contour_scan.h"
 #include "scanning/radius_scan.h"
 #include "scanning/select_scan.h"
 #include "scanning/sp600_2d_scan.h"
@@ -247,6 +249,36 @@ TEST_F(ScanCommandsTest, BoxZoneKeepsTheBoundaryApart)
     // Building again builds over the boundary, not over the zone.
     dialog.OnBuildPath();
     EXPECT_EQ(dialog.Path().size(), full);
+}
+
+TEST_F(ScanCommandsTest, TheBoundaryAndRadialDialogsShowEveryPromptWhole)
+{
+    // Their prompts of three and four lines lost their first line at the top.
+    struct Prompt { unsigned id; bool withCount; };
+    const Prompt prompts[] = {{83, false},  {103, false}, {104, false}, {106, false}, {107, false},
+                              {110, false}, {118, false}, {120, false}, {141, false}, {142, true},
+                              {144, false}, {150, false}, {151, true}};
+    for (CScanSubClass* dialog : {static_cast<CScanSubClass*>(&m_area.Boundary()),
+                                  static_cast<CScanSubClass*>(&m_area.Radial())}) {
+        SCOPED_TRACE(dialog == &m_area.Boundary() ? "boundary" : "radial contour");
+        m_area.SetActiveDialog(dialog);
+        m_script.OnDialog([&](CDialogScript& d) {
+            for (const Prompt& p : prompts) {
+                SCOPED_TRACE(p.id);
+                if (p.withCount)
+                    dialog->ShowPromptFormat(p.id, 123456);
+                else
+                    dialog->ShowPrompt(p.id);
+                EXPECT_FALSE(d.Text(CDialogDefault::kPromptLine).empty());
+                EXPECT_TRUE(d.ShowsWholeText(CDialogDefault::kPromptLine)) << d.Text(CDialogDefault::kPromptLine);
+            }
+            d.SaveImage(testsupport::OutputDir() + (dialog == &m_area.Boundary() ? "/scan_boundary.png"
+                                                                                   : "/scan_radial_contour.png"));
+            d.Click(IDCANCEL);
+        });
+        dialog->DoModal();
+        EXPECT_TRUE(m_script.Errors().empty());
+    }
 }
 
 TEST_F(ScanCommandsTest, AGridTypedAsNoNumberBuildsNoPath)

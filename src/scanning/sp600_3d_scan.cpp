@@ -70,6 +70,8 @@ IMPLEMENT_DYNAMIC(CSP600_3DScanning, CAnalogueScanSetup)
 
 BEGIN_MESSAGE_MAP(CSP600_3DScanning, CAnalogueScanSetup)
     ON_BN_CLICKED(CSP600_3DScanning::kStartSetup, OnStartSetup)
+    ON_BN_CLICKED(CSP600_3DScanning::kStopCaptured, OnCaptureBox)
+    ON_BN_CLICKED(CSP600_3DScanning::kStartCaptured, OnCaptureBox)
 END_MESSAGE_MAP()
 
 BOOL CSP600_3DScanning::OnInitDialog()
@@ -78,11 +80,9 @@ BOOL CSP600_3DScanning::OnInitDialog()
     SetDlgItemText(kSpeed, SpeedText());
     SetDlgItemText(kPrompt, LoadString(kOpeningPrompt));
     m_stopCaptured = m_startCaptured = false;
+    // The boxes only show what was captured; enabled, so that a tick reads as done and not as
+    // greyed, and a click puts the box back (OnCaptureBox).
     ShowCaptures();
-    // The boxes only show what was captured.
-    for (UINT id : {kStopCaptured, kStartCaptured})
-        if (CWnd* box = GetDlgItem(static_cast<int>(id)))
-            box->EnableWindow(FALSE);
     return TRUE;
 }
 

@@ -41,6 +41,8 @@ public:
     void OnCancel() override;
     /// "Start Setup": captures the end position, then the start position.
     void OnStartSetup();
+    /// A click on a capture box: the boxes show what was captured, so it keeps its state.
+    void OnCaptureBox() { ShowCaptures(); }
     /// A capture touch (command 1010 the end, 1009 the start), machine coordinates.
     void OnCaptured(int command, const double point[3]);
 

@@ -21,6 +21,7 @@
 #include "shell/services/frame_services.h"
 #include "shell/program_files.h"
 #include "shell/run_link.h"
+#include "shell/screen_commands.h"
 #include "shell/status_win.h"
 
 CProbesLink::CProbesLink(CMainFrame& frame)
@@ -94,6 +95,15 @@ void CProbesHost::ProbeTypeActivated(int probeType)
         return;
     if (auto* simulator = dynamic_cast<CSimulatedMachine*>(m_frame.m_jostrel->GetControl()))
         simulator->SetCarriesLaser(probeType == Stylus_tp::kLaser);
+}
+
+void CProbesHost::ActiveTipChanged()
+{
+    // The status line and the status bar's stylus pane name the same tip.
+    if (m_frame.m_statusWin && m_frame.m_statusWin->GetSafeHwnd())
+        m_frame.m_statusWin->Invalidate(TRUE);
+    if (m_frame.m_screen)
+        m_frame.m_screen->UpdateStylusPane();
 }
 
 void CProbesHost::LaserSet(int parameter, int sensor, int value)

@@ -24,6 +24,7 @@ public:
     void SetPromptOpen(bool open) override;
     void LaserSet(int parameter, int sensor, int value) override;
     void ProbeTypeActivated(int probeType) override;
+    void ActiveTipChanged() override;
 
     /// The laser line scanner's commands, once the window has them; not owned.
     LaserCommands* m_laser = nullptr;

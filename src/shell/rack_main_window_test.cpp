@@ -17,10 +17,12 @@
 #include "platform/ui/property_page.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/scripted_driver.h"
+#include "platform/ui/status_bar.h"
 #include "platform/ui/win_constants.h"
 #include "probes/probes_manager.h"
 #include "scanning/sp600_2d_scan.h"
 #include "shell/probes_link.h"
+#include "shell/status_win.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
@@ -117,6 +119,38 @@ TEST_F(RackMainWindowTest, BayHeadAndSetUpCommandsOpenTheirPages)
     AfxPumpMessages();
     EXPECT_EQ(pages, (std::vector<UINT>{411, 701, 262, 4049}));
     EXPECT_EQ(GetProfileInt("SCR200", "SCR200 Orient", 0), 5643);
+
+    // The status line and the status bar's stylus pane name the same tip: the set-up's edge
+    // finder while its page shows, the tip from before once the sheet closes. The line said
+    // "Stylus #999" long after the bar said "Stylus 2".
+    auto* bar = dynamic_cast<CStatusBar*>(frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(frame->m_statusWin, nullptr);
+    const auto shownTips = [&] {
+        return std::pair{frame->m_statusWin->BuildStatusSummary(), bar->GetPaneText(1)};
+    };
+    const int before = g_stylusDb.GetCurrentTipNumber();
+    std::pair<std::string, std::string> duringSetUp;
+    m_script.OnDialog([&](CDialogScript& d) {
+        d.Click(ID_WIZNEXT);
+        d.Click(ID_WIZNEXT);
+        d.Click(ID_WIZNEXT);
+        ASSERT_EQ(RackActivePage(d), 4049u);
+        duringSetUp = shownTips();
+        d.Click(IDCANCEL);
+    });
+    frame->m_probes->manager.RunProbeManager(ProbesManager::kRackSetupScr200);
+    AfxPumpMessages();
+    EXPECT_NE(duringSetUp.first.find("#999"), std::string::npos) << duringSetUp.first;
+    EXPECT_NE(duringSetUp.second.find("999"), std::string::npos) << duringSetUp.second;
+    const auto [line, pane] = shownTips();
+    EXPECT_EQ(g_stylusDb.GetCurrentTipNumber(), before);
+    EXPECT_EQ(line.find("#999"), std::string::npos) << line;
+    EXPECT_EQ(pane.find("999"), std::string::npos) << pane;
+    if (before > 0) {
+        EXPECT_NE(line.find("#" + std::to_string(before)), std::string::npos) << line;
+        EXPECT_NE(pane.find("Stylus " + std::to_string(before)), std::string::npos) << pane;
+    }
 }
 
 class ProbeHardwareFromOptionsTest : public testsupport::MainFrameTest {

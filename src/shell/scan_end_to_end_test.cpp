@@ -368,6 +368,9 @@ TEST_F(ScanEndToEndTest, TheRunsScanIsAnsweredFromThePendantAndDrawnAfterTheRun)
     ASSERT_NE(run, nullptr);
     ASSERT_FALSE(Hits(*run).empty());
     AfxPumpMessages();
+    // The view built its lists without the scans' hits during the run and was never told the
+    // run ended: the PolyLines stayed away until another feature came. Built again at the end.
+    EXPECT_FALSE(graphics->RefreshIfProgramChanged()) << "the view caught up when the run ended";
     EXPECT_TRUE(picked(*run)) << "the scan the run measured is drawn too";
     EXPECT_TRUE(frame->SaveImage(testsupport::OutputDir() + "/scan_after_run.png"));
 }
@@ -587,6 +590,12 @@ TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
         EXPECT_EQ(frame->GetStatusText(), "Capture Start Point");
         touch({9.0, kY, 2.5}, {9.0, kY, 1.5});
         EXPECT_EQ(d.GetCheck(CSP600_3DScanning::kStartCaptured), BST_CHECKED);
+        // The ticks read as captured, not greyed; a click on a box changes nothing.
+        for (UINT box : {CSP600_3DScanning::kStopCaptured, CSP600_3DScanning::kStartCaptured}) {
+            EXPECT_TRUE(d.IsEnabled(box)) << box;
+            d.Click(box);
+            EXPECT_EQ(d.GetCheck(box), BST_CHECKED) << box;
+        }
         d.Type(CSP600_3DScanning::kSpeed, "0.8"); // 20.32 mm/s
         d.Click(IDOK);
     });

@@ -273,10 +273,15 @@ TEST_F(ToleranceCommandsTest, CancelAfterAPageSwitchKeepsWhatThatPageStored)
 
 TEST_F(ToleranceCommandsTest, ATypedValueThatIsNoNumberIsRefusedAndTheSheetStays)
 {
-    struct Case { const char* name; UINT control; const char* text; };
-    const Case cases[] = {{"letters as nominal", tolpage::Nominal(0), "abc"},
-                          {"a number with letters after it", tolpage::Nominal(0), "0.5x"},
-                          {"letters as a limit", tolpage::Plus(1), "lots"}};
+    // The message names the row and the column of the refused text.
+    struct Case { const char* name; UINT control; const char* text; const char* message; };
+    const Case cases[] = {
+        {"letters as nominal", tolpage::Nominal(0), "abc", "ID Nominal: \"abc\" is not a number.\nPlease enter a number."},
+        {"a number with letters after it", tolpage::Nominal(0), "0.5x",
+         "ID Nominal: \"0.5x\" is not a number.\nPlease enter a number."},
+        {"letters as a limit", tolpage::Plus(1), "lots", "X (+) Plus: \"lots\" is not a number.\nPlease enter a number."},
+        {"a decimal comma as a minus", tolpage::Minus(2), "-1,5",
+         "Y (-) Minus: \"-1,5\" is not a number.\nPlease enter a number."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = m_script.MessageBoxes().size();
@@ -293,9 +298,53 @@ TEST_F(ToleranceCommandsTest, ATypedValueThatIsNoNumberIsRefusedAndTheSheetStays
         m_commands.EditFeatureTolerance(&m_circle);
         EXPECT_TRUE(stayed);
         ASSERT_EQ(m_script.MessageBoxes().size(), before + 1);
-        EXPECT_EQ(m_script.LastMessage(), "Please enter a number.");
+        EXPECT_EQ(m_script.LastMessage(), c.message);
         EXPECT_EQ(m_circle.m_tolList, nullptr) << "nothing stored from the refused text";
     }
+}
+
+TEST_F(ToleranceCommandsTest, APlusTypedWithADecimalCommaMirrorsNoPartOfItIntoTheMinus)
+{
+    // "1,5" typed key by key read "1" and set the minus to -1.0000 before OK refused the plus.
+    std::string minusBefore, minusAfter;
+    bool stayed = false;
+    m_script.OnDialog([&](CDialogScript& d) {
+        minusBefore = d.Text(tolpage::Minus(0));
+        d.Type(tolpage::Plus(0), "1,5");
+        minusAfter = d.Text(tolpage::Minus(0));
+        d.Click(IDOK);
+        stayed = d.IsOpen();
+        d.Type(tolpage::Plus(0), "1.5");
+        EXPECT_EQ(d.Text(tolpage::Minus(0)), "-1.5000") << "a number is still mirrored";
+        d.Type(tolpage::Plus(0), "");
+        d.Click(IDOK);
+    });
+    m_commands.EditFeatureTolerance(&m_circle);
+    EXPECT_EQ(minusBefore, "-0.0020");
+    EXPECT_EQ(minusAfter, minusBefore) << "the minus shows what it held before the plus was typed";
+    EXPECT_TRUE(stayed);
+    ASSERT_FALSE(m_script.MessageBoxes().empty());
+    EXPECT_EQ(m_script.MessageBoxes().front().text, "ID (+) Plus: \"1,5\" is not a number.\nPlease enter a number.");
+}
+
+TEST_F(ToleranceCommandsTest, TheCancelQuestionSaysWhatEachAnswerDoes)
+{
+    m_script.OnDialog([&](CDialogScript& d) { d.Click(IDCANCEL); });
+    m_script.AnswerMessageBox(IDCANCEL);
+    m_commands.EditFeatureTolerance(&m_circle);
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    const std::string text = m_script.MessageBoxes()[0].text;
+    const std::size_t ok = text.find("< OK >"), cancel = text.find("< Cancel >");
+    ASSERT_NE(ok, std::string::npos);
+    ASSERT_NE(cancel, std::string::npos);
+    // Each answer has its own line, and the two lines say different things: one removes, one keeps.
+    const std::string okLine = text.substr(ok, text.find('\n', ok) - ok);
+    const std::string cancelLine = text.substr(cancel);
+    EXPECT_EQ(okLine.find("< Cancel >"), std::string::npos);
+    EXPECT_NE(okLine.find("remove"), std::string::npos);
+    EXPECT_EQ(okLine.find("keep"), std::string::npos);
+    EXPECT_NE(cancelLine.find("keep"), std::string::npos);
+    EXPECT_EQ(cancelLine.find("remove"), std::string::npos);
 }
 
 TEST_F(ToleranceCommandsTest, APositionTypedWithACommaOrLettersIsRefusedAndThePageStays)
@@ -637,8 +686,8 @@ TEST_F(ToleranceCommandsTest, SizeLabelLeavesTheSizeAsItIsWhileARowHoldsNoNumber
     m_script.AnswerMessageBox(IDOK); // the number message
     m_script.AnswerMessageBox(IDOK); // the sheet's "clear all changes?": yes
     m_commands.EditFeatureTolerance(&m_circle);
-    EXPECT_EQ(m_script.MessageBoxes().front().text, "Please enter a number.");
+    EXPECT_EQ(m_script.MessageBoxes().front().text, "ID Nominal: \"0,5\" is not a number.\nPlease enter a number.");
     EXPECT_EQ(m_circle.m_geometry.circle.sizeMode, originalMode);
     EXPECT_EQ(Item(m_circle, 'R'), nullptr);
-    EXPECT_EQ(TextToDouble(minusAfter), -0.003) << "mirrored from the last number typed, 0.003";
+    EXPECT_EQ(TextToDouble(minusAfter), -0.002) << "what the minus held before the plus was typed, no part of 0.003x";
 }

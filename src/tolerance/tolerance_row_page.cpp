@@ -128,6 +128,14 @@ bool IsBlank(const std::string& text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
+// The row and column a refused text was typed in, as the page shows them: "Dia (+) Plus".
+std::string FieldName(std::string label, const char* column)
+{
+    while (!label.empty() && (label.back() == ':' || label.back() == ' '))
+        label.pop_back();
+    return label.empty() ? std::string(column) : label + " " + column;
+}
+
 // A typed value is a number as a whole, blanks around it allowed: "abc" or "1x" is refused,
 // not read as 0 or 1.
 bool IsWholeNumber(const std::string& text)
@@ -199,6 +207,7 @@ void ToleranceRowPage::ShowRow(std::size_t r)
     const ent_tp& f = *m_ctx.feature;
     const ToleranceRowDef& def = m_rows.rows[r];
     RowTexts& t = m_text[r];
+    t.mirrored = false;
     t.label = def.labelId ? LoadString(def.labelId) : std::string();
     t.actual = def.actual;
     const int slot = ToleranceSlotOfLetter(def.letter);
@@ -258,12 +267,12 @@ void ToleranceRowPage::DoDataExchange(CDataExchange* pDX)
         DDX_Text(pDX, static_cast<int>(Label(r)), t.label);
         DDX_Text(pDX, static_cast<int>(Actual(r)), t.actual);
         DDX_Text(pDX, static_cast<int>(Nominal(r)), t.nominal);
-        RefuseNoNumber(pDX, t.nominal, t.shownNominal);
+        RefuseNoNumber(pDX, t.nominal, t.shownNominal, FieldName(t.label, "Nominal"));
         if (!m_rows.valueOnly) {
             DDX_Text(pDX, static_cast<int>(Plus(r)), t.plus);
-            RefuseNoNumber(pDX, t.plus, t.shownPlus);
+            RefuseNoNumber(pDX, t.plus, t.shownPlus, FieldName(t.label, "(+) Plus"));
             DDX_Text(pDX, static_cast<int>(Minus(r)), t.minus);
-            RefuseNoNumber(pDX, t.minus, t.shownMinus);
+            RefuseNoNumber(pDX, t.minus, t.shownMinus, FieldName(t.label, "(-) Minus"));
         }
     }
     DDX_Radio(pDX, static_cast<int>(kPresetFirst), m_preset);
@@ -275,12 +284,14 @@ void ToleranceRowPage::DoDataExchange(CDataExchange* pDX)
         m_filling = false;
 }
 
-void ToleranceRowPage::RefuseNoNumber(CDataExchange* pDX, const std::string& text, const std::string& shown)
+void ToleranceRowPage::RefuseNoNumber(CDataExchange* pDX, const std::string& text, const std::string& shown,
+                                      const std::string& field)
 {
     // Only what the operator changed is checked: a blank row has no tolerance.
     if (!pDX->m_bSaveAndValidate || text == shown || IsBlank(text) || IsWholeNumber(text))
         return;
-    AfxMessageBox(AFX_IDP_PARSE_REAL, MB_ICONEXCLAMATION);
+    AfxMessageBox(Format("%s: \"%s\" is not a number.\nPlease enter a number.", field.c_str(), text.c_str()),
+                  MB_ICONEXCLAMATION);
     pDX->Fail();
 }
 
@@ -501,9 +512,19 @@ void ToleranceRowPage::OnPlusChange(UINT id)
     if (r >= m_rows.rows.size())
         return;
     const ToleranceRowDef& def = m_rows.rows[r];
-    // Only a number is mirrored: leaving the page refuses the rest with its message.
+    RowTexts& t = m_text[r];
+    const int minusId = static_cast<int>(Minus(static_cast<unsigned>(r)));
+    if (!t.mirrored) {
+        t.minusBeforeMirror = GetDlgItemText(minusId);
+        t.mirrored = true;
+    }
+    // Only a number is mirrored: while the plus is none ("1," on the way to "1,5"), the minus
+    // shows what it held before, not a value read from part of the text; OK refuses the plus.
     double plus = 0.0;
     if (!ParseWholeNumber(GetDlgItemText(static_cast<int>(id)), plus)) {
+        m_filling = true;
+        SetDlgItemText(minusId, t.minusBeforeMirror);
+        m_filling = false;
         SetModified(TRUE);
         return;
     }
@@ -511,7 +532,7 @@ void ToleranceRowPage::OnPlusChange(UINT id)
     const bool dms = def.angle && m_ctx.feature->m_formatFlags.IsBitSet(formatbit::kDms);
     const int decimals = dms ? std::max(5, g_globalData.Display().Precision()) : g_globalData.Display().Precision();
     m_filling = true;
-    SetDlgItemText(static_cast<int>(Minus(static_cast<unsigned>(r))), Format("%.*lf", decimals, -plus));
+    SetDlgItemText(minusId, Format("%.*lf", decimals, -plus));
     m_filling = false;
     SetModified(TRUE);
 }

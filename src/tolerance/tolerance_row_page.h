@@ -43,7 +43,9 @@ private:
     struct RowTexts {
         std::string label, actual, nominal, plus, minus;
         std::string shownNominal, shownPlus, shownMinus; ///< as the table gave them
+        std::string minusBeforeMirror; ///< the minus shown before the plus edit began to mirror
         bool fromTable = false;
+        bool mirrored = false;
     };
     void OnPreset(UINT id);
     void OnZones(UINT id);
@@ -53,9 +55,10 @@ private:
     void OnNominalChange(UINT id);
     void OnPlusChange(UINT id);
     void ShowRow(std::size_t r);
-    /// While saving, a changed text that is not blank must be a number: the framework's
-    /// message, and the exchange fails with the focus on the control.
-    static void RefuseNoNumber(CDataExchange* pDX, const std::string& text, const std::string& shown);
+    /// While saving, a changed text that is not blank must be a number: a message naming
+    /// the row and column (`field`), and the exchange fails with the focus on the control.
+    static void RefuseNoNumber(CDataExchange* pDX, const std::string& text, const std::string& shown,
+                               const std::string& field);
     [[nodiscard]] double Read(const ToleranceRowDef& def, const std::string& text) const;
     void StoreRow(std::size_t r);
 

@@ -184,6 +184,11 @@ TEST_F(VectorDccPointTest, TargetedPointFromTheDialogStoresTheDefaultsAndAwaitsA
     ASSERT_NE(m_area.PositioningDialog(), nullptr);
     CDialogScript drive(*m_area.PositioningDialog());
     EXPECT_EQ(drive.Text(CVectorPtDrive::kVectorText[2]), "1.0000");
+    // The position fields show where the probe stands against the stand-off point at once
+    // (they stood empty until the machine moved): here at the machine's zero, (-10, -20, -5.1).
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(drive.Text(CVectorPtDrive::kAxisText[i]).empty()) << i;
+    EXPECT_EQ(drive.Text(CVectorPtDrive::kAxisText[0]), "-10.0000");
     EXPECT_TRUE(m_motion.calls.empty()); // nothing moves until AutoRun
     drive.Click(CVectorPtDrive::kAutoRun);
     ASSERT_EQ(m_motion.calls.size(), 3u);

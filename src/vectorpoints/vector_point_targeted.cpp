@@ -96,6 +96,9 @@ bool VectorPointCommands::MeasureTargetedPoint(Vec3 surfacePcs, Vec3 normalPcs, 
     UpdatePrompt();
     if (!m_autorun)
         m_driveDlg->ShowWindow(SW_SHOWNOACTIVATE);
+    // Where the probe stands now against the target, before the machine reports a move: the
+    // position fields stood empty until then.
+    OnVectorPointPosition(g_machinePosition);
     m_ctx.session.SetHitsToGo(1);
     m_ctx.status.SetStatusText(LoadString(kMeasureText) + " " + LoadString(kVectorPointWord));
     if (!m_autorun && dcc)

@@ -147,6 +147,27 @@ TEST_F(NewcomerDccTest, GreyedMachineCommandsSayWhyAndTheOptionsMakeTheSimulator
 // gauge set's reference sphere in the Probes/Sensor Manager, homes, and takes a DCC vector
 // point on the block's top face with the XYZ search: its normal is the face's and the
 // point lies on the face.
+TEST_F(NewcomerDccTest, GreyedAutoDirectionAndAutoIpGenerationSayWhy)
+{
+    // Both stood greyed on a fresh start with nothing on the status line.
+    ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
+    struct Case { const char* name; unsigned id; const char* reason; };
+    const Case cases[] = {{"Auto Direction", cmd::kAutoDirection, "Enable Auto Sensing"},
+                          {"Auto IP Generation", cmd::kAutoIpGeneration, "Enable IP Generation"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*m_frame, c.id));
+        for (bool byKeys : {false, true}) {
+            SCOPED_TRACE(byKeys ? "arrow keys" : "pointer");
+            const std::string shown = CScriptedDriver::HighlightMenuItem(*m_frame, c.id, byKeys);
+            EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+        }
+    }
+    // Auto Sensing ticked, Auto Direction can be switched.
+    TickInEnhancedFeatures({kEnableAutoSensing});
+    EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kAutoDirection));
+}
+
 TEST_F(NewcomerDccTest, QualifiedStylusFindsTheTopFaceWithTheVectorPointSearch)
 {
     ASSERT_NE(StartProgramChoosingSimulator(), nullptr);

@@ -94,6 +94,13 @@ std::string MachineCommands::WhyDisabled(unsigned id) const
         return running ? greyed::kRunning : std::string();
     case cmd::kBrakeX: case cmd::kBrakeY: case cmd::kBrakeZ: case cmd::kSingleStep:
         return m_link.Motion().IsDccMachine() ? std::string() : greyed::kManualMachine;
+    case cmd::kAutoDirection:
+        if (CanToggleAutoDirection())
+            return {};
+        return g_optionFlags.IsBitSet(optionbit::kAutoDirectionDefault) ? greyed::kNoDirectionSensing
+                                                                         : greyed::kAutoSensingOff;
+    case cmd::kAutoIpGeneration:
+        return g_optionFlags.IsBitSet(optionbit::kIpGeneration) ? std::string() : greyed::kIpGenerationOff;
     default:
         return {};
     }

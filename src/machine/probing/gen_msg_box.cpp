@@ -15,7 +15,8 @@ namespace {
 const CDialogTemplateRegistration kGenMsgBoxTemplate("GenMsgBox", [] {
     using namespace dlg;
     return CDialogTemplate{0, "", Column{
-        Static(CGenMsgBox::kLine1, "Message").Center().Size(324, 46),
+        // As many lines as the text has: single step's three grow the box.
+        Static(CGenMsgBox::kLine1, "Message").Center().Width(324),
         Static(CGenMsgBox::kLine2, "Busy").Center().Width(322),
         Progress(CGenMsgBox::kProgress, PBS_SMOOTH).Width(328),
     }, WS_POPUP | WS_DISABLED | DS_CENTER | DS_MODALFRAME};

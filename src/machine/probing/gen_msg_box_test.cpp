@@ -3,6 +3,7 @@
 #include "machine/probing/gen_msg_box.h"
 
 #include "platform/sound.h"
+#include "platform/ui/scripted_driver.h"
 #include "platform/ui/win_constants.h"
 #include "machine/machine_test_support.h"
 #include "support/test_paths.h"
@@ -56,6 +57,22 @@ TEST_F(CGenMsgBoxTest, ShowsTwoLinesWithoutTakingInput)
     EXPECT_EQ(Line(CGenMsgBox::kLine1), "");
     EXPECT_EQ(Line(CGenMsgBox::kLine2), "Single Step Motion Mode");
     EXPECT_EQ(g_beeps, (std::vector<int>{8000, 100}));
+}
+
+TEST_F(CGenMsgBoxTest, EveryLineOfItsTextShows)
+{
+    // Single step's message has three lines, of which the box showed two.
+    struct Case { const char* name; unsigned line1; unsigned line2; };
+    const Case cases[] = {{"single step", 850, 849}, {"cylinder guidance", 1254, 1259}, {"caption only", 0, 849}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_link.ShowGenMsgBox(c.line1, c.line2, false, false);
+        ASSERT_NE(g_genMsgBox, nullptr);
+        CDialogScript d(*g_genMsgBox);
+        EXPECT_TRUE(d.ShowsWholeText(CGenMsgBox::kLine1)) << Line(CGenMsgBox::kLine1);
+        EXPECT_TRUE(d.ShowsWholeText(CGenMsgBox::kLine2)) << Line(CGenMsgBox::kLine2);
+        EXPECT_TRUE(g_genMsgBox->SaveImage(testsupport::OutputDir() + "/gen_msg_box_" + std::to_string(c.line1) + ".png"));
+    }
 }
 
 TEST_F(CGenMsgBoxTest, AutoCloseFillsTheBarAndClosesAtFiveThousand)

@@ -34,7 +34,7 @@ const CDialogTemplateRegistration kDccSettingsDlgTemplate(CDccSettingsDlg::IDD, 
         Group("Probing Distances", Column{
             Row{Label("Over Travel Distance :").Width(150), Edit(D::kOverTravel).Width(90)},
             Row{Label("StandOff Distance :").Width(150), Edit(D::kStandOff).Width(90)},
-            Row{Label("Joystick Back Off Dist. :").Width(150), Edit(D::kBackOff).Width(90),
+            Row{Static(D::kBackOffLabel, "Joystick Back Off Dist. :").Width(150), Edit(D::kBackOff).Width(90),
                 Push(D::kBackOffButton, "BackOff").Width(120)},
         }),
         Group("Motion Path Characteristics", Column{
@@ -83,7 +83,8 @@ BOOL CDccSettingsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     const bool backOff = HasBackOff(m_interfaceType);
-    for (UINT id : {kBackOff, kBackOffButton})
+    // The whole row or none of it: a label without its field reads as a value missing.
+    for (UINT id : {kBackOffLabel, kBackOff, kBackOffButton})
         if (CWnd* item = GetDlgItem(static_cast<int>(id)))
             item->ShowWindow(backOff ? SW_SHOW : SW_HIDE);
     UpdateBackOffButton();

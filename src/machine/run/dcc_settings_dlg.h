@@ -12,6 +12,7 @@ public:
     static constexpr UINT kOverTravel = 2041;
     static constexpr UINT kStandOff = 2042;
     static constexpr UINT kBackOff = 2043;
+    static constexpr UINT kBackOffLabel = 2044;
     static constexpr UINT kBlending = 5048;
     static constexpr UINT kBackOffButton = 1000;
     static constexpr UINT kResetDefaults = 5432;

@@ -90,3 +90,23 @@ TEST_F(CDccSettingsDlgTest, TwoBackOffPressesReturnToTheStartingValue)
     dialog.OnBackOff();
     EXPECT_DOUBLE_EQ(dialog.m_backOff, start);
 }
+
+TEST_F(CDccSettingsDlgTest, TheBackOffRowShowsWholeOrNotAtAll)
+{
+    // On the simulator the label "Joystick Back Off Dist." showed with no field beside it.
+    struct Case { const char* name; int interfaceType; bool shown; };
+    const Case cases[] = {{"simulated machine", 0, false}, {"controller with back-off", 10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDccSettingsDlg dialog;
+        dialog.m_interfaceType = c.interfaceType;
+        dialog.LoadFromGlobals(1.0);
+        m_script.OnDialog(CDccSettingsDlg::IDD, [&](CDialogScript& d) {
+            for (UINT id : {CDccSettingsDlg::kBackOffLabel, CDccSettingsDlg::kBackOff, CDccSettingsDlg::kBackOffButton})
+                EXPECT_EQ(d.IsVisible(id), c.shown) << id;
+            EXPECT_EQ(d.Text(CDccSettingsDlg::kBackOffLabel), "Joystick Back Off Dist. :");
+            d.Click(IDCANCEL);
+        });
+        dialog.DoModal();
+    }
+}

@@ -238,6 +238,14 @@ void RunEngine::RequestAbort()
         m_context.m_stage = RunStage::kAbortRequested;
 }
 
+void RunEngine::EndRunStage()
+{
+    const bool wasRunning = m_context.IsRunning();
+    m_context.m_stage = RunStage::kIdle;
+    if (wasRunning)
+        m_window.RefreshGraphics();
+}
+
 void RunEngine::FinishRun()
 {
     EndRunStage();

@@ -166,7 +166,9 @@ private:
     void RunEnd();
     /// The run's stage; only these move it on.
     void BeginRunStage() { m_context.m_stage = RunStage::kRunning; }
-    void EndRunStage() { m_context.m_stage = RunStage::kIdle; }
+    /// Ending a run also has the 3-D view built again: it leaves out the scans' hits while
+    /// a run goes on, and nothing else tells it the run is over.
+    void EndRunStage();
     void StopRunState();
     void ParkAutoDirection();
     void RestoreAutoDirection();

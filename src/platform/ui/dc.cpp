@@ -660,7 +660,8 @@ int CDC::DrawText(const std::string& text, CRect* rect, UINT format)
         DrawOp op;
         op.kind = DrawOp::Kind::Text;
         op.rect = m_impl->PageRect(rect->left, rect->top, rect->right, rect->bottom);
-        op.text = shown;
+        // What is drawn: an elided text ends in its ellipsis.
+        op.text = (format & DT_END_ELLIPSIS) ? FromQt(s) : shown;
         op.format = format;
         op.color = m_impl->textColor;
         m_impl->Record(std::move(op));

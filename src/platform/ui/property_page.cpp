@@ -29,6 +29,31 @@ CPropertyPage::CPropertyPage(const char* templateName, UINT captionId) : CDialog
     }
 }
 
+namespace {
+
+// A bare dialog on a page's template: the controls without the page's own code.
+class CTemplateProbe : public CDialog {
+public:
+    using CDialog::CreateFromTemplate;
+};
+
+} // namespace
+
+CSize CPropertyPage::TemplateSize() const
+{
+    const CDialogTemplate* t = FindTemplate();
+    if (!t)
+        return CSize(0, 0);
+    CDialogTemplate child = *t;
+    child.style = (child.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE)) | WS_CHILD;
+    CTemplateProbe probe;
+    if (!probe.CreateFromTemplate(child, nullptr, false))
+        return CSize(0, 0);
+    const QSize hint = WidgetOf(&probe)->sizeHint();
+    probe.DestroyWindow();
+    return CSize(hint.width(), hint.height());
+}
+
 BOOL CPropertyPage::OnSetActive()
 {
     if (m_firstSetActive)

@@ -52,6 +52,10 @@ public:
 
     /// The layer's own: makes the page's window inside its sheet.
     BOOL CreatePage(CPropertySheet* sheet);
+    /// The layer's own: the size, in pixels, that the page's template lays out to, measured
+    /// on a throwaway window so that the page itself is not made (nor its OnInitDialog run).
+    /// (0, 0) without a template.
+    [[nodiscard]] CSize TemplateSize() const;
     CPropertySheet* m_pSheet = nullptr;
 
 protected:

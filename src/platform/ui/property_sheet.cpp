@@ -172,6 +172,22 @@ BOOL CPropertySheet::SetTabText(int index, const std::string& text)
     return TRUE;
 }
 
+void CPropertySheet::SizeForLargestPage()
+{
+    // One size whatever page it opens on: the stack holds the largest page from the start, so
+    // turning to a larger page never grows the window.
+    QStackedWidget* stack = Stack(this);
+    if (!stack)
+        return;
+    QSize largest = stack->minimumSize();
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (const CPropertyPage* page = GetPage(i)) {
+            const CSize size = page->TemplateSize();
+            largest = largest.expandedTo(QSize(size.cx, size.cy));
+        }
+    stack->setMinimumSize(largest);
+}
+
 BOOL CPropertySheet::SwitchTo(int index, bool validate)
 {
     CPropertyPage* page = GetPage(index);
@@ -322,6 +338,7 @@ int CPropertySheet::DoModal()
         // The default first: the page's OnSetActive may set buttons of its own.
         if (m_wizard)
             SetWizardButtons(PSWIZB_NEXT);
+        SizeForLargestPage();
         SwitchTo(start, false);
         WidgetOf(this)->adjustSize();
         CenterWindow();

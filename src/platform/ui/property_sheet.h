@@ -81,6 +81,8 @@ public:
 
 protected:
     BOOL SwitchTo(int index, bool validate);
+    /// Holds room for the largest page's template before the first page shows.
+    void SizeForLargestPage();
     BOOL CreateSheetWindow();
     /// The tab bar drives the page shown.
     void ConnectTabBar();

@@ -506,6 +506,31 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT)
     return TRUE;
 }
 
+namespace {
+
+// A wrapping static of a dialog whose new text needs more lines than it has: the dialog
+// grows downwards until its layout gives the static every line. A static of fixed height
+// keeps its size, and a dialog never shrinks here.
+void GrowDialogToShow(QLabel& label)
+{
+    if (!label.wordWrap() || label.minimumHeight() == label.maximumHeight())
+        return;
+    QWidget* top = label.window();
+    if (!top || top == &label || top->windowType() != Qt::Dialog || !top->layout())
+        return;
+    if (label.heightForWidth(label.width()) <= label.height())
+        return;
+    QLayout* layout = top->layout();
+    layout->invalidate();
+    layout->activate();
+    const int needed =
+        layout->hasHeightForWidth() ? layout->totalHeightForWidth(top->width()) : layout->totalSizeHint().height();
+    if (needed > top->height())
+        top->resize(top->width(), needed);
+}
+
+} // namespace
+
 void CWnd::SetWindowText(const std::string& text)
 {
     HWND__* p = Peer(m_hWnd);
@@ -517,6 +542,7 @@ void CWnd::SetWindowText(const std::string& text)
         return;
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText((p->style & SS_NOPREFIX) ? ToQt(text) : StripMnemonic(text));
+        GrowDialogToShow(*label);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(MnemonicToQt(text));
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {

@@ -192,8 +192,9 @@ void ReportRenderer::PrintFeatureTitle(const ent_tp& f, double yd)
         CRect r(x1, y, x1 + size.cx, y - size.cy);
         m_dc->DrawText(description, &r, DT_NOCLIP | DT_NOPREFIX);
     } else {
+        // A name longer than its column ends in an ellipsis, never in half a letter.
         CRect r(x1, y, x1 + (Fx(0.18) - Fx(0.04)), y - size.cy);
-        m_dc->DrawText(description, &r, DT_SINGLELINE | DT_NOPREFIX);
+        m_dc->DrawText(description, &r, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         return;
     }
     // The construction note after the description.

@@ -453,6 +453,33 @@ TEST_F(ReportRendererTest, ConciseReportShadesEverySecondBodyLine)
     EXPECT_EQ(fills, 1); // the heading band only
 }
 
+TEST_F(ReportRendererTest, ConciseTitleLongerThanItsColumnEndsInAnEllipsis)
+{
+    // "OD XY Cone (RCL 12 ..." was cut inside a letter at the column's edge, with no sign of the cut.
+    struct Case { const char* name; const char* label; bool elided; };
+    const Case cases[] = {{"short label printed whole", "Bore A", false},
+                          {"long label elided", "Outer diameter of the flange boss near datum surface B", true}};
+    int number = 0;
+    for (const Case& c : cases)
+        AddCircle(++number, 1.0, 1.0, 0.001).m_label = c.label;
+    Print(kConciseReport);
+    ASSERT_FALSE(m_device.pages.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string label = c.label;
+        const DrawOp* title = FindTextStarting(m_device.pages[0], label.substr(0, 6));
+        ASSERT_NE(title, nullptr);
+        if (!c.elided) {
+            EXPECT_EQ(title->text, label);
+            continue;
+        }
+        ASSERT_LT(title->text.size(), label.size());
+        EXPECT_EQ(title->text.back(), '\x85') << title->text << ": the cut is marked by an ellipsis";
+        const std::string kept = title->text.substr(0, title->text.size() - 1);
+        EXPECT_EQ(label.rfind(kept, 0), 0u) << "whole letters of the name before it";
+    }
+}
+
 TEST_F(ReportRendererTest, ConciseLineRowsNeverOverlap)
 {
     auto f = MakeFeature(Kind::Line, 1, '5');
@@ -574,9 +601,18 @@ TEST_F(ReportRendererTest, ARecalledFeatureNamesItsSourceOnce)
         SCOPED_TRACE(mode);
         m_device.Reset();
         ASSERT_TRUE(Print(mode).printed);
+        EXPECT_EQ(countOn("(RCL -1)"), 0) << "a recall from the CAD model has no source feature";
+        if (mode == kConciseReport) {
+            // The concise title column is too narrow for the recall note: the names end in an
+            // ellipsis there, and none names a recall twice.
+            EXPECT_EQ(countOn("\x85"), 2);
+            for (const DrawOp& op : m_device.pages.at(0))
+                if (const size_t first = op.text.find("(RCL"); first != std::string::npos)
+                    EXPECT_EQ(op.text.find("(RCL", first + 1), std::string::npos) << op.text;
+            continue;
+        }
         EXPECT_EQ(countOn("(RCL 1"), 1);
         EXPECT_EQ(countOn("(RCL CAD Feat. #7)"), 1);
-        EXPECT_EQ(countOn("(RCL -1)"), 0) << "a recall from the CAD model has no source feature";
     }
 }
 

@@ -178,6 +178,8 @@ void DefaultProbePage::ShowRackControls(int probeCode)
         return;
     }
     box->SetWindowText(LoadString(probeCode == kScr200Probe ? kEnableScr200 : kEnableMcr20));
+    // The button names the rack the box enables.
+    setup->SetWindowText(probeCode == kScr200Probe ? "SCR200 Setup" : "MCR20 Setup");
     box->ShowWindow(SW_SHOW);
     setup->ShowWindow(m_rackEnabled ? SW_SHOW : SW_HIDE);
     CheckDlgButton(static_cast<int>(kRackBox), m_rackEnabled ? BST_CHECKED : BST_UNCHECKED);

@@ -171,3 +171,24 @@ TEST_F(SystemOptionsTest, ProbesPageRefusesAReferenceSphereThatIsNoDiameter)
     });
     EXPECT_EQ(GetProfileString("PROBE SYSTEM", "Ref Sphere"), "0.75000");
 }
+
+TEST_F(SystemOptionsTest, ProbesPageRackButtonNamesTheRackTheBoxEnables)
+{
+    // With "Enable the MCR20" ticked the button read "SCR200 Setup".
+    struct Case { const char* probe; const char* box; const char* button; };
+    const Case cases[] = {{"TP200", "Enable the SCR200", "SCR200 Setup"}, {"TP20", "Enable the MCR20", "MCR20 Setup"}};
+    Run([&](CDialogScript& d) {
+        Show(d, DefaultProbePage::IDD);
+        Choose(d, kHeads, "PH6A");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.probe);
+            Choose(d, kProbes, c.probe);
+            if (d.GetCheck(5498) != 1)
+                d.Click(5498);
+            EXPECT_EQ(d.Text(5498), c.box);
+            EXPECT_TRUE(d.IsVisible(5217));
+            EXPECT_EQ(d.Text(5217), c.button);
+        }
+        d.Click(IDCANCEL);
+    });
+}

@@ -38,6 +38,10 @@ constexpr UINT kAmbritBrowse = 5416;
 constexpr UINT kVarnoqProgramFolder = 2039;
 constexpr UINT kVarnoqProgramBrowse = 5418;
 
+// What the program does with a row's folder: only a folder it reads is checked and
+// offered for creation; its own system files live in its data folder, which the row shows.
+enum class Use { kRead, kNotRead, kProgramData };
+
 struct FolderRow {
     const char* label;
     UINT edit;
@@ -45,23 +49,35 @@ struct FolderRow {
     const char* key;
     UINT defaultText; // 0: the folder Kalvex is installed in, where its companion Varnoq is
     UINT tip;         // 0: none
+    Use use;
 };
 const FolderRow kFolderRows[FileLocPage::kRows] = {
-    {"Kalvex System :", kSystemFolder, kSystemBrowse, "Default System Dir", 5, 5399},
-    {"Inspection Files :", kInspectionFolder, kInspectionBrowse, "Default Inspection Dir", 6, 5400},
-    {"SPC Data :", kSpcFolder, kSpcBrowse, "Default SPC Dir", 7, 5401},
-    {"Varnoq Data :", kVarnoqDataFolder, kVarnoqDataBrowse, "Default Varnoq Dir", 350, 5413},
-    {"CAD Import :", kCadImportFolder, kCadImportBrowse, "Default CAD Import Dir", 9, 5403},
-    {"CAD Export :", kCadExportFolder, kCadExportBrowse, "Default CAD Export Dir", 10, 5404},
-    {"Library :", kLibraryFolder, kLibraryBrowse, "Default Library Dir", 11, 5411},
-    {"Ambrit :", kAmbritFolder, kAmbritBrowse, "Default Ambrit Dir", 621, 5415},
-    {"Varnoq Program :", kVarnoqProgramFolder, kVarnoqProgramBrowse, "Default Varnoq Prog Dir", 0, 0},
+    {"Kalvex System :", kSystemFolder, kSystemBrowse, "Default System Dir", 5, 5399, Use::kProgramData},
+    {"Inspection Files :", kInspectionFolder, kInspectionBrowse, "Default Inspection Dir", 6, 5400, Use::kRead},
+    {"SPC Data :", kSpcFolder, kSpcBrowse, "Default SPC Dir", 7, 5401, Use::kRead},
+    {"Varnoq Data :", kVarnoqDataFolder, kVarnoqDataBrowse, "Default Varnoq Dir", 350, 5413, Use::kRead},
+    {"CAD Import :", kCadImportFolder, kCadImportBrowse, "Default CAD Import Dir", 9, 5403, Use::kRead},
+    {"CAD Export :", kCadExportFolder, kCadExportBrowse, "Default CAD Export Dir", 10, 5404, Use::kRead},
+    {"Library :", kLibraryFolder, kLibraryBrowse, "Default Library Dir", 11, 5411, Use::kRead},
+    {"Ambrit :", kAmbritFolder, kAmbritBrowse, "Default Ambrit Dir", 621, 5415, Use::kNotRead},
+    {"Varnoq Program :", kVarnoqProgramFolder, kVarnoqProgramBrowse, "Default Varnoq Prog Dir", 0, 0, Use::kRead},
 };
 constexpr UINT kReset = 3;
 constexpr UINT kBrowseTip = 283;
 
+// A folder as this system names it, ending in '/': "c:\\My Documents\\..." under the home folder.
+std::string LocalFolder(const std::string& text)
+{
+    std::string folder = ToLocalPath(text);
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
 std::string RowDefault(const FolderRow& row)
 {
+    if (row.use == Use::kProgramData)
+        return ProgramDataFolder();
     if (row.defaultText == 0) {
         std::string folder = GetProgramFolder();
         return folder.ends_with('/') ? folder : folder + "/";
@@ -74,8 +90,9 @@ const CDialogTemplateRegistration kFileLocPageTemplate(FileLocPage::IDD, [] {
     Item grid = Grid(3, {});
     for (const FolderRow& r : kFolderRows) {
         grid.children.push_back(Label(r.label));
-        grid.children.push_back(Edit(r.edit).Width(320).Stretch());
-        grid.children.push_back(Push(r.button, "...").Width(30));
+        const bool fixed = r.use == Use::kProgramData;
+        grid.children.push_back(fixed ? Edit(r.edit).Width(320).Stretch().ReadOnly() : Edit(r.edit).Width(320).Stretch());
+        grid.children.push_back(fixed ? Push(r.button, "...").Width(30).Disabled() : Push(r.button, "...").Width(30));
     }
     return CDialogTemplate(FileLocPage::IDD, "File Locations",
                            Column{grid, Row{Stretch(), Push(kReset, "Reset Defaults")}, Stretch()}, WS_CHILD);
@@ -119,14 +136,34 @@ void FileLocPage::DoDataExchange(CDataExchange* pDX)
 
 void FileLocPage::CheckRows(const std::vector<int>& rows, const std::vector<std::string>& texts)
 {
-    // One question for every missing folder of the rows, not one per row.
-    const std::vector<FolderCheck> checks = CheckFolders(texts);
-    for (size_t i = 0; i < rows.size() && i < checks.size(); ++i) {
+    // One question for every missing folder the program reads, not one per row.
+    std::vector<std::string> read;
+    for (size_t i = 0; i < rows.size() && i < texts.size(); ++i)
+        if (kFolderRows[rows[i]].use == Use::kRead)
+            read.push_back(texts[i]);
+    const std::vector<FolderCheck> checks = CheckFolders(read);
+    std::size_t next = 0;
+    for (size_t i = 0; i < rows.size() && i < texts.size(); ++i) {
         const int row = rows[i];
-        // A folder that is not usable keeps its text, so the setting shown is the one kept.
-        m_folders[row] = checks[i].usable ? checks[i].folder : texts[i];
+        switch (kFolderRows[row].use) {
+        case Use::kRead: {
+            const FolderCheck check = next < checks.size() ? checks[next] : FolderCheck{};
+            ++next;
+            // A folder that is not usable shows where it would be, and is not stored.
+            m_folders[row] = check.usable ? check.folder : LocalFolder(texts[i]);
+            m_usable[row] = check.usable;
+            break;
+        }
+        case Use::kNotRead:
+            m_folders[row] = LocalFolder(texts[i]);
+            m_usable[row] = !m_folders[row].empty();
+            break;
+        case Use::kProgramData:
+            m_folders[row] = ProgramDataFolder();
+            m_usable[row] = false; // nothing to store: the program's own folder
+            break;
+        }
         m_checked[row] = m_folders[row];
-        m_usable[row] = checks[i].usable;
     }
 }
 

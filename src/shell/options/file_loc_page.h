@@ -1,6 +1,7 @@
-// "File Locations": the nine default folders of the system. The shown folders are checked
-// first: the missing ones are offered for creation in one question, and a folder that
-// cannot be created or written is reported and not stored.
+// "File Locations": the nine default folders of the system, shown as local folders. The
+// folders the program reads are checked first: the missing ones are offered for creation in
+// one question, and a folder that cannot be created or written is reported and not stored.
+// The system row shows the program's own data folder and asks nothing.
 #pragma once
 #include "shell/options/options_page.h"
 

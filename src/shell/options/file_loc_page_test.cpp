@@ -6,8 +6,12 @@
 #include "shell/options/default_state_page.h"
 #include "shell/options/options_test_support.h"
 
+#include "platform/local_path.h"
+#include "platform/ui/edit.h"
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -36,8 +40,9 @@ TEST_F(SystemOptionsTest, FileLocationsKeepOnlyUsableFolders)
     EXPECT_EQ(GetProfileString(kSystemSettings, "Default SPC Dir"), unmakeable) << "and it is not stored";
     EXPECT_EQ(GetProfileString(kSystemSettings, "Default Inspection Dir"), home + "/parts/");
     EXPECT_EQ(g_inspectionDir, home + "/parts/");
-    EXPECT_EQ(GetProfileString(kSystemSettings, "Default System Dir"),
-              home + "/Program Files/Ostrane Engineering/Kalvex/") << "the default folder, created";
+    EXPECT_EQ(GetProfileString(kSystemSettings, "Default Library Dir"), home + "/My Documents/Kalvex/Libraries/")
+        << "the default folder, created";
+    EXPECT_FALSE(fs::exists(home + "/Program Files")) << "no folder the program never reads is made";
     EXPECT_TRUE(fs::is_directory(home + "/cad/in")) << "a typed folder is offered too (answered Yes by default)";
     EXPECT_EQ(GetProfileString(kSystemSettings, "Default CAD Import Dir"), home + "/cad/in/");
 }
@@ -54,13 +59,60 @@ TEST_F(SystemOptionsTest, FileLocationsOnAFreshProfileAskOnceNamingEveryFolder)
     m_options.OnSystemOptions();
     ASSERT_EQ(m_script.MessageBoxes().size(), 1u) << "one question for every missing folder";
     const std::string& question = m_script.MessageBoxes()[0].text;
-    for (const char* folder : {"/Program Files/Ostrane Engineering/Kalvex/", "/My Documents/Kalvex/Part Inspections/",
-                               "/My Documents/Kalvex/SPC Data/", "/My Documents/Kalvex/Libraries/"}) {
+    for (const char* folder : {"/My Documents/Kalvex/Part Inspections/", "/My Documents/Kalvex/SPC Data/",
+                               "/My Documents/Kalvex/Libraries/"}) {
         SCOPED_TRACE(folder);
         EXPECT_NE(question.find(home + folder), std::string::npos) << question;
         EXPECT_FALSE(fs::exists(home + folder)) << "refused: nothing made";
     }
     EXPECT_TRUE(GetProfileString(kSystemSettings, "Default SPC Dir").empty()) << "a refused folder is not stored";
+}
+
+// A fresh profile asked at every visit to make "~/Program Files/..." for the system row, which
+// the program never reads, and after No the rows showed "c:\..." texts.
+TEST_F(SystemOptionsTest, FileLocationsShowTheFoldersTheProgramUsesAndAskOnlyOfThoseItReads)
+{
+    const std::string home = m_dir + "/home";
+    std::map<UINT, std::string> shown;
+    bool systemReadOnly = false, systemBrowse = true;
+    m_script.OnDialog([&](CDialogScript& d) {
+        Show(d, FileLocPage::IDD);
+        for (UINT id : {5399u, 5400u, 5401u, 5413u, 5403u, 5404u, 5411u, 5415u, 2039u})
+            shown[id] = d.Text(id);
+        systemReadOnly = (d.Item(5399)->GetStyle() & ES_READONLY) != 0;
+        systemBrowse = d.IsEnabled(5405);
+        EXPECT_TRUE(d.SaveImage(testsupport::OutputDir() + "/options_file_locations_fresh.png"));
+        Show(d, DefaultStatePage::IDD);
+        d.Click(IDCANCEL);
+    });
+    m_script.AnswerMessageBox(IDNO);
+    m_options.OnSystemOptions();
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    const std::string& question = m_script.MessageBoxes()[0].text;
+    EXPECT_EQ(question.find("Program Files"), std::string::npos) << question;
+    EXPECT_EQ(question.find("Ambrit"), std::string::npos) << "a folder the program never reads: " << question;
+    EXPECT_FALSE(fs::exists(home + "/Program Files"));
+    for (const auto& [id, text] : shown) {
+        SCOPED_TRACE(id);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.front(), '/') << text;
+        EXPECT_EQ(text.find('\\'), std::string::npos) << text;
+    }
+    EXPECT_EQ(shown[5399], ProgramDataFolder()) << "the system files' own folder";
+    EXPECT_TRUE(systemReadOnly);
+    EXPECT_FALSE(systemBrowse);
+    EXPECT_EQ(shown[5400], home + "/My Documents/Kalvex/Part Inspections/") << "refused, shown where it would be";
+
+    // The next visit asks nothing of the system folder again.
+    m_script.OnDialog([&](CDialogScript& d) {
+        Show(d, FileLocPage::IDD);
+        Show(d, DefaultStatePage::IDD);
+        d.Click(IDCANCEL);
+    });
+    m_script.AnswerMessageBox(IDNO);
+    m_options.OnSystemOptions();
+    ASSERT_EQ(m_script.MessageBoxes().size(), 2u);
+    EXPECT_EQ(m_script.MessageBoxes()[1].text.find("Program Files"), std::string::npos);
 }
 
 TEST_F(SystemOptionsTest, FileLocationsTakeAPickedFolderAndResetToTheDefaults)

@@ -13,6 +13,7 @@
 #include "shell/options/options_test_support.h"
 
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -270,5 +271,36 @@ TEST_F(SystemOptionsTest, NoPageIsLargerThanTheSheetOpensWith)
     ASSERT_EQ(sizes.size(), static_cast<std::size_t>(pages));
     for (const auto& [page, size] : sizes) {
         EXPECT_LE(size.cy, sizes.front().second.cy) << page;
+    }
+}
+
+// Opened on the Enhanced Features page it was 1066x280 and grew at the first larger page:
+// the sheet is one size whatever page it opens on, and turning every page keeps it.
+TEST_F(SystemOptionsTest, TheSheetIsOneSizeOnEveryPage)
+{
+    int pages = 0;
+    Run([&](CDialogScript& d) {
+        pages = Sheet(d).GetPageCount();
+        d.Click(IDCANCEL);
+    });
+    ASSERT_GT(pages, 1);
+    std::optional<CSize> first;
+    for (int start = 0; start < pages; ++start) {
+        ASSERT_TRUE(WriteProfileInt(kSystemSettings, "default page", start));
+        Run([&](CDialogScript& d) {
+            d.Pump();
+            for (int i = 0; i < pages; ++i) {
+                d.SelectPage((start + i) % pages);
+                d.Pump();
+                CRect window;
+                d.Window().GetWindowRect(&window);
+                const std::string page = Sheet(d).GetPage(Sheet(d).GetActiveIndex())->GetCaption();
+                if (!first)
+                    first = window.Size();
+                EXPECT_EQ(window.Width(), first->cx) << "opened on page " << start << ", showing " << page;
+                EXPECT_EQ(window.Height(), first->cy) << "opened on page " << start << ", showing " << page;
+            }
+            d.Click(IDCANCEL);
+        });
     }
 }
