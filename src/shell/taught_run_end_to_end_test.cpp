@@ -7,6 +7,7 @@
 #include "devices/jostrel_events.h"
 #include "devices/simulated_machine.h"
 #include "devices/simulator_pendant.h"
+#include "machine/controller/dcc_error_dlg.h"
 #include "machine/controller/jostrel.h"
 #include "machine/machine_link.h"
 #include "machine/run/run_engine.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,7 +143,7 @@ protected:
 
     /// File > Run with the machine in DCC and the probe back in the bore, where the program
     /// starts; "You did not previously establish PCS 1" gets `pcs1Answer` unless the test
-    /// scripts it (0), and a run that ends leaves the restart options with Esc.
+    /// answers it otherwise (0), and a run that ends leaves the restart options with Esc.
     void ChooseRun(int pcs1Answer, bool ends = true)
     {
         m_frame->m_machine->Motion().SetDccMachine(1);
@@ -174,6 +176,59 @@ protected:
     CSimulatorPendant* m_pendant = nullptr;
     RunEngine* m_engine = nullptr;
     std::string m_path;
+};
+
+/// The program's own message boxes, as the operator meets them (the toolkit's box on its
+/// own modal loop); every other modal window still goes to the test's script.
+class RealMessageBoxes : public CModalDriver {
+public:
+    explicit RealMessageBoxes(CModalDriver& script) : m_script(script)
+    {
+        m_previous = SetModalDriver(nullptr);
+        m_real = &GetModalDriver();
+        SetModalDriver(this);
+    }
+    ~RealMessageBoxes() override { SetModalDriver(m_previous); }
+    RealMessageBoxes(const RealMessageBoxes&) = delete;
+    RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+
+    void RunModalLoop(CWnd& window, const std::function<bool()>& ended) override { m_script.RunModalLoop(window, ended); }
+    int MessageBox(const CMessageBoxRequest& request) override
+    {
+        texts.push_back(request.text);
+        open = true;
+        const int answer = m_real->MessageBox(request);
+        open = false;
+        answers.push_back(answer);
+        return answer;
+    }
+    bool EndMessageBox(int answer) override
+    {
+        const bool ended = m_real->EndMessageBox(answer);
+        endedByProgram = endedByProgram || (open && ended);
+        return ended;
+    }
+    /// Clicks a button of the open box as the test's own way out.
+    bool EndRealBox(int answer) { return m_real->EndMessageBox(answer); }
+    BOOL RunFileDialog(CFileDialog& dialog) override { return m_script.RunFileDialog(dialog); }
+    BOOL RunFolderDialog(CFolderDialog& dialog) override { return m_script.RunFolderDialog(dialog); }
+    BOOL RunColorDialog(CColorDialog& dialog) override { return m_script.RunColorDialog(dialog); }
+    UINT TrackPopupMenu(CMenu& menu, CPoint point, CWnd* owner) override
+    {
+        return m_script.TrackPopupMenu(menu, point, owner);
+    }
+    void Beep(UINT type) override { m_script.Beep(type); }
+    DWORD RunDragDrop(const COleDataObject& data, DWORD allowed) override { return m_script.RunDragDrop(data, allowed); }
+
+    bool open = false;           ///< a box is open now
+    bool endedByProgram = false; ///< the program (a pendant key) answered an open box
+    std::vector<std::string> texts;
+    std::vector<int> answers;
+
+private:
+    CModalDriver& m_script;
+    CModalDriver* m_previous = nullptr;
+    CModalDriver* m_real = nullptr;
 };
 
 const ent_tp* FirstOfKind(const std::vector<const ent_tp*>& features, std::int16_t kind)
@@ -250,4 +305,103 @@ TEST_F(TaughtRunTest, AProgramTaughtWithTheTestKeyAndThePendantRunsByItselfInDcc
     EXPECT_NEAR(ball->m_geometry.circle.radius, kBallRadius, tolerance);
     EXPECT_NEAR(ball->m_geometry.circle.centre[0], kBallX, tolerance);
     EXPECT_NEAR(ball->m_geometry.circle.centre[1], kBallY, tolerance);
+}
+
+// The run's first question, "You did not previously establish PCS 1", in the toolkit's real
+// message box on its own modal loop: the box is modal to the main window only, so the
+// pendant, a window of its own, still takes its K key (sent as the window system sends keys,
+// which a modal window blocks), and its OK answers the box: the run goes on by hand.
+TEST_F(TaughtRunTest, TheRealMessageBoxLeavesThePendantLiveAndItsOkAnswersIt)
+{
+    ASSERT_NO_FATAL_FAILURE(TeachProgram());
+    ASSERT_NO_FATAL_FAILURE(SaveNewOpen());
+    RealMessageBoxes boxes(m_script);
+    CPostedCalls calls;
+    int waits = 0;
+    std::function<void()> pressOk = [&] {
+        if (!boxes.open) {
+            // The run has not reached its question yet: look again on the next turn.
+            if (++waits < 1000)
+                calls.Post(pressOk);
+            return;
+        }
+        EXPECT_TRUE(CScriptedDriver::PressSystemKeyIn(*m_pendant, 'K'));
+        DeliverMachineEvents();
+        // Still open when the key did not get through: the test closes it, and fails.
+        calls.Post([&] {
+            if (boxes.open && !boxes.endedByProgram) {
+                ADD_FAILURE() << "the pendant's OK did not answer the open box";
+                (void)boxes.EndRealBox(IDOK);
+            }
+        });
+    };
+    calls.Post(pressOk);
+    ASSERT_NO_FATAL_FAILURE(ChooseRun(0, false));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("did not previously establish PCS 1"), std::string::npos);
+    EXPECT_TRUE(boxes.endedByProgram);
+    EXPECT_EQ(boxes.answers, std::vector<int>{IDOK});
+    EXPECT_TRUE(TheRun().IsRunning());
+    EXPECT_FALSE(TheRun().dccPhase);
+    CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
+    AfxPumpMessages();
+    EXPECT_FALSE(TheRun().IsRunning());
+}
+
+// While a run waits in a DCC error, every File command that would replace the program asks
+// first: No leaves the run and its program as they are and the status line says why; Yes
+// ends the run (its error window too) and the command goes on, after which Esc finds no run.
+TEST_F(TaughtRunTest, ACommandThatReplacesTheProgramDuringARunEndsTheRunOnlyWhenAskedTo)
+{
+    ASSERT_NO_FATAL_FAILURE(TeachProgram());
+    ASSERT_NO_FATAL_FAILURE(SaveNewOpen());
+    ASSERT_NO_FATAL_FAILURE(ChooseRun(IDCANCEL, false));
+    ASSERT_TRUE(PumpUntil([this] { return !m_machine->IsSettled(); }));
+    m_machine->InjectError(JostrelErrorCode::kMissedPoint);
+    ASSERT_TRUE(PumpUntilRunEndsOrErrs());
+    ASSERT_TRUE(m_frame->m_machine->DccErrorWaiting());
+    ASSERT_TRUE(TheRun().IsRunning());
+
+    struct Case {
+        const char* name;
+        UINT id;
+        const char* action; ///< as the question names it
+    };
+    const Case cases[] = {
+        {"File > New", cmd::kFileNew, "start a new program"},
+        {"File > Open", cmd::kFileOpen, "open another program"},
+        {"File > Recover > Part", cmd::kRecoverPart, "recover the last program"},
+        {"File > Exit", cmd::kAppExit, "exit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t shown = m_script.MessageBoxes().size();
+        m_script.AnswerMessageBox(IDNO);
+        ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, c.id));
+        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, c.id));
+        AfxPumpMessages();
+        ASSERT_EQ(m_script.MessageBoxes().size(), shown + 1) << "no question before the command";
+        EXPECT_NE(m_script.LastMessage().find("A part program is running"), std::string::npos) << m_script.LastMessage();
+        EXPECT_NE(m_script.LastMessage().find(c.action), std::string::npos) << m_script.LastMessage();
+        EXPECT_NE(m_frame->GetStatusText().find("The run goes on"), std::string::npos) << m_frame->GetStatusText();
+        EXPECT_TRUE(TheRun().IsRunning());
+        EXPECT_TRUE(m_frame->m_machine->DccErrorWaiting());
+        ASSERT_NE(m_frame->GetSafeHwnd(), nullptr) << "the window stays";
+    }
+
+    // Yes: the run ends and the program opens.
+    m_script.AnswerMessageBox(IDYES);
+    m_script.ChooseFile(m_path);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileOpen));
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_FALSE(TheRun().IsRunning());
+    EXPECT_FALSE(m_frame->m_machine->DccErrorWaiting());
+    const CDccErrorDlg* error = m_frame->m_machine->DccErrorDialog();
+    EXPECT_TRUE(error == nullptr || error->GetSafeHwnd() == nullptr) << "the error window closed with the run";
+    EXPECT_EQ(Measured(m_frame->m_store.Program() ? m_frame->m_store.Program()->m_featureList : nullptr).size(), 4u);
+    EXPECT_EQ(m_frame->m_files->m_titlePath, m_path);
+    CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
+    AfxPumpMessages();
+    EXPECT_EQ(m_frame->GetStatusText().find("Program Stopped"), std::string::npos) << m_frame->GetStatusText();
 }
