@@ -549,6 +549,9 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_store.RestartFeatureIds();
     m_run.Context().fileName.clear();
     m_run.FinishRun();
+    // A Cancel at "You did not previously establish PCS 1" was for the program it was
+    // given to: the next program's first DCC run asks again.
+    m_run.Context().dccPhase = false;
     m_store.EndEntryCopy();
     g_hardProbeSupport = GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
 

@@ -405,3 +405,37 @@ TEST_F(TaughtRunTest, ACommandThatReplacesTheProgramDuringARunEndsTheRunOnlyWhen
     AfxPumpMessages();
     EXPECT_EQ(m_frame->GetStatusText().find("Program Stopped"), std::string::npos) << m_frame->GetStatusText();
 }
+
+// Cancel at "You did not previously establish PCS 1" runs that program in DCC from the start;
+// after File > New the next program's first DCC run asks again instead of driving the
+// machine from the start unasked.
+TEST_F(TaughtRunTest, ANewProgramAsksAgainHowItsFirstDccRunStarts)
+{
+    ASSERT_NO_FATAL_FAILURE(TeachProgram());
+    ASSERT_NO_FATAL_FAILURE(SaveNewOpen());
+    ASSERT_NO_FATAL_FAILURE(ChooseRun(IDCANCEL));
+    ASSERT_TRUE(PumpUntilRunEndsOrErrs());
+    ASSERT_FALSE(TheRun().IsRunning());
+    ASSERT_EQ(m_script.Remaining(), 0u);
+
+    m_script.AnswerMessageBox(IDNO); // the run's results are not saved
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileNew));
+    AfxPumpMessages();
+    m_script.ChooseFile(m_path);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileOpen));
+    AfxPumpMessages();
+    ASSERT_EQ(m_frame->m_files->m_titlePath, m_path);
+    const std::size_t shown = m_script.MessageBoxes().size();
+    m_frame->m_machine->Motion().SetDccMachine(1);
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDOK);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    AfxPumpMessages();
+    ASSERT_GT(m_script.MessageBoxes().size(), shown) << "the run started without asking";
+    EXPECT_NE(m_script.MessageBoxes()[shown].text.find("did not previously establish PCS 1"), std::string::npos);
+    EXPECT_FALSE(TheRun().dccPhase) << "OK: by hand until PCS 1";
+    CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
+    AfxPumpMessages();
+    EXPECT_FALSE(TheRun().IsRunning());
+}
