@@ -432,7 +432,9 @@ TEST_F(TaughtRunTest, ANewProgramAsksAgainHowItsFirstDccRunStarts)
     m_script.AnswerMessageBox(IDOK);
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
     AfxPumpMessages();
-    ASSERT_GT(m_script.MessageBoxes().size(), shown) << "the run started without asking";
+    ASSERT_GT(m_script.MessageBoxes().size(), shown)
+        << "the run started without asking; running " << TheRun().IsRunning() << ", DCC " << TheRun().dccPhase
+        << ", status " << m_frame->GetStatusText();
     EXPECT_NE(m_script.MessageBoxes()[shown].text.find("did not previously establish PCS 1"), std::string::npos);
     EXPECT_FALSE(TheRun().dccPhase) << "OK: by hand until PCS 1";
     CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);

@@ -39,7 +39,7 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
-CWinApp::CWinApp()
+CWinApp::CWinApp() : m_replaced(g_app)
 {
     g_app = this;
 }
@@ -47,7 +47,7 @@ CWinApp::CWinApp()
 CWinApp::~CWinApp()
 {
     if (g_app == this)
-        g_app = nullptr;
+        g_app = m_replaced;
 }
 
 int CWinApp::Run()

@@ -20,7 +20,8 @@ class CWinApp : public CCmdTarget {
     DECLARE_MESSAGE_MAP()
 
 public:
-    /// Registers itself as the one application object.
+    /// Registers itself as the application object; on destruction the one it replaced is
+    /// the application again (a test's own application object leaves the program's in place).
     CWinApp();
     ~CWinApp() override;
 
@@ -36,6 +37,9 @@ public:
     [[nodiscard]] HCURSOR LoadStandardCursor(int cursorId) const;
 
     CWnd* m_pMainWnd = nullptr;
+
+private:
+    CWinApp* m_replaced = nullptr;
 };
 
 /// The application object, or null when the program made none (tests).
