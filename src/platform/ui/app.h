@@ -20,9 +20,10 @@ class CWinApp : public CCmdTarget {
     DECLARE_MESSAGE_MAP()
 
 public:
-    /// Registers itself as the application object; on destruction the one it replaced is
-    /// the application again (a test's own application object leaves the program's in place).
+    /// Registers itself as the one application object, in place of the one before it.
     CWinApp();
+    /// Gives the place back to the application object it took it from, so a short-lived
+    /// one (a test's) leaves the program's own registered.
     ~CWinApp() override;
 
     virtual BOOL InitInstance() { return TRUE; }
@@ -37,9 +38,6 @@ public:
     [[nodiscard]] HCURSOR LoadStandardCursor(int cursorId) const;
 
     CWnd* m_pMainWnd = nullptr;
-
-private:
-    CWinApp* m_replaced = nullptr;
 };
 
 /// The application object, or null when the program made none (tests).

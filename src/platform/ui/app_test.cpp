@@ -1,26 +1,35 @@
-// The application object: a second one made for a while (a test's own) leaves the first
-// as the application, with its main window, when it goes.
 #include "platform/ui/app.h"
-
-#include "platform/ui/wnd.h"
 
 #include <gtest/gtest.h>
 
-TEST(CWinAppTest, AnApplicationObjectThatGoesLeavesTheOneItReplaced)
+#include <memory>
+
+namespace {
+
+TEST(CWinAppTest, AShortLivedApplicationGivesThePlaceBackToTheOneBeforeIt)
 {
-    CWinApp* const before = AfxGetApp();
+    CWinApp* before = AfxGetApp(); // the program's own, when the test program has one
     {
-        CWinApp program;
-        CWnd main;
-        program.m_pMainWnd = &main;
+        CWinApp outer;
+        EXPECT_EQ(AfxGetApp(), &outer);
         {
-            CWinApp own;
-            EXPECT_EQ(AfxGetApp(), &own);
-            EXPECT_EQ(AfxGetMainWnd(), nullptr);
+            CWinApp inner;
+            EXPECT_EQ(AfxGetApp(), &inner);
         }
-        EXPECT_EQ(AfxGetApp(), &program);
-        EXPECT_EQ(AfxGetMainWnd(), &main) << "the program's main window is found again";
-        program.m_pMainWnd = nullptr;
+        EXPECT_EQ(AfxGetApp(), &outer);
     }
-    EXPECT_EQ(AfxGetApp(), before) << "the test leaves the application it found";
+    EXPECT_EQ(AfxGetApp(), before);
 }
+
+TEST(CWinAppTest, AnOlderApplicationGoingFirstLeavesTheNewestInPlace)
+{
+    CWinApp* before = AfxGetApp();
+    auto older = std::make_unique<CWinApp>();
+    auto newer = std::make_unique<CWinApp>();
+    older.reset();
+    EXPECT_EQ(AfxGetApp(), newer.get());
+    newer.reset();
+    EXPECT_EQ(AfxGetApp(), before) << "never the application that went first";
+}
+
+} // namespace
