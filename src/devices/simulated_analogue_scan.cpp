@@ -23,6 +23,9 @@ constexpr int kTipLast = 2099;
 
 // How far off the surface the probe looks for it again after each pitch along the contour.
 constexpr double kFollowStandOff = 0.05; // inches
+// How far off the surface, along its normal at the last point, a scan leaves the ball, so
+// that the move after it starts clear of the part as after a touch.
+constexpr double kScanEndClearance = 0.1; // inches
 // The planned move of a 3-D scan, in place of a 2-D scan's approach.
 constexpr int kThreeDApproach = 100;
 
@@ -198,6 +201,10 @@ void CSimulatedMachine::AdvanceScan(SMove& move, double& budget)
                 vertices->push_back({{from.x, from.y, p.centre.z}, p.direction, false}); // the next level's start
             lastZ = p.centre.z;
             vertices->push_back({p.centre, p.direction, true});
+        }
+        if (!vertices->empty() && vertices->back().point) {
+            const SScanVertex& last = vertices->back();
+            vertices->push_back({last.position - kScanEndClearance * last.direction, last.direction, false});
         }
         move.scan = vertices;
         move.scanNext = 0;

@@ -332,3 +332,55 @@ TEST_F(SimulatedAnalogueScanTest, TheTableTurnsWithTheScanningProbeAndTheScanFol
     EXPECT_EQ(m_machine->GetRotaryAngle(), 90.0);
     EXPECT_EQ(m_machine->GetAnalogueScan().diameterMm, 4.0);
 }
+
+// A scan ends with the ball off the surface along the normal at its last point, so that the
+// run's next move, even one along the surface, starts clear of the part instead of tripping.
+TEST_F(SimulatedAnalogueScanTest, EveryScanLeavesTheBallClearOfTheSurface)
+{
+    struct Case {
+        const char* name;
+        SSimVector standAt;
+        void (*start)(CSimulatedMachine&);
+    };
+    const Case cases[] = {
+        {"2-D round the bore", {9.5, 12.0, 1.0},
+         [](CSimulatedMachine& m) {
+             for (int code : {1020, 401, 2001, 10})
+                 m.SendScanCode(static_cast<short>(code));
+         }},
+        {"3-D round a quarter of the bore", {9.5, 12.0, 1.0},
+         [](CSimulatedMachine& m) {
+             const double radius = kBoreRadius - kTipRadius;
+             SendThreeDEnds(m, {kBoreAxis.x + radius, kBoreAxis.y, 1.0}, {kBoreAxis.x, kBoreAxis.y + radius, 1.0});
+             m.SendScanCode(1020);
+             m.SendScanCode(40);
+         }},
+        {"3-D along the top face", {8.5, 10.4, 3.0},
+         [](CSimulatedMachine& m) {
+             SendThreeDEnds(m, {8.5, 10.4, 2.0 + kTipRadius}, {10.5, 10.4, 2.0 + kTipRadius});
+             m.SendScanCode(1020);
+             m.SendScanCode(40);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_recorder.hits.clear();
+        m_recorder.errors.clear();
+        Make(true, c.standAt);
+        c.start(*m_machine);
+        ASSERT_TRUE(m_clock.RunUntilIdle());
+        ASSERT_FALSE(m_recorder.hits.empty());
+        const CHitRecorder::Hit last = m_recorder.hits.back();
+        // Off the surface along its normal (the reported direction points into it).
+        const SSimVector off = m_machine->GetPosition() - last.centre;
+        EXPECT_GT(-Dot(off, last.direction), 0.05) << "the ball stays on the surface";
+        EXPECT_NEAR(Length(off - Dot(off, last.direction) * last.direction), 0.0, 1e-9);
+        // The next DCC move: 0.1 in along the surface, across the last probing direction.
+        const SSimVector along = Normalized(Cross(last.direction, {0.0, 0.0, 1.0})) * 0.1;
+        const SSimVector step = Length(along) > 0.0 ? along : SSimVector{0.1, 0.0, 0.0};
+        const SSimVector to = m_machine->GetPosition() + step;
+        m_machine->MoveTo(to.x, to.y, to.z, 1.0);
+        ASSERT_TRUE(m_clock.RunUntilIdle());
+        EXPECT_TRUE(m_recorder.errors.empty()) << "the move after the scan tripped";
+    }
+}

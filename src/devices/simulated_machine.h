@@ -62,6 +62,7 @@ struct SMachineCall {
 struct SSimulatedTestHit {
     SSimVector centre;
     SSimVector direction;
+    double freeTravel = 0.0; ///< inches the ball moved along `direction` before the contact
 };
 
 /// The analogue scanning probe's settings as the scan codes set them.

@@ -221,7 +221,7 @@ std::vector<SSimulatedTestHit> CSimulatedMachine::TakeTestHits(EPartPrimitive ki
             const double nx = Gaussian(), ny = Gaussian(), nz = Gaussian();
             centre = centre + SSimVector{nx, ny, nz} * m_settings.noise;
         }
-        hits.push_back({ToController(centre), probe.direction});
+        hits.push_back({ToController(centre), probe.direction, contact->distance});
     }
     return hits;
 }

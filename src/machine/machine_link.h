@@ -290,6 +290,14 @@ private:
     double m_offsetHit[3] = {};         ///< the last hit moved 0.002 back against its approach
     double m_directionSum[3] = {};      ///< sum of the approach directions of the feature's hits
     double m_approachVector[3] = {};    ///< of vector-point measuring, machine axes
+    /// The Test key's reading being handled: its probing direction (machine axes) and the
+    /// free travel before its contact (inches), so that its taught hit gets the stand-off a
+    /// touch by hand has before it.
+    struct STestApproach {
+        bool active = false;
+        double direction[3] = {};
+        double travel = 0.0;
+    } m_testApproach;
     double m_ipLatest[3] = {};          ///< the positions IP generation taught last
     double m_ipPrevious[3] = {};
 

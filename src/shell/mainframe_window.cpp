@@ -173,6 +173,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
 
 void CMainFrame::OnClose()
 {
+    if (!m_files->EndRunBeforeReplacing(cmd::kAppExit))
+        return;
     if (m_store.Program() && m_store.Program()->m_modified) {
         const int answer = AfxMessageBox(1001u, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)

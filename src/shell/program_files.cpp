@@ -124,8 +124,52 @@ bool ProgramFiles::OnUpdateCommand(unsigned id, bool& enabled) const
     }
 }
 
+namespace {
+
+// What a program-replacing command does, as the question and the refusal name it; null
+// for a command that keeps the program.
+const char* ReplacingAction(unsigned id)
+{
+    switch (id) {
+    case cmd::kFileNew: return "start a new program";
+    case cmd::kFileOpen:
+    case cmd::kRecentFileFirst:
+    case cmd::kRecentFile2:
+    case cmd::kRecentFile3:
+    case cmd::kRecentFile4:
+    case cmd::kRecentFileLast:
+    case cmd::kLoadLastProgram: return "open another program";
+    case cmd::kRecoverPart: return "recover the last program";
+    case cmd::kStartSession: return "start a new session";
+    case cmd::kAppExit: return "exit";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+bool ProgramFiles::EndRunBeforeReplacing(unsigned commandId)
+{
+    const char* action = ReplacingAction(commandId);
+    if (!action || !m_run.IsRunning())
+        return true;
+    // The run works on the program: replacing it under the run would leave the run, its
+    // motion and its windows alive behind the new program.
+    const std::string question = Format("A part program is running. End the run to %s?\n\n"
+                                        "Yes ends the run now; No goes on with the run.",
+                                        action);
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+        m_status.SetStatusText(Format("The run goes on: end it (Esc) before you %s.", action));
+        return false;
+    }
+    m_run.EndRunNow(Format("The run was ended to %s.", action));
+    return !m_run.IsRunning();
+}
+
 bool ProgramFiles::OnCommand(unsigned id)
 {
+    if (!EndRunBeforeReplacing(id))
+        return true;
     switch (id) {
     case cmd::kFileNew: OnFileNew(); return true;
     case cmd::kFileOpen:
@@ -509,6 +553,9 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_store.RestartFeatureIds();
     m_run.Context().fileName.clear();
     m_run.FinishRun();
+    // A Cancel at "You did not previously establish PCS 1" was for the program it was
+    // given to: the next program's first DCC run asks again.
+    m_run.Context().dccPhase = false;
     m_store.EndEntryCopy();
     g_hardProbeSupport = GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
 

@@ -116,6 +116,12 @@ public:
     /// The window title as last set.
     [[nodiscard]] const std::string& GetTitle() const { return m_title; }
 
+    /// Every command that replaces the program (New, Open, the recent files, Load Last,
+    /// Recover, Start Session, Exit) passes here first: without a run, true; during a run
+    /// the operator is asked to end it, and only Yes ends it (true). No keeps the run and the
+    /// program, and the status line says why the command did nothing (false).
+    bool EndRunBeforeReplacing(unsigned commandId);
+
     /// 57601 and 5084 ask for a file, 57616 to 57620 open a recent file, 2204 opens the
     /// program path. Always true (the command was handled).
     bool OnFileOpen(unsigned commandId);

@@ -259,6 +259,12 @@ public:
         ++finishes;
         SetRunStage(context, RunStage::kIdle);
     }
+    void EndRunNow(const std::string& reason) override
+    {
+        endedNow.push_back(reason);
+        running = false;
+        SetRunStage(context, RunStage::kIdle);
+    }
     void ForgetFeature() override { SetRunFeature(context, nullptr); }
     ent_tp* ReplayAs(ent_tp* record) override
     {
@@ -295,6 +301,7 @@ public:
     int advances = 0;                  ///< AdvanceAfterFeature calls
     int abortRequests = 0;             ///< RequestAbort calls
     int finishes = 0;                  ///< FinishRun calls
+    std::vector<std::string> endedNow; ///< the reasons of EndRunNow calls
     bool remeasureRequest = false;
     bool continueFound = true;         ///< what ContinueRunAt answers
     std::vector<std::int32_t> continuedAt;

@@ -25,9 +25,12 @@ void MachineLink::OnSimulateHits()
         m_status.SetStatusText(press.refusal);
         return;
     }
-    for (const SSimulatedReading& r : press.readings)
+    for (const SSimulatedReading& r : press.readings) {
+        m_testApproach = {true, {r.direction[0], r.direction[1], r.direction[2]}, r.freeTravel};
         OnJostrelProbeHit(r.point[0], r.point[1], r.point[2], r.rotaryAngle, 1, tag, r.direction[0], r.direction[1],
                           r.direction[2]);
+        m_testApproach = {};
+    }
     // The hits may have changed the command.
     if (CompletesAfterTestPress(m_session.Command())) {
         g_globalData.Format().SetFromHits(true);

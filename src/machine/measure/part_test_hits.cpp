@@ -104,6 +104,7 @@ SSimulatedPress PartTestPress(CJostrelControl* control, int command, int count, 
         reading.direction[0] = hit.direction.x;
         reading.direction[1] = hit.direction.y;
         reading.direction[2] = hit.direction.z;
+        reading.freeTravel = hit.freeTravel;
         press.readings.push_back(reading);
     };
     if (command == static_cast<int>(cmd::kMeasurePoint)) {

@@ -12,6 +12,7 @@ struct SSimulatedReading {
     double point[3] = {0.0, 0.0, 0.0};
     double rotaryAngle = 0.0;              ///< degrees
     double direction[3] = {0.0, 0.0, 0.0}; ///< probing direction of the hit
+    double freeTravel = 0.0;               ///< inches the ball moved freely before the contact
 };
 
 /// What one press of the Test key sends: the readings, or why there are none.

@@ -31,6 +31,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -234,6 +235,18 @@ void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle)
     }
     if (command == cmd::kVectorPointCaptureTarget)
         return;  // the vector-point positioning dialog teaches these
+    if (m_testApproach.active && command != cmd::kSp600ScanComplete) {
+        // A Test-key hit: the ball came to it along its probing direction through free
+        // space, so the run approaches it the same way and leaves it the way it came.
+        const double s = std::min(g_globalData.Motion().StandOff(), m_testApproach.travel);
+        double standOff[3];
+        VecLinComb(standOff, 1.0, point, -s, m_testApproach.direction, 3);
+        ToPcs(standOff, standOff);
+        AppendTaughtPoint(path, 2, standOff, rotaryAngle);
+        AppendTaughtPoint(path, 1, hit, rotaryAngle);
+        AppendTaughtPoint(path, 2, standOff, rotaryAngle);
+        return;
+    }
     double last[3];
     if (command == cmd::kSp600ScanComplete || !LastTaughtPosition(path, last)) {
         AppendTaughtPoint(path, 1, hit, rotaryAngle);

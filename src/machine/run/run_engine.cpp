@@ -251,6 +251,15 @@ void RunEngine::FinishRun()
     EndRunStage();
 }
 
+void RunEngine::EndRunNow(const std::string& reason)
+{
+    if (!m_context.IsRunning())
+        return;
+    // A run waiting in a DCC error has its window open: it would keep refusing touches.
+    (void)m_motion.CloseDccErrorDialog();
+    AbortRun(reason);
+}
+
 void RunEngine::ForgetFeature()
 {
     m_context.m_feature = nullptr;

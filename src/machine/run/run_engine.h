@@ -127,6 +127,7 @@ public:
     [[nodiscard]] bool IsRunning() override;
     void RequestAbort() override;
     void FinishRun() override;
+    void EndRunNow(const std::string& reason) override;
     void ForgetFeature() override;
     ent_tp* ReplayAs(ent_tp* record) override;
     [[nodiscard]] bool IsMachineMoving() override;

@@ -18,6 +18,10 @@ public:
     /// No run from now on, as the areas see it (a new program, the settings loaded at
     /// start-up); windows, motion and the run list stay as they are.
     virtual void FinishRun() = 0;
+    /// Ends a run at once, as Esc does, for a command that is about to replace its program:
+    /// the DCC error window closes, motion stops, the run's windows close, and the status
+    /// line says `reason`. Nothing without a run.
+    virtual void EndRunNow(const std::string& reason) = 0;
     /// The machine still moves under program control (DCC mode during a run).
     [[nodiscard]] virtual bool IsMachineMoving() = 0;
     /// After every finished feature or step: the run goes on, or measures again.

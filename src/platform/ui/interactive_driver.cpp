@@ -8,6 +8,7 @@
 #include "platform/ui/folder_dialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_internal.h"
+#include "platform/ui/modality_internal.h"
 #include "platform/ui/ole_drag_drop.h"
 #include "platform/ui/wnd_internal.h"
 
@@ -34,6 +35,10 @@ QWidget* ParentWidget(CWnd* owner)
         return w->window();
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    // The main window, not whichever window was clicked last: a box owned by the machine's
+    // pendant would shut out the pendant itself.
+    if (QWidget* main = WidgetOf(AfxGetMainWnd()))
+        return main->window();
     return QApplication::activeWindow();
 }
 
@@ -83,6 +88,9 @@ public:
     {
         EnsureApplication();
         QMessageBox box(ParentWidget(request.owner));
+        // Modal to its window only, as the dialogs are: the machine's pendant, a window of
+        // its own, stays live and its OK answers the box.
+        MakeModalToOwner(&box);
         box.setWindowTitle(ToQt(request.caption));
         box.setText(ToQt(request.text));
         switch (request.type & MB_ICONMASK) {

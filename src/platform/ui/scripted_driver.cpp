@@ -32,6 +32,7 @@
 #include <QTabBar>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace kxui;
 
@@ -743,6 +744,23 @@ bool CScriptedDriver::TypeAtFocus(const std::string& text)
         const Qt::KeyboardModifiers mods = (c >= 'A' && c <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
         SendKey(target, QtKeyOf(c), ToQt(std::string(1, c)), mods);
     }
+    return true;
+}
+
+// QtGui's entry for a key event as the window system sends it (its test library's).
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorepeat = false, ushort count = 1);
+
+bool CScriptedDriver::PressSystemKeyIn(CWnd& window, UINT virtualKey)
+{
+    QWidget* w = WidgetOf(&window);
+    QWindow* handle = w && w->isVisible() ? w->window()->windowHandle() : nullptr;
+    if (!handle)
+        return false;
+    QString text;
+    const int key = QtKeyOfVirtual(virtualKey, text);
+    qt_handleKeyEvent(handle, QEvent::KeyPress, key, Qt::NoModifier, text);
+    qt_handleKeyEvent(handle, QEvent::KeyRelease, key, Qt::NoModifier, text);
     return true;
 }
 

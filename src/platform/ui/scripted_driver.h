@@ -144,6 +144,10 @@ public:
     static std::string HighlightMenuItem(CFrameWnd& frame, UINT id, bool byKeys);
     /// Presses a key in a window (the frame's accelerators apply).
     static void PressKeyIn(CWnd& window, UINT virtualKey, bool shift = false, bool control = false, bool alt = false);
+    /// Presses a key in a shown window as the window system delivers it: through the
+    /// toolkit's input path, so a window that a modal window blocks does not get it (PressKeyIn
+    /// hands the key to the widget whatever blocks it). False when the window is not shown.
+    static bool PressSystemKeyIn(CWnd& window, UINT virtualKey);
     /// A left click at a point of the window's client area (list rows, boxes...).
     static void ClickAt(CWnd& window, CPoint point, bool control = false);
     /// The left button going down, and up, at a point of the window's client area: a press

@@ -276,6 +276,11 @@ void CFrameRunProgress::FinishRun()
     Engine().FinishRun();
 }
 
+void CFrameRunProgress::EndRunNow(const std::string& reason)
+{
+    Engine().EndRunNow(reason);
+}
+
 void CFrameRunProgress::ForgetFeature()
 {
     Engine().ForgetFeature();
