@@ -1,9 +1,17 @@
 // The graphic window at 1200 x 800 on Mesa's software renderer: a redraw of a program of
 // 1,000 features (circles, planes, cylinders, spheres, points), a pick in the middle of
-// it, and a redraw, a pick and a rebuild with a CAD model of 100,000 triangles.
+// it, and a redraw, a pick and a rebuild with a CAD model of 100,000 triangles. The open of
+// a 10,000-feature program file: read, then drawn as the graphic window draws a new
+// program, beside the same lists built twice (the window's way until lists were built once)
+// and an anchor that reads the file, compiles each glyph once and draws them.
 #include "graphics/graphics_manager.h"
 #include "graphics/graphics_test_support.h"
+#include "graphics/gl_offscreen.h"
 #include "model/feature_store.h"
+#include "model/main_object.h"
+#include "model/view_tp.h"
+#include "platform/ob_list.h"
+#include "shell/program_file.h"
 #include "model/hit_tp.h"
 #include "model/services/measured_command.h"
 #include "model/services/operator_dialogs.h"
@@ -13,7 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <GL/gl.h>
+
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -222,6 +234,118 @@ void BM_Rebuild100kTriangleModel(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Rebuild100kTriangleModel)->Unit(benchmark::kMillisecond);
+
+// The 10,000-feature program file, written once per process.
+const std::string& ProgramFile()
+{
+    static const std::string path = [] {
+        ScriptedGraphicsHost source;
+        FillProgram(source, 10000);
+        const std::string file =
+            (std::filesystem::temp_directory_path() / ("bench_open_" + std::to_string(getpid()) + ".PDX")).string();
+        InspectionFileHeader header;
+        const std::vector<view_tp> table(1);
+        SaveInspectionFile(file, header, table, source.program.get());
+        return file;
+    }();
+    return path;
+}
+
+// The file read alone, the part of the open the graphic window does not do.
+void BM_Read10000FeatureProgram(benchmark::State& state)
+{
+    const std::string& path = ProgramFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadInspectionFile(path));
+}
+BENCHMARK(BM_Read10000FeatureProgram)->Unit(benchmark::kMillisecond);
+
+enum class OpenWay { BuiltTwice, BuiltOnce };
+
+// The open as the program does it: the file read, then the graphic window's reset and
+// drawing of the new program (0: refresh, then fit, each building every list; 1: built once).
+void BM_Open10000FeatureProgram(benchmark::State& state)
+{
+    const OpenWay way = static_cast<OpenWay>(state.range(0));
+    ScriptedGraphicsHost host;
+    QuietWindow window;
+    QuietDialogs dialogs;
+    NoMeasurement measured;
+    NoRun run;
+    GraphicsManager graphics{host, window, dialogs, measured, run};
+    graphics.OnCreate();
+    graphics.OnSize(1200, 800);
+    const std::string& path = ProgramFile();
+    std::size_t builds = 0;
+    for (auto _ : state) {
+        LoadedInspection file = LoadInspectionFile(path);
+        host.program = std::move(file.program);
+        const std::size_t before = graphics.FeatureListBuilds();
+        graphics.ResetGraphics();
+        if (way == OpenWay::BuiltTwice) {
+            graphics.RefreshGraphics();
+            graphics.ZoomToFit();
+        } else {
+            graphics.RefreshAndFit();
+        }
+        builds = graphics.FeatureListBuilds() - before;
+    }
+    state.counters["list_builds"] = static_cast<double>(builds);
+    state.SetLabel(way == OpenWay::BuiltTwice ? "lists built twice" : "lists built once");
+}
+BENCHMARK(BM_Open10000FeatureProgram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The anchor: the file read, each feature's render and pick lists compiled once with the
+// glyph code at a size from the program's extent, and all drawn once in a parallel view
+// of that extent.
+void BM_Open10000FeatureProgramAnchor(benchmark::State& state)
+{
+    COffscreenGl gl;
+    if (!gl.MakeCurrent(1200, 800)) {
+        state.SkipWithError("no offscreen context");
+        return;
+    }
+    const std::string& path = ProgramFile();
+    std::size_t builds = 0;
+    for (auto _ : state) {
+        LoadedInspection file = LoadInspectionFile(path);
+        gl.MakeCurrent();
+        double box[6] = {};
+        file.program->GetBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
+        GlyphStyle style;
+        style.glyphSize = 0.01 * std::max(box[1] - box[0], box[3] - box[2]);
+        GlyphStyle pickStyle = style;
+        pickStyle.colours = false;
+        std::vector<GLuint> lists;
+        for (POSITION pos = file.program->m_featureList->GetHeadPosition(); pos;) {
+            const auto* f = dynamic_cast<const ent_tp*>(file.program->m_featureList->GetNext(pos));
+            if (!f || f->GetId() == 0)
+                continue;
+            const GLuint l = glGenLists(2);
+            glNewList(l, GL_COMPILE);
+            DrawFeatureGlyph(*f, style);
+            glEndList();
+            glNewList(l + 1, GL_COMPILE);
+            DrawFeatureGlyph(*f, pickStyle);
+            glEndList();
+            lists.push_back(l);
+        }
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(box[0] - 1, box[1] + 1, box[2] - 1, box[3] + 1, box[4] - 100, box[5] + 100);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (GLuint l : lists)
+            glCallList(l);
+        glFinish();
+        for (GLuint l : lists)
+            glDeleteLists(l, 2);
+        builds = lists.size();
+    }
+    state.counters["list_builds"] = static_cast<double>(builds);
+}
+BENCHMARK(BM_Open10000FeatureProgramAnchor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

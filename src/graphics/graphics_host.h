@@ -7,6 +7,7 @@
 #include "graphics/pick_names.h"
 #include "model/vec3.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -110,4 +111,8 @@ public:
     }
     /// Every face, then every curve of the model with its kind, in the model's order.
     [[nodiscard]] virtual std::vector<CadEntityInfo> ListCadEntities() { return {}; }
+
+    /// A long build of a new or loaded program's lists: drawn of total features so far,
+    /// shown to the operator at once; drawn == total ends it.
+    virtual void ShowDrawingProgress(std::size_t drawn, std::size_t total) { (void)drawn, (void)total; }
 };

@@ -31,6 +31,11 @@
 
 namespace {
 
+// A program of this many features takes the best part of a second to draw: its build tells
+// the operator how far it is, every so many features.
+constexpr std::size_t kLongBuild = 2000;
+constexpr std::size_t kProgressStep = 250;
+
 // The extent of the shown features, and of the CAD model when one is loaded.
 SceneBox FeatureExtents(const MainObject* source, bool hasCad, const SceneBox& cad)
 {
@@ -457,6 +462,8 @@ void GraphicsManager::CompileFeature(const ent_tp& feature, const GlyphStyle& st
     glNewList(lists.pick, GL_COMPILE);
     DrawFeatureGlyph(feature, pickStyle);
     glEndList();
+    ++lists.builds;
+    ++m_featureBuilds;
 }
 
 void GraphicsManager::DeleteFeatureLists(std::uint32_t id)
@@ -608,10 +615,17 @@ void GraphicsManager::BuildDisplayLists(int code, bool keepCad)
     const GlyphStyle style = MakeGlyphStyle();
     const unsigned filter = g_reportFilter.GetWord();
     std::set<std::uint32_t> kept;
+    std::size_t total = 0;
+    if (m_showProgress)
+        ForEachFeature(source, [&total](const ent_tp& f) { total += f.GetId() != 0; });
+    const bool report = total >= kLongBuild;
+    std::size_t visited = 0;
     ForEachFeature(source, [&](ent_tp& f) {
         const std::uint32_t id = f.GetId();
         if (id == 0)
             return;
+        if (report && visited++ % kProgressStep == 0)
+            m_host.ShowDrawingProgress(visited - 1, total);
         const CDataArray* bag = f.m_attributes;
         const bool hidden = bag && (bag->GetInt(attr::kHideFromView) != 0 || bag->GetScalar(attr::kHideFromView) != 0) &&
                             !m_run.Context().IsProceeding();
@@ -625,6 +639,8 @@ void GraphicsManager::BuildDisplayLists(int code, bool keepCad)
         CompileFeature(f, style);
         kept.insert(id);
     });
+    if (report)
+        m_host.ShowDrawingProgress(total, total);
     m_builtSignature = ProgramSignature();
     for (auto it = m_featureLists.begin(); it != m_featureLists.end();) {
         if (kept.count(it->first)) {
@@ -692,6 +708,21 @@ void GraphicsManager::RefreshGraphics()
     BuildDisplayLists(-1, !m_cadRebuildPending);
     m_cadRebuildPending = false;
     Redraw();
+}
+
+void GraphicsManager::RefreshAndFit()
+{
+    DropVanishedPicks();
+    if (m_host.GetCadRevision() != m_builtCadRevision)
+        m_cadRebuildPending = true;
+    // The model's extent comes from its lists; the features' wait for the fitted view, whose
+    // size their glyphs take.
+    if (m_cadRebuildPending && MakeCurrent())
+        BuildCadLists();
+    m_cadRebuildPending = false;
+    m_showProgress = true;
+    ZoomToFit();
+    m_showProgress = false;
 }
 
 void GraphicsManager::ResetGraphics()

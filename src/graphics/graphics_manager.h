@@ -95,6 +95,10 @@ public:
     void RefreshGraphics();
     /// A new or loaded program: lists, CAD ids, view centre and size start again.
     void ResetGraphics();
+    /// After ResetGraphics: the CAD lists as the model now is, the view fitted to it and the
+    /// features, and each feature's lists built once at the fitted view's glyph size, the
+    /// host shown the progress of a long build.
+    void RefreshAndFit();
     void SetCrossHatch(int count);
     /// The profile evaluation of the program's 3-D points against the CAD model (the
     /// Profile Evaluator's Perform Fit): compiled anew, shown until cleared or reset.
@@ -168,6 +172,14 @@ public:
     [[nodiscard]] int GetCrossHatch() const { return m_crossHatch; }
     [[nodiscard]] GlyphResolution GetGlyphResolution() const;
     [[nodiscard]] bool HasFeatureList(std::uint32_t featureId) const { return m_featureLists.count(featureId) != 0; }
+    /// Feature list compilations (a feature's render and pick lists: one) since the area was
+    /// made, and how often the feature's lists were compiled since they were last dropped.
+    [[nodiscard]] std::size_t FeatureListBuilds() const { return m_featureBuilds; }
+    [[nodiscard]] unsigned FeatureListBuilds(std::uint32_t featureId) const
+    {
+        const auto it = m_featureLists.find(featureId);
+        return it == m_featureLists.end() ? 0 : it->second.builds;
+    }
     [[nodiscard]] bool HasCadModel() const { return !m_cadFaces.empty() || !m_cadCurves.empty(); }
 
     /// Shows one probe hit as a cross, with its deviation line to the CAD model.
@@ -193,6 +205,7 @@ private:
     struct Lists {
         unsigned render = 0;
         unsigned pick = 0;
+        unsigned builds = 0; ///< of a feature's lists
     };
     enum class Pass { Draw, Pick };
     /// Passes of a pick in the see-through modes: each finds what the earlier ones hid.
@@ -239,6 +252,8 @@ private:
 
     bool m_hideCad = false;
     bool m_cadRebuildPending = false;
+    bool m_showProgress = false; ///< the feature build reports its progress to the host
+    std::size_t m_featureBuilds = 0;
     bool m_dragging = false;
     bool m_autoRotate = false;
     int m_mouseMode = 0;

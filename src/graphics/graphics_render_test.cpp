@@ -278,6 +278,50 @@ TEST(GraphicsFitTest, ZoomToFitFramesTheHitsOfAScan)
     EXPECT_GT(maxX - minX, 0.5 * kRenderWidth);
 }
 
+// A new program of thousands of features tells the operator how far its drawing is, from
+// the first feature to the last, and builds each feature's lists once; a small program or
+// an edit's refresh says nothing.
+TEST(GraphicsProgressTest, ALongBuildOfANewProgramTellsHowFarItIs)
+{
+    ScriptedGraphicsHost host;
+    testsupport::FakeMainWindowService window;
+    testsupport::FakeOperatorDialogs dialogs;
+    testsupport::FakeMeasuredCommand measured;
+    testsupport::FakeRunProgress run;
+    GraphicsManager graphics{host, window, dialogs, measured, run};
+    graphics.OnCreate();
+    graphics.OnSize(kRenderWidth, kRenderHeight);
+    auto addPoints = [&host](int count) {
+        for (int i = 0; i < count; ++i) {
+            ent_tp& point = host.Add(Kind::Point);
+            Vec3{0.1 * (i % 100), 0.1 * (i / 100), 0}.ToArray(point.m_geometry.point.position);
+            Vec3{0, 0, 1}.ToArray(point.m_geometry.point.direction);
+        }
+    };
+    addPoints(10);
+    graphics.ResetGraphics();
+    graphics.RefreshAndFit();
+    EXPECT_TRUE(host.progress.empty()) << "ten features draw at once";
+
+    addPoints(2190);
+    const std::size_t total = 2200;
+    graphics.ResetGraphics();
+    const std::size_t before = graphics.FeatureListBuilds();
+    graphics.RefreshAndFit();
+    EXPECT_EQ(graphics.FeatureListBuilds() - before, total);
+    ASSERT_GE(host.progress.size(), 3u);
+    EXPECT_EQ(host.progress.front(), std::make_pair(std::size_t{0}, total));
+    EXPECT_EQ(host.progress.back(), std::make_pair(total, total)) << "the end is reported";
+    for (std::size_t i = 1; i < host.progress.size(); ++i) {
+        EXPECT_GT(host.progress[i].first, host.progress[i - 1].first);
+        EXPECT_EQ(host.progress[i].second, total);
+    }
+
+    host.progress.clear();
+    graphics.RefreshGraphics();
+    EXPECT_TRUE(host.progress.empty()) << "an edit's refresh keeps the operator's prompt";
+}
+
 TEST_F(GraphicsRenderTest, MachinePartAndProbeAreDrawnButNeverPickedOrPrinted)
 {
     const std::uint32_t part = Rgb(0.62, 0.66, 0.72);

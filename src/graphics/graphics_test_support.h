@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ScriptedGraphicsHost : public IGraphicsHost {
@@ -41,6 +42,7 @@ public:
     }
     unsigned GetCadRevision() override { return cadRevision; }
     std::vector<Vec3> NearestCadPoints(Vec3 point) override { return nearest ? nearest(point) : std::vector<Vec3>{}; }
+    void ShowDrawingProgress(std::size_t drawn, std::size_t total) override { progress.emplace_back(drawn, total); }
 
     /// Appends a feature of the kind with the next number and id; the caller fills its geometry.
     ent_tp& Add(std::int16_t kind)
@@ -66,6 +68,7 @@ public:
     std::function<std::vector<Vec3>(Vec3)> nearest;
     std::function<bool(const PickName&, CadPreview&)> preview;
     unsigned cadRevision = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> progress; ///< drawn, total
     struct PcsFromCad {
         int code;
         std::vector<CadPickSlot> slots;

@@ -47,9 +47,11 @@ void CCadHost::CadModelChanged(bool fitView)
     // The old model's entities are gone: their picks and preview with them.
     graphics->ClearHighlights();
     graphics->ClearSelection();
-    graphics->RefreshGraphics();
+    // Fitted, the lists are built once, at the fitted view's size.
     if (fitView)
-        graphics->ZoomToFit();
+        graphics->RefreshAndFit();
+    else
+        graphics->RefreshGraphics();
 }
 
 void CCadHost::SetGraphicCaption(const std::string&) {}

@@ -70,8 +70,7 @@ void CGraphicWin::ResetGraphics()
 {
     if (m_graphics) {
         m_graphics->ResetGraphics();
-        m_graphics->RefreshGraphics();
-        m_graphics->ZoomToFit();
+        m_graphics->RefreshAndFit();
     } else if (m_hWnd) {
         Invalidate(TRUE);
     }

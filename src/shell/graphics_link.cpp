@@ -1,4 +1,7 @@
 #include "shell/graphics_link.h"
+#include "controls/int_format.h"
+#include "platform/string_table.h"
+#include "shell/status_win.h"
 
 #include "cad/cad_entities.h"
 #include "geometry/coordsys/pcs_commands.h"
@@ -83,6 +86,22 @@ void CGraphicsHost::InvalidateGraphicWindow()
 {
     if (m_frame.m_graphicWin && m_frame.m_graphicWin->GetSafeHwnd())
         m_frame.m_graphicWin->Invalidate(FALSE);
+}
+
+void CGraphicsHost::ShowDrawingProgress(std::size_t drawn, std::size_t total)
+{
+    // The prompt the build covers comes back when it ends; the strip paints at once, as the
+    // build holds the event loop.
+    constexpr unsigned kDrawingFeature = 59221; // "Drawing the program: feature %d of %d..."
+    if (drawn == 0)
+        m_promptBeforeDrawing = m_frame.GetStatusText();
+    if (drawn >= total)
+        m_frame.SetStatusText(m_promptBeforeDrawing);
+    else
+        m_frame.SetStatusText(FormatWithInts(LoadString(kDrawingFeature),
+                                             {static_cast<int>(drawn + 1), static_cast<int>(total)}));
+    if (m_frame.m_statusWin && m_frame.m_statusWin->GetSafeHwnd())
+        m_frame.m_statusWin->UpdateWindow();
 }
 
 void CGraphicsHost::SetRotateTimer(int milliseconds)

@@ -28,6 +28,8 @@ public:
     unsigned GetCadRevision() override;
     bool GetCadPreview(const PickName& entity, CadPreview& out) override;
     std::vector<CadEntityInfo> ListCadEntities() override;
+    /// On the frame's status line, painted at once.
+    void ShowDrawingProgress(std::size_t drawn, std::size_t total) override;
 
     /// The frame's status bar, whose pane 2 shows the selection; null without one.
     void SetStatusBar(CStatusBar* bar) { m_statusBar = bar; }
@@ -39,6 +41,7 @@ private:
     CMainFrame& m_frame;
     CStatusBar* m_statusBar = nullptr;
     MainObject m_runView; ///< borrows the run list during a run; never owns it
+    std::string m_promptBeforeDrawing;
 };
 
 /// The graphic window's area in the frame: its host and its object.

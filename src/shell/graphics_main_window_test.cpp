@@ -19,12 +19,15 @@
 #include "platform/ui/message_map.h"
 #include "shell/graphic_win.h"
 #include "shell/mainframe.h"
+#include "shell/program_files.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -128,6 +131,55 @@ TEST_F(GraphicsMainWindowTest, AMeasuredProgramShowsAndPrints)
     ASSERT_TRUE(g.ExecuteCommand(cmd::kPrintGraphics));
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+}
+
+// File > Open of a program compiles each feature's lists once, at the fitted view's glyph
+// size: the picture is the one a refresh followed by a fit draws, and a click on a feature
+// picks it.
+TEST_F(GraphicsMainWindowTest, OpeningAProgramBuildsEachFeaturesListsOnce)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    constexpr int kCircles = 12;
+    for (int i = 0; i < kCircles; ++i)
+        AddCircle(3.0 * (i % 4), 2.5 * (i / 4), 0.5 + 0.05 * i);
+    const std::string path = m_dir + "/circles.PDX";
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    GraphicsManager& g = Graphics();
+    const std::size_t before = g.FeatureListBuilds();
+    m_script.ChooseFile(path);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileOpen));
+    AfxPumpMessages();
+
+    std::vector<const ent_tp*> circles;
+    const CObList* list = m_frame->m_store.Program()->m_featureList;
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;)
+        if (const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos)); f && f->m_kind == Kind::Circle)
+            circles.push_back(f);
+    ASSERT_EQ(circles.size(), static_cast<std::size_t>(kCircles));
+    for (const ent_tp* f : circles) {
+        SCOPED_TRACE(f->m_featureNumber);
+        EXPECT_EQ(g.FeatureListBuilds(f->GetId()), 1u);
+    }
+    EXPECT_EQ(g.FeatureListBuilds() - before, static_cast<std::size_t>(kCircles)) << "no list built twice";
+
+    // The picture of the lists built twice, at the old view's size and at the fitted one's.
+    const std::vector<std::uint32_t> opened = g.GetImage();
+    g.RefreshGraphics();
+    g.ZoomToFit();
+    const std::vector<std::uint32_t> twice = g.GetImage();
+    ASSERT_EQ(opened.size(), twice.size());
+    EXPECT_EQ(std::mismatch(opened.begin(), opened.end(), twice.begin()).first, opened.end())
+        << "the same picture";
+
+    // A click on the last circle's rim picks it.
+    const ent_tp& last = *circles.back();
+    const Vec3 rim = {last.m_geometry.circle.centre[0] + last.m_geometry.circle.radius,
+                      last.m_geometry.circle.centre[1], 0.0};
+    const WindowPoint at = ProjectToWindow(g.View(), rim, g.Width(), g.Height());
+    g.PickAt(static_cast<int>(at.x), static_cast<int>(at.y), 7, 7, false);
+    EXPECT_TRUE(g.IsFeatureSelected(last.GetId()));
+    EXPECT_FALSE(g.IsFeatureSelected(circles.front()->GetId()));
 }
 
 // File > Import > Iges as the operator does it: the block shows in the 3-D view, a click

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
 #include <numbers>
 #include <vector>
 
@@ -127,5 +129,210 @@ TEST(SolveAxisSurfaceTest, RefusesAPointOnTheAxisAndPointsThatCannotTiltIt)
         AxisSurface surface = c.start;
         int passes = 0;
         EXPECT_EQ(SolveAxisSurface(c.points, false, 2.0, surface, passes), FitStatus::Degenerate);
+    }
+}
+
+namespace {
+
+// An independent answer for the awkward sets, in long double on the distance to a line
+// through o = origin + a u + b v along (w + c u + e v) normalised: Gauss-Newton from the
+// surface the points were built about, each step halved until it lowers the sum of
+// squares, then Newton's method on the gradient (its Hessian by central differences of the
+// analytic gradient), which ends where the gradient is zero to long double's digits.
+using LongParameters = std::array<long double, 6>; // a, b, c, e, radius, slope
+using LVec = std::array<long double, 3>;
+
+long double LDot(const LVec& p, const LVec& q)
+{
+    return p[0] * q[0] + p[1] * q[1] + p[2] * q[2];
+}
+
+struct LongProblem {
+    const std::vector<Vec3>& points;
+    LVec origin, u, v, w;
+    int unknowns;
+
+    // The sum of squares; with gradient and normal, half its gradient and the Gauss-Newton
+    // normal equations.
+    long double Evaluate(const LongParameters& s, LongParameters* gradient = nullptr,
+                         long double (*normal)[6] = nullptr) const
+    {
+        LVec o, g, d, dc, de;
+        for (int i = 0; i < 3; ++i) {
+            o[i] = origin[i] + s[0] * u[i] + s[1] * v[i];
+            g[i] = w[i] + s[2] * u[i] + s[3] * v[i];
+        }
+        const long double norm = std::sqrt(LDot(g, g));
+        for (int i = 0; i < 3; ++i)
+            d[i] = g[i] / norm;
+        for (int i = 0; i < 3; ++i) {
+            dc[i] = (u[i] - d[i] * LDot(d, u)) / norm;
+            de[i] = (v[i] - d[i] * LDot(d, v)) / norm;
+        }
+        if (gradient)
+            gradient->fill(0.0L);
+        long double squares = 0;
+        for (const Vec3& p : points) {
+            const LVec m = {p.x - o[0], p.y - o[1], p.z - o[2]};
+            const long double t = LDot(m, d);
+            const long double rho = std::sqrt(LDot(m, m) - t * t);
+            const long double residual = rho - s[4] - s[5] * t;
+            squares += residual * residual;
+            if (!gradient)
+                continue;
+            LVec radial, byDirection;
+            for (int i = 0; i < 3; ++i) {
+                radial[i] = (m[i] - t * d[i]) / rho;
+                byDirection[i] = -t * m[i] / rho - s[5] * m[i];
+            }
+            const long double row[6] = {-LDot(radial, u) + s[5] * LDot(d, u), -LDot(radial, v) + s[5] * LDot(d, v),
+                                        LDot(byDirection, dc), LDot(byDirection, de), -1.0L, -t};
+            for (int i = 0; i < unknowns; ++i) {
+                (*gradient)[i] += row[i] * residual;
+                if (normal)
+                    for (int j = 0; j < unknowns; ++j)
+                        normal[i][j] += row[i] * row[j];
+            }
+        }
+        return squares;
+    }
+};
+
+// Solves matrix x = rhs by Gaussian elimination with partial pivoting, in place.
+LongParameters LongSolve(long double (*matrix)[6], LongParameters rhs, int n)
+{
+    for (int col = 0; col < n; ++col) {
+        int pivot = col;
+        for (int i = col + 1; i < n; ++i)
+            if (std::fabs(matrix[i][col]) > std::fabs(matrix[pivot][col]))
+                pivot = i;
+        std::swap(matrix[col], matrix[pivot]);
+        std::swap(rhs[col], rhs[pivot]);
+        for (int i = col + 1; i < n; ++i) {
+            const long double factor = matrix[i][col] / matrix[col][col];
+            for (int j = col; j < n; ++j)
+                matrix[i][j] -= factor * matrix[col][j];
+            rhs[i] -= factor * rhs[col];
+        }
+    }
+    LongParameters x{};
+    for (int i = n - 1; i >= 0; --i) {
+        long double sum = rhs[i];
+        for (int j = i + 1; j < n; ++j)
+            sum -= matrix[i][j] * x[j];
+        x[i] = sum / matrix[i][i];
+    }
+    return x;
+}
+
+long double Largest(const LongParameters& x)
+{
+    long double largest = 0;
+    for (long double e : x)
+        largest = std::max(largest, std::fabs(e));
+    return largest;
+}
+
+LongParameters LongReference(const std::vector<Vec3>& points, const Frame& frame, double radius, double slope,
+                             bool cone)
+{
+    const LongProblem problem{points, {frame.origin.x, frame.origin.y, frame.origin.z},
+                              {frame.u.x, frame.u.y, frame.u.z}, {frame.v.x, frame.v.y, frame.v.z},
+                              {frame.w.x, frame.w.y, frame.w.z}, cone ? 6 : 5};
+    const int n = problem.unknowns;
+    LongParameters s{0, 0, 0, 0, radius, slope};
+    long double squares = problem.Evaluate(s);
+    for (int pass = 0; pass < 5000; ++pass) {
+        LongParameters gradient;
+        long double normal[6][6] = {};
+        problem.Evaluate(s, &gradient, normal);
+        LongParameters step = LongSolve(normal, gradient, n);
+        if (Largest(step) < 1e-6L)
+            break;
+        for (long double fraction = 1; fraction > 1e-3L; fraction /= 2) {
+            LongParameters tried = s;
+            for (int i = 0; i < n; ++i)
+                tried[i] -= fraction * step[i];
+            if (const long double next = problem.Evaluate(tried); next < squares) {
+                s = tried;
+                squares = next;
+                break;
+            }
+        }
+    }
+    constexpr long double kDelta = 1e-6L;
+    for (int pass = 0; pass < 20; ++pass) {
+        LongParameters gradient;
+        problem.Evaluate(s, &gradient);
+        long double hessian[6][6] = {};
+        for (int j = 0; j < n; ++j) {
+            LongParameters up = s, down = s, gUp, gDown;
+            up[j] += kDelta;
+            down[j] -= kDelta;
+            problem.Evaluate(up, &gUp);
+            problem.Evaluate(down, &gDown);
+            for (int i = 0; i < n; ++i)
+                hessian[i][j] = (gUp[i] - gDown[i]) / (2 * kDelta);
+        }
+        const LongParameters step = LongSolve(hessian, gradient, n);
+        for (int i = 0; i < n; ++i)
+            s[i] -= step[i];
+        if (Largest(step) < 1e-16L)
+            break;
+    }
+    return s;
+}
+
+} // namespace
+
+// Cone and cylinder patches of a narrow arc with much noise, and many points: the sum of
+// squares has a long flat valley, where the fit must still reach its floor.
+TEST(SolveAxisSurfaceTest, ReachesTheLeastSquaresAnswerOfPoorlyConditionedSets)
+{
+    struct Case {
+        const char* name;
+        double arcDegrees;
+        double noise;
+        int count;
+        double slope;
+    };
+    const Case cases[] = {
+        {"cone, 20 degree arc, noise 1e-2", 20.0, 1e-2, 1000, 0.3},
+        {"cone, 30 degree arc, noise 2e-2, 20000 points", 30.0, 2e-2, 20000, 0.3},
+        {"cylinder, 20 degree arc, noise 1e-2", 20.0, 1e-2, 1000, 0.0},
+    };
+    const Frame frame = TurnedFrame({10.0, -5.0, 2.5}, 0.3, -0.2, 0.4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool cone = c.slope != 0.0;
+        const double radius = 1.0, length = 2.0;
+        std::mt19937 engine(7);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        std::vector<Vec3> points;
+        for (int i = 0; i < c.count; ++i) {
+            const double theta = unit(engine) * c.arcDegrees * std::numbers::pi / 180.0;
+            const double z = unit(engine) * length;
+            const double rho = radius + c.slope * z + c.noise * (2.0 * unit(engine) - 1.0);
+            points.push_back(frame.Point(rho * std::cos(theta), rho * std::sin(theta), z));
+        }
+        AxisSurface surface;
+        surface.point = frame.Point(0.01, -0.01, 0.0);
+        const Vec3 tilted = frame.Direction(0.01, 0.0, 1.0);
+        surface.axis = tilted / Norm(tilted);
+        surface.radius = radius * 1.01;
+        surface.slope = c.slope;
+        int passes = 0;
+        const FitStatus status = SolveAxisSurface(points, cone, length, surface, passes);
+        const LongParameters ref = LongReference(points, frame, radius, c.slope, cone);
+        ASSERT_EQ(status, FitStatus::Fitted);
+        // The reference's axis, and where the fit's axis point lies on it.
+        const Vec3 o = frame.Point(static_cast<double>(ref[0]), static_cast<double>(ref[1]), 0.0);
+        Vec3 d = frame.Direction(static_cast<double>(ref[2]), static_cast<double>(ref[3]), 1.0);
+        d /= Norm(d);
+        const double t = Dot(surface.point - o, d);
+        EXPECT_LT(Norm(surface.point - o - t * d), 1e-9);
+        EXPECT_LT(AxisAngle(surface.axis, d), 1e-9);
+        EXPECT_NEAR(surface.radius, static_cast<double>(ref[4] + ref[5] * t), 1e-9);
+        EXPECT_NEAR(surface.slope, static_cast<double>(ref[5]), 1e-9);
     }
 }
