@@ -207,7 +207,6 @@ void CadCommands::FinishAlignment(bool repeat, unsigned attributeId, std::uint32
         m_host.CopyRunFeatureSettings(record);
         m_window.ShowFeatureResult(record);
     }
-    m_document.SaveRecoveryCopy();
 }
 
 void CadCommands::ReplayCadAlignment(ent_tp& record)

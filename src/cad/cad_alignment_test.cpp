@@ -185,7 +185,6 @@ TEST_F(CadAlignmentCommandTest, OrientAlignAndOriginRecoverThePartsPlacement)
         }
     }
     EXPECT_EQ(records, 5);
-    EXPECT_EQ(m_host.document.m_recoveryCopies, 1 + 5) << "one for the import's step, one for each record";
 }
 
 TEST_F(CadAlignmentCommandTest, TheRecordsRepeatTheMovesWithoutNewRecords)

@@ -189,7 +189,6 @@ void CadCommands::OnImportIges()
     // so that a run reads it the same way.
     if (ent_tp* step = m_document.AddProgramStep(static_cast<int>(cmd::kImportIges), m_unitChoice, path))
         m_window.ShowFeatureResult(step);
-    m_document.SaveRecoveryCopy();
     m_host.CadModelChanged(true);
 }
 
@@ -349,7 +348,6 @@ long CadCommands::OnTransformCadModel(unsigned id, bool recording)
     if (recording) {
         if (ent_tp* step = m_document.AddProgramStep(static_cast<int>(id), 0.0, ""))
             m_window.ShowFeatureResult(step);
-        m_document.SaveRecoveryCopy();
     }
     return status;
 }

@@ -133,7 +133,6 @@ void EditCommands::ListChanged()
 {
     m_window.RebuildResultList(false);
     m_window.RefreshGraphics();
-    m_document.SaveRecoveryCopy();
 }
 
 ent_tp* EditCommands::LastRecord() const

@@ -136,7 +136,6 @@ TEST_F(EditCommandsTest, UndoRemovesRecordsAndGivesBackCountersAndReferences)
         c.build(*this);
         const int before = Count();
         const int counterBefore = m_store.LastFeatureNumber();
-        const int copies = m_document.m_recoveryCopies;
         EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kUndo));
         EXPECT_EQ(before - Count(), c.removed);
         EXPECT_EQ(counterBefore - m_store.LastFeatureNumber(), c.counterDrop);
@@ -144,7 +143,6 @@ TEST_F(EditCommandsTest, UndoRemovesRecordsAndGivesBackCountersAndReferences)
         for (POSITION pos = m_store.Program()->m_featureList->GetHeadPosition(); pos;)
             references.push_back(static_cast<ent_tp*>(m_store.Program()->m_featureList->GetNext(pos))->m_referenceCount);
         EXPECT_EQ(references, c.referencesAfter);
-        EXPECT_EQ(m_document.m_recoveryCopies, copies + 1);
         EXPECT_EQ(m_host.m_results, LinesOf(m_store.Program())) << "the results list shows the program";
         EXPECT_EQ(m_host.m_drawn, LinesOf(m_store.Program())) << "the 3-D view shows the program";
     }
@@ -233,11 +231,9 @@ TEST_F(EditCommandsTest, UndoWhoseStateCannotBeRestoredRemovesNothing)
         Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = 9, .serial = 0});
         Add(Kind::Plane, "a");
         Add(c.kind, "last", 'M', c.subId);
-        const int copies = m_document.m_recoveryCopies;
         m_dialogs.m_messages.clear();
         EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kUndo));
         EXPECT_EQ(Count(), 2) << "nothing removed";
-        EXPECT_EQ(m_document.m_recoveryCopies, copies);
         EXPECT_EQ(Pcs().Max(), 9);
         EXPECT_EQ(m_dialogs.m_messages, std::vector<unsigned>{c.message});
         EXPECT_FALSE(m_commands.OnUndoLastAction(cmd::kDeleteFeaturesAfter)) << "the loop stops on it";
@@ -331,12 +327,10 @@ TEST_F(EditCommandsTest, ToggleDeletedRefusesReferencedAndStylusRecords)
     m_commands.ToggleFeatureDeleted(2);
     m_commands.ToggleFeatureDeleted(9);
     EXPECT_EQ(m_dialogs.m_messages, (std::vector<unsigned>{158, 158, 158}));
-    EXPECT_EQ(m_document.m_recoveryCopies, 0);
     m_commands.ToggleFeatureDeleted(3);
     EXPECT_TRUE(LinesOf(m_store.Program())[2].deleted);
     m_commands.ToggleFeatureDeleted(3);
     EXPECT_FALSE(LinesOf(m_store.Program())[2].deleted) << "a second toggle undeletes";
-    EXPECT_EQ(m_document.m_recoveryCopies, 2);
 }
 
 TEST_F(EditCommandsTest, PromptsAskForANumberUpToTheLast)
@@ -359,7 +353,6 @@ TEST_F(EditCommandsTest, PromptsAskForANumberUpToTheLast)
     EXPECT_EQ(m_dialogs.m_valueAsks[1].messageId, 10119u);
     EXPECT_EQ(m_dialogs.m_valueAsks[2].messageId, 1155u);
     EXPECT_EQ(m_host.m_measurementsEnded, 3);
-    EXPECT_EQ(m_document.m_recoveryCopies, 0) << "a cancelled prompt changes nothing";
     EXPECT_FALSE(m_store.IsInserting());
 }
 
@@ -458,7 +451,6 @@ TEST_F(EditCommandsTest, DeleteAllAfterUndoesBackToTheNumber)
     EXPECT_EQ(Labels(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(m_store.LastFeatureNumber(), 2);
     EXPECT_EQ(m_host.m_results, LinesOf(m_store.Program()));
-    EXPECT_EQ(m_document.m_recoveryCopies, 1);
 }
 
 TEST_F(EditCommandsTest, ResultsListSelectionIsToggledByUndeleteNumber)
@@ -677,7 +669,6 @@ TEST_F(EditCommandsTest, UndoKeepsARecordThatARemainingRecordRefersTo)
     ent_tp* recall = Add(Kind::Point, "rcl c");
     ent_tp* source = Add(Kind::Circle, "c");
     Recalls(*recall, *source);
-    const int copies = m_document.m_recoveryCopies;
     for (unsigned id : {cmd::kUndo, cmd::kUndoLastAction}) {
         SCOPED_TRACE(id);
         m_dialogs.m_messages.clear();
@@ -686,7 +677,6 @@ TEST_F(EditCommandsTest, UndoKeepsARecordThatARemainingRecordRefersTo)
         EXPECT_EQ(m_dialogs.m_messages, std::vector<unsigned>{158});
     }
     EXPECT_EQ(m_store.LastFeatureNumber(), 3);
-    EXPECT_EQ(m_document.m_recoveryCopies, copies);
     EXPECT_EQ(source->m_referenceCount, 1);
 
     // Moved after its recall and undone, as the operator did it: the move is refused, and

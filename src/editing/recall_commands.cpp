@@ -163,7 +163,6 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
             point = m_dialogs.EditFeatureTolerance(point);
         point = store.AddFeature(point);
         m_window.ShowFeatureResult(point);
-        m_document.SaveRecoveryCopy();
         m_window.RefreshGraphics();
         if (runStep)
             m_run.AdvanceAfterFeature();
@@ -200,7 +199,6 @@ void RecallCommands::OnRecallPcsBaseComponents(const ent_tp* runStep)
     plane->m_referenceNumber = index;
     m_window.ShowFeatureResult(plane);
     m_status.SetStatusText(std::string());
-    m_document.SaveRecoveryCopy();
     m_window.RefreshGraphics();
     m_run.AdvanceAfterFeature();
 }

@@ -166,7 +166,6 @@ TEST_F(RecallCommandsTest, APointIsReportedFromItsCompensatedProbePoint)
     EXPECT_EQ(source->m_referenceCount, 1);
     EXPECT_EQ(Count(), 2);
     EXPECT_EQ(m_window.m_shown, std::vector<ent_tp*>{recalled});
-    EXPECT_EQ(m_document.m_recoveryCopies, 1);
     EXPECT_EQ(m_run.advances, 1);
     EXPECT_EQ(m_dialogs.m_toleranceSheets.size(), 1u);
 }
@@ -317,7 +316,6 @@ TEST_F(RecallCommandsTest, NothingToRecallAdvancesAndMakesNothing)
     }
     EXPECT_EQ(Count(), 2);
     EXPECT_EQ(m_run.advances, 3);
-    EXPECT_EQ(m_document.m_recoveryCopies, 0);
 }
 
 TEST_F(RecallCommandsTest, TheCommandTakesTheDialogsFeatureAndChoice)

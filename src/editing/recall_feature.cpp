@@ -173,7 +173,6 @@ ent_tp* RecallCommands::RecallFeature(const RecallRequest& request)
     if (ent_tp* again = program->FindById(static_cast<std::uint32_t>(id)))
         again->AddReference();
     m_window.ShowFeatureResult(stored);
-    m_document.SaveRecoveryCopy();
     m_window.RefreshGraphics();
     m_host.BeginCommand(0);
     m_status.SetStatusText(std::string());

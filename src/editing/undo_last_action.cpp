@@ -156,7 +156,6 @@ bool EditCommands::OnUndoLastAction(unsigned id)
     if (id == cmd::kDeleteFeaturesAfter)
         return true;
 
-    m_document.SaveRecoveryCopy();
     m_host.RecordUndoAsLastCommand();
     m_window.RefreshGraphics();
     m_status.SetStatusText(std::string());

@@ -163,7 +163,6 @@ std::string LibraryCommands::ReplayPcsStep(const ent_tp& step)
 
 void LibraryCommands::AfterInsertion()
 {
-    m_document.SaveRecoveryCopy();
     m_host.ProgramChanged();
     m_status.SetStatusTextId(0);
 }

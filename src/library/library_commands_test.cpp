@@ -153,7 +153,6 @@ TEST_F(LibraryCommandsTest, InsertedTwiceWithOffsetsIntoTheProgram)
     for (int i = 0; i < 4; ++i)
         EXPECT_DOUBLE_EQ(r[static_cast<std::size_t>(4 + i)]->m_geometry.point.position[0], expected[i]) << i;
     EXPECT_EQ(r[7]->m_featureNumber, 8);
-    EXPECT_EQ(m_document.m_recoveryCopies, 1);
     EXPECT_EQ(m_host.m_changes, 1);
 }
 

@@ -113,7 +113,6 @@ bool CompleteQualification(ProbesContext& ctx, int command, bool storeResult, Qu
         if (outcome)
             *outcome = QualificationOutcome{ctx.db.GetCurrentTipNumber(), diameter, formError};
     }
-    ctx.document.SaveRecoveryCopy();
     ctx.dialogs.CloseGenMsgBox();
     return storeResult;
 }

@@ -120,7 +120,6 @@ TEST_F(QualificationTest, NewTipGetsTheNextNumberBecomesMasterActiveAndIsSaved)
     EXPECT_EQ(m_db.m_qualifyTip, nullptr);
     EXPECT_EQ(m_session.Command(), 0);
     EXPECT_EQ(m_session.HitsToGo(), -1);
-    EXPECT_EQ(m_document.m_recoveryCopies, 1);
     EXPECT_EQ(m_host.formErrorPlane, '9');
     StylusDb saved;
     EXPECT_EQ(LoadStylusDb(saved), StylusLoad::Loaded);

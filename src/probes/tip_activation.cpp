@@ -228,7 +228,7 @@ bool ActivateTip(ProbesContext& ctx, int tipNumber, bool force)
             ctx.status.SetStatusText(std::string());
             break;
         case ActivationAction::RecoveryCopy:
-            ctx.document.SaveRecoveryCopy();
+            // The program copies the change itself; the window shows it.
             ctx.window.RedrawMainWindow();
             break;
         case ActivationAction::HardProbeNotice:

@@ -398,5 +398,4 @@ void CCircularProfileDialog::OnAttachStep()
     if (ent_tp* stored = store.AddFeature(step))
         m_window.ShowFeatureResult(stored);
     Redraw();
-    m_document.SaveRecoveryCopy();
 }

@@ -808,7 +808,6 @@ void CFeatureProfiler::OnAttachPrintStep()
         m_boundFeature->AddReference();
     }
     UpdateProfile(true);
-    m_document.SaveRecoveryCopy();
     m_host.FocusMainWindow();
 }
 

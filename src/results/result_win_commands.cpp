@@ -170,7 +170,6 @@ void CResultWin::Refresh()
     const int top = GetTopIndex();
     m_window->RebuildResultList(true);
     SetTopIndex(top);
-    m_document->SaveRecoveryCopy();
 }
 
 void CResultWin::MarkProgramChanged()
@@ -229,7 +228,6 @@ BOOL CResultWin::OnResultCommand(UINT id)
     case cmd::kHideFeature:
         if (m_host) {
             m_window->RedrawGraphics();
-            m_document->SaveRecoveryCopy();
         }
         break;
     case cmd::kBuildVectors:
@@ -237,8 +235,6 @@ BOOL CResultWin::OnResultCommand(UINT id)
         if (m_host) {
             m_window->RebuildResultList(true);
             m_window->RefreshGraphics();
-            if (changed)
-                m_document->SaveRecoveryCopy();
         }
         break;
     default:
@@ -548,7 +544,6 @@ void CResultWin::OnEditVpProfile()
         }
         SetRedraw(TRUE);
         MarkProgramChanged();
-        m_document->SaveRecoveryCopy();
     }
     SelectPickedLines(*this, program, {});
     m_window->RedrawGraphics();

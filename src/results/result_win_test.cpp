@@ -230,7 +230,6 @@ TEST_F(CResultWinTest, AppliesDisplayCommandsToEveryPickedFeature)
     EXPECT_EQ(g_globalData.Display().ToleranceColumn(), 0);
     EXPECT_EQ(g_globalData.Display().Precision(), 3);
     EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 1);
-    EXPECT_EQ(m_document.m_recoveryCopies, 1);
 
     m_list.SendMessage(WM_COMMAND, 319); // Switch Dia. / Rad.
     EXPECT_EQ(first.m_geometry.circle.sizeMode, '4');
@@ -579,7 +578,6 @@ TEST_F(CResultWinTest, ArcFullCircleSwitchTogglesEveryPickThenRefreshes)
         EXPECT_EQ(other.m_attributes->GetInt(747), expectedOther[round]);
     }
     EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 3);
-    EXPECT_EQ(m_document.m_recoveryCopies, 3);
     EXPECT_EQ(m_window.m_graphicsRedraws, 3);
     EXPECT_EQ(m_window.m_profilerCloses, 3);
 }

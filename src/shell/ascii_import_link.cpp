@@ -44,5 +44,4 @@ FeatureStore& CAsciiImportHost::GetFeatureStore()
 void CAsciiImportHost::FeaturesAdded()
 {
     m_frame.m_resultsView->RebuildResultList(false, false);
-    m_frame.m_files->SaveRecoveryCopy();
 }

@@ -24,7 +24,6 @@ bool CCommentHost::AddTextStep(int code, const std::string& text, bool printExce
     if (printException)
         step->m_printFlags = step->m_printFlags.GetWord() | kPrintExceptionBit;
     m_frame.m_resultsView->ShowFeatureResult(step);
-    m_frame.m_files->SaveRecoveryCopy();
     return true;
 }
 

@@ -145,10 +145,8 @@ void CMainFrame::OnConstructOffsetPlane()
     plane->m_attributes->AddScalar(attr::kReferencedFeature, static_cast<double>(baseId));
     if (run.IsProceeding())
         MeasureCommands::CopyRunFeatureSettings(run, plane);
-    m_files->SaveRecoveryCopy();
     m_resultsView->ShowFeatureResult(plane);
     base->AddReference();
-    m_files->SaveRecoveryCopy();
     m_run->engine.AdvanceAfterFeature();
 }
 

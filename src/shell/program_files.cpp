@@ -11,6 +11,7 @@
 #include "results/results_view.h"
 
 #include "shell/crash_recovery.h"
+#include "shell/program_change_watch.h"
 
 #include "model/ent_tp.h"
 #include "model/feature_kinds.h"
@@ -92,7 +93,10 @@ bool SaveCommandEnabled(bool hasFeatures, bool untitled, bool modified)
 ProgramFiles::ProgramFiles(std::unique_ptr<IProgramFilesHost> host, IStatusLine& status, IProgramDocument& document,
                            IMainWindowService& window, IReadoutDisplay& readouts, IRunProgress& run)
     : m_host(std::move(host)), m_store(m_host->Store()), m_status(status), m_document(document), m_window(window),
-      m_readouts(readouts), m_run(run)
+      m_readouts(readouts), m_run(run),
+      m_watch(std::make_unique<ProgramChangeWatch>(
+          m_store, status, [this] { return ProgramBytes(); }, [this] { return GetRecoveryPath(); },
+          [this] { return m_run.Context().IsRunning(); }))
 {
 }
 
@@ -211,6 +215,7 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
     m_document.Pcs().RestoreNumbers({file.header.currentPcs, file.header.activePcs, file.header.maxPcs, file.header.pcsSerial});
     m_document.Pcs().LoadEntries(file.pcsTable);
     m_store.ReplaceProgram(file.program.release());
+    m_watch->ProgramReplaced(true);
     // Counts an older version left too high (an undone construction kept its operands)
     // would refuse their deletion for good; the records say what refers to what.
     if (m_store.Program() && m_store.Program()->m_featureList)
@@ -369,14 +374,14 @@ bool ProgramFiles::PromptFileName(bool open, std::string& path, char fileKind)
 
 void ProgramFiles::SaveRecoveryCopy()
 {
-    if (g_optionFlags.HasAny(CMMflags::kNoRecoveryCopy) || !m_store.Program() || IsRecoveryCopyHeld())
-        return;
-    const std::string kept = m_programPath;
-    m_programPath = GetRecoveryPath();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(m_programPath).parent_path(), ec);
-    SaveProgram(false);
-    m_programPath = kept;
+    m_watch->CopyNow();
+}
+
+std::vector<std::uint8_t> ProgramFiles::ProgramBytes() const
+{
+    KX_ASSERT(Pcs().Max() >= 0 && Pcs().Max() < kPcsTableSize, m_document.Pcs().HoldMaxWithinTable());
+    const InspectionFileHeader header{Pcs().Active(), Pcs().Max(), Pcs().Current(), Pcs().Serial()};
+    return WriteInspectionFile(header, Pcs().Entries(static_cast<std::size_t>(Pcs().Max()) + 1), m_store.Program());
 }
 
 void ProgramFiles::ShowTitleWithoutFolder()
@@ -457,7 +462,6 @@ void ProgramFiles::StoreReportHeader()
         m_store.Program()->CreateHeaderEntries(key, value, true, {}, running);
     }
     m_store.Program()->CreateHeaderEntries(1648, FileTitleOf(m_titlePath), true, {}, running);
-    SaveRecoveryCopy();
 }
 
 bool ProgramFiles::NewProgram(unsigned commandId)
@@ -527,6 +531,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_store.ResetNumbering();
     m_store.AddFeature(m_store.CreateHeaderRecord());
     m_store.Program()->m_modified = 0;
+    m_watch->ProgramReplaced(false);
     m_document.StartNewHeader();
     m_store.Program()->CreateHeaderEntries(0, std::string(), false);
     // The header entries keep the hidden bit (0x40) they were made with; the program's word
@@ -696,6 +701,7 @@ void ProgramFiles::OnStartSession()
         m_store.Program()->DeleteAllFeatures();
         m_store.Program()->m_featureList = new CObList(10);
         m_store.Program()->m_modified = 0;
+        m_watch->ProgramReplaced(false);
     }
     for (double& v : g_machinePosition)
         v = 0.0;

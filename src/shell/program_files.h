@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 class CCmdUI;
 class CMenu;
@@ -17,6 +19,7 @@ class IReadoutDisplay;
 class IRunProgress;
 class IStatusLine;
 class MachineLink;
+class ProgramChangeWatch;
 class ResultsView;
 
 class IProgramFilesHost {
@@ -88,8 +91,13 @@ public:
     /// the operator kept the program, and for a program started in full; true when the new
     /// program ended without a feature list.
     bool NewProgram(unsigned commandId);
-    /// Writes "RECOVER.TMP" in the inspection folder unless option bit 31 is set.
+    /// Brings "RECOVER.TMP" in the inspection folder up to date now, unless option bit 31 is
+    /// set; every change is copied after its action without it.
     void SaveRecoveryCopy();
+    /// Marks and copies every change of the program, once per operator action.
+    [[nodiscard]] ProgramChangeWatch& ChangeWatch() { return *m_watch; }
+    /// The program as Save writes it. Throws CArchiveException.
+    [[nodiscard]] std::vector<std::uint8_t> ProgramBytes() const;
     /// Sets the title from the title path and the automatic-cycle mode.
     void UpdateTitle();
     /// The title shows the program's file name without its folder until the path changes.
@@ -150,4 +158,5 @@ private:
     IReadoutDisplay& m_readouts;
     IRunProgress& m_run;
     std::string m_title;
+    std::unique_ptr<ProgramChangeWatch> m_watch;
 };

@@ -23,9 +23,14 @@
 #include "results/report_controls/apply_offset.h"
 #include "results/report_controls/feat_label.h"
 #include "results/report_controls/print_exception.h"
+#include "results/result_menu.h"
 #include "results/result_win.h"
 #include "results/results_view.h"
+#include "shell/mainframe_resources.h"
 #include "shell/program_files.h"
+#include "platform/ui/menu.h"
+#include "model/flag_words.h"
+#include "model/global_data.h"
 #include "support/main_frame_test.h"
 #include "tolerance/position_page.h"
 
@@ -34,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -338,4 +344,104 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandThatChangesTheProgramLeavesTheCop
                                       << current.size() << ")";
         before = current;
     }
+}
+
+namespace {
+
+void CollectCommands(CMenu& menu, std::vector<UINT>& ids)
+{
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        if (CMenu* popup = menu.GetSubMenu(i))
+            CollectCommands(*popup, ids);
+        else if (const UINT id = menu.GetMenuItemID(i); id != 0 && id != static_cast<UINT>(-1))
+            ids.push_back(id);
+    }
+}
+
+} // namespace
+
+// The commands come from the program's own tables: the menu bar, the keys of the
+// accelerator table and the results list's menu on a bore; each dialog they open is
+// answered with OK. A command added to a table is walked without anyone listing it here.
+TEST_F(RecoveryCopyMainWindowTest, EveryCommandOfTheTablesLeavesTheCopyAsSaveWritesTheProgram)
+{
+    MeasureTopPlane(4);
+    MeasureBore(1.5);
+    MeasureBore(1.0);
+    ASSERT_EQ(m_script.Remaining(), 0u);
+
+    enum class Way { kMenu, kKey, kResultsList };
+    struct Walked {
+        Way way;
+        UINT id;
+    };
+    std::vector<Walked> walk;
+    std::set<UINT> seen;
+    std::vector<UINT> ids;
+    ASSERT_NE(m_frame->GetMenu(), nullptr);
+    CollectCommands(*m_frame->GetMenu(), ids);
+    for (UINT id : ids)
+        if (seen.insert(id).second)
+            walk.push_back({Way::kMenu, id});
+    for (const ACCEL& key : MainFrameAccelerators(FrameResource::kNormalKeys))
+        if (seen.insert(key.cmd).second)
+            walk.push_back({Way::kKey, key.cmd});
+    {
+        const ent_tp* bore = Find(Kind::Circle);
+        ASSERT_NE(bore, nullptr);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(kResultFeatureMenu));
+        CMenu* popup = menu.GetSubMenu(0);
+        ASSERT_NE(popup, nullptr);
+        BuildResultFeatureMenu(*popup, *bore, ComputeResultMenuFlags(*bore, 1, false), false, false, false);
+        ids.clear();
+        CollectCommands(*popup, ids);
+        for (UINT id : ids)
+            walk.push_back({Way::kResultsList, id});
+    }
+    const std::set<UINT> leavesTheSession = {cmd::kAppExit};
+
+    m_script.AcceptUnscripted();
+    int walked = 0;
+    std::string before(reinterpret_cast<const char*>(m_frame->m_files->ProgramBytes().data()),
+                       m_frame->m_files->ProgramBytes().size());
+    for (const Walked& w : walk) {
+        if (leavesTheSession.count(w.id))
+            continue;
+        if (std::getenv("KX_WALK_TRACE"))
+            std::fprintf(stderr, "walk %d %u\n", static_cast<int>(w.way), w.id);
+        SCOPED_TRACE((w.way == Way::kMenu ? "menu " : w.way == Way::kKey ? "key " : "results list ") +
+                     std::to_string(w.id));
+        if (w.way == Way::kMenu) {
+            if (!CScriptedDriver::MenuItemEnabled(*m_frame, w.id))
+                continue;
+            ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, w.id));
+        } else if (w.way == Way::kKey) {
+            m_frame->SendMessage(WM_COMMAND, w.id); // as its key sends it; a greyed one is not run
+        } else {
+            ent_tp* bore = Find(Kind::Circle);
+            if (!bore)
+                continue;
+            ChooseOnFeature(*bore, w.id);
+        }
+        AfxPumpMessages();
+        ++walked;
+        if (!m_frame->m_store.Program())
+            continue;
+        const std::vector<std::uint8_t> bytes = m_frame->m_files->ProgramBytes();
+        const std::string now(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        bool fileCommand = false;
+        bool enabled = false;
+        fileCommand = m_frame->m_files->OnUpdateCommand(w.id, enabled);
+        if (now != before && !fileCommand && !TheRun().IsRunning()) {
+            EXPECT_TRUE(m_frame->m_store.Program()->m_modified) << "a change is offered to be saved";
+        }
+        if (!g_optionFlags.HasAny(CMMflags::kNoRecoveryCopy)) {
+            EXPECT_TRUE(CopyBytes() == now) << "the copy (" << CopyBytes().size() << " bytes) is behind the program ("
+                                            << now.size() << " bytes)";
+        }
+        before = now;
+    }
+    EXPECT_GT(walked, 150) << "the tables' commands were walked";
+    std::printf("walked %d of %zu commands from the tables\n", walked, walk.size());
 }

@@ -103,5 +103,4 @@ void CSysAdminDlg::OnPassword()
     editLock->EnableWindow(TRUE);
     passwordLock->EnableWindow(TRUE);
     WriteLockField(version->m_geometry.version.lock, password.m_expected);
-    m_frame.m_files->SaveRecoveryCopy();
 }

@@ -37,7 +37,6 @@ void CToleranceHost::RefreshResults()
     view.RebuildResultList(false, false);
     if (view.m_resultWin)
         view.m_resultWin->SetTopIndex(top);
-    m_frame.m_files->SaveRecoveryCopy();
 }
 
 void CToleranceHost::SetMenuCheck(unsigned commandId, bool checked)

@@ -271,5 +271,4 @@ void ToleranceCommands::OnProfileToleranceAllPolylines()
         return;
     m_window.RedrawGraphics();
     m_window.RebuildResultList(true);
-    m_document.SaveRecoveryCopy();
 }

@@ -49,7 +49,6 @@ void VectorPointCommands::OnVectorPointStored(ent_tp& record, int command)
     record.m_directionCode = m_defaults.evaluation == VpEvaluation::kNormal ? '1' : '2';
     m_ctx.window.RebuildResultList(false);
     m_ctx.window.RefreshGraphics();
-    m_ctx.document.SaveRecoveryCopy();
 
     const bool targeted = command == cmd::kVectorPointTargeted || command == cmd::kVectorPointTargetedByHand ||
                           command == cmd::kVectorPointAfterSearch;

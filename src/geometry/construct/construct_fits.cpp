@@ -430,7 +430,6 @@ void ConstructionCommands::CreateReportCone(int mode, double parameter)
         if (ent_tp* source = store.Program() ? store.Program()->FindById(static_cast<std::uint32_t>(record->m_referenceNumber)) : nullptr)
             source->AddReference();
         m_host.FeatureStored(record);
-        m_document.SaveRecoveryCopy();
     }
     m_measured.SetCommand(0);
     m_status.SetStatusTextId(0);
@@ -610,7 +609,6 @@ void ConstructionCommands::OnMathFunction(unsigned commandId)
             }
         }
         m_host.FeatureStored(feature);
-        m_document.SaveRecoveryCopy();
     }
     m_run.AdvanceAfterFeature();
 }

@@ -341,12 +341,10 @@ void ConstructionCommands::FinishConstruction(ent_tp* feature, const Operands& o
         feature->m_attributes->AddScalar(attr::kReferencedFeature, ops.idA);
         feature->m_attributes->AddScalar(attr::kReferencedFeature, ops.idB);
         m_host.FeatureStored(feature);
-        m_document.SaveRecoveryCopy();
         MainObject* program = m_document.GetStore().Program();
         for (std::uint32_t id : {ops.idA, ops.idB}) {
             if (ent_tp* operand = program ? program->FindById(id) : nullptr) {
                 operand->AddReference();
-                m_document.SaveRecoveryCopy();
             }
         }
     }

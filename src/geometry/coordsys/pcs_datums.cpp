@@ -322,7 +322,6 @@ ent_tp* PcsCommands::BeginDatum(unsigned commandId, unsigned keep1, unsigned kee
 void PcsCommands::FinishDatum(unsigned macro, unsigned fromMacro, unsigned postMacro)
 {
     m_host.RedrawAndZoom();
-    m_document.SaveRecoveryCopy();
     if (macro == fromMacro && postMacro != 0)
         m_window.PostCommand(postMacro);
     m_measured.SetCommand(0);
@@ -627,7 +626,6 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     last->AddReference();
     if (plan.count == 2 && plan.before)
         plan.before->AddReference();
-    m_document.SaveRecoveryCopy();
     if (macro == 510)
         m_window.PostCommand(cmd::kQuickPcsLast);
     m_measured.SetCommand(0);

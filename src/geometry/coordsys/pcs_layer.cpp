@@ -214,7 +214,6 @@ void CPcsLayer::OnSetMaster()
     ent_tp* step = m_document.AddProgramStep(kPcsNowUsed, entry, Format(LoadString(kPcsNowUsed).c_str(), serial));
     m_host.ShowStep(step);
     m_host.RedrawAndZoom();
-    m_document.SaveRecoveryCopy();
     m_status.SetStatusText(std::string());
     SetDlgItemText(kMaster, Format("%d", m_master));
 }
@@ -259,7 +258,6 @@ void CPcsLayer::OnMerge()
     if (!target->m_attributes)
         target->m_attributes = new CDataArray;
     target->m_attributes->SetScalar(kMergeSourceAttribute, static_cast<double>(m_mergeSource));
-    m_document.SaveRecoveryCopy();
     m_window.RedrawGraphics();
     FillTree();
 }

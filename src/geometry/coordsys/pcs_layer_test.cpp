@@ -197,7 +197,6 @@ TEST_F(PcsLayerTest, MergeCopiesACloudIntoANewOrTheLastCloud)
         d.Click(IDOK);
     });
     EXPECT_EQ(m_cloud->m_hitCount, 3) << "the source keeps its points";
-    EXPECT_GE(m_host.document.m_recoveryCopies, 2);
 }
 
 TEST_F(PcsLayerTest, MergeIntoOneRefusesATargetThatIsNotADataCloud)

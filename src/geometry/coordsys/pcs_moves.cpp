@@ -118,7 +118,6 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
     m_host.ShowStep(step);
     m_status.SetStatusText(step->m_geometry.step.text);
     m_window.UpdateToolBarImages(cmd::kToolBarMeasure);
-    m_document.SaveRecoveryCopy();
     m_host.RedrawAndZoom();
 }
 
@@ -151,7 +150,6 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
     }
     SetStepLocation(*step, v);
     m_host.ShowStep(step);
-    m_document.SaveRecoveryCopy();
 }
 
 void PcsCommands::OnIcsToPcs()
@@ -173,7 +171,6 @@ void PcsCommands::OnIcsToPcs()
     if (!AddShownStep(1294, n) || !AddShownStep(1115, n))
         return;
     m_host.RedrawAndZoom();
-    m_document.SaveRecoveryCopy();
     m_measured.SetCommand(0);
 }
 
@@ -262,7 +259,6 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
         return false;
     }
     m_host.RedrawAndZoom();
-    m_document.SaveRecoveryCopy();
     m_measured.SetCommand(0);
     return true;
 }

@@ -72,7 +72,6 @@ bool PcsCommands::RecallPcsEntry(int entry)
     m_host.ShowStep(step);
     m_host.RedrawAndZoom();
     m_window.RebuildResultList(true);
-    m_document.SaveRecoveryCopy();
     m_status.SetStatusText(std::string());
     return true;
 }
@@ -88,7 +87,6 @@ void PcsCommands::ApplyWcsState(bool on)
     if (ent_tp* step = m_document.AddProgramStep(code, 0, std::string()))
         m_host.ShowStep(step);
     m_host.RedrawAndZoom();
-    m_document.SaveRecoveryCopy();
     m_status.SetStatusText(std::string());
 }
 
@@ -148,7 +146,6 @@ bool PcsCommands::UpdateFcsEntry(int pcsSerial, int fcsNumber, const std::string
         return false;
     StoreFrame(*step, Pcs().Entry(e));
     m_host.ShowStep(step);
-    m_document.SaveRecoveryCopy();
     return true;
 }
 

@@ -90,7 +90,6 @@ public:
         if (!built)
             return false;
         m_window.RedrawMainWindow();
-        m_document.SaveRecoveryCopy();
         return true;
     }
 

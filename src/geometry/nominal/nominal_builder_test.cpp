@@ -69,7 +69,6 @@ TEST_F(NominalBuilderTest, TwoDimensionalPointInTheZxPlane)
     EXPECT_NEAR(p.m_location[1], 0, kNominalTol);
     EXPECT_NEAR(p.m_location[2], 5, kNominalTol);
     EXPECT_EQ(host.shown.size(), 1u);
-    EXPECT_GT(host.document.m_recoveryCopies, 0);
 }
 
 TEST_F(NominalBuilderTest, TwoDimensionalLineInTheYzPlane)

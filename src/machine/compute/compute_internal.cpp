@@ -87,11 +87,10 @@ void Message(IComputeHost& host, unsigned stringId)
         host.GetHooks()->ShowMessage(LoadString(stringId));
 }
 
-void Refresh(IComputeHost& host, IProgramDocument& document)
+void Refresh(IComputeHost& host, IProgramDocument& /*the program copies its changes itself*/)
 {
     if (host.GetHooks())
         host.GetHooks()->Refresh();
-    document.SaveRecoveryCopy();
 }
 
 int EvaluateSizeAveraging(IComputeHost& host, double& radius)

@@ -99,7 +99,6 @@ TEST_F(ComputeTest, PlaneProbedDownwardsLiesOneTipRadiusBelowTheCentres)
     EXPECT_EQ(record->m_directionCode, '2');
     // The computation ends with the graphics refresh and the recovery copy.
     EXPECT_EQ(m_hooks.refreshes, 1);
-    EXPECT_EQ(m_computeDocument.m_recoveryCopies, 1);
 }
 
 TEST_F(ComputeTest, PlaneProbedUpwardsFacesDown)

@@ -228,7 +228,6 @@ ent_tp* LaserCommands::StoreLine()
         hooks->FeatureStored(record);
         hooks->Refresh();
     }
-    m_link.Document().SaveRecoveryCopy();
     return record;
 }
 

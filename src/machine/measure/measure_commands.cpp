@@ -390,7 +390,6 @@ ent_tp* MeasureCommands::CompletePointFeature(char mode)
     }
     if (m_host.GetComputations().Hooks())
         m_host.GetComputations().Hooks()->Refresh();
-    m_link.Document().SaveRecoveryCopy();
     return record;
 }
 
@@ -435,7 +434,6 @@ void MeasureCommands::CompleteDigitizedPoints()
         m_host.GetComputations().Hooks()->FeatureStored(record);
     if (m_host.GetComputations().Hooks())
         m_host.GetComputations().Hooks()->Refresh();
-    m_link.Document().SaveRecoveryCopy();
 }
 
 void MeasureCommands::CopyRunFeatureSettings(const RunContext& run, ent_tp* record)

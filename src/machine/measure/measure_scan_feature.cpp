@@ -126,7 +126,6 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
         m_host.GetComputations().Hooks()->FeatureStored(record);
         m_host.GetComputations().Hooks()->Refresh();
     }
-    m_link.Document().SaveRecoveryCopy();
     if (command == cmd::kSp600ScanComplete)
         m_link.EndAnalogueScan(Format("Scanned: %d points.", static_cast<int>(record->m_hitCount)));
     if (run.IsRunning()) {

@@ -88,7 +88,6 @@ void StoreSlotFeature(MachineLink& link, ent_tp* record)
         link.Host().GetComputations().Hooks()->FeatureStored(record);
         link.Host().GetComputations().Hooks()->Refresh();
     }
-    link.Document().SaveRecoveryCopy();
 }
 
 void RestartFourPointIntersect(MachineLink& link)

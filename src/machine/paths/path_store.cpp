@@ -42,6 +42,5 @@ ent_tp* StoreGeneratedFeature(MachineLink& link, ent_tp* record)
     link.ClearHits();
     if (hooks)
         hooks->Refresh();
-    link.Document().SaveRecoveryCopy();
     return record;
 }

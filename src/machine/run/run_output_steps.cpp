@@ -75,7 +75,6 @@ bool RunEngine::ReplayReportStep(StepId id, const std::string& text)
     const bool filtered = g_globalData.Print().Filtering();
     if (filtered)
         m_window.RebuildResultList(false);
-    m_document.SaveRecoveryCopy();
     if (!m_host.PrintReport(step.command))
         m_lastReport = Format("The report step printed nothing: no window took print command %u.", step.command);
     g_globalData.Print().PrintAll();

@@ -6,6 +6,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_end.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/modality_internal.h"
@@ -103,6 +104,7 @@ int CDialog::DoModal()
     if (!m_modalEnded) {
         MakeModalToOwner(WidgetOf(this));
         ShowWindow(SW_SHOW);
+        const CModalLevel level;
         GetModalDriver().RunModalLoop(*this, [this, h] { return m_modalEnded || !Peer(h); });
     }
     const int result = m_nModalResult;

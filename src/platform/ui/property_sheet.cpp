@@ -4,6 +4,7 @@
 #include "platform/string_table.h"
 #include "platform/ui/accelerator.h"
 #include "platform/ui/app.h"
+#include "platform/ui/message_end.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/modality_internal.h"
@@ -326,6 +327,7 @@ int CPropertySheet::DoModal()
         CenterWindow();
         MakeModalToOwner(WidgetOf(this));
         ShowWindow(SW_SHOW);
+        const CModalLevel level;
         GetModalDriver().RunModalLoop(*this, [this, h] { return m_ended || !Peer(h); });
     }
     const int result = m_result;

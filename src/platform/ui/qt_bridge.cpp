@@ -9,6 +9,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/key_translation.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_end.h"
 #include "platform/ui/posted_calls.h"
 
 #include <QAbstractButton>
@@ -319,6 +320,7 @@ protected:
             if (pc->owner.expired())
                 return; // its owner went away before the call was due
             CDispatchScope scope;
+            const CMessageScope message(WM_NULL);
             GuardedCall(pc->call);
             return;
         }

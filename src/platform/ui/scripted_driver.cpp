@@ -462,6 +462,8 @@ std::string CScriptedDriver::LastMessage() const
 
 bool CScriptedDriver::Take(Kind kind, Step& step, const std::string& what)
 {
+    if (m_steps.empty() && m_acceptUnscripted)
+        return false;
     if (m_steps.empty() || m_steps.front().kind != kind) {
         Fail("no answer was queued for " + what);
         return false;
@@ -486,6 +488,11 @@ void CScriptedDriver::RunModalLoop(CWnd& window, const std::function<bool()>& en
         }
         if (Peer(h) && !ended())
             Fail("dialog " + std::to_string(id) + " was still open after its step");
+    }
+    if (m_acceptUnscripted && !step.dialog && Peer(h) && !ended()) {
+        AfxPumpMessages();
+        if (Peer(h) && !ended())
+            window.SendMessage(WM_COMMAND, IDOK);
     }
     if (Peer(h) && !ended())
         window.SendMessage(WM_COMMAND, IDCANCEL);

@@ -89,6 +89,14 @@ public:
     /// The next modal dialog or sheet; with a template id, it must be that one.
     CScriptedDriver& OnDialog(DialogStep step);
     CScriptedDriver& OnDialog(UINT templateId, DialogStep step);
+    /// From now on, with nothing queued: a dialog gets OK (then Cancel when it stays open),
+    /// file, folder and colour dialogs and popup menus are cancelled, all without an error.
+    /// For walks over many commands whose questions no one scripts one by one.
+    CScriptedDriver& AcceptUnscripted()
+    {
+        m_acceptUnscripted = true;
+        return *this;
+    }
     /// The next message box's answer.
     CScriptedDriver& AnswerMessageBox(int answer);
     /// The next message box stays open while `whileOpen` runs; its answer is what the
@@ -198,4 +206,5 @@ private:
     std::vector<HeldBox> m_heldBoxes;
     std::vector<std::string> m_errors;
     int m_beeps = 0;
+    bool m_acceptUnscripted = false;
 };

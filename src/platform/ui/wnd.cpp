@@ -5,6 +5,7 @@
 #include "platform/ui/gdi_internal.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_end.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/wnd_internal.h"
 
@@ -183,6 +184,7 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const CMessageScope scope(message);
     CMsgCall call;
     call.message = message;
     call.wParam = wParam;

@@ -257,7 +257,6 @@ void CApplyOffset::OnModify()
     if (!StoreOffsets())
         return;
     // A Cancel after Modify keeps the offsets: the copy holds them from now on.
-    m_document.SaveRecoveryCopy();
 }
 
 bool CApplyOffset::StoreOffsets()
@@ -282,6 +281,5 @@ void CApplyOffset::OnOK()
     if (!StoreOffsets())
         return;
     m_host.SetResultTopIndex(top);
-    m_document.SaveRecoveryCopy();
     EndDialog(IDOK);
 }

@@ -275,7 +275,6 @@ void CPrintException::StoreTags(bool pe, bool spc, bool quiet)
     if (pe)
         m_feature->m_printFlags.SetWord(WithSummaryBit(m_feature->m_printFlags.GetWord()));
     if (!quiet) {
-        m_document.SaveRecoveryCopy();
         m_window.RebuildResultList(true);
     }
 }

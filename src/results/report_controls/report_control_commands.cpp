@@ -144,7 +144,6 @@ void ReportControlCommands::OnEditFeatureLabel()
     const int top = m_host->GetResultTopIndex();
     m_window.RebuildResultList(true);
     m_host->SetResultTopIndex(top);
-    m_document.SaveRecoveryCopy();
 }
 
 void ReportControlCommands::OnApplyFilters()
@@ -165,7 +164,6 @@ void ReportControlCommands::OnReportControlCenter()
         g_globalData.Print().SetOutOfTolOnly(false);
         g_globalData.Print().SetTaggedOnly(false);
         AddStep(static_cast<int>(ReportStepCode(false, false, false)));
-        m_document.SaveRecoveryCopy();
         return;
     }
     CPrintOptions dialog(*m_host, m_document, m_window, m_dialogs.GetMainWindow());
@@ -178,7 +176,6 @@ void ReportControlCommands::OnReportControlCenter()
         AddStep(static_cast<int>(ReportStepCode(dialog.m_tags != 0, dialog.m_outOfTolerance != 0,
                                                                dialog.m_spcTags != 0)));
     }
-    m_document.SaveRecoveryCopy();
 }
 
 void ReportControlCommands::OnInsertStep(unsigned id)
@@ -186,7 +183,6 @@ void ReportControlCommands::OnInsertStep(unsigned id)
     if (!m_document.GetProgram() || IsEditingLocked())
         return;
     AddStep(static_cast<int>(id));
-    m_document.SaveRecoveryCopy();
 }
 
 void ReportControlCommands::OnFeatureTags()
@@ -203,12 +199,8 @@ void ReportControlCommands::OnFeatureTags()
     const bool changed = TagWords(program) != before;
     if (changed)
         program.m_modified = 1;
-    if (answer == IDCANCEL) {
-        if (changed)
-            m_document.SaveRecoveryCopy();
+    if (answer == IDCANCEL)
         return;
-    }
-    m_document.SaveRecoveryCopy();
     m_window.RebuildResultList(true);
 }
 

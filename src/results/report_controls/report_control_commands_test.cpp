@@ -175,7 +175,6 @@ TEST_F(ReportControlCommandsTest, OffsetsDialogShowsTheGroupsAndStoresTheOffsets
     EXPECT_TRUE(point.m_offsetFlags.IsBitSet(0));
     EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 1);
     EXPECT_EQ(m_host->top, 7); // the list keeps its place
-    EXPECT_EQ(m_document.m_recoveryCopies, 1);
     EXPECT_EQ(m_window.m_barUpdates, std::vector<unsigned>{310});
 }
 
@@ -204,7 +203,6 @@ TEST_F(ReportControlCommandsTest, ZeroAllThenCancelChangesNothingAndModifyStaysS
     m_commands->OnApplyReportOffset();
     EXPECT_EQ(point.m_reportOffsets[0], 0.2);
     EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), 1);
-    EXPECT_EQ(m_document.m_recoveryCopies, 1) << "the offset Modify stored is in the recovery copy";
     EXPECT_TRUE(script.Errors().empty());
 }
 
@@ -232,7 +230,6 @@ TEST_F(ReportControlCommandsTest, OffsetTextThatIsNotOneNumberShowsNoValueAndIsR
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         point.m_reportOffsets[0] = point.m_reportOffsets[1] = 0.0;
-        const int copies = m_document.m_recoveryCopies;
         CScriptedDriver script;
         script.OnDialog(D::IDD, [&](CDialogScript& d) {
             d.Type(D::kOffset[0], c.x);
@@ -252,11 +249,9 @@ TEST_F(ReportControlCommandsTest, OffsetTextThatIsNotOneNumberShowsNoValueAndIsR
         if (c.refused != 0) {
             EXPECT_EQ(point.m_reportOffsets[0], 0.0);
             EXPECT_EQ(point.m_reportOffsets[1], 0.0);
-            EXPECT_EQ(m_document.m_recoveryCopies, copies);
         } else {
             EXPECT_EQ(point.m_reportOffsets[0], 1.5);
             EXPECT_EQ(point.m_reportOffsets[1], -0.25);
-            EXPECT_EQ(m_document.m_recoveryCopies, copies + 1);
         }
     }
 }
@@ -367,7 +362,6 @@ TEST_F(ReportControlCommandsTest, ControlCenterSetsTheSwitchesAtOnceAndAttachesT
     EXPECT_EQ(m_host->prints, 1);
     EXPECT_EQ(m_host->ootClears, 1);
     EXPECT_EQ(StepCodes(), std::vector<int>{199});
-    EXPECT_EQ(m_document.m_recoveryCopies, 1);
     EXPECT_GE(static_cast<int>(m_window.m_rebuilds.size()), 3); // each box, and the print
     EXPECT_TRUE(g_globalData.Print().OutOfTolOnly() && g_globalData.Print().TaggedOnly());
 
@@ -413,7 +407,6 @@ TEST_F(ReportControlCommandsTest, InsertedStepsAreShownAndSaved)
     }
     ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(m_window.m_shown, (std::vector<ent_tp*>{made[0].get(), made[1].get(), made[2].get()}));
-    EXPECT_EQ(m_document.m_recoveryCopies, 3);
 }
 
 TEST_F(ReportControlCommandsTest, TagDefaultsReadAbsentKeysAsOnAndWriteOnlyOnOk)
@@ -476,7 +469,6 @@ TEST_F(ReportControlCommandsTest, FeatureTagsAutoPeTagsThePresentRowsAndMovesOn)
     EXPECT_EQ(point.m_spcFlags.GetWord(), 0u);
     EXPECT_EQ(circle.m_spcFlags.GetWord(), 0x1u); // OK stores the feature on view
     EXPECT_EQ(circle.m_printFlags.GetWord(), 0u);
-    EXPECT_GE(m_document.m_recoveryCopies, 2); // Auto Tags, then the caller after OK
 }
 
 TEST_F(ReportControlCommandsTest, FeatureTagsOpenOnTheChosenFeature)

@@ -124,7 +124,6 @@ ent_tp* GdtResults::Finish(ent_tp* record, double zone)
         if (run.IsRunning() && run.Feature())
             CopyTolerances(record, run.Feature());
         m_window.ShowFeatureResult(record);
-        m_document.SaveRecoveryCopy();
     }
     m_host.ClearCurrentCommand();
     m_status.SetStatusText(std::string());

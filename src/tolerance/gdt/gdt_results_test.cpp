@@ -84,7 +84,6 @@ TEST_F(GdtResultsTest, FlatnessOfNineHitsNoticesAndStoresItsStep)
     EXPECT_DOUBLE_EQ(record->m_location[0], 0.002);
     EXPECT_EQ(m_host.dialogs.m_toleranceSheets, std::vector<ent_tp*>{record});
     EXPECT_EQ(m_host.window.m_shown, std::vector<ent_tp*>{record});
-    EXPECT_EQ(m_host.document.m_recoveryCopies, 1);
     EXPECT_EQ(m_host.status.m_history, std::vector<std::string>{std::string()});
 
     // A run shows no notice.
