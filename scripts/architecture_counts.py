@@ -13,6 +13,8 @@ count; --list also prints each place found.
   id-cases           numeric `case N:` labels in a switch over a sub-id, step, id or command
   kind-switches      switch statements whose cases are feature kinds (`case Kind::...`) or whose
                      subject is a record's m_kind
+  kind-switch-defaults  those kind switches that have a `default:`, so a new kind reaches them
+                     without the compiler naming the place
   value-numbers      characteristic reads by number: `.Value(13)`
   new-step-files     files a step like "Tolerancing On" touches: those naming its StepId, its
                      recording command 1194 or a local constant for it
@@ -177,6 +179,19 @@ def kind_switches(files):
     return found
 
 
+def kind_switch_defaults(files):
+    found = []
+    for path, text in files.items():
+        for subject, body, pos in switches(text):
+            own = own_cases(body)
+            labels = re.findall(r"\bcase\s+([\w:]+)\s*:", own)
+            foreign = [l for l in labels if "::" in l and not l.startswith("Kind::")]
+            kind = any(l.startswith("Kind::") for l in labels) or (re.search(r"m_kind\s*$", subject) and not foreign)
+            if kind and re.search(r"\bdefault\s*:", own):
+                found.append((path, line_of(text, pos), "switch (%s) default" % subject))
+    return found
+
+
 def value_numbers(files):
     found = []
     for path, text in files.items():
@@ -280,6 +295,7 @@ def main():
         ("id-numbers", id_numbers(files)),
         ("id-cases", id_cases(files)),
         ("kind-switches", kind_switches(files)),
+        ("kind-switch-defaults", kind_switch_defaults(files)),
         ("value-numbers", value_numbers(files)),
         ("new-step-files", new_step_files(files)),
         ("run-state-writes", run_state(files, RUN_WRITE)),
@@ -291,7 +307,7 @@ def main():
     for name, found in counts:
         nfiles = len({p for p, _, _ in found})
         areas = len({p.split("/")[0] for p, _, _ in found})
-        print("%-17s %4d in %3d files, %2d areas" % (name, len(found), nfiles, areas))
+        print("%-20s %4d in %3d files, %2d areas" % (name, len(found), nfiles, areas))
         if listing:
             for path, line, what in sorted(found):
                 print("    %s:%d: %s" % (path, line, " ".join(what.split())))

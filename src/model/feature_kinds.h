@@ -123,6 +123,7 @@ struct FeatureKindInfo {
     KindLabel runLabel;      ///< the prompt of a run
     bool choosesPlane;       ///< the projection plane is picked anew for each measurement
     KindFit fit;
+    bool completionFits;     ///< the completion of a measurement by hand fits it from its hits
     unsigned guidanceId;     ///< caption of the guidance between a measurement's two ends; 0: none
     unsigned runTakes;       ///< kindrun bits
 

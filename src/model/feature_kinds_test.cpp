@@ -71,6 +71,21 @@ TEST(FeatureKindsTest, MeasureCommandsFindTheirKind)
     EXPECT_EQ(FindKindOfCommand(cmd::kAutoLine), nullptr);
 }
 
+// The completion fits from hits exactly the kinds whose fit lay between the line and the cone
+// fits when it compared the fits by their order.
+TEST(FeatureKindsTest, CompletionFitsTheKindsOfTheLineToConeFits)
+{
+    const std::set<std::int16_t> fitted = {Kind::Line,   Kind::Circle, Kind::Plane,         Kind::Cylinder,
+                                           Kind::Cone,   Kind::Sphere, Kind::ThreadLocation};
+    for (std::int16_t kind : kEveryKind) {
+        SCOPED_TRACE(kind);
+        const FeatureKindInfo* row = FindFeatureKind(kind);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->completionFits, fitted.count(kind) == 1);
+        EXPECT_EQ(row->completionFits, row->fit >= KindFit::kLine && row->fit <= KindFit::kCone);
+    }
+}
+
 TEST(FeatureKindsTest, ReportLinesOfEveryKind)
 {
     // A plain feature on plane code 2: the full report, the concise one, and the full one hidden.

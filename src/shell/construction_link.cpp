@@ -52,7 +52,10 @@ void CConstructionHost::ComputeFit(std::int16_t kind, FitMode mode, bool addRefe
     case KindFit::kSphere: fits.ComputeSphere(mode); break;
     case KindFit::kCylinder: fits.ComputeCylinder(mode); break;
     case KindFit::kCone: fits.ComputeCone(mode); break;
-    default: break;
+    // No fit through features makes these.
+    case KindFit::kNone:
+    case KindFit::kPoint:
+    case KindFit::kCloud: break;
     }
 }
 

@@ -103,14 +103,14 @@ std::string ProbeTypeText(int type)
     }
 }
 
-// The kind a command measures from its hits by a fit (lines to cones); the first step of
+// The kind a command measures from its hits by a fit its row allows; the first step of
 // Quick PCS is a plane.
 const FeatureKindInfo* FittedKindOf(int command)
 {
     const FeatureKindInfo* kind =
         FindKindOfCommand(command == static_cast<int>(cmd::kQuickPcsFirst) ? cmd::kMeasurePlane
                                                                            : static_cast<unsigned>(command));
-    if (!kind || kind->fit < KindFit::kLine || kind->fit > KindFit::kCone)
+    if (!kind || !kind->completionFits)
         return nullptr;
     return kind;
 }
