@@ -606,9 +606,11 @@ TEST_F(ReportRendererTest, ARecalledFeatureNamesItsSourceOnce)
             // The concise title column is too narrow for the recall note: the names end in an
             // ellipsis there, and none names a recall twice.
             EXPECT_EQ(countOn("\x85"), 2);
-            for (const DrawOp& op : m_device.pages.at(0))
-                if (const size_t first = op.text.find("(RCL"); first != std::string::npos)
+            for (const DrawOp& op : m_device.pages.at(0)) {
+                if (const size_t first = op.text.find("(RCL"); first != std::string::npos) {
                     EXPECT_EQ(op.text.find("(RCL", first + 1), std::string::npos) << op.text;
+                }
+            }
             continue;
         }
         EXPECT_EQ(countOn("(RCL 1"), 1);
