@@ -249,6 +249,9 @@ public:
     void DetachMeasure(const MeasureCommands& measure);
 
 private:
+    /// A run's touch tagged with another feature than the one measured: said on the
+    /// status line; true when it is refused.
+    bool RefuseForeignTouch(double tag);
     void RecordTaughtHit(const double point[3], double rotaryAngle);
     void RecordTaughtOther(const double point[3], double rotaryAngle);
     void KeepHitDirection(const double point[3], double i, double j, double k);

@@ -187,7 +187,9 @@ void RunEngine::AdvanceAfterFeature()
         if (const ent_tp* feature = m_context.m_feature; feature && feature->m_hitCount > 0)
             m_session.SetRequiredHits(feature->m_kind == Kind::Point ? 1 : feature->m_hitCount);
         if (m_context.IsProceeding() && m_context.dccPhase && m_motion.IsDccMachine()) {
-            // A DCC run measures again along the feature's path.
+            // A DCC run measures again along the feature's path; what was queued after it
+            // would bring the next feature's touches first.
+            WithdrawQueuedMotion();
             m_host.PostRunMessage(RunMessage::kPathDone);
         } else {
             PostFeatureCompletion();
@@ -199,6 +201,7 @@ void RunEngine::AdvanceAfterFeature()
         // The Target dialog goes on when the operator reaches the target.
     } else if (m_state.paused) {
         m_status.SetStatusTextId(kPausedText); // shown even though the pause holds the status line
+        WithdrawQueuedMotion(); // the machine holds here; Continue sends the next path again
         if (CJostrel* controller = m_motion.GetController())
             controller->ModeJOY();
     } else {
@@ -216,6 +219,17 @@ void RunEngine::PostFeatureCompletion()
         if (m_completeFeature && m_context.IsProceeding() && m_context.m_feature == feature)
             m_completeFeature();
     });
+}
+
+void RunEngine::WithdrawQueuedMotion()
+{
+    CJostrel* controller = m_motion.GetController();
+    if (!controller || !m_motion.IsDccMachine() || !m_context.dccPhase)
+        return;
+    controller->AbortMotion();
+    m_paths.ClearSent();
+    m_state.pathHorizon = nullptr;
+    m_state.lookAheadWithdrawn = true;
 }
 
 bool RunEngine::LeaveFeatureWithoutHits()
@@ -290,6 +304,7 @@ void RunEngine::SetSpeeds()
 void RunEngine::OnRunPartProgram()
 {
     m_state.pathHorizon = nullptr;
+    m_state.lookAheadWithdrawn = false;
     m_paths.SetRerunCount(0);
     m_paths.ClearSent();
     m_runEndDone = false;
@@ -590,6 +605,7 @@ void RunEngine::StopRunState()
     EndRunStage();
     m_context.m_feature = nullptr;
     m_state.pathHorizon = nullptr;
+    m_state.lookAheadWithdrawn = false;
     m_runPosition = nullptr;
     m_tipChangeWait = false;
     m_awaitingHits = nullptr;
@@ -720,6 +736,9 @@ bool RunEngine::OfferSkip(const std::string& what)
     m_skipQuestionOpen = false;
     if (answer == IDYES) {
         m_awaitingHits = nullptr; // the operator passed over the feature knowingly
+        // Its motion goes with it: queued, it would bring its touches to the next feature.
+        if (m_context.m_feature && m_paths.WasSent(m_context.m_feature))
+            WithdrawQueuedMotion();
         return true;
     }
     AbortRun(what);
@@ -758,6 +777,7 @@ void RunEngine::ResumePathAt(int featureNumber, int step)
         }
         // The error emptied the controller's queue: the look-ahead starts again here.
         m_paths.ClearSent();
+        m_state.lookAheadWithdrawn = false;
         m_state.pathHorizon = m_paths.SendNextFeaturePath(entry, from, true);
         return;
     }
