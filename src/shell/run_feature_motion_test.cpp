@@ -166,6 +166,8 @@ protected:
             }
         });
     }
+    /// The Pause/Continue button of the machine tool bar.
+    void PressPauseContinue() { m_frame->SendMessage(WM_COMMAND, cmd::kPauseContinue, 0); }
     bool RunToEnd()
     {
         m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
@@ -254,4 +256,57 @@ TEST_F(RunFeatureMotionTest, ABoreMeasuredAgainKeepsItsOwnTouchesAndTheBossItsOw
         ExpectBothCircles();
         g_multipointErrorLimit = kMotionFormLimit;
     }
+}
+
+TEST_F(RunFeatureMotionTest, PauseHoldsTheMachineAfterTheBoreAndContinueMeasuresTheBossFromItsOwnPath)
+{
+    TeachAndSave();
+    Open();
+    m_boreNumber = OpenBore()->m_featureNumber;
+    StartRun();
+    ASSERT_TRUE(Pump([this] { return MeasuringBore(); })) << m_frame->GetStatusText();
+    PressPauseContinue();
+
+    // The bore is finished, then the run holds: nothing of the boss's path runs.
+    ASSERT_TRUE(Pump([this] { return Circles().size() == 1 && m_machine->IsSettled(); })) << m_frame->GetStatusText();
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(Pump([] { return true; }));
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kPaused);
+    EXPECT_TRUE(m_machine->IsIdle()) << "the machine holds";
+    const SSimVector at = m_machine->GetPosition() + m_machine->ProbeOffset();
+    EXPECT_LT(std::hypot(at.x - kMotionBore.x, at.y - kMotionBore.y), kMotionBore.diameter / 2.0)
+        << "the probe stays in the bore, at " << at.x << ", " << at.y << ", " << at.z;
+
+    PressPauseContinue();
+    ASSERT_TRUE(RunToEnd()) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    ExpectBothCircles();
+}
+
+TEST_F(RunFeatureMotionTest, ABoreSkippedWithoutHitsTakesItsTouchesAlongAndTheBossGetsItsOwn)
+{
+    TeachAndSave();
+    Open();
+    m_boreNumber = OpenBore()->m_featureNumber;
+    StartRun();
+    // The probe has gone down into the bore and not touched it yet.
+    ASSERT_TRUE(Pump([this] {
+        return MeasuringBore() && m_frame->m_machine->Session().HitCount() == 0 &&
+               m_machine->GetPosition().z + m_machine->ProbeOffset().z < 1.6;
+    })) << m_frame->GetStatusText();
+    const std::size_t before = m_script.MessageBoxes().size();
+    m_script.AnswerMessageBox(IDYES); // skip the bore
+    m_script.AnswerMessageBox(IDNO);  // the distance cannot be built without it: go on
+    PressPauseContinue();
+    PressPauseContinue();
+    ASSERT_TRUE(RunToEnd()) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    ASSERT_GT(m_script.MessageBoxes().size(), before);
+    EXPECT_NE(m_script.MessageBoxes()[before].text.find("got no hits"), std::string::npos)
+        << m_script.MessageBoxes()[before].text;
+
+    const std::vector<const ent_tp*> circles = Circles();
+    ASSERT_EQ(circles.size(), 1u) << "the boss alone";
+    ExpectCircle(circles[0], kMotionBoss, "boss");
 }
