@@ -166,6 +166,12 @@ protected:
             }
         });
     }
+    /// Turns of the event loop and the device clock, whatever they bring.
+    void PumpTicks(int turns)
+    {
+        int turn = 0;
+        (void)Pump([&turn, turns] { return ++turn > turns; });
+    }
     /// The Pause/Continue button of the machine tool bar.
     void PressPauseContinue() { m_frame->SendMessage(WM_COMMAND, cmd::kPauseContinue, 0); }
     bool RunToEnd()
@@ -269,8 +275,7 @@ TEST_F(RunFeatureMotionTest, PauseHoldsTheMachineAfterTheBoreAndContinueMeasures
 
     // The bore is finished, then the run holds: nothing of the boss's path runs.
     ASSERT_TRUE(Pump([this] { return Circles().size() == 1 && m_machine->IsSettled(); })) << m_frame->GetStatusText();
-    for (int i = 0; i < 50; ++i)
-        ASSERT_TRUE(Pump([] { return true; }));
+    PumpTicks(50);
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kPaused);
     EXPECT_TRUE(m_machine->IsIdle()) << "the machine holds";
     const SSimVector at = m_machine->GetPosition() + m_machine->ProbeOffset();
@@ -309,4 +314,37 @@ TEST_F(RunFeatureMotionTest, ABoreSkippedWithoutHitsTakesItsTouchesAlongAndTheBo
     const std::vector<const ent_tp*> circles = Circles();
     ASSERT_EQ(circles.size(), 1u) << "the boss alone";
     ExpectCircle(circles[0], kMotionBoss, "boss");
+}
+
+TEST_F(RunFeatureMotionTest, SingleStepHoldsEveryMoveInTheSecondDccRunToo)
+{
+    TeachAndSave();
+    Open();
+    m_frame->m_machine->Motion().SetDccMachine(1);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kSingleStep));
+    AfxPumpMessages();
+    // The first run stops half way; the second starts in DCC at once and resets the
+    // controller.
+    StartRun();
+    ASSERT_TRUE(m_machine->IsSingleStep());
+    CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
+    AfxPumpMessages();
+    ASSERT_FALSE(TheRun().IsRunning());
+    ASSERT_TRUE(TheRun().dccPhase);
+    ASSERT_TRUE(RunUntilIdle(*m_machine));
+
+    m_frame->m_machine->Motion().SetDccMachine(1);
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    AfxPumpMessages();
+    ASSERT_TRUE(TheRun().IsProceeding()) << m_script.LastMessage();
+    EXPECT_TRUE(m_machine->IsSingleStep()) << "after the run's reset";
+
+    // Nothing moves until the pendant's OK; then one move.
+    const SSimVector start = m_machine->GetPosition();
+    PumpTicks(200);
+    EXPECT_EQ(m_machine->GetPosition(), start) << "the machine waits for the pendant";
+    m_machine->OperatorPressKey(JostrelKey::kOkDialogs);
+    ASSERT_TRUE(Pump([&] { return !(m_machine->GetPosition() == start); }));
+    EXPECT_TRUE(m_machine->IsSingleStep());
 }
