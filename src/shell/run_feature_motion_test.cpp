@@ -8,6 +8,7 @@
 #include "controls/user_prompt_dlg.h"
 #include "devices/jostrel_events.h"
 #include "devices/simulated_machine.h"
+#include "machine/controller/dcc_error_dlg.h"
 #include "machine/machine_link.h"
 #include "machine/run/run_engine.h"
 #include "model/attribute_ids.h"
@@ -347,4 +348,32 @@ TEST_F(RunFeatureMotionTest, SingleStepHoldsEveryMoveInTheSecondDccRunToo)
     m_machine->OperatorPressKey(JostrelKey::kOkDialogs);
     ASSERT_TRUE(Pump([&] { return !(m_machine->GetPosition() == start); }));
     EXPECT_TRUE(m_machine->IsSingleStep());
+}
+
+TEST_F(RunFeatureMotionTest, ContinueAfterATripThatNamesNoFeatureMeasuresTheBoreAgainAndTheRunGoesOn)
+{
+    TeachAndSave();
+    Open();
+    m_boreNumber = OpenBore()->m_featureNumber;
+    StartRun();
+    ASSERT_TRUE(Pump([this] {
+        return MeasuringBore() && m_frame->m_machine->Session().HitCount() == 1;
+    })) << m_frame->GetStatusText();
+    // The controller reports a trip with the tag of no path ("Feature 0, Step 0") and
+    // drops its queue.
+    ASSERT_TRUE(m_frame->m_machine->OnJostrelError(JostrelErrorCode::kUnexpectedTrip, 0.0));
+    CDccErrorDlg* error = m_frame->m_machine->DccErrorDialog();
+    ASSERT_TRUE(error && error->m_open);
+    EXPECT_EQ(error->GetFeatureNumber(), 0);
+    ASSERT_TRUE(RunUntilIdle(*m_machine));
+
+    // The operator jogs clear, up out of the bore, and presses Continue on the pendant.
+    const SSimVector at = m_machine->GetPosition();
+    ASSERT_TRUE(m_machine->OperatorPlaceProbe(at.x, at.y, 4.0));
+    ASSERT_TRUE(RunUntilIdle(*m_machine));
+    m_machine->OperatorPressKey(JostrelKey::kAccept);
+    ASSERT_TRUE(RunToEnd()) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    ExpectBothCircles();
 }

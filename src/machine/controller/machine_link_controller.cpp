@@ -190,7 +190,6 @@ void MachineLink::PollDccResume()
             m_scanEvents->ResumeAfterDccError(m_dccResumeCode);
         return;
     }
-    bool found = false;
     for (POSITION pos = m_host->GetRunList() ? m_host->GetRunList()->GetHeadPosition() : nullptr; pos;) {
         auto* entry = dynamic_cast<ent_tp*>(m_host->GetRunList()->GetNext(pos));
         if (!entry || entry->m_featureNumber != m_dccResumeFeature)
@@ -198,10 +197,10 @@ void MachineLink::PollDccResume()
         m_motion.GetController()->ModeDCC();
         m_motion.GetController()->SetPointCount(static_cast<short>(m_session.RequiredHits() - m_session.HitCount()));
         m_dccResumedAt = m_dccResumeHit;
-        found = true;
     }
-    // The path goes on at the reported step.
-    if (found && m_resumeRunPath)
+    // The path goes on at the reported step; an error that named no feature of the run
+    // goes to the run as well, which starts its feature again.
+    if (m_resumeRunPath)
         m_resumeRunPath(m_dccResumeFeature, m_dccResumeHit);
 }
 

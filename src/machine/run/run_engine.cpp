@@ -751,7 +751,8 @@ void RunEngine::ResumePathAt(int featureNumber, int step)
     if (!m_context.IsProceeding() || !list)
         return;
     CJostrel* controller = m_motion.GetController();
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
+    // Feature 0 is a move of no path (the run list's steps may carry that number too).
+    for (POSITION pos = featureNumber != 0 ? list->GetHeadPosition() : nullptr; pos;) {
         auto* entry = dynamic_cast<ent_tp*>(list->GetNext(pos));
         if (!entry || entry->m_featureNumber != featureNumber)
             continue;
@@ -781,6 +782,33 @@ void RunEngine::ResumePathAt(int featureNumber, int step)
         m_state.pathHorizon = m_paths.SendNextFeaturePath(entry, from, true);
         return;
     }
+    RestartAfterUntaggedError(controller);
+}
+
+void RunEngine::RestartAfterUntaggedError(CJostrel* controller)
+{
+    // The error named no feature of the run (a move outside every path, tag 0) and emptied
+    // the controller's queue: the feature waiting for its touches starts again from none,
+    // along its whole path, since where it stopped is unknown.
+    ent_tp* feature = m_context.m_feature;
+    m_paths.ClearSent();
+    m_state.pathHorizon = nullptr;
+    m_state.lookAheadWithdrawn = true;
+    if (!feature || feature != m_awaitingHits || !feature->m_motionPath || feature->m_motionPath->GetSize() == 0) {
+        // The next entry the run reaches sends its path again.
+        const RunPhase phase = GetPhase();
+        if (controller && (phase == RunPhase::kMeasuring || phase == RunPhase::kStepQueued))
+            controller->ModeDCC();
+        return;
+    }
+    m_state.lookAheadWithdrawn = false;
+    m_session.ClearHits();
+    if (controller) {
+        controller->ModeDCC();
+        controller->SetPointCount(static_cast<short>(m_session.RequiredHits()));
+    }
+    m_status.SetStatusText(RunFeatureName() + " is measured again from its first touch: the error named no feature.");
+    m_state.pathHorizon = m_paths.SendNextFeaturePath(feature, 0, true);
 }
 
 void RunEngine::OnDriveTo()
