@@ -377,3 +377,22 @@ TEST_F(RunFeatureMotionTest, ContinueAfterATripThatNamesNoFeatureMeasuresTheBore
     EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
     ExpectBothCircles();
 }
+
+TEST_F(RunFeatureMotionTest, ATouchTaggedWithAnotherFeatureIsRefusedAndNeverStored)
+{
+    TeachAndSave();
+    Open();
+    m_boreNumber = OpenBore()->m_featureNumber;
+    const int bossNumber = Circles().at(1)->m_featureNumber;
+    StartRun();
+    ASSERT_TRUE(Pump([this] { return MeasuringBore() && m_frame->m_machine->Session().HitCount() == 0; }));
+    // A touch of the boss's path, as the controller reports it, while the run measures the bore.
+    const double bossTag = bossNumber + 3 * 0.0001 + 0.000001;
+    ASSERT_TRUE(m_frame->m_machine->OnJostrelProbeHit(kMotionBoss.x + 0.75, kMotionBoss.y, 2.75, 0.0,
+                                                     JostrelHitCode::kTrigger, bossTag, -1.0, 0.0, 0.0));
+    EXPECT_EQ(m_frame->m_machine->Session().HitCount(), 0) << "not counted with the bore";
+    EXPECT_NE(m_frame->GetStatusText().find("not stored"), std::string::npos) << m_frame->GetStatusText();
+    ASSERT_TRUE(RunToEnd()) << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded) << m_engine->GetLastReport();
+    ExpectBothCircles();
+}
