@@ -303,6 +303,7 @@ private:
     int m_dccResumeHit = 0;
     int m_dccResumedAt = -1;            ///< hit the last resumed path went on from; -1 none
     bool m_dccResumeScan = false;       ///< the interrupted path is a scan's: it goes on itself
+    bool m_dccResumeVectorPoint = false; ///< the interrupted motion is a vector point's AutoRun
     int m_dccResumeCode = 0;            ///< the drive error it goes on after
     std::function<void(int, int)> m_resumeRunPath;
     /// The scanning area, told of the events of its commands; none until it registers.
