@@ -35,7 +35,8 @@ test-unit: build
 # Every test once more, through ctest, in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer: every area, the end-to-end tests and the layer rules' own tests.
 # The three scans of the source tree are left out: they read the same files as in the first
-# pass and, run sanitized, took over two minutes of it on two cores. Unoptimised, it compiles
+# pass and, run sanitized, took over two minutes of it on two cores. So are the whole-program
+# shuffled runs (label "shuffled"): the first pass runs them, and here they would double it. Unoptimised, it compiles
 # faster than the optimised build; the window tests draw on the offscreen platform.
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp QT_QPA_PLATFORM=offscreen
@@ -43,7 +44,7 @@ ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_sta
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DKALVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(ASAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(LayerCheck|LayerSymbols|LiteralCheck)$$'
+	$(ASAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE shuffled -E '^(LayerCheck|LayerSymbols|LiteralCheck)$$'
 
 # Every file reader under libFuzzer: the seed corpus, then 30 s of new inputs per target.
 test-fuzz: setup

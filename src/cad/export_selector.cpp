@@ -133,7 +133,7 @@ void CExportSelector::RefreshTree()
             auto* f = dynamic_cast<ent_tp*>(program->m_featureList->GetNext(pos));
             if (!f || f->m_featureNumber < 1)
                 continue;
-            const std::string text = f->GetDescription(false, true, 0, true, true);
+            const std::string text = f->GetDescription(FeaturesOf(program), false, true, 0, true, true);
             const DWORD id = f->GetId();
             HTREEITEM item = m_sort == 1 ? m_tree.AddChildItem(roots[GroupOf(*f)], text, id) : m_tree.AddRootItem(text, id);
             m_tree.SetCheck(item, id < m_selection.size() && m_selection[id] != 0);

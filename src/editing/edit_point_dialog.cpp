@@ -185,7 +185,7 @@ void CEditPointDialog::ShowFeature()
     if (!f)
         return;
     SetDlgItemText(kNumber, f->FormatFeatureNumber());
-    SetDlgItemText(kDescription, f->GetDescription(false, false, 0, false, false));
+    SetDlgItemText(kDescription, f->GetDescription(m_list, false, false, 0, false, false));
     m_featurePcs = f->m_pcsNumber;
     FillList();
 }

@@ -134,7 +134,7 @@ void CFeatRecall::ShowPreview()
         return;
     m_shown = m_number;
     const ent_tp* feature = m_program ? m_program->FindByNumber(m_number) : nullptr;
-    m_preview = feature ? MakeRecallPreview(*feature, g_globalData.Display().Precision()) : RecallPreview();
+    m_preview = feature ? MakeRecallPreview(*feature, FeaturesOf(m_program), g_globalData.Display().Precision()) : RecallPreview();
     SetDlgItemText(kPreviewGroup, m_preview.caption);
     for (std::size_t i = 0; i < 4; ++i) {
         SetDlgItemText(kPreviewLabels[i], m_preview.labels[i]);
@@ -173,7 +173,7 @@ void CFeatRecall::ShowRecallChanges()
     ent_tp* recalled = m_recalled(m_shown, m_choice);
     if (!recalled)
         return;
-    const RecallPreview changes = MakeRecallPreview(*recalled, g_globalData.Display().Precision());
+    const RecallPreview changes = MakeRecallPreview(*recalled, FeaturesOf(m_program), g_globalData.Display().Precision());
     DeleteFeatureRecord(nullptr, &recalled, nullptr);
     for (std::size_t i = 0; i < 4; ++i) {
         SetDlgItemText(kChangeLabels[i], changes.labels[i]);

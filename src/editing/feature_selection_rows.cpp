@@ -77,7 +77,7 @@ std::vector<SelectionRow> BuildSelectionRows(const MainObject* program, const Se
             continue;
         row.itemData = f->GetId();
         row.number = f->FormatFeatureNumber();
-        row.description = f->GetDescription(false, false, 0, false, false);
+        row.description = f->GetDescription(FeaturesOf(program), false, false, 0, false, false);
         rows.push_back(std::move(row));
     }
     for (std::uint32_t pick : filter.cadPicks) {

@@ -131,7 +131,7 @@ TEST_F(BuildSelectionRowsTest, RowsCarryIdsIconsAndThePreselection)
     EXPECT_EQ(rows[0].itemData, IdOf(2));
     EXPECT_EQ(rows[0].icon, selectionicon::kCircle);
     EXPECT_TRUE(rows[0].selected);
-    EXPECT_EQ(rows[0].description, m_store.Program()->FindByNumber(2)->GetDescription(false, false, 0, false, false));
+    EXPECT_EQ(rows[0].description, m_store.Program()->FindByNumber(2)->GetDescription(m_store.Program()->m_featureList, false, false, 0, false, false));
     EXPECT_EQ(rows[1].itemData, 5007u);
     EXPECT_EQ(rows[1].icon, selectionicon::kCad);
     EXPECT_EQ(rows[1].description, "CAD Model - Face");

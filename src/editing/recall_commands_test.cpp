@@ -396,7 +396,7 @@ TEST(RecallPreviewTest, OptionsAndPresetsByKind)
     ent_tp point;
     point.m_kind = Kind::Point;
     point.m_planeCode = '5';
-    RecallPreview p = MakeRecallPreview(point, 4);
+    RecallPreview p = MakeRecallPreview(point, nullptr, 4);
     EXPECT_TRUE(p.optionsShown);
     EXPECT_EQ(p.options[0], "XY");
     EXPECT_EQ(p.choice, 3);
@@ -405,18 +405,18 @@ TEST(RecallPreviewTest, OptionsAndPresetsByKind)
     circle.m_kind = Kind::Circle;
     circle.m_planeCode = '4';
     circle.m_geometry.circle.radius = 1.0;
-    p = MakeRecallPreview(circle, 3);
+    p = MakeRecallPreview(circle, nullptr, 3);
     EXPECT_EQ(p.choice, 2);
     EXPECT_TRUE(p.tangentsShown);
     EXPECT_EQ(p.optionGroup, "Plane");
     EXPECT_EQ(p.tangents[0], "1.000, 0.000") << "ZX names Z first: T1 is Z + R";
 
     circle.m_linked = 1;
-    p = MakeRecallPreview(circle, 3);
+    p = MakeRecallPreview(circle, nullptr, 3);
     EXPECT_FALSE(p.optionEnabled[0]) << "a fixed feature keeps its options";
 
     circle.m_formatFlags.SetBit(formatbit::kDeleted);
-    p = MakeRecallPreview(circle, 3);
+    p = MakeRecallPreview(circle, nullptr, 3);
     EXPECT_FALSE(p.recallable);
     EXPECT_EQ(RecallChangesCaption(circle, 0), " N/A for Recall ");
 }

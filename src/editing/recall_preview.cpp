@@ -72,10 +72,10 @@ std::string Coordinate(double value, int precision)
 
 } // namespace
 
-RecallPreview MakeRecallPreview(const ent_tp& f, int precision)
+RecallPreview MakeRecallPreview(const ent_tp& f, const CObList* program, int precision)
 {
     RecallPreview p;
-    p.caption = f.GetDescription(false, false, 25, false, false);
+    p.caption = f.GetDescription(program, false, false, 25, false, false);
     if (f.m_formatFlags.IsBitSet(formatbit::kDeleted))
         return p;
     const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
@@ -226,7 +226,7 @@ std::string RecallChangesCaption(const ent_tp& f, int choice)
     case Kind::Cylinder: return std::string(plane) + " Cylinder";
     case Kind::Cone: return choice == 3 ? "Cone Apex" : std::string(plane) + " Cone";
     case Kind::Sphere: return CircleSizeModeText(f.m_geometry.sphere.sizeMode) + " Sphere";
-    case Kind::Angle: return f.GetDescription(false, false, 25, false, false);
+    case Kind::Angle: return f.GetDescription(nullptr, false, false, 25, false, false);
     case Kind::Distance: return "Distance";
     case Kind::Intersect4:
         if (CreationOf(f) == CreationCode::kIntersect4 || CreationOf(f) == CreationCode::kOvalSlot)

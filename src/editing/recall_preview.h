@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+class CObList;
 class ent_tp;
 
 struct RecallPreview {
@@ -22,9 +23,10 @@ struct RecallPreview {
     bool recallable = false;                     ///< the kind can be recalled
 };
 
-/// The preview of a feature with lengths at the given number of decimals. A deleted
-/// feature shows its description only; a fixed one its options disabled.
-[[nodiscard]] RecallPreview MakeRecallPreview(const ent_tp& feature, int precision);
+/// The preview of a feature of `program` (its feature list, which numbers the features its
+/// caption names) with lengths at the given number of decimals. A deleted feature shows its
+/// description only; a fixed one its options disabled.
+[[nodiscard]] RecallPreview MakeRecallPreview(const ent_tp& feature, const CObList* program, int precision);
 /// The caption of what the recall with the choice would make (" N/A for Recall " when it
 /// makes nothing).
 [[nodiscard]] std::string RecallChangesCaption(const ent_tp& feature, int choice);

@@ -216,7 +216,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
                     if (LibraryStepId(*copy) != 100)
                         result.reason = host.ReplayPcsStep(*copy);
                     if (!result.reason.empty()) {
-                        result.failedStep = copy->GetDescription(false, false, 0, false, false);
+                        result.failedStep = copy->GetDescription(FeaturesOf(store.Program()), false, false, 0, false, false);
                         break;
                     }
                 }

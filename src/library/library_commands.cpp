@@ -58,7 +58,7 @@ bool LibraryCommands::ExtractInto(LibraryBook& book, int tab, CWnd* parent)
     std::vector<const ent_tp*> records;
     for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;)
         records.push_back(static_cast<const ent_tp*>(program->m_featureList->GetNext(pos)));
-    CSelectRangeDialog range(true, records, parent);
+    CSelectRangeDialog range(true, records, program->m_featureList, parent);
     if (range.DoModal() != IDOK)
         return false;
     auto entry = ExtractLibraryEntry(*program, range.m_first, range.m_last, range.m_reference, range.m_name,

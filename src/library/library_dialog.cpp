@@ -286,7 +286,7 @@ void CLibraryDialog::OnView()
     std::vector<const ent_tp*> records;
     for (const auto& r : m_book.Tab(m_tab).entries[static_cast<std::size_t>(rows[0])])
         records.push_back(r.get());
-    CSelectRangeDialog view(false, records, this);
+    CSelectRangeDialog view(false, records, nullptr, this);
     if (view.DoModal() == IDOK && !m_book.IsReadOnly()) {
         m_book.RenameEntry(m_tab, rows[0], view.m_name);
         FillEntries();

@@ -97,8 +97,9 @@ BEGIN_MESSAGE_MAP(CSelectRangeDialog, CDialogDefault)
     ON_NOTIFY(NM_CLICK, CSelectRangeDialog::kList, OnClickList)
 END_MESSAGE_MAP()
 
-CSelectRangeDialog::CSelectRangeDialog(bool extract, std::vector<const ent_tp*> records, CWnd* parent)
-    : CDialogDefault(IDD, parent), m_extract(extract), m_records(std::move(records))
+CSelectRangeDialog::CSelectRangeDialog(bool extract, std::vector<const ent_tp*> records, const CObList* program,
+                                       CWnd* parent)
+    : CDialogDefault(IDD, parent), m_extract(extract), m_records(std::move(records)), m_program(program)
 {
 }
 
@@ -149,7 +150,7 @@ void CSelectRangeDialog::FillList()
         if (r.m_featureNumber == 0 || !HasRow(r, checkable))
             continue;
         const int row = m_list.InsertItem(static_cast<int>(m_rowRecord.size()), Format("%d", r.m_featureNumber));
-        m_list.SetItemText(row, 1, r.GetDescription(false, false, 0, false, false));
+        m_list.SetItemText(row, 1, r.GetDescription(m_program, false, false, 0, false, false));
         // A reference candidate starts with an empty box; the other rows have none.
         if (checkable && m_extract)
             m_list.SetItemCheck(row, FALSE);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CObList;
 class ent_tp;
 
 class CSelectRangeDialog : public CDialogDefault {
@@ -24,7 +25,7 @@ public:
 
     /// extract true: the program's records; false: one entry's records (header first). The
     /// records must outlive the dialog.
-    CSelectRangeDialog(bool extract, std::vector<const ent_tp*> records, CWnd* parent = nullptr);
+    CSelectRangeDialog(bool extract, std::vector<const ent_tp*> records, const CObList* program, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -51,6 +52,7 @@ private:
 
     bool m_extract;
     std::vector<const ent_tp*> m_records;
+    const CObList* m_program; ///< numbers the references of the rows; null for a library entry
     std::vector<int> m_rowRecord; ///< record index of each row
     CFullSelListCtrl m_list;
     CImageList m_boxes; ///< the reference boxes, bitmap 245

@@ -263,8 +263,10 @@ public:
 
     /// The one-line description of the record: its label, or the text of its kind, then the
     /// extras asked for (recall note, reference list, point count, number prefix) and cut
-    /// to maximumLength characters when that is above 1.
-    [[nodiscard]] std::string GetDescription(bool recallNote, bool referenceList, int maximumLength, bool pointCount,
+    /// to maximumLength characters when that is above 1. Referenced features are named by
+    /// their numbers in `program`, the feature list the record belongs to; without one they
+    /// read -1.
+    [[nodiscard]] std::string GetDescription(const CObList* program, bool recallNote, bool referenceList, int maximumLength, bool pointCount,
                                              bool numberPrefix) const;
     /// The short text of the plane code: "-Y", "-Z", "IR", "-X", "+X", "OR", "+Z", "+Y",
     /// "XY", "YZ", "ZX"; "3D" for every other code.

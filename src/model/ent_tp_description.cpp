@@ -6,7 +6,6 @@
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
 #include "model/direction_codes.h"
-#include "model/feature_lookup.h"
 #include "model/feature_subtypes.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -25,11 +24,25 @@ namespace {
 
 // What a kind's base text decides for the extras that follow.
 struct Extras {
+    const CObList* program = nullptr; // numbers the referenced features; none leaves them -1
     unsigned labelId = 0;
     int maximumCount = 2;
     bool pointCount = true;
     bool referenceList = true;
 };
+
+// The number of the referenced feature in the program being described; -1 when unknown.
+int NumberOf(const Extras& extras, std::uint32_t uniqueId)
+{
+    if (uniqueId == 0 || !extras.program)
+        return -1;
+    for (POSITION pos = extras.program->GetHeadPosition(); pos;) {
+        const auto* f = dynamic_cast<const ent_tp*>(extras.program->GetNext(pos));
+        if (f && f->m_uniqueId == uniqueId)
+            return f->m_featureNumber;
+    }
+    return -1;
+}
 
 std::string AxisLabel(char code)
 {
@@ -245,7 +258,7 @@ std::string PlaneText(const ent_tp& f, Extras& extras)
             const std::string distance =
                 Format("%.*lf", f.GetPrecision(), bag.GetScalar(attr::kOffsetDistance) * f.GetUnitScale());
             const auto referenced = static_cast<std::uint32_t>(bag.GetNthScalar(attr::kReferencedFeature, 1, -1.0));
-            text += Format(LoadResString(837).c_str(), distance.c_str(), FeatureNumberOfId(referenced));
+            text += Format(LoadResString(837).c_str(), distance.c_str(), NumberOf(extras, referenced));
             extras.referenceList = false;
         }
     } else if (CreationOf(f) == CreationCode::kFitted) {
@@ -254,7 +267,7 @@ std::string PlaneText(const ent_tp& f, Extras& extras)
     return text;
 }
 
-std::string ToleranceReferenceText(const ent_tp& f)
+std::string ToleranceReferenceText(const ent_tp& f, const Extras& extras)
 {
     const int subId = f.m_geometry.step.subId;
     const auto type = BlockValue<std::int16_t>(f, 216);
@@ -267,7 +280,7 @@ std::string ToleranceReferenceText(const ent_tp& f)
         else if (type == 8 || type == 16 || type == 32)
             text = LoadResString(59146) + ReferencePlaneText(axis);
     } else if (datum != 0) {
-        text = Format("Feature %d", FeatureNumberOfId(datum));
+        text = Format("Feature %d", NumberOf(extras, datum));
     } else {
         text = ReferenceAxisText(axis) + ReferencePlaneText(axis);
     }
@@ -289,14 +302,14 @@ std::string ProgramStepText(const ent_tp& f, Extras& extras)
     case StepDescription::kNameToDatum: {
         const auto datum = BlockValue<std::uint32_t>(f, 264);
         return LoadResString(step->nameId) +
-               (datum != 0 ? Format(" - to Feature %d", FeatureNumberOfId(datum)) : LoadResString(1267));
+               (datum != 0 ? Format(" - to Feature %d", NumberOf(extras, datum)) : LoadResString(1267));
     }
     case StepDescription::kNameAndReference:
-        return LoadResString(step->nameId) + ToleranceReferenceText(f);
+        return LoadResString(step->nameId) + ToleranceReferenceText(f, extras);
     case StepDescription::kPivotAxis: {
         const int pcs = (f.m_pcsNumber >= 0 && f.m_pcsNumber < kPcsTableSize) ? Pcs().Entry(f.m_pcsNumber).m_serial : 0;
         return Format(LoadResString(1651).c_str(), pcs,
-                      FeatureNumberOfId(static_cast<std::uint32_t>(f.m_geometry.step.value)),
+                      NumberOf(extras, static_cast<std::uint32_t>(f.m_geometry.step.value)),
                       AxisWord(f.m_stepParameter).c_str());
     }
     case StepDescription::kStylus: {
@@ -373,9 +386,9 @@ std::string KindText(const ent_tp& f, Extras& extras)
         return CircleSizeModeText(f.m_geometry.circle.sizeMode) + " " + f.GetPlaneDirectionText() + " " +
                LoadResString(1568);
     case Kind::PlanarProfileStep:
-        return Format(LoadResString(493).c_str(), FeatureNumberOfId(static_cast<std::uint32_t>(f.m_referenceNumber)));
+        return Format(LoadResString(493).c_str(), NumberOf(extras, static_cast<std::uint32_t>(f.m_referenceNumber)));
     case Kind::CircleProfileStep:
-        return Format(LoadResString(446).c_str(), FeatureNumberOfId(static_cast<std::uint32_t>(f.m_referenceNumber)));
+        return Format(LoadResString(446).c_str(), NumberOf(extras, static_cast<std::uint32_t>(f.m_referenceNumber)));
     case Kind::CadTransformStep: {
         const struct { int id; unsigned textId; } steps[] = {
             {attr::kCadTertiaryDatum, 969}, {attr::kCadSecondaryDatum, 970}, {attr::kCadPrimaryDatum, 971}};
@@ -425,10 +438,11 @@ std::string ent_tp::GetPlaneDirectionText() const
     return PlaneOrApproachText(m_planeCode);
 }
 
-std::string ent_tp::GetDescription(bool recallNote, bool referenceList, int maximumLength, bool pointCount,
+std::string ent_tp::GetDescription(const CObList* program, bool recallNote, bool referenceList, int maximumLength, bool pointCount,
                                    bool numberPrefix) const
 {
     Extras extras;
+    extras.program = program;
     std::string text;
     if (!m_label.empty())
         text = m_label;
@@ -442,7 +456,7 @@ std::string ent_tp::GetDescription(bool recallNote, bool referenceList, int maxi
         const int cadFeature = static_cast<int>(bag.GetScalar(attr::kCadFeature));
         text += cadFeature != 0 ? Format(LoadResString(941).c_str(), cadFeature)
                                 : Format(LoadResString(1288).c_str(),
-                                         FeatureNumberOfId(static_cast<std::uint32_t>(m_referenceNumber)));
+                                         NumberOf(extras, static_cast<std::uint32_t>(m_referenceNumber)));
     }
     if (numberPrefix)
         text = Format("%4d %s", m_featureNumber, text.c_str());
@@ -450,7 +464,7 @@ std::string ent_tp::GetDescription(bool recallNote, bool referenceList, int maxi
         text = Format("%s [%d pts]", text.c_str(), m_hitList->GetCount());
     if (referenceList && extras.referenceList) {
         // Without any numbered reference the list counts as empty, caption or not.
-        const auto lookup = [](std::uint32_t id) { return FeatureNumberOfId(id); };
+        const auto lookup = [&extras](std::uint32_t id) { return NumberOf(extras, id); };
         const bool anyReference =
             !bag.FormatRefList(0, attr::kReferencedFeature, extras.maximumCount, false, lookup).empty();
         if (anyReference)

@@ -2,7 +2,6 @@
 #include "model/ent_tp.h"
 
 #include "model/data_array.h"
-#include "model/feature_lookup.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
@@ -21,10 +20,20 @@ protected:
     {
         ResetProgramGlobals();
         g_globalData.Reset();
-        // Unique id 100 + n belongs to feature n.
-        SetFeatureNumberLookup([](std::uint32_t id) { return id > 100 ? static_cast<int>(id - 100) : -1; });
+        // The program the described records belong to: unique id 100 + n is feature n.
+        for (int n = 1; n <= 20; ++n) {
+            auto f = std::make_unique<ent_tp>();
+            f->m_uniqueId = static_cast<std::uint32_t>(100 + n);
+            f->m_featureNumber = n;
+            m_program.AddTail(f.get());
+            m_numbered.push_back(std::move(f));
+        }
     }
-    void TearDown() override { SetFeatureNumberLookup({}); }
+
+    [[nodiscard]] std::string Plain(const ent_tp& f) const { return f.GetDescription(&m_program, false, false, -1, false, false); }
+
+    std::vector<std::unique_ptr<ent_tp>> m_numbered;
+    CObList m_program;
 };
 
 std::unique_ptr<ent_tp> MakeDescribedFeature(std::int16_t kind, char planeCode = 0, char creation = 'M')
@@ -34,11 +43,6 @@ std::unique_ptr<ent_tp> MakeDescribedFeature(std::int16_t kind, char planeCode =
     f->m_planeCode = planeCode;
     f->m_creationCode = creation;
     return f;
-}
-
-std::string Plain(const ent_tp& f)
-{
-    return f.GetDescription(false, false, -1, false, false);
 }
 
 std::unique_ptr<ent_tp> MakeStep(int subId)
@@ -119,7 +123,7 @@ TEST_F(EntTpDescriptionTest, LabelAndDeletedMark)
     f->m_label = "Bore A";
     EXPECT_EQ(Plain(*f), "Bore A");
     f->m_featureNumber = 7;
-    EXPECT_EQ(f->GetDescription(false, false, 0, false, true), "   7 Bore A");
+    EXPECT_EQ(f->GetDescription(&m_program, false, false, 0, false, true), "   7 Bore A");
 }
 
 TEST_F(EntTpDescriptionTest, ProgramSteps)
@@ -178,26 +182,26 @@ TEST_F(EntTpDescriptionTest, ExtrasInOrder)
     f->m_hitList = new CObList;
     for (int i = 0; i < 3; ++i)
         f->m_hitList->AddTail(new hit_tp);
-    EXPECT_EQ(f->GetDescription(true, false, -1, true, true), "  12 OD XY Circle (RCL 5) [3 pts]");
+    EXPECT_EQ(f->GetDescription(&m_program, true, false, -1, true, true), "  12 OD XY Circle (RCL 5) [3 pts]");
     // Truncation keeps the first characters; 1 or less keeps the whole text.
-    EXPECT_EQ(f->GetDescription(true, false, 5, true, true), "  12 ");
-    EXPECT_EQ(f->GetDescription(true, false, 1, false, false), "OD XY Circle (RCL 5)");
+    EXPECT_EQ(f->GetDescription(&m_program, true, false, 5, true, true), "  12 ");
+    EXPECT_EQ(f->GetDescription(&m_program, true, false, 1, false, false), "OD XY Circle (RCL 5)");
     // One hit gives no count.
     delete f->m_hitList->RemoveTail();
     delete f->m_hitList->RemoveTail();
-    EXPECT_EQ(f->GetDescription(false, false, -1, true, false), "OD XY Circle");
+    EXPECT_EQ(f->GetDescription(&m_program, false, false, -1, true, false), "OD XY Circle");
 }
 
 TEST_F(EntTpDescriptionTest, ConstructedPlaneWithoutReferencesIsAFit)
 {
     auto f = MakeDescribedFeature(Kind::Plane, 'A', 'C');
-    EXPECT_EQ(f->GetDescription(false, true, -1, false, false), "XY Plane - Fit");
+    EXPECT_EQ(f->GetDescription(&m_program, false, true, -1, false, false), "XY Plane - Fit");
     EXPECT_EQ(Plain(*f), "XY Plane");
     // With referenced features the list follows the caption.
     f->m_attributes = new CDataArray;
     f->m_attributes->AddScalar(1268, 103);
     f->m_attributes->AddScalar(1268, 104);
-    EXPECT_EQ(f->GetDescription(false, true, -1, false, false), "XY Plane(  - Construct 3,4 )");
+    EXPECT_EQ(f->GetDescription(&m_program, false, true, -1, false, false), "XY Plane(  - Construct 3,4 )");
 }
 
 TEST_F(EntTpDescriptionTest, PlaneDirectionTexts)

@@ -13,6 +13,10 @@ class ent_tp;
 struct CObListPosition;
 using POSITION = CObListPosition*;
 
+class MainObject;
+/// The feature list of the program; null for no program or an empty one.
+[[nodiscard]] const CObList* FeaturesOf(const MainObject* program);
+
 class MainObject : public CObject {
     DECLARE_SERIAL(MainObject)
 

@@ -257,6 +257,11 @@ ent_tp* MainObject::FindById(std::uint32_t id) const
     return nullptr;
 }
 
+const CObList* FeaturesOf(const MainObject* program)
+{
+    return program ? program->m_featureList : nullptr;
+}
+
 int MainObject::GetNumberById(std::uint32_t id) const
 {
     if (id == 0)

@@ -218,7 +218,7 @@ bool AnalyzeCircularFeature(const ent_tp* f, CircularAnalysis& out)
     // The result table.
     const int prec = out.precision = g_globalData.Display().Precision() > 0 ? g_globalData.Display().Precision() : 4;
     const auto num = [prec](double v) { return Format("%.*lf", prec, v); };
-    out.description = f->GetDescription(false, false, 0, false, false);
+    out.description = f->GetDescription(nullptr, false, false, 0, false, false);
     const double k = out.radiusForm ? 1.0 : 2.0;
     out.rowLabels[0] = out.radiusForm ? "Radius" : "Diameter";
     std::string* row = out.table[0];

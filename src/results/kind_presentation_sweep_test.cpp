@@ -207,13 +207,13 @@ protected:
             auto f = SweepFeature(kind, v);
             out += v.name + " -> ";
             switch (consumer) { // the order of the golden columns
-            case 0: out += TagSignature(BuildTagRows(*f)); break;
+            case 0: out += TagSignature(BuildTagRows(*f, nullptr)); break;
             case 1: out += StatisticsCodes(*f); break;
             case 4: out += OffsetSignature(GetOffsetGroups(*f)); break;
             case 5: {
                 // Apply Tags with every default on but the angles: the keys asked and the word.
                 std::string keys;
-                const bool applied = ApplyTagDefaults(*f, BuildTagRows(*f), [&](const char* key) {
+                const bool applied = ApplyTagDefaults(*f, BuildTagRows(*f, nullptr), [&](const char* key) {
                     keys += std::string(key) + ";";
                     return std::string(key).find("Ang") == std::string::npos;
                 });

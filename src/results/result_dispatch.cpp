@@ -220,7 +220,9 @@ bool ShowFeatureLines(ResultLineBuilder& builder, ent_tp& feature, const MainObj
     // this one's hidden and unit bits with it.
     const std::uint32_t programWord = g_formatFlags.GetWord();
     g_globalData.Format().TakeFeatureWord(feature.m_formatFlags.GetWord());
+    builder.SetProgram(FeaturesOf(program));
     Dispatch(builder, feature, program, programPath);
+    builder.SetProgram(nullptr);
     if (settings.printHits)
         builder.AddHitListing(feature);
     if (settings.printMotion)

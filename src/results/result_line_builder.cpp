@@ -176,7 +176,7 @@ void ResultLineBuilder::BeginFeatureLines(const ent_tp& feature)
     }
     PadResultColumn(6);
     // The plain description with its recall note; the result lines show the rest.
-    m_lines[0] += feature.GetDescription(true, false, -1, false, false);
+    m_lines[0] += feature.GetDescription(m_program, true, false, -1, false, false);
     m_lines[0] += MachineSystemNote(feature);
     AppendMaterialCondition(feature, m_last);
     m_shown[0] = !ModeO();

@@ -7,6 +7,7 @@
 #include <string>
 
 class Bitflags;
+class CObList;
 class CResultWin;
 class ent_tp;
 
@@ -41,6 +42,9 @@ public:
     void SetZoneCounters(int* counters) { m_zoneCounters = counters ? counters : m_ownCounters; }
     [[nodiscard]] const int* GetZoneCounters() const { return m_zoneCounters; }
     [[nodiscard]] CResultWin& GetList() { return m_list; }
+    /// The feature list that numbers the features a description names, while one feature's
+    /// lines are built; null names them -1.
+    void SetProgram(const CObList* program) { m_program = program; }
 
     // ---- Basic operations ----
     /// Every line emptied, every line flag cleared; the last line index 0.
@@ -160,4 +164,5 @@ private:
     bool m_ootOutput = false;
     int m_ownCounters[5] = {};
     int* m_zoneCounters = m_ownCounters;
+    const CObList* m_program = nullptr;
 };

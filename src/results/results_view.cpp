@@ -322,7 +322,7 @@ void ResultsView::OnToggleFeatureListDump()
             if (!f)
                 continue;
             m_resultWin->AddLine(Format("Position: %d %d ", position, f->m_kind)
-                                     + f->GetDescription(true, true, -1, false, false),
+                                     + f->GetDescription(FeaturesOf(m_store.Program()), true, true, -1, false, false),
                                  0, ++g_resultLineCounter);
         }
     }

@@ -8,7 +8,6 @@
 #include "machine/probing/stylus_prompt.h"
 #include "machine/rack/scr200_moves.h"
 #include "model/command_ids.h"
-#include "model/feature_lookup.h"
 #include "model/feature_store.h"
 #include "model/global_data.h"
 #include "model/globals.h"
@@ -88,10 +87,6 @@ void ConnectResultsView(CMainFrame& frame, CMainFrameParts& parts)
     results.m_editComment = [&text = parts.dialogs.programText.commands](std::string& comment, unsigned prompt) {
         return text.EditText(comment, prompt);
     };
-    // The feature texts name referenced features ("RCL 2") by the open program's numbers.
-    SetFeatureNumberLookup([&store = frame.m_store](std::uint32_t id) {
-        return store.Program() ? store.Program()->GetNumberById(id) : -1;
-    });
     results.m_cadReplay.readCadModel = [&cad = parts.cad.commands](ent_tp& step) {
         return cad.ReplayImportStep(step);
     };

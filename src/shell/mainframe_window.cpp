@@ -8,7 +8,6 @@
 #include "machine/probing/stylus_prompt.h"
 #include "model/command_ids.h"
 #include "model/comp_table.h"
-#include "model/feature_lookup.h"
 #include "model/feature_store.h"
 #include "model/flag_words.h"
 #include "model/global_data.h"
@@ -291,7 +290,6 @@ void CMainFrame::OnDestroy()
         m_resultsView->m_openProfile = nullptr;
         m_resultsView->m_editCirclePath = nullptr;
         m_resultsView->m_editComment = nullptr;
-        SetFeatureNumberLookup(nullptr);
         RemoveCommandArea(m_parts->vectorPoints.commands);
         m_run->engine.Replayers().Unregister(StepArea::kVectorPoints);
         m_run->host.m_statistics = nullptr;

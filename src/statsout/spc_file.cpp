@@ -160,7 +160,7 @@ std::string SpcRecords(SpcLayout layout, const SpcOptions& o, const SpcRunTexts&
             continue;
         const std::string number = Format("%4.4d", f->m_featureNumber);
         const std::string description =
-            Field(Format("%16s", f->GetDescription(true, false, -1, false, false).c_str()));
+            Field(Format("%16s", f->GetDescription(features, true, false, -1, false, false).c_str()));
         if (valuesOnly) {
             for (const SpcCharacteristic& v : values)
                 text += v.value + "\n";

@@ -90,7 +90,7 @@ BOOL CEvalTol::OnInitDialog()
         (bag && bag->HasId(attr::kEvaluationLimit) ? bag->GetScalar(attr::kEvaluationLimit)
                                                    : GetProfileDouble(kSystem, "Eval Tol", 0.0002)) * m_unit;
     m_limit = Fixed(limit, m_precision);
-    m_description = f.GetDescription(false, false, 80, false, false);
+    m_description = f.GetDescription(nullptr, false, false, 80, false, false);
     m_active = bag && bag->GetInt(attr::kAveraging) != 0 ? 1 : 0;
     m_autoReverseToSo = bag && bag->HasId(attr::kAutoReverse) ? (bag->GetInt(attr::kAutoReverse) != 0 ? 1 : 0) : 1;
     const int stored = bag ? bag->GetInt(attr::kRerunCycles) : 0;

@@ -201,7 +201,7 @@ void PositionPage::SetFeature()
 {
     const ent_tp& f = *m_ctx.feature;
     m_number = Format("%d", f.m_featureNumber);
-    m_description = f.GetDescription(false, false, 40, false, false);
+    m_description = f.GetDescription(m_ctx.program, false, false, 40, false, false);
     ShowRows();
 }
 

@@ -83,6 +83,7 @@ ent_tp* ToleranceCommands::EditFeatureTolerance(ent_tp* feature)
     }
     ToleranceSheetContext context;
     context.feature = feature;
+    context.program = FeaturesOf(m_document.GetProgram());
     std::vector<std::unique_ptr<CPropertyPage>> pages;
     MyDefaultSheet sheet("Feature Tolerance", m_dialogs.GetMainWindow());
     for (const TolerancePageKind kind : kinds) {

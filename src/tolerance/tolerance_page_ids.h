@@ -2,6 +2,7 @@
 // pages of one sheet share.
 #pragma once
 
+class CObList;
 class ent_tp;
 
 namespace tolpage {
@@ -27,5 +28,6 @@ inline constexpr unsigned kClearQuestion = 134;
 /// been answered already, so one Cancel asks once however many pages were shown.
 struct ToleranceSheetContext {
     ent_tp* feature = nullptr;
+    const CObList* program = nullptr; ///< the feature list the feature belongs to
     bool cancelAnswered = false;
 };

@@ -176,7 +176,7 @@ void ToleranceRowPage::SetFeature()
 {
     const ent_tp& f = *m_ctx.feature;
     m_number = Format("%d", f.m_featureNumber);
-    m_description = f.GetDescription(false, false, 40, false, false);
+    m_description = f.GetDescription(m_ctx.program, false, false, 40, false, false);
     FillToleranceTable(f, m_table, false);
     m_pierceAxis = PierceIndex(m_kind, f);
     m_rows = BuildToleranceRows(m_kind, f);

@@ -168,7 +168,7 @@ void CPcsLayer::FillTree()
         const HTREEITEM root =
             m_tree.AddRootItem(Format("PCS # %d - (%d)", serial, static_cast<int>(features.size())), static_cast<DWORD>(serial));
         for (const ent_tp* f : features)
-            m_tree.AddChildItem(root, f->GetDescription(false, false, 0, false, false), f->GetId());
+            m_tree.AddChildItem(root, f->GetDescription(FeaturesOf(program), false, false, 0, false, false), f->GetId());
     }
 }
 

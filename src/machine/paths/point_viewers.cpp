@@ -100,7 +100,7 @@ void CHitPointViewer::FillTree()
         const auto* f = dynamic_cast<const ent_tp*>(m_program->m_featureList->GetNext(pos));
         if (!f || f->m_featureNumber < 1)
             continue;
-        const std::string description = f->GetDescription(false, false, 0, false, false);
+        const std::string description = f->GetDescription(FeaturesOf(m_program), false, false, 0, false, false);
         if (description.size() < 2)
             continue;
         const HTREEITEM root = m_tree.AddRootItem(Format("  %d    %s", f->m_featureNumber, description.c_str()), 0);

@@ -9,9 +9,19 @@
 #include <QCursor>
 #include <QThread>
 
+#include <vector>
+
 using namespace kxui;
 
 namespace {
+
+// The live application objects, newest last; the newest is the application. A newer one
+// going away gives the place back to the one it took it from.
+std::vector<CWinApp*>& LiveApps()
+{
+    static std::vector<CWinApp*> apps;
+    return apps;
+}
 
 CWinApp* g_app = nullptr;
 
@@ -41,13 +51,15 @@ END_MESSAGE_MAP()
 
 CWinApp::CWinApp()
 {
+    LiveApps().push_back(this);
     g_app = this;
 }
 
 CWinApp::~CWinApp()
 {
-    if (g_app == this)
-        g_app = nullptr;
+    std::vector<CWinApp*>& apps = LiveApps();
+    std::erase(apps, this);
+    g_app = apps.empty() ? nullptr : apps.back();
 }
 
 int CWinApp::Run()

@@ -20,8 +20,10 @@ class CWinApp : public CCmdTarget {
     DECLARE_MESSAGE_MAP()
 
 public:
-    /// Registers itself as the one application object.
+    /// Registers itself as the one application object, in place of the one before it.
     CWinApp();
+    /// Gives the place back to the application object it took it from, so a short-lived
+    /// one (a test's) leaves the program's own registered.
     ~CWinApp() override;
 
     virtual BOOL InitInstance() { return TRUE; }

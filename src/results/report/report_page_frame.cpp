@@ -185,7 +185,7 @@ void ReportRenderer::PrintFeatureTitle(const ent_tp& f, double yd)
                              static_cast<int>(bag.GetScalar(attr::kCadFeature)) == 0;
     const std::string description = f.m_formatFlags.IsBitSet(formatbit::kDeleted)
                                          ? LoadResString(kDeletedText)
-                                         : f.GetDescription(!recallNoted, false, -1, false, false) +
+                                         : f.GetDescription(FeaturesOf(m_program), !recallNoted, false, -1, false, false) +
                                                MachineSystemNote(f);
     const CSize size = Measure(description);
     if (m_mode == kFullReport) {

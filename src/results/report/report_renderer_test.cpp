@@ -4,7 +4,6 @@
 
 #include "model/attribute_ids.h"
 #include "model/data_array.h"
-#include "model/feature_lookup.h"
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/feature_kinds.h"
@@ -203,8 +202,6 @@ TEST_F(ReportRendererTest, FullReportPrintsHeaderBandTitleAndFooter)
 TEST_F(ReportRendererTest, FirstBodyLineKeepsClearOfTheHeadingBandsRule)
 {
     AddCircle(1, 1.0, 1.0, 0.001);
-    // As the main frame registers its program for the feature texts.
-    SetFeatureNumberLookup([this](std::uint32_t id) { return m_program.object.GetNumberById(id); });
     for (const int mode : {kFullReport, kConciseReport}) {
         SCOPED_TRACE(mode);
         m_device.Reset();
@@ -573,8 +570,6 @@ TEST_F(ReportRendererTest, ARecalledFeatureNamesItsSourceOnce)
             count += op.kind == DrawOp::Kind::Text && op.text.find(word) != std::string::npos ? 1 : 0;
         return count;
     };
-    // As the main frame registers its program for the feature texts.
-    SetFeatureNumberLookup([this](std::uint32_t id) { return m_program.object.GetNumberById(id); });
     for (const int mode : {kFullReport, kConciseReport}) {
         SCOPED_TRACE(mode);
         m_device.Reset();
@@ -583,7 +578,6 @@ TEST_F(ReportRendererTest, ARecalledFeatureNamesItsSourceOnce)
         EXPECT_EQ(countOn("(RCL CAD Feat. #7)"), 1);
         EXPECT_EQ(countOn("(RCL -1)"), 0) << "a recall from the CAD model has no source feature";
     }
-    SetFeatureNumberLookup({});
 }
 
 TEST_F(ReportRendererTest, TitlesNameTheMachineSystemOnceAPartSystemExists)

@@ -150,7 +150,7 @@ void CApplyOffset::LoadFeature()
         m_description = "N/A to Apply a Offset.";
         m_feature = nullptr;
     } else {
-        m_description = m_feature->GetDescription(false, false, 0, false, false);
+        m_description = m_feature->GetDescription(FeaturesOf(program), false, false, 0, false, false);
         m_groups = GetOffsetGroups(*m_feature);
         const int lengthPrecision = g_globalData.Display().Precision();
         const int anglePrecision = g_anglePrecision[PresetColumn()];

@@ -374,14 +374,14 @@ bool KindTagRows(const TagContext& t)
 
 } // namespace
 
-TagRowSet BuildTagRows(const ent_tp& f)
+TagRowSet BuildTagRows(const ent_tp& f, const CObList* program)
 {
     TagRowSet s;
     for (int row = 0; row < kTagRowCount; ++row) {
         s.label[static_cast<size_t>(row)] = kDefaultLabel[row];
         s.characteristic[static_cast<size_t>(row)] = -1;
     }
-    s.caption = f.GetDescription(false, false, 0, false, false);
+    s.caption = f.GetDescription(program, false, false, 0, false, false);
     Rows rows(s);
     s.taggable = KindTagRows({f, s, rows, f.m_formatFlags.IsBitSet(formatbit::kPolar), f.m_planeCode});
     if (!s.taggable) {

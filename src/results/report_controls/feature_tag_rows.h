@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class CObList;
 class ent_tp;
 
 /// The rows in the order of the Feature Tags dialog.
@@ -39,8 +40,9 @@ struct TagRowSet {
 };
 
 /// The rows of the feature's kind, labels and real-time codes included; a kind without
-/// rows is not taggable (caption " N/A for Recall ").
-[[nodiscard]] TagRowSet BuildTagRows(const ent_tp& feature);
+/// rows is not taggable (caption " N/A for Recall "). `program` is the feature list the
+/// caption numbers referenced features by.
+[[nodiscard]] TagRowSet BuildTagRows(const ent_tp& feature, const CObList* program);
 
 /// The number a present row shows and hands on as the nominal of a real-time header, in
 /// the feature's display units: the row's characteristic, the true position, or for a

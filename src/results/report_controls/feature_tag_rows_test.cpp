@@ -58,7 +58,7 @@ TEST(FeatureTagRowsTest, RowsFollowTheKind)
         f->m_directionCode = c.direction;
         f->m_formatFlags.SetBit(formatbit::kPolar, c.polar);
         f->m_formatFlags.SetBit(formatbit::kBilateral, c.bilateral);
-        const TagRowSet s = BuildTagRows(*f);
+        const TagRowSet s = BuildTagRows(*f, nullptr);
         EXPECT_TRUE(s.taggable);
         EXPECT_EQ(Present(s), c.rows);
     }
@@ -70,17 +70,17 @@ TEST(FeatureTagRowsTest, StepsAndKindsWithoutRowsAreNotTaggable)
     form304->m_geometry.step.subId = 304;
     auto cloud = MakeFeature(Kind::PointCloud, 2, 0);
     for (const ent_tp* f : {form304.get(), cloud.get()}) {
-        const TagRowSet s = BuildTagRows(*f);
+        const TagRowSet s = BuildTagRows(*f, nullptr);
         EXPECT_FALSE(s.taggable);
         EXPECT_EQ(s.caption, " N/A for Recall ");
         EXPECT_EQ(Present(s), "");
     }
     auto comment = MakeFeature(Kind::ProgramStep, 3, 0);
     comment->m_geometry.step.subId = 750;
-    EXPECT_EQ(Present(BuildTagRows(*comment)), "T");
+    EXPECT_EQ(Present(BuildTagRows(*comment, nullptr)), "T");
     auto cone = MakeFeature(Kind::Cone, 4, '2');
     cone->m_geometry.cone.formCode = 2;
-    const TagRowSet depth = BuildTagRows(*cone);
+    const TagRowSet depth = BuildTagRows(*cone, nullptr);
     EXPECT_EQ(Present(depth), "X");
     EXPECT_EQ(depth.label[kTagX], "Eff. Depth");
 }
@@ -111,7 +111,7 @@ TEST(FeatureTagRowsTest, StepsOfferTheRowsOfTheirResult)
         std::strcpy(f->m_geometry.step.text, "Step text");
         f->m_location[0] = 1.0;
         f->m_location[2] = -2.0;
-        const TagRowSet s = BuildTagRows(*f);
+        const TagRowSet s = BuildTagRows(*f, nullptr);
         EXPECT_EQ(s.taggable, c.rows != nullptr);
         EXPECT_EQ(Present(s), c.rows ? c.rows : "");
         if (c.subId == 101 || c.subId == 102) {
@@ -125,18 +125,18 @@ TEST(FeatureTagRowsTest, RealTimeCodesFollowSizeFormAndPolarDisplay)
     auto ring = MakeFeature(Kind::Circle, 1, '2');
     ring->m_formatFlags.SetBit(formatbit::kBilateral);
     ring->m_geometry.circle.sizeMode = '6';
-    EXPECT_EQ(BuildTagRows(*ring).realTimeCode[kTagSize], '2');
+    EXPECT_EQ(BuildTagRows(*ring, nullptr).realTimeCode[kTagSize], '2');
     ring->m_geometry.circle.sizeMode = '8';
-    const TagRowSet radius = BuildTagRows(*ring);
+    const TagRowSet radius = BuildTagRows(*ring, nullptr);
     EXPECT_EQ(radius.realTimeCode[kTagSize], '4');
     EXPECT_EQ(radius.label[kTagSize], "Radius");
 
     auto cylinder = MakeFeature(Kind::Cylinder, 2, '2');
     cylinder->m_formatFlags.SetBit(formatbit::kPolar);
-    EXPECT_EQ(BuildTagRows(*cylinder).realTimeCode[kTagAxy], 'A');
+    EXPECT_EQ(BuildTagRows(*cylinder, nullptr).realTimeCode[kTagAxy], 'A');
     auto point = MakeFeature(Kind::Point, 3, 'D');
     point->m_formatFlags.SetBit(formatbit::kPolar);
-    const TagRowSet p = BuildTagRows(*point);
+    const TagRowSet p = BuildTagRows(*point, nullptr);
     EXPECT_EQ(p.realTimeCode[kTagAxy], 'J');
     EXPECT_EQ(p.realTimeCode[kTagAyz], 'K');
     EXPECT_EQ(p.realTimeCode[kTagAzx], 'L');
@@ -179,7 +179,7 @@ TEST(FeatureTagRowsTest, ApplyTagsSetsThePresentRowsFromTheDefaults)
             const auto it = c.defaults.find(key);
             return it == c.defaults.end() || it->second;
         };
-        EXPECT_EQ(ApplyTagDefaults(*f, BuildTagRows(*f), defaultOf), c.applied);
+        EXPECT_EQ(ApplyTagDefaults(*f, BuildTagRows(*f, nullptr), defaultOf), c.applied);
         EXPECT_EQ(f->m_printFlags.GetWord(), c.after);
         EXPECT_EQ(f->m_spcFlags.GetWord(), 0x3u); // SPC tags are not defaults' business
     }

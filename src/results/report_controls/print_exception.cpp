@@ -191,7 +191,7 @@ void CPrintException::ShowFeature()
     if (m_feature && m_feature->m_formatFlags.IsBitSet(formatbit::kDeleted))
         m_feature = nullptr;
     if (m_feature)
-        m_rows = BuildTagRows(*m_feature);
+        m_rows = BuildTagRows(*m_feature, program->m_featureList);
     else {
         m_rows = TagRowSet{};
         m_rows.caption = " N/A for Recall ";
