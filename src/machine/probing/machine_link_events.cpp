@@ -203,17 +203,14 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
 bool MachineLink::RefuseForeignTouch(double tag)
 {
     // A touch belongs to the feature whose path produced it: one from the motion of
-    // another feature would be stored with the wrong one. Tag 0 is a touch outside a path.
+    // another feature would be stored with the wrong one. Tag 0 is a touch outside a path;
+    // before the run's first entry (no feature yet) the session's own command decides.
     const int owner = DecodeTag(tag).feature;
     const ent_tp* current = m_run.Context().Feature();
-    if (owner == 0 || (current && current->m_featureNumber == owner))
+    if (owner == 0 || !current || current->m_featureNumber == owner)
         return false;
-    m_status.SetStatusText(current ? Format("A touch of feature %d came while the run measures feature %d: it was "
-                                            "not stored.",
-                                            owner, current->m_featureNumber)
-                                   : Format("A touch of feature %d came while the run measures no feature: it was "
-                                            "not stored.",
-                                            owner));
+    m_status.SetStatusText(Format("A touch of feature %d came while the run measures feature %d: it was not stored.",
+                                  owner, current->m_featureNumber));
     DebugTrace(Format("Touch of feature %d refused\n", owner));
     return true;
 }

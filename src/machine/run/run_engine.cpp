@@ -737,7 +737,10 @@ bool RunEngine::OfferSkip(const std::string& what)
     if (answer == IDYES) {
         m_awaitingHits = nullptr; // the operator passed over the feature knowingly
         // Its motion goes with it: queued, it would bring its touches to the next feature.
-        if (m_context.m_feature && m_paths.WasSent(m_context.m_feature))
+        // A path without a touch brings none and still leads the probe to the next one.
+        if (const ent_tp* feature = m_context.m_feature; feature && m_paths.WasSent(feature) &&
+                                                          feature->m_motionPath &&
+                                                          PathSender::HasProbingMove(*feature->m_motionPath))
             WithdrawQueuedMotion();
         return true;
     }
