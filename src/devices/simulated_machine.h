@@ -268,6 +268,11 @@ public:
     /// probe's height or place on the face, as an edge is measured.
     [[nodiscard]] std::vector<SSimulatedTestHit> TakeTestHits(EPartPrimitive kind, int count, int levels = 1,
                                                               bool alongLine = false);
+    /// The Test key of a single point: one touch from where the probe stands, along the unit
+    /// `direction` when given, else along the normal of a plane face the probe stands above
+    /// or beside (the nearest touch); at most `reach` inches of travel. None where the probe
+    /// cannot touch the part that way: the Test key makes up no point out of its reach.
+    [[nodiscard]] std::optional<SSimulatedTestHit> TakeTestPoint(std::optional<SSimVector> direction, double reach);
     /// Called (from the event loop) when the host asks for the controller's configuration
     /// (control code 0). Without a handler the pendant opens.
     void SetConfigureHandler(std::function<void()> handler) { m_configureHandler = std::move(handler); }

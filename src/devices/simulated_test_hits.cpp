@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -223,4 +224,48 @@ std::vector<SSimulatedTestHit> CSimulatedMachine::TakeTestHits(EPartPrimitive ki
         hits.push_back({ToController(centre), probe.direction});
     }
     return hits;
+}
+
+std::optional<SSimulatedTestHit> CSimulatedMachine::TakeTestPoint(std::optional<SSimVector> direction, double reach)
+{
+    if (!m_part || reach <= 0.0)
+        return std::nullopt;
+    const SSimVector ball = m_position + ProbeOffset();
+    struct SWay {
+        SSimVector direction;
+        int face; ///< the plane whose normal it follows; -1 for a given direction
+    };
+    std::vector<SWay> ways;
+    if (direction) {
+        ways.push_back({Normalized(*direction), -1});
+    } else {
+        const std::vector<SPartPrimitive>& primitives = m_part->Primitives();
+        for (std::size_t i = 0; i < primitives.size(); ++i) {
+            const SPartPrimitive& p = primitives[i];
+            if (p.kind != EPartPrimitive::Plane)
+                continue;
+            const SSimVector axis = PartDirectionToWorld(p.direction);
+            if (Dot(ball - PartToWorld(p.at), axis) > 0.0) // on the face's open side
+                ways.push_back({-axis, static_cast<int>(i)});
+        }
+    }
+    std::optional<SPartContact> best;
+    SSimVector bestDirection;
+    for (const SWay& way : ways) {
+        const std::optional<SPartContact> contact = FindContact(m_position, way.direction, reach);
+        if (!contact || (way.face >= 0 && contact->primitive != way.face))
+            continue;
+        if (!best || contact->distance < best->distance) {
+            best = contact;
+            bestDirection = way.direction;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    SSimVector centre = best->centre;
+    if (m_settings.noise > 0.0) {
+        const double nx = Gaussian(), ny = Gaussian(), nz = Gaussian();
+        centre = centre + SSimVector{nx, ny, nz} * m_settings.noise;
+    }
+    return SSimulatedTestHit{ToController(centre), bestDirection};
 }

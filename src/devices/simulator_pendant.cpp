@@ -135,6 +135,7 @@ std::string FormatLength(double value)
 BEGIN_MESSAGE_MAP(CSimulatorPendant, CDialog)
     ON_CONTROL_RANGE(BN_CLICKED, CSimulatorPendant::kJogXMinus, CSimulatorPendant::kJogZPlus, OnJogButton)
     ON_BN_CLICKED(CSimulatorPendant::kProbe, OnProbe)
+    ON_CBN_SELCHANGE(CSimulatorPendant::kProbeDirection, OnDirectionPicked)
     ON_BN_CLICKED(CSimulatorPendant::kTestHits, OnTestHits)
     ON_BN_CLICKED(CSimulatorPendant::kPlacePart, OnPlacePart)
     ON_BN_CLICKED(CSimulatorPendant::kOpenAtStart, OnOpenAtStart)
@@ -362,14 +363,24 @@ void CSimulatorPendant::OnOpenAtStart()
         SetStatus("The profile could not be written: the choice is not kept for the next start.");
 }
 
-bool CSimulatorPendant::EditHasFocus() const
+void CSimulatorPendant::OnDirectionPicked()
+{
+    // Left in the direction list, the next arrow key would turn the direction instead of
+    // jogging; Probe is what the operator presses next.
+    if (CWnd* probe = GetDlgItem(kProbe))
+        GotoDlgCtrl(probe);
+}
+
+bool CSimulatorPendant::EditHasFocus(bool jogKey) const
 {
     const CWnd* focus = CWnd::GetFocus();
     if (!focus)
         return false;
     const int id = focus->GetDlgCtrlID();
+    if (id == static_cast<int>(kProbeDirection))
+        return !jogKey; // its list opens with Alt+Down; the arrows jog as everywhere else
     return id == static_cast<int>(kProbeTravel) || (id >= static_cast<int>(kPartX) && id <= static_cast<int>(kPartRotation)) ||
-           id == static_cast<int>(kProbeDirection) || id == static_cast<int>(kPartChoice);
+           id == static_cast<int>(kPartChoice);
 }
 
 BOOL CSimulatorPendant::PreTranslateMessage(MSG* pMsg)
@@ -383,7 +394,10 @@ BOOL CSimulatorPendant::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         }
     }
-    if (pMsg && pMsg->message == WM_KEYDOWN && !EditHasFocus()) {
+    const bool jogKey = pMsg && (GetKeyState(VK_MENU) & 0x8000) == 0 &&
+                        (pMsg->wParam == VK_LEFT || pMsg->wParam == VK_RIGHT || pMsg->wParam == VK_UP ||
+                         pMsg->wParam == VK_DOWN || pMsg->wParam == VK_NEXT || pMsg->wParam == VK_PRIOR);
+    if (pMsg && pMsg->message == WM_KEYDOWN && !EditHasFocus(jogKey)) {
         const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         // The keys jog at the speed chosen for the buttons; Shift jogs fast whatever is chosen.
         const bool fast = shift || GetCheckedRadioButton(kSlow, kFast) == kFast;

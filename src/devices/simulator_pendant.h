@@ -75,13 +75,15 @@ public:
 private:
     void OnJogButton(UINT id);
     void OnProbe() { Probe(); }
+    void OnDirectionPicked();
     void OnTestHits() { TestHits(); }
     void OnPlacePart() { PlacePart(); }
     void OnSignalButton(UINT id) { SendSignal(id); }
     void OnOpenAtStart();
     void SetStatus(const std::string& text);
     void FillPartChoice();
-    [[nodiscard]] bool EditHasFocus() const;
+    /// A field takes the key itself; the direction list takes all but the jog keys.
+    [[nodiscard]] bool EditHasFocus(bool jogKey) const;
 
     CSimulatedMachine& m_machine;
     std::string m_lastStatus;

@@ -121,6 +121,38 @@ TEST_F(CSimulatorPendantTest, JogButtonsAndKeysMoveSlowAndFastAndTheReadoutsFoll
     EXPECT_TRUE(sink.hits.empty());
 }
 
+TEST_F(CSimulatorPendantTest, ArrowKeysJogAfterADirectionWasPickedAndTheNextProbeGoesThatWay)
+{
+    // The focus stayed in the direction list after a pick: the arrow keys turned the
+    // direction instead of jogging, and the next Probe went the wrong way.
+    Make(ManualMachineAt({10, 10, 5}));
+    CSimulatorPendant& pendant = Open();
+    CDialogScript window(pendant);
+    pendant.ShowWindow(SW_SHOW);
+    window.Pump();
+    window.Item(CSimulatorPendant::kProbeDirection)->SetFocus();
+    ASSERT_EQ(window.FocusId(), CSimulatorPendant::kProbeDirection);
+    window.Select(CSimulatorPendant::kProbeDirection, 3);
+    ASSERT_EQ(window.Text(CSimulatorPendant::kProbeDirection), "+X (right)");
+
+    CScriptedDriver::PressKeyIn(pendant, VK_UP);
+    Run();
+    CScriptedDriver::PressKeyIn(pendant, VK_DOWN);
+    Run();
+    CScriptedDriver::PressKeyIn(pendant, VK_DOWN);
+    Run();
+    EXPECT_NEAR(machine->GetPosition().y, 10.0 - CSimulatorPendant::kSlowStep, 1e-9) << "the arrows jog";
+    EXPECT_EQ(window.Text(CSimulatorPendant::kProbeDirection), "+X (right)") << "the picked direction stays";
+
+    // Tabbed into the list without a pick, the arrows jog as well.
+    window.Item(CSimulatorPendant::kProbeDirection)->SetFocus();
+    ASSERT_EQ(window.FocusId(), CSimulatorPendant::kProbeDirection);
+    CScriptedDriver::PressKeyIn(pendant, VK_RIGHT);
+    Run();
+    EXPECT_NEAR(machine->GetPosition().x, 10.0 + CSimulatorPendant::kSlowStep, 1e-9);
+    EXPECT_EQ(window.Text(CSimulatorPendant::kProbeDirection), "+X (right)");
+}
+
 TEST_F(CSimulatorPendantTest, ProbingThePlacedPartReportsTheTouchAsAControllerHit)
 {
     // The example block's bore of radius 0.5 has its axis at X 9.5, Y 12 and its top face

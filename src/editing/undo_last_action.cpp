@@ -20,6 +20,7 @@
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
 #include "model/services/status_line.h"
+#include "model/step_settings.h"
 #include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
@@ -43,23 +44,6 @@ StepUndo UndoOf(int subId)
 {
     const StepInfo* step = FindStep(subId);
     return step ? step->undo : StepUndo::kRemove;
-}
-
-// Puts a setting a step switched to `on`.
-void SwitchSetting(StepSetting setting, bool on, IProgramDocument& document, IMainWindowService& window)
-{
-    switch (setting) {
-    case StepSetting::kRotary: on ? document.Pcs().SwitchRotaryOn() : document.Pcs().SwitchRotaryOff(); break;
-    case StepSetting::kTolerancing: document.SetTolerancing(on); break;
-    case StepSetting::kPolar: g_globalData.Format().SetPolar(on); break;
-    case StepSetting::kMetric: g_globalData.Format().SetMetric(on); break;
-    case StepSetting::kDms: g_globalData.Format().SetDms(on); break;
-    case StepSetting::kAutoCycle:
-        (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", on ? 1 : 0);
-        window.UpdateTitle();
-        break;
-    case StepSetting::kNone: break;
-    }
 }
 
 // The PCS number of the record now last: the system that was current before the step.
@@ -226,7 +210,7 @@ void EditCommands::RestoreStepState(int subId)
         m_document.Pcs().UndoSystem(pcsOfLast, false);
         break;
     case StepUndo::kUsePreviousPcs: m_document.Pcs().Use(pcsOfLast); break;
-    case StepUndo::kSwitchBack: SwitchSetting(step->setting, !step->settingOn, m_document, m_window); break;
+    case StepUndo::kSwitchBack: (void)ApplyStepSetting(*step, !step->settingOn, m_document, m_window); break;
     case StepUndo::kRemove:
     case StepUndo::kKeep: break;
     }

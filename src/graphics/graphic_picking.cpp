@@ -164,7 +164,10 @@ PickName GraphicsManager::GetSingleCadPick() const
 void GraphicsManager::ClearSelection()
 {
     m_cadPickStep = 0;
+    const bool hadSelection = !m_selection.empty();
     m_selection.clear();
+    if (hadSelection)
+        UpdateSelectionStatus();
     if (MakeCurrent() && m_previewList) {
         glDeleteLists(m_previewList, 2);
         m_previewList = 0;

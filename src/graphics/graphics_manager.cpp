@@ -705,9 +705,12 @@ void GraphicsManager::ResetGraphics()
     DeleteAllLists();
     // The CAD lists went with the rest: the next refresh draws whatever model is loaded.
     m_cadRebuildPending = true;
+    const bool hadSelection = !m_selection.empty();
     m_selection.clear();
     m_highlights.clear();
     m_cadPickStep = 0;
+    if (hadSelection)
+        UpdateSelectionStatus(); // the pane counted what a new or opened program no longer has
     if (MakeCurrent())
         SetupRendering();
     g_globalData.Format().SetOffline(false);

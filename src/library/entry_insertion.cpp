@@ -49,8 +49,10 @@ bool KeepPcsStep(CoordinateSystems& pcs, ent_tp& copy)
         return true;
     case ToInt(StepId::kWobbleOff):
         return true;
-    default:
-        return LibraryStepId(copy) > ToInt(StepId::kWobbleOff);
+    default: {
+        const StepInfo* row = FindStep(LibraryStepId(copy));
+        return row && row->library == StepLibrary::kPcsKept;
+    }
     }
 }
 
@@ -186,7 +188,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
             }
             if (copy->m_creationCode == 'R')
                 copy->m_referenceNumber = static_cast<std::int32_t>(MapId(map, copy->m_referenceNumber));
-            if (step == 323 || step == 325 || (step == 326 && copy->m_geometry.step.value != 0)) {
+            if (const StepInfo* row = FindStep(step); row && row->NamesDatum(copy->m_geometry.step.value)) {
                 std::int32_t id = 0;
                 std::memcpy(&id, copy->m_geometry.bytes + 264, sizeof id);
                 id = static_cast<std::int32_t>(MapId(map, id));
@@ -213,10 +215,11 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
                     if (copy->m_featureNumber != 0) {
                         store.GiveBackFeatureNumber();
                     }
-                    if (LibraryStepId(*copy) != 100)
+                    if (LibraryStepId(*copy) != ToInt(StepId::kPcsComplete))
                         result.reason = host.ReplayPcsStep(*copy);
                     if (!result.reason.empty()) {
-                        result.failedStep = copy->GetDescription(FeaturesOf(store.Program()), false, false, 0, false, false);
+                        result.failedStep =
+                            copy->GetDescription(FeaturesOf(store.Program()), false, false, 0, false, false);
                         break;
                     }
                 }

@@ -10,6 +10,7 @@
 #include "model/pcs_transform.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
+#include "model/step_table.h"
 #include "model/tolerance_table.h"
 #include "model/vector_math.h"
 #include "tolerance/tolerance_items.h"
@@ -182,8 +183,8 @@ void PointItems(PositionItems& items, const ent_tp& r)
 
 bool IsPcsStep(const ent_tp& record)
 {
-    const int step = LibraryStepId(record);
-    return step >= 100 && step <= 199;
+    const StepInfo* row = FindStep(LibraryStepId(record));
+    return row && row->library != StepLibrary::kCopied;
 }
 
 void TransformRecord(TransformDirection d, ent_tp& r, const TransformFrame& f)
@@ -542,7 +543,7 @@ void MakeEntryRelative(LibraryRecords& entry, int reference)
         if (r->m_attributes)
             r->m_attributes->OffsetRefs(-base);
         const int step = LibraryStepId(*r);
-        if (step == 323 || step == 325 || (step == 326 && r->m_geometry.step.value != 0)) {
+        if (const StepInfo* row = FindStep(step); row && row->NamesDatum(r->m_geometry.step.value)) {
             std::int32_t id = 0;
             std::memcpy(&id, r->m_geometry.bytes + 264, sizeof id);
             id = mapped(id);

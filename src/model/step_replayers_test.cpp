@@ -318,35 +318,34 @@ TEST(StepTableTest, LineTagAndPrintColumnsAreWhatTheSubIdsDecided)
     EXPECT_EQ(prints, 9);
 }
 
-TEST(StepTableTest, SwitchingStepsComeInOnOffPairsOfOneSetting)
+TEST(StepTableTest, AStepThatUndoSwitchesBackHasAPartnerSwitchingTheSameSettingTheOtherWay)
 {
-    struct Case {
-        StepId on, off;
-        StepSetting setting;
-    };
-    const Case cases[] = {
-        {StepId::kWobbleOn, StepId::kWobbleOff, StepSetting::kRotary},
-        {StepId::kTolerancingOn, StepId::kTolerancingOff, StepSetting::kTolerancing},
-        {StepId::kPolarOn, StepId::kPolarOff, StepSetting::kPolar},
-        {StepId::kMetricOn, StepId::kMetricOff, StepSetting::kMetric},
-        {StepId::kDmsOn, StepId::kDmsOff, StepSetting::kDms},
-        {StepId::kAutoCycleOn, StepId::kAutoCycleOff, StepSetting::kAutoCycle},
-    };
     int switching = 0;
-    for (const StepInfo& row : StepTable())
-        switching += row.setting != StepSetting::kNone ? 1 : 0;
-    EXPECT_EQ(switching, 2 * static_cast<int>(std::size(cases)));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(ToInt(c.on));
-        const StepInfo* on = FindStep(ToInt(c.on));
-        const StepInfo* off = FindStep(ToInt(c.off));
-        ASSERT_TRUE(on && off);
-        EXPECT_EQ(on->setting, c.setting);
-        EXPECT_EQ(off->setting, c.setting);
-        EXPECT_TRUE(on->settingOn);
-        EXPECT_FALSE(off->settingOn);
-        EXPECT_EQ(on->undo, StepUndo::kSwitchBack);
-        EXPECT_EQ(off->undo, StepUndo::kSwitchBack);
+    for (const StepInfo& row : StepTable()) {
+        if (row.undo != StepUndo::kSwitchBack)
+            continue;
+        SCOPED_TRACE(row.text);
+        ++switching;
+        EXPECT_NE(row.setting, StepSetting::kNone) << "undo has a setting to switch back";
+        int partners = 0;
+        for (const StepInfo& other : StepTable())
+            partners += other.setting == row.setting && other.settingOn != row.settingOn &&
+                                other.undo == StepUndo::kSwitchBack
+                            ? 1
+                            : 0;
+        EXPECT_EQ(partners, 1);
+    }
+    EXPECT_GE(switching, 12);
+}
+
+TEST(StepTableTest, EveryStepThatSwitchesASettingIsRecordedByACommand)
+{
+    for (const StepInfo& row : StepTable()) {
+        if (row.setting == StepSetting::kNone)
+            continue;
+        SCOPED_TRACE(row.text);
+        EXPECT_NE(RecordingCode(row.id), StepInfo::kNotRecorded);
+        EXPECT_EQ(FindStepRecordedBy(RecordingCode(row.id)), &row);
     }
 }
 

@@ -58,6 +58,11 @@ struct R {
     {
         return row.setting = setting, row.settingOn = on, Undo(StepUndo::kSwitchBack);
     }
+    constexpr R& Library(StepLibrary library) { return row.library = library, *this; }
+    constexpr R& References(StepReference reference) { return row.reference = reference, *this; }
+    /// A setting that undo leaves as it is: the step is only removed.
+    constexpr R& Chooses(StepSetting setting) { return row.setting = setting, row.settingOn = true, *this; }
+    constexpr R& ChoosesOff(StepSetting setting) { return row.setting = setting, row.settingOn = false, *this; }
     constexpr R& Spc(const char* name) { return row.spcName = name, *this; }
     constexpr R& HeaderEntry() { return row.headerEntry = true, *this; }
     constexpr R& BoldTitle() { return row.boldTitle = true, *this; }
@@ -73,59 +78,60 @@ struct R {
 // In sub-id order; FindStep searches it by halves.
 constexpr StepInfo kSteps[] = {
     R(S::kPcsComplete, "PCS established", A::kRun).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable()
-        .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs),
+        .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsTranslate, "Translate the PCS", A::kPcs).ChangesPcs().Describe(D::kStoredText).Shows(F::kPcsTranslate)
         .Menu(M::kCharacteristics).FullReport().Lines(2)
-        .Block(B::kTranslate).Undo(U::kRebuildPcs).Tags(T::kVectorSet),
+        .Block(B::kTranslate).Undo(U::kRebuildPcs).Tags(T::kVectorSet).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsRotate, "Rotate the PCS", A::kPcs).ChangesPcs().Describe(D::kStoredText).Shows(F::kPcsRotate)
         .Menu(M::kCharacteristics).FullReport().Lines(2)
-        .Block(B::kRotate).Undo(U::kRebuildPcs).Tags(T::kVectorSet),
+        .Block(B::kRotate).Undo(U::kRebuildPcs).Tags(T::kVectorSet).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).ChangesPcs().Describe(D::kPivotAxis).Shows(F::kPcsPivot).FullReport().Lines(2)
-        .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs),
+        .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsOffset, "Offset alignment", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport()
-        .DatumIds(),
+        .DatumIds().Library(StepLibrary::kPcsReplayed),
     R(S::kPcsTranslateByRadius, "Shift the origin by a radius", A::kPcs).ChangesPcs().Describe(D::kStoredText)
         .Shows(F::kPcsTranslate).FullReport().Lines(2)
-        .Block(B::kTranslate),
+        .Block(B::kTranslate).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsAxisOriented, "Axis oriented", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
-        .DatumIds().Undo(U::kAdjustPcs),
+        .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsAligned, "Axes aligned", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
-        .DatumIds().Undo(U::kAdjustPcs),
+        .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsOriginX, "X origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
-        .DatumIds().Undo(U::kAdjustPcs),
+        .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsOriginY, "Y origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
-        .DatumIds().Undo(U::kAdjustPcs),
+        .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsOriginXY, "X Y origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
-        .DatumIds().Undo(U::kAdjustPcs),
+        .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsOriginZ, "Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
-        .DatumIds().Undo(U::kAdjustPcs),
+        .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsOriginXZ, "X Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
-        .DatumIds().Undo(U::kAdjustPcs),
+        .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsOriginYZ, "Y Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
-        .DatumIds().Undo(U::kAdjustPcs),
+        .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsOriginXYZ, "X Y Z origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
-        .DatumIds().Undo(U::kAdjustPcs),
+        .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kIcsToPcs, "Set ICS to PCS", A::kPcs).ChangesPcs().Recorded(1294, "Set ICS to PCS").Describe(D::kStoredText).FullReport()
         .Lines(1)
-        .Undo(U::kRebuildPcs),
+        .Undo(U::kRebuildPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kFixtureRecall, "Recall a fixture coordinate system", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport()
         .Lines(2)
-        .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs),
+        .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kUsePcs, "Use a PCS", A::kRun).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2)
-        .Block(B::kOneLineNoRule).Undo(U::kUsePreviousPcs),
+        .Block(B::kOneLineNoRule).Undo(U::kUsePreviousPcs).Library(StepLibrary::kPcsKept),
     R(S::kWobbleOn, "Wobble coordinate system on", A::kPcs).ChangesPcs()
         .Recorded(189, "The Wobble Coordinate System is now active.").Describe(D::kStoredText).FullReport().Lines(2)
-        .Block(B::kOneLine).Path(P::kStopsAhead).Switches(G::kRotary, true),
+        .Block(B::kOneLine).Path(P::kStopsAhead).Switches(G::kRotary, true).Library(StepLibrary::kPcsKept),
     R(S::kWobbleOff, "Wobble coordinate system off", A::kPcs).ChangesPcs()
         .Recorded(190, "The Wobble Coordinate System is now deactivated .").Describe(D::kStoredText).FullReport()
         .Lines(2)
-        .Block(B::kOneLine).Path(P::kStopsAhead).Switches(G::kRotary, false),
+        .Block(B::kOneLine).Path(P::kStopsAhead).Switches(G::kRotary, false).Library(StepLibrary::kPcsKept),
     R(S::kPcsStoredEntry, "Stored PCS", A::kPcs).Recorded(59205, W::kTextAndValue).Describe(D::kStoredText)
         .FullReport().Lines(2)
-        .Block(B::kOneLineNoRule),
+        .Block(B::kOneLineNoRule).Library(StepLibrary::kPcsKept),
     R(S::kPcsCadPicks, "PCS from 3 points picked on the CAD model", A::kPcs).ChangesPcs()
-        .Recorded(972, "Establish a Kalvex PCS using 3 Points."),
-    R(S::kPcsCadFeatures, "PCS from CAD features", A::kPcs).ChangesPcs().Recorded(978, W::kName, 978),
+        .Recorded(972, "Establish a Kalvex PCS using 3 Points.").Library(StepLibrary::kPcsKept),
+    R(S::kPcsCadFeatures, "PCS from CAD features", A::kPcs).ChangesPcs().Recorded(978, W::kName, 978)
+        .Library(StepLibrary::kPcsKept),
     R(S::kStylusStep, "Stylus", A::kMachine).Describe(D::kStylus).Shows(F::kStylus).Menu(M::kCharacteristics)
         .FullReport().Lines(7).Togglable()
         .Block(B::kStylus).Path(P::kOwn).Undo(U::kKeep).Tags(T::kStylus),
@@ -151,18 +157,18 @@ constexpr StepInfo kSteps[] = {
     R(S::kConcentricity, "Concentricity", A::kTolerance).Recorded(10637, W::kFormValue)
         .Describe(D::kNameToDatum, 1109).Shows(F::kConcentricity).Menu(M::kCharacteristics).FullReport()
         .LinesOrTitle(2).FormResult().Statistics().Togglable()
-        .Block(B::kFormResult).Spc("CONCENTRICITY").Tags(T::kResult),
+        .Block(B::kFormResult).Spc("CONCENTRICITY").Tags(T::kResult).References(StepReference::kDatum),
     R(S::kAngularity, "Angularity", A::kTolerance).Describe(D::kNameAndReference, 1110).Shows(F::kAngularity)
         .Menu(M::kCharacteristics).FullReport().LinesOrTitle(2).FormResult().Statistics().Togglable()
         .Block(B::kFormResult).Spc("ANGULARITY").Tags(T::kResult),
     R(S::kParallelism, "Parallelism", A::kTolerance).Recorded(10639, W::kFormValue)
         .Describe(D::kNameAndReference, 1111).Shows(F::kParallelism).Menu(M::kCharacteristics).FullReport()
         .LinesOrTitle(2).FormResult().Statistics().Togglable()
-        .Block(B::kFormResult).Spc("PARALLELISM").Tags(T::kResult),
+        .Block(B::kFormResult).Spc("PARALLELISM").Tags(T::kResult).References(StepReference::kDatum),
     R(S::kPerpendicularity, "Perpendicularity", A::kTolerance).Recorded(10640, W::kFormValue)
         .Describe(D::kNameAndReference, 1112).Shows(F::kPerpendicularity).Menu(M::kCharacteristics).FullReport()
         .LinesOrTitle(2).FormResult().Statistics().Togglable()
-        .Block(B::kFormResult).Spc("PERPENDICULARITY").Tags(T::kResult),
+        .Block(B::kFormResult).Spc("PERPENDICULARITY").Tags(T::kResult).References(StepReference::kDatumWhenValued),
     R(S::kRotaryAxisFirst, "Rotary axis", A::kRun).Shows(F::kOutputSignal).Togglable(),
     R(S::kRotaryAxis, "Rotary axis", A::kRun).Shows(F::kWaitInput).Lines(2).Togglable(),
     R(S::kWcsEstablished, "WCS established", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable()
@@ -203,8 +209,8 @@ constexpr StepInfo kSteps[] = {
     R(S::kDmsOff, "Decimal degrees", A::kRun).Recorded(1195, W::kName).Describe(D::kName, 1195).FullReport()
         .LinesOrTitle(2).Togglable()
         .Switches(G::kDms, false),
-    R(S::kBriefOn, "Brief", A::kRun).Recorded(1196, "Switched To Brief"),
-    R(S::kBriefOff, "Long", A::kRun).Recorded(1197, "Switched To Long"),
+    R(S::kBriefOn, "Brief", A::kRun).Recorded(1196, "Switched To Brief").Chooses(G::kBrief),
+    R(S::kBriefOff, "Long", A::kRun).Recorded(1197, "Switched To Long").ChoosesOff(G::kBrief),
     R(S::kComment, "Comment", A::kRun).Recorded(1148, W::kText).Describe(D::kStoredText).Shows(F::kExceptionText)
         .Menu(M::kPrintException).FullReport().LinesOrTitle(2).Togglable().Editable()
         .Block(B::kTextNoRule).BoldTitle().MeasuredEntry().Tags(T::kText),
@@ -223,10 +229,13 @@ constexpr StepInfo kSteps[] = {
         .Block(B::kTextNoRule).Path(P::kWithFeature).BoldTitle().Tags(T::kText),
     R(S::kReportOptions, "Report options", A::kRun).Recorded(1297, W::kName, 1297),
     R(S::kBilateral, "Bilateral", A::kRun).Recorded(1234, W::kName, 1234).Describe(D::kStoredText).FullReport()
-        .Togglable(),
-    R(S::kRfs, "RFS", A::kRun).Recorded(1230, W::kName, 1230).Describe(D::kStoredText).FullReport().Togglable(),
-    R(S::kMmc, "MMC", A::kRun).Recorded(1231, W::kName, 1231).Describe(D::kStoredText).FullReport().Togglable(),
-    R(S::kLmc, "LMC", A::kRun).Recorded(1232, W::kName, 1232).Describe(D::kStoredText).FullReport().Togglable(),
+        .Togglable().Chooses(G::kBilateral),
+    R(S::kRfs, "RFS", A::kRun).Recorded(1230, W::kName, 1230).Describe(D::kStoredText).FullReport().Togglable()
+        .Chooses(G::kRfs),
+    R(S::kMmc, "MMC", A::kRun).Recorded(1231, W::kName, 1231).Describe(D::kStoredText).FullReport().Togglable()
+        .Chooses(G::kMmc),
+    R(S::kLmc, "LMC", A::kRun).Recorded(1232, W::kName, 1232).Describe(D::kStoredText).FullReport().Togglable()
+        .Chooses(G::kLmc),
     R(S::kLoop, "Loop", A::kRun).Togglable(),
     R(S::kAutoSave, "Save automatically", A::kRun)
         .Recorded(135, "Automatically saves the file at the end of a inspection."),

@@ -213,6 +213,25 @@ enum class StepSetting : std::uint8_t {
     kMetric,
     kDms,
     kAutoCycle,
+    kBrief,        ///< brief or long results (the mode-change bit)
+    kBilateral,    ///< the tolerance format chosen; on only
+    kRfs,
+    kMmc,
+    kLmc,
+};
+
+/// How a library insertion takes a coordinate-system step of an entry.
+enum class StepLibrary : std::uint8_t {
+    kCopied,      ///< not a coordinate-system step: copied like a feature
+    kPcsReplayed, ///< built again by its replay in the program it goes into
+    kPcsKept,     ///< goes in as it is
+};
+
+/// Whether the step names a referenced feature by its unique id (at the datum slot).
+enum class StepReference : std::uint8_t {
+    kNone,
+    kDatum,            ///< always
+    kDatumWhenValued,  ///< only when its value is not 0
 };
 
 /// What the results list's text line of a step says.
@@ -291,7 +310,14 @@ struct StepInfo {
     StepTags tags = StepTags::kNone;
     StepPrints prints = StepPrints::kNothing;
     std::uint8_t printFilters = 0;   ///< stepfilter bits it chooses before it prints
+    StepLibrary library = StepLibrary::kCopied;
+    StepReference reference = StepReference::kNone;
 
+    /// The record of this step names the feature whose unique id it keeps at the datum slot.
+    [[nodiscard]] constexpr bool NamesDatum(int value) const
+    {
+        return reference == StepReference::kDatum || (reference == StepReference::kDatumWhenValued && value != 0);
+    }
     /// A taught motion path is stored with the step.
     [[nodiscard]] constexpr bool CarriesPath() const { return path == StepPath::kOwn || path == StepPath::kWithFeature; }
 };

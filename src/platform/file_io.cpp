@@ -116,6 +116,19 @@ std::string FileTooLargeText(std::size_t maxBytes)
     return Format("The file is larger than %zu bytes.", maxBytes);
 }
 
+std::string ImportTooLargeText(const std::string& path, std::size_t maxBytes)
+{
+    constexpr std::size_t kMegabyte = 1u << 20;
+    const std::string limit =
+        maxBytes % kMegabyte == 0 ? Format("%zu MB", maxBytes / kMegabyte) : Format("%zu bytes", maxBytes);
+    std::string text = "The file is too large to import:\n\n" + path + "\n\n";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return text + "A file to import may hold up to " + limit + ".";
+    return text + Format("It holds %lld bytes; a file to import may hold up to %s.", static_cast<long long>(st.st_size),
+                         limit.c_str());
+}
+
 namespace {
 
 // The mark of the program's own temporary files, before mkostemp's six unique characters:

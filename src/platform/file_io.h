@@ -24,6 +24,10 @@ inline constexpr std::size_t kMaxImportFileBytes = 8u << 20;
 /// What the operator is told of a file refused by ReadFileBytesUpTo, as "The file is
 /// larger than 8 MB."
 [[nodiscard]] std::string FileTooLargeText(std::size_t maxBytes);
+/// The refusal of an import file beyond maxBytes, naming the file, its size when known
+/// and the limit: "The file is too large to import:\n\n<path>\n\nIt holds 9000000 bytes;
+/// a file to import may hold up to 8 MB."
+[[nodiscard]] std::string ImportTooLargeText(const std::string& path, std::size_t maxBytes);
 
 /// A regular file read in pieces, as ReadFileBytes reads it; throws CFileException as it does.
 class CFileReader {

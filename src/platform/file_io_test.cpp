@@ -300,4 +300,10 @@ TEST(ReadFileBytesUpToTest, ReadsUpToTheLimitAndRefusesMoreUnread)
     EXPECT_THROW((void)ReadFileBytesUpTo(dir, 10), CFileException) << "a folder is no file";
     EXPECT_EQ(FileTooLargeText(kMaxImportFileBytes), "The file is larger than 8 MB.");
     EXPECT_EQ(FileTooLargeText(1000), "The file is larger than 1000 bytes.");
+    EXPECT_EQ(ImportTooLargeText(dir + "/past it", 10),
+              "The file is too large to import:\n\n" + dir + "/past it\n\nIt holds 11 bytes; a file to import may "
+                                                          "hold up to 10 bytes.");
+    EXPECT_EQ(ImportTooLargeText(dir + "/missing", kMaxImportFileBytes),
+              "The file is too large to import:\n\n" + dir + "/missing\n\nA file to import may hold up to 8 MB.")
+        << "a file gone since it was refused is still named";
 }

@@ -144,6 +144,9 @@ static std::string DecodeValue(std::string_view text)
 CIniDocument CIniDocument::Parse(std::string_view text)
 {
     CIniDocument doc;
+    // An editor's UTF-8 mark would hide the first section's name.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view raw = text.substr(0, end);

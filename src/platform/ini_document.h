@@ -12,7 +12,8 @@
 class CIniDocument {
 public:
     /// Parses INI text; never fails: lines that are neither a section header nor an
-    /// entry are kept as they stand. CR LF and LF line ends are both accepted.
+    /// entry are kept as they stand. CR LF and LF line ends are both accepted; a leading
+    /// UTF-8 byte-order mark is skipped.
     [[nodiscard]] static CIniDocument Parse(std::string_view text);
 
     /// The document as text with LF line ends (CR LF after a line that ends in a CR of

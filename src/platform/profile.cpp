@@ -2,15 +2,22 @@
 
 #include "platform/exceptions.h"
 #include "platform/file_io.h"
+#include "platform/global_resets.h"
 #include "platform/ini_document.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +52,7 @@ struct ProfileState {
     unsigned scopeGeneration = 1;
     std::string scopedProfilePath;  // the profile's path while a read scope lives
     std::uint64_t generation = 1;   // moves on whenever a cached document may have changed
+    std::vector<std::string> notices;  // files that could not be read, for the operator
 };
 
 ProfileState& State()
@@ -85,6 +93,62 @@ bool IsPlainFileName(std::string_view name)
            name.find('\0') == std::string_view::npos;
 }
 
+// "<path>.<date>-<time>.bad", or with "-2", "-3" ... when that is taken: never over a file.
+// Empty (errno set) when the file could not be moved.
+std::string SetAside(const std::string& path)
+{
+    const std::time_t now = std::time(nullptr);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", std::localtime(&now));
+    for (int n = 1; n < 100; ++n) {
+        const std::string aside = path + "." + when + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".bad";
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return {};
+        // A file system without the no-replace rename: a second name, then the first goes.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return aside;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+std::string ProgramOfFile(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).stem().string();
+    return name.empty() ? std::string("The program") : name;
+}
+
+// A file whose bytes cannot be a profile is moved aside and the program goes on from
+// defaults; the operator is told. One that cannot be read at all (its permissions, a
+// folder in its place), or cannot be moved, stays where it is, unread and never written,
+// until the operator mends it.
+void Refuse(ProfileState& state, CachedFile& file, const std::string& path, const std::string& why, bool setAside)
+{
+    std::fprintf(stderr, "profile: %s: %s\n", path.c_str(), why.c_str());
+    std::string notice = "The settings file\n\n" + path + "\n\ncould not be read: " + why + "\n\n";
+    const std::string aside = setAside ? SetAside(path) : std::string();
+    if (aside.empty()) {
+        if (setAside)
+            notice += "It could not be set aside either (" + std::string(std::strerror(errno)) + "). ";
+        notice += "It is left as it is: the settings it holds are not used, and no setting is saved until it is "
+                  "mended or removed.";
+        file.unreadable = true;
+    } else {
+        notice += "It was kept unchanged as\n\n" + aside + "\n\nand " + ProgramOfFile(path) +
+                  " goes on with default settings for everything it held.";
+        file.stamp = StampOf(path);
+    }
+    state.notices.push_back(std::move(notice));
+}
+
 // The cached document of a file, read again when the file changed on disk.
 CachedFile& Load(ProfileState& state, const std::string& path)
 {
@@ -107,10 +171,13 @@ CachedFile& Load(ProfileState& state, const std::string& path)
         return file;
     try {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-        file.doc = CIniDocument::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (const std::string why = ProfileTextProblem(text); !why.empty())
+            Refuse(state, file, path, why, true);
+        else
+            file.doc = CIniDocument::Parse(text);
     } catch (const CFileException& e) {
-        file.unreadable = true;
-        std::fprintf(stderr, "profile: %s\n", e.what());
+        Refuse(state, file, path, e.what(), false);
     }
     return file;
 }
@@ -428,4 +495,43 @@ void ResetProfileCache()
         else
             it = state.files.erase(it);
     }
+}
+
+std::string ProfileTextProblem(std::string_view bytes)
+{
+    const std::size_t nul = bytes.find('\0');
+    if (nul == std::string_view::npos)
+        return {};
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+                       (bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0'));
+    if (utf16)
+        return "it is saved as UTF-16 (Unicode) text, and settings files must be saved as plain 8-bit text "
+               "(ANSI or UTF-8).";
+    return "it holds a NUL byte at offset " + std::to_string(nul) +
+           ", so it is not a plain text file (settings files are plain 8-bit text).";
+}
+
+namespace {
+void ForgetProfileNotices()
+{
+    (void)TakeProfileNotices();
+}
+[[maybe_unused]] const bool kResetRegistered = RegisterGlobalReset(0, "profile notices", &ForgetProfileNotices);
+} // namespace
+
+std::vector<std::string> TakeProfileNotices()
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    return std::exchange(state.notices, {});
+}
+
+std::vector<std::string> CheckProfile()
+{
+    {
+        ProfileState& state = State();
+        std::lock_guard lock(state.mutex);
+        (void)Load(state, ProfilePathLocked(state));
+    }
+    return TakeProfileNotices();
 }

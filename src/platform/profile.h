@@ -107,3 +107,17 @@ bool DeletePrivateProfileEntry(std::string_view section, std::string_view key, s
 
 /// Forgets what was read (tests that change files behind the profile's back).
 void ResetProfileCache();
+
+/// Why bytes cannot be a profile, which is 8-bit text: UTF-16 or other text with NUL
+/// bytes ("it is saved as UTF-16 (Unicode) text ..."). Empty when they can.
+[[nodiscard]] std::string ProfileTextProblem(std::string_view bytes);
+
+/// What the operator must be told of profile files that could not be read, one text each,
+/// naming the file, why, and where it was kept ("<file>.<date>-<time>.bad" beside it: such
+/// a file is never read nor written again, and the program goes on from defaults). Taken
+/// once: the list is empty afterwards.
+[[nodiscard]] std::vector<std::string> TakeProfileNotices();
+
+/// Reads the program's profile now (a start does, before anything is asked or written) and
+/// takes the notices: TakeProfileNotices after a read.
+[[nodiscard]] std::vector<std::string> CheckProfile();

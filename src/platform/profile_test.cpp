@@ -7,6 +7,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -223,13 +224,133 @@ TEST_F(CProfileTest, BatchReportsARefusedWrite)
     EXPECT_EQ(ReadText(m_dir + "/Kalvex.ini"), "[S]\na=1\n");
 }
 
-TEST_F(CProfileTest, UnreadableFileIsNeverOverwritten)
+namespace {
+std::vector<std::string> FilesAside(const std::string& folder, const std::string& name)
+{
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string file = e.path().filename().string();
+        if (file.rfind(name + ".", 0) == 0 && file.size() > 4 && file.substr(file.size() - 4) == ".bad")
+            aside.push_back(e.path().string());
+    }
+    std::sort(aside.begin(), aside.end());
+    return aside;
+}
+
+std::string Utf16Le(std::string_view text)
+{
+    std::string out = "\xFF\xFE";
+    for (const char c : text) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(CProfileTest, AFileThatCannotBeReadIsKeptAsideNamedAndTheProgramGoesOnFromDefaults)
+{
+    using namespace std::string_literals;
+    const std::string settings = "[S]\r\nk=7\r\n";
+    struct Case {
+        const char* name;
+        const char* program;
+        std::string bytes;
+        const char* why;
+    };
+    std::string utf16be = "\xFE\xFF";
+    for (const char c : settings)
+        utf16be += "\0"s + c;
+    const Case cases[] = {
+        {"UTF-16 with its mark", "Kalvex", Utf16Le(settings), "saved as UTF-16"},
+        {"UTF-16 big-endian", "Kalvex", utf16be, "saved as UTF-16"},
+        {"UTF-16 without a mark", "Kalvex", Utf16Le(settings).substr(2), "saved as UTF-16"},
+        {"a NUL byte in the text", "Kalvex", "[S]\nk=7\n\0junk"s, "NUL byte at offset 8"},
+        {"Varnoq's profile", "Varnoq", Utf16Le(settings), "saved as UTF-16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProfileFolder(testsupport::MakeTempDir("profile-bad"));
+        SetProfileProgram(c.program);
+        const std::string path = GetProfilePath();
+        WriteText(path, c.bytes);
+
+        EXPECT_EQ(GetProfileInt("S", "k", 5), 5) << "defaults";
+        const std::vector<std::string> notices = TakeProfileNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find(path), std::string::npos) << notices[0];
+        EXPECT_NE(notices[0].find(c.why), std::string::npos) << notices[0];
+        const std::vector<std::string> aside = FilesAside(GetProfileFolder(), std::string(c.program) + ".ini");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(notices[0].find(aside[0]), std::string::npos) << "says where it was kept: " << notices[0];
+        EXPECT_EQ(ReadText(aside[0]), c.bytes) << "kept byte for byte";
+
+        // The program goes on from defaults: what it writes is a plain new file.
+        ASSERT_TRUE(WriteProfileInt("S", "k", 1));
+        EXPECT_EQ(ReadText(path), "[S]\nk=1\n");
+        EXPECT_EQ(GetProfileInt("S", "k", 5), 1);
+        EXPECT_TRUE(TakeProfileNotices().empty()) << "told once";
+    }
+}
+
+TEST_F(CProfileTest, UnreadableFileIsNeverOverwrittenAndTheOperatorIsTold)
 {
     // A folder where the file should be: reads give defaults, writes fail and change nothing.
     std::filesystem::create_directories(m_dir + "/Kalvex.ini");
     EXPECT_EQ(GetProfileInt("S", "k", 5), 5);
+    const std::vector<std::string> notices = TakeProfileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(m_dir + "/Kalvex.ini"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("left as it is"), std::string::npos) << notices[0];
     EXPECT_FALSE(WriteProfileInt("S", "k", 1));
     EXPECT_TRUE(std::filesystem::is_directory(m_dir + "/Kalvex.ini"));
+    EXPECT_TRUE(FilesAside(m_dir, "Kalvex.ini").empty());
+}
+
+TEST_F(CProfileTest, ASecondBadFileIsKeptBesideTheFirstNeverOverIt)
+{
+    const std::string path = m_dir + "/Kalvex.ini";
+    for (const char* text : {"[S]\nk=1\n", "[S]\nk=2\n"}) {
+        WriteText(path, Utf16Le(text));
+        EXPECT_EQ(GetProfileInt("S", "k", 5), 5);
+        EXPECT_EQ(TakeProfileNotices().size(), 1u);
+    }
+    const std::vector<std::string> aside = FilesAside(m_dir, "Kalvex.ini");
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> kept = {ReadText(aside[0]), ReadText(aside[1])};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{Utf16Le("[S]\nk=1\n"), Utf16Le("[S]\nk=2\n")}));
+}
+
+TEST_F(CProfileTest, AFileThatCanBeNeitherReadNorSetAsideIsNeverOverwritten)
+{
+    // The process's environment: NUL-separated text in a folder where nothing can be
+    // renamed, not even by root.
+    SetProfileFolder("/proc/self");
+    const std::string before = ReadText("/proc/self/environ");
+    ASSERT_NE(before.find('\0'), std::string::npos);
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "default", 64, "environ"), "default");
+    const std::vector<std::string> notices = TakeProfileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("/proc/self/environ"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("could not be set aside"), std::string::npos) << notices[0];
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "1", "environ"));
+    EXPECT_EQ(ReadText("/proc/self/environ"), before);
+}
+
+TEST_F(CProfileTest, AUtf8MarkIsReadPast)
+{
+    WriteText(m_dir + "/Kalvex.ini", "\xEF\xBB\xBF[S]\nk=7\n");
+    EXPECT_EQ(GetProfileInt("S", "k", 5), 7);
+    EXPECT_TRUE(TakeProfileNotices().empty());
+}
+
+TEST(ProfileTextProblemTest, PlainTextHasNone)
+{
+    using namespace std::string_literals;
+    EXPECT_EQ(ProfileTextProblem("[S]\r\nk=\xE9t\xE9\r\n"), "");
+    EXPECT_EQ(ProfileTextProblem(""), "");
+    EXPECT_NE(ProfileTextProblem("\0"s).find("NUL byte at offset 0"), std::string::npos);
 }
 
 TEST_F(CProfileTest, FailedWriteReportsAndKeepsTheOldFile)

@@ -308,8 +308,16 @@ void CFeatureProfiler::UpdateProfile(bool keepData)
         Invalidate();
         UpdateWindow();
     }
-    if (!m_printing)
+    // The keys go back to the main window, but not from under the operator's hands while
+    // they type a limit or pick a point here.
+    if (!m_printing && !HoldsTheKeys())
         m_host.FocusMainWindow();
+}
+
+bool CFeatureProfiler::HoldsTheKeys() const
+{
+    const CWnd* focus = GetSafeHwnd() ? CWnd::GetFocus() : nullptr;
+    return focus && (focus == this || IsChild(focus));
 }
 
 void CFeatureProfiler::BuildProfileData()
@@ -481,8 +489,8 @@ void CFeatureProfiler::OnUpperChanged()
         return;
     m_upperLimit = typed / m_unitFactor;
     m_lowerLimit = -m_upperLimit;
-    m_lowerText = Format("%.*lf", Precision() + 1, m_lowerLimit * m_unitFactor);
-    SetDlgItemText(kLowerEdit, m_lowerText);
+    // The field mirrors the upper limit; the plot's labels change when Return takes both.
+    SetDlgItemText(kLowerEdit, Format("%.*lf", Precision() + 1, m_lowerLimit * m_unitFactor));
 }
 
 void CFeatureProfiler::OnLowerChanged()
@@ -494,12 +502,35 @@ void CFeatureProfiler::OnLowerChanged()
 
 void CFeatureProfiler::OnOK()
 {
-    // A limit that is no number is refused, not drawn as 0; the edits keep the text to mend.
-    double typed = 0.0;
-    if (!ParseWholeNumber(GetDlgItemText(kUpperEdit), typed) || !ParseWholeNumber(GetDlgItemText(kLowerEdit), typed)) {
-        AfxMessageBox("Please enter a number.", MB_OK | MB_ICONEXCLAMATION);
+    // Return in a field takes both typed limits. A limit that is no number is refused, not
+    // drawn as 0: its field is named and keeps the text to mend, and the plot goes back to
+    // the limits the fields showed before (typing "1,5" drew 1 on the way).
+    struct SField {
+        UINT id;
+        const char* name;
+        double* limit;
+        const std::string* shown;
+    };
+    const SField fields[] = {{kUpperEdit, "Upper Limit", &m_upperLimit, &m_upperText},
+                             {kLowerEdit, "Lower Limit", &m_lowerLimit, &m_lowerText}};
+    double typed[std::size(fields)] = {};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (ParseWholeNumber(GetDlgItemText(fields[i].id), typed[i]))
+            continue;
+        for (const SField& f : fields) {
+            double shown = 0.0;
+            if (ParseWholeNumber(*f.shown, shown))
+                *f.limit = shown / m_unitFactor;
+        }
+        if (fields[i].id == kUpperEdit)
+            SetDlgItemText(kLowerEdit, m_lowerText); // what the mirror wrote while the upper was typed
+        AfxMessageBox(Format("%s: please enter a number.", fields[i].name), MB_OK | MB_ICONEXCLAMATION);
+        if (CWnd* edit = GetDlgItem(fields[i].id))
+            GotoDlgCtrl(edit);
         return;
     }
+    m_upperLimit = typed[0] / m_unitFactor;
+    m_lowerLimit = typed[1] / m_unitFactor;
     const int p = Precision() + 1;
     m_upperText = Format("%.*lf", p, m_upperLimit * m_unitFactor);
     m_lowerText = Format("%.*lf", p, m_lowerLimit * m_unitFactor);

@@ -71,6 +71,8 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnHitsChanged(std::span<const hit_tp> hits) override;
     void UpdateProfile(bool keepData) override;
+    /// Whether the focus is in this window: the operator works in it.
+    [[nodiscard]] bool HoldsTheKeys() const;
 
     void BuildProfileData();
     void OnViewChanged();

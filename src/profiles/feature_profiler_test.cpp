@@ -144,6 +144,8 @@ public:
 struct ProfilerTest : ::testing::Test {
     void SetUp() override
     {
+        // The viewer keeps its limits in the profile: each test starts on a profile of its own.
+        SetProfileFolder(MakeTempDir("profiler"));
         g_globalData.Display().SetPrecision(4);
         Pcs().Select(0);
         host.m_session.Measuring().SetWorkingPlane('2');
@@ -153,6 +155,7 @@ struct ProfilerTest : ::testing::Test {
     {
         delete host.m_slot;
         host.m_slot = nullptr;
+        SetProfileFolder("");
     }
     FeatureStore store;
     FakeProgramDocument document{store};
@@ -259,10 +262,11 @@ TEST_F(ProfilerTest, ALimitThatIsNoNumberIsRefusedAndTheLimitsStay)
         const char* name;
         UINT edit;
         const char* text;
+        const char* field;
     };
-    const Case cases[] = {{"a letter as upper limit", CFeatureProfiler::kUpperEdit, "B"},
-                          {"a number with letters after it", CFeatureProfiler::kUpperEdit, "0.5x"},
-                          {"letters as lower limit", CFeatureProfiler::kLowerEdit, "low"}};
+    const Case cases[] = {{"a letter as upper limit", CFeatureProfiler::kUpperEdit, "B", "Upper Limit"},
+                          {"a number with letters after it", CFeatureProfiler::kUpperEdit, "0.5x", "Upper Limit"},
+                          {"letters as lower limit", CFeatureProfiler::kLowerEdit, "low", "Lower Limit"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         viewer.SetDlgItemText(CFeatureProfiler::kUpperEdit, "0.005");
@@ -273,8 +277,54 @@ TEST_F(ProfilerTest, ALimitThatIsNoNumberIsRefusedAndTheLimitsStay)
         EXPECT_DOUBLE_EQ(viewer.m_lowerLimit, -0.005);
         viewer.OnOK();
         ASSERT_EQ(script.MessageBoxes().size(), before + 1);
-        EXPECT_EQ(script.LastMessage(), "Please enter a number.");
+        EXPECT_EQ(script.LastMessage(), std::string(c.field) + ": please enter a number.");
         EXPECT_EQ(viewer.GetDlgItemText(c.edit), c.text) << "the text stays to be mended";
+    }
+}
+
+TEST_F(ProfilerTest, ReturnInALimitFieldTakesTheTypedValueOrNamesTheFieldItRefuses)
+{
+    // Return put the old 0.00100 back, and a refusal did not say which field it meant.
+    CScriptedDriver script;
+    CFeatureProfiler viewer(host, host.Session(), document, window, status, run, plane, nullptr);
+    ASSERT_TRUE(viewer.CreateWindowed(nullptr));
+    viewer.ShowWindow(SW_SHOW);
+    CDialogScript d(viewer);
+    d.Pump();
+
+    d.Type(CFeatureProfiler::kUpperEdit, "0.002");
+    d.PressKey(VK_RETURN, CFeatureProfiler::kUpperEdit);
+    EXPECT_TRUE(viewer.GetSafeHwnd()) << "Return keeps the live plot open";
+    EXPECT_EQ(d.Text(CFeatureProfiler::kUpperEdit), "0.00200");
+    EXPECT_EQ(d.Text(CFeatureProfiler::kLowerEdit), "-0.00200");
+    EXPECT_DOUBLE_EQ(viewer.m_upperLimit, 0.002);
+    EXPECT_DOUBLE_EQ(viewer.m_lowerLimit, -0.002);
+
+    d.Type(CFeatureProfiler::kLowerEdit, "-0.0015");
+    d.PressKey(VK_RETURN, CFeatureProfiler::kLowerEdit);
+    EXPECT_EQ(d.Text(CFeatureProfiler::kLowerEdit), "-0.00150");
+    EXPECT_DOUBLE_EQ(viewer.m_upperLimit, 0.002);
+    EXPECT_DOUBLE_EQ(viewer.m_lowerLimit, -0.0015);
+    EXPECT_TRUE(script.MessageBoxes().empty()) << script.LastMessage();
+
+    struct Case {
+        const char* name;
+        UINT edit;
+        const char* field;
+    };
+    // The lower first: a typed upper limit sets the lower one as well.
+    const Case cases[] = {{"lower", CFeatureProfiler::kLowerEdit, "Lower Limit"},
+                          {"upper", CFeatureProfiler::kUpperEdit, "Upper Limit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.Type(c.edit, "1,5");
+        d.PressKey(VK_RETURN, c.edit);
+        ASSERT_FALSE(script.MessageBoxes().empty());
+        EXPECT_NE(script.LastMessage().find(c.field), std::string::npos) << script.LastMessage();
+        EXPECT_EQ(d.Text(c.edit), "1,5") << "the text stays to be mended";
+        EXPECT_DOUBLE_EQ(viewer.m_upperLimit, 0.002);
+        EXPECT_DOUBLE_EQ(viewer.m_lowerLimit, -0.0015);
+        d.Type(c.edit, c.edit == CFeatureProfiler::kUpperEdit ? "0.002" : "-0.0015");
     }
 }
 

@@ -97,8 +97,8 @@ TEST_F(AsciiImportMainWindowTest, AFileBeyondTheImportLimitIsRefusedNamingIt)
         EXPECT_EQ(Polylines() - before, c.refused ? 0 : 3);
         ASSERT_EQ(m_script.MessageBoxes().size(), shown + (c.refused ? 1 : 0));
         if (c.refused) {
-            EXPECT_EQ(m_script.LastMessage(), "This is not a properly formatted Vector Point data file.\n\n" + path +
-                                                  "\nThe file is larger than 8 MB.");
+            EXPECT_EQ(m_script.LastMessage(), "The file is too large to import:\n\n" + path +
+                                                  "\n\nIt holds 8388609 bytes; a file to import may hold up to 8 MB.");
         }
     }
 }

@@ -15,7 +15,9 @@
 #include "platform/local_path.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
+#include "platform/ui/pdf_dc.h"
 #include "platform/ui/scripted_driver.h"
+#include "results/report/report_commands.h"
 #include "shell/cmm_interface.h"
 #include "shell/device_clock.h"
 #include "shell/kalvex_app.h"
@@ -29,6 +31,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -105,6 +108,57 @@ TEST_F(FirstStartTest, TheSimulatorComesWithItsPendantAndAPartUnlessTheProfileSa
     }
 }
 
+TEST_F(FirstStartTest, AProfileSavedAsUtf16IsKeptAsideAndTheOperatorToldBeforeTheStartAsNew)
+{
+    const std::string folder = testsupport::MakeTempDir("first-start-utf16") + "/profile";
+    std::filesystem::create_directories(folder);
+    SetProfileFolder(folder);
+    // What an editor's "Unicode" save makes of a working profile.
+    const std::string text = "[SYSTEM SETTINGS]\r\nInterface=16\r\nDefault Inspection Dir=/srv/parts/\r\n"
+                             "[Simulator]\r\nStart Homed=1\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : text) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const std::string path = folder + "/Kalvex.ini";
+    std::ofstream(path, std::ios::binary) << utf16;
+
+    CScriptedDriver script;
+    script.AnswerMessageBox(IDOK);  // the notice
+    script.AnswerMessageBox(IDYES); // the interface question of a start as new
+    script.OnDialog(CCmmInterface::kTemplate, [](CDialogScript& d) {
+        d.Click(CmmInterfaceButton(kSimulatorInterface));
+        d.Click(IDOK);
+    });
+    script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(theApp.InitInstance());
+    ASSERT_GE(script.MessageBoxes().size(), 2u);
+    const std::string& notice = script.MessageBoxes()[0].text;
+    EXPECT_NE(notice.find(path), std::string::npos) << notice;
+    EXPECT_NE(notice.find("UTF-16"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("default settings"), std::string::npos) << notice;
+
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().extension() == ".bad")
+            aside.push_back(e.path().string());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(notice.find(aside[0]), std::string::npos) << notice;
+    std::ifstream keptFile(aside[0], std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(keptFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, utf16) << "the operator's file is kept byte for byte";
+
+    // The profile now written is plain text, with no UTF-16 bytes before what was chosen.
+    std::ifstream nowFile(path, std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(nowFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(now.find('\0'), std::string::npos);
+    ResetProfileCache();
+    EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "Interface", 99), kSimulatorInterface);
+    for (const std::string& e : script.Errors())
+        ADD_FAILURE() << e;
+}
+
 TEST_F(FirstStartTest, NoToTheInterfaceQuestionStartsNothingAndWritesNothing)
 {
     SetProfileFolder(testsupport::MakeTempDir("first-start") + "/profile");
@@ -135,11 +189,13 @@ TEST_F(FirstStartTest, AStartTakesTheLeftoversOfACrashFromEveryFolderTheProgramW
         {"inspections", root + "/inspections", true},
         {"SPC files and real-time records", root + "/spc", true},
         {"statistics databases", root + "/varnoq", true},
+        {"reports", root + "/reports", true},
     };
     const std::pair<const char*, std::string> settings[] = {{"Default Library Dir", root + "/library"},
                                                             {"Default Inspection Dir", root + "/inspections"},
                                                             {"Default SPC Dir", root + "/spc"},
-                                                            {"Default Varnoq Dir", root + "/varnoq"}};
+                                                            {"Default Varnoq Dir", root + "/varnoq"},
+                                                            {"Report Dir", root + "/reports"}};
     for (const auto& [key, value] : settings)
         ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", key, value.c_str()));
     folders[0].path = GetProfileFolder();
@@ -201,6 +257,55 @@ TEST_F(FirstStartTest, AStartTakesTheLeftoversOfACrashFromEveryFolderTheProgramW
         for (const char* name : usersOwn)
             EXPECT_TRUE(std::filesystem::exists(folder.path + "/" + name)) << name;
     }
+}
+
+TEST_F(FirstStartTest, AStartTakesWhatAnInterruptedReportPdfLeftInTheReportFolder)
+{
+    const std::string root = testsupport::MakeTempDir("start-clean-report");
+    SetProfileFolder(root + "/profile");
+    const std::string reports = root + "/reports";
+    std::filesystem::create_directories(reports);
+    ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Report Dir", reports));
+    ASSERT_EQ(ReportCommands::ReportFolder(), reports);
+    // Two reports cut short while their pages were written, as a crash leaves them: two
+    // hours ago and a minute ago; the folder may be shared, so only the old one goes.
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    struct Interrupted {
+        const char* name;
+        std::int64_t writtenAt;
+        bool taken;
+    };
+    const Interrupted interrupted[] = {{"two hours ago", now - 7200, true}, {"a minute ago", now - 60, false}};
+    std::vector<std::unique_ptr<CPdfDC>> pdfs;
+    std::vector<std::string> leftovers;
+    for (const Interrupted& i : interrupted) {
+        const std::string target = reports + "/PART-" + std::to_string(i.writtenAt) + ".pdf";
+        pdfs.push_back(std::make_unique<CPdfDC>());
+        ASSERT_TRUE(pdfs.back()->StartDoc(target)) << pdfs.back()->GetError();
+        pdfs.back()->TextOut(100, 100, "Feature 1");
+        std::vector<std::string> pending;
+        for (const auto& e : std::filesystem::directory_iterator(reports))
+            if (e.path().string().rfind(target + ".", 0) == 0)
+                pending.push_back(e.path().string());
+        ASSERT_EQ(pending.size(), 1u) << "the report is written beside its name first";
+        leftovers.push_back(pending.front());
+        const timespec times[2] = {{i.writtenAt, 0}, {i.writtenAt, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, leftovers.back().c_str(), times, 0), 0);
+    }
+    const std::string usersOwn = reports + "/PART.pdf.a1B2c3";
+    std::ofstream(usersOwn) << "the user's";
+    const timespec old[2] = {{now - 7200, 0}, {now - 7200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, usersOwn.c_str(), old, 0), 0);
+
+    CScriptedDriver script;
+    script.AnswerMessageBox(IDNO);
+    EXPECT_FALSE(theApp.InitInstance());
+    for (std::size_t n = 0; n < leftovers.size(); ++n) {
+        SCOPED_TRACE(interrupted[n].name);
+        EXPECT_EQ(std::filesystem::exists(leftovers[n]), !interrupted[n].taken);
+    }
+    EXPECT_TRUE(std::filesystem::exists(usersOwn));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/string_table.h"
 #include "platform/typed_profile.h"
 #include "platform/ui/message_box.h"
+#include "results/report/report_commands.h"
 #include "shell/cmm_interface.h"
 #include "shell/crash_recovery.h"
 #include "shell/mainframe.h"
@@ -58,7 +59,8 @@ BOOL CInspectionApp::InitInstance()
     // Only one copy runs now: what a crash left half-written in the program's own folders
     // (the profile, the stylus database, the CAD backup, the feature library) goes. The
     // folders of inspections, SPC files and statistics databases may be Varnoq's too: there
-    // only what nobody has written for an hour.
+    // only what nobody has written for an hour; the report folder may be set to one of
+    // them, or to a folder other computers write to, so it is taken as shared too.
     std::string data = ProgramDataFolder();
     data.pop_back();
     for (const std::string& folder : {GetProfileFolder(), data, data + "/cad", LibraryFolder()})
@@ -71,6 +73,11 @@ BOOL CInspectionApp::InitInstance()
     for (const auto& [key, byDefault] : shared)
         if (const std::string folder = ToLocalPath(::GetProfileString(kSystem, key, byDefault)); !folder.empty())
             (void)RemoveStaleTempFiles(folder, anHourAgo);
+    (void)RemoveStaleTempFiles(ReportCommands::ReportFolder(), anHourAgo);
+    // A profile that cannot be read was set aside when it was first read: say so before
+    // anything is asked, so that the operator knows why the program starts as new.
+    for (const std::string& notice : CheckProfile())
+        AfxMessageBox(notice, MB_OK | MB_ICONEXCLAMATION);
 
     int interfaceValue = GetProfileInt(kSystem, "Interface", kNotChosen);
     if (NeedsInterface(interfaceValue)) {
@@ -110,6 +117,9 @@ BOOL CInspectionApp::InitInstance()
     m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOWNORMAL);
     frame->m_files->UpdateTitle();
+    // The private profile files the devices read while the window was made.
+    for (const std::string& notice : TakeProfileNotices())
+        AfxMessageBox(notice, MB_OK | MB_ICONEXCLAMATION);
     // Asked before the new program's report header can write the recovery copy.
     const ERecoveryChoice recovery = OfferRecovery(MarkRunningAndCheckUncleanEnd(), frame->m_files->GetRecoveryPath());
     frame->PostMessage(WM_COMMAND, cmd::kStartSession);

@@ -14,6 +14,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/main_object.h"
+#include "model/option_bits.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
@@ -145,4 +146,57 @@ TEST_F(MeasureMainWindowTest, TheDigitizedCloudEndedWithF5StartsTheCountAgain)
     EXPECT_EQ(frame->m_store.Program()->m_featureList->GetCount(), before + 1) << "the cloud is stored";
     EXPECT_EQ(frame->m_machine->Session().Command(), cmd::kDigitizedSurfacePoints) << "the next cloud";
     EXPECT_EQ(frame->m_machine->HitsToGo(), 0);
+}
+
+// The Test key took a point of the face nearest the probe wherever it lay: with Auto
+// Sensing on, a -Z point typed from habit came out at Z 2 (the top face, above the ball)
+// while the probe stood at Z 1 in the through bore. A point is a touch from where the
+// probe stands; where it cannot touch the part, nothing is taken and the status line says why.
+TEST_F(MeasureMainWindowTest, TheTestKeyTakesAPointOnlyWhereTheProbeCanTouch)
+{
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    auto* machine = ReadyQuickHands("example:block_with_bore", kMeasureWindowTipRadius, Stylus_tp::kBall);
+    ASSERT_NE(machine, nullptr);
+    struct Case {
+        const char* name;
+        bool autoSensing;
+        char key;       ///< the point's digit key
+        bool touches;   ///< a point comes out, below the probe on the table
+    };
+    const Case cases[] = {{"sensed: down through the bore onto the table", true, '2', true},
+                          {"-Z: down through the bore onto the table", false, '2', true},
+                          {"+Z: up the open bore, nothing within reach", false, '8', false},
+                          {"+X: the bore's wall is a cylinder, not missed", false, '6', true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_optionFlags.SetBit(optionbit::kAutoDirection, c.autoSensing);
+        ASSERT_TRUE(machine->OperatorPlaceProbe(9.5, 12.0, 1.0)); // the bore's axis, half-way down
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        const std::size_t before = FeaturesOfKind(Kind::Point).size();
+        CScriptedDriver::TypeCharIn(*frame, c.key);
+        AfxPumpMessages();
+        ASSERT_EQ(frame->m_machine->Session().Command(), static_cast<int>(cmd::kMeasurePoint)) << frame->GetStatusText();
+        CScriptedDriver::PressKeyIn(*frame, '1', true);
+        ASSERT_TRUE(RunUntilIdle(*machine));
+        const std::vector<const ent_tp*> points = FeaturesOfKind(Kind::Point);
+        if (!c.touches) {
+            EXPECT_EQ(points.size(), before);
+            EXPECT_NE(frame->GetStatusText().find("touches nothing"), std::string::npos) << frame->GetStatusText();
+            CScriptedDriver::PressKeyIn(*frame, VK_ESCAPE);
+            AfxPumpMessages();
+            continue;
+        }
+        ASSERT_EQ(points.size(), before + 1) << frame->GetStatusText();
+        const double* at = points.back()->m_geometry.point.position;
+        if (c.key == '6') {
+            EXPECT_NEAR(at[0], 10.0, 1e-6) << "the wall at the probe's height";
+            EXPECT_NEAR(at[2], 1.0, 1e-6);
+        } else {
+            EXPECT_NEAR(at[2], 0.0, 1e-6) << "the table under the bore, not the top face at Z 2";
+            EXPECT_NEAR(at[0], 9.5, 1e-6);
+        }
+        CScriptedDriver::PressKeyIn(*frame, VK_ESCAPE);
+        AfxPumpMessages();
+    }
 }

@@ -83,4 +83,34 @@ TEST_F(PendantMainWindowTest, EscWithThePendantFocusedEndsTheMeasurementAndKeeps
     EXPECT_TRUE(m_script.Errors().empty());
 }
 
+
+TEST_F(PendantMainWindowTest, EscReachesTheMainWindowAfterThePendantIsClosed)
+{
+    // The pendant, put away with its close box while it had the keys, left no window with
+    // them: Esc did nothing until a click into the main window.
+    ASSERT_NE(StartProgramChoosingSimulator(), nullptr);
+    CSimulatedMachine* machine = ReadyQuickHands("example:block_with_bore", 0.0625, Stylus_tp::kBall);
+    ASSERT_NE(machine, nullptr);
+    m_frame->SetFocus();
+    AfxPumpMessages();
+    m_script.OnDialog(CNumberPad::IDD, [](CDialogScript& d) { d.Click(CNumberPad::kKeyIds[1]); });
+    ASSERT_TRUE(CScriptedDriver::PressKeyAtFocus('B'));
+    AfxPumpMessages();
+    ASSERT_NE(m_frame->m_machine->Session().Command(), 0) << m_frame->GetStatusText();
+
+    machine->ShowPendant(); // System > Interface Configuration: the pendant comes in front
+    CSimulatorPendant* pendant = machine->GetPendant();
+    ASSERT_NE(pendant, nullptr);
+    pendant->SetFocus();
+    AfxPumpMessages();
+    pendant->SendMessage(WM_CLOSE); // its close box
+    AfxPumpMessages();
+    ASSERT_FALSE(pendant->IsWindowVisible());
+
+    EXPECT_TRUE(CScriptedDriver::PressKeyAtFocus(VK_ESCAPE)) << "a window has the keys";
+    AfxPumpMessages();
+    EXPECT_EQ(m_frame->m_machine->Session().Command(), 0) << "Esc ended the measurement";
+    EXPECT_TRUE(m_script.Errors().empty());
+}
+
 } // namespace

@@ -5,7 +5,11 @@
 #include "machine/run/run_engine.h"
 #include "machine/run/run_test_host.h"
 #include "model/ent_tp.h"
+#include "model/global_data.h"
 #include "model/globals.h"
+#include "model/option_bits.h"
+#include "model/step_settings.h"
+#include "model/step_table.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
 #include "support/test_paths.h"
@@ -117,6 +121,77 @@ TEST_F(RecordedStepReplayTest, SettingAndTextStepsRecordTheirOwnStepAgainInTheRu
     EXPECT_EQ(host.m_recordedTexts, texts);
     EXPECT_EQ(GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", -1), 0) << "switched on, then off again";
     EXPECT_TRUE(script.MessageBoxes().empty()) << script.LastMessage();
+}
+
+// Whether the setting a step switches is on now, read where the program keeps it.
+bool SettingIsOn(StepSetting setting)
+{
+    switch (setting) {
+    case StepSetting::kNone: return false;
+    case StepSetting::kRotary: return Pcs().Rotary().m_active != 0;
+    case StepSetting::kTolerancing: return g_globalData.Display().TolerancingOn();
+    case StepSetting::kPolar: return g_formatFlags.IsBitSet(formatbit::kPolar);
+    case StepSetting::kMetric: return g_formatFlags.IsBitSet(formatbit::kMetric);
+    case StepSetting::kDms: return g_formatFlags.IsBitSet(formatbit::kDms);
+    case StepSetting::kBrief: return g_formatFlags.IsBitSet(formatbit::kModeChange);
+    case StepSetting::kBilateral: return g_formatFlags.IsBitSet(formatbit::kBilateral);
+    case StepSetting::kRfs: return g_formatFlags.IsBitSet(formatbit::kRfs);
+    case StepSetting::kMmc: return g_formatFlags.IsBitSet(formatbit::kMmc);
+    case StepSetting::kLmc: return g_formatFlags.IsBitSet(formatbit::kLmc);
+    case StepSetting::kAutoCycle: return GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0) == 1;
+    }
+    return false;
+}
+
+TEST_F(RecordedStepReplayTest, EveryStepThatSwitchesASettingPutsItInForceInTheRunAndUndoGivesItBack)
+{
+    int rows = 0;
+    for (const StepInfo& row : StepTable()) {
+        if (row.setting == StepSetting::kNone || row.area != StepArea::kRun)
+            continue;
+        SCOPED_TRACE(row.text);
+        ++rows;
+        // A run of its own: the program is the header, the step and a plane.
+        ScriptedRunHost host;
+        testsupport::FakeMeasuringSession session;
+        RunEngine engine{host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
+                         host.m_dialogs};
+        // The other state first: the opposite switch, or for a tolerance format another one.
+        if (ChoosesToleranceFormat(row)) {
+            const StepId other = row.setting == StepSetting::kRfs ? StepId::kMmc : StepId::kRfs;
+            ASSERT_TRUE(ApplyStepSetting(*FindStep(ToInt(other)), true, host.m_document, host.m_window));
+        } else {
+            ASSERT_TRUE(ApplyStepSetting(row, !row.settingOn, host.m_document, host.m_window));
+        }
+        ASSERT_NE(SettingIsOn(row.setting), row.settingOn);
+        host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
+        host.m_store.AddFeature(runtest::ProgramStep(ToInt(row.id), 1, row.text));
+        host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 2, 4));
+        // What is in force when the run records the step (the next feature takes its own word).
+        std::vector<bool> inForce;
+        auto makeStep = host.m_document.m_makeStep;
+        host.m_document.m_makeStep = [&](int code, double value, const std::string& text) {
+            inForce.push_back(SettingIsOn(row.setting));
+            return makeStep(code, value, text);
+        };
+
+        engine.OnRunPartProgram();
+        for (int i = 0; i < 40 && session.started.empty(); ++i)
+            if (host.Deliver(engine) == 0)
+                break;
+        host.m_document.m_makeStep = makeStep;
+        ASSERT_EQ(session.started.size(), 1u) << "the run reached the plane after the step";
+        EXPECT_EQ(host.m_recorded, std::vector<int>{RecordingCode(row.id)});
+        EXPECT_EQ(inForce, std::vector<bool>{row.settingOn});
+        engine.AbortRun();
+
+        if (row.undo == StepUndo::kSwitchBack) {
+            ASSERT_TRUE(ApplyStepSetting(row, !row.settingOn, host.m_document, host.m_window));
+            EXPECT_NE(SettingIsOn(row.setting), row.settingOn) << "undo switches it back";
+        }
+    }
+    EXPECT_GE(rows, 14);
+    (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
 }
 
 } // namespace

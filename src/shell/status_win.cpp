@@ -37,6 +37,7 @@ void CreateArial(CFont& font, int height, int escapement)
 BEGIN_MESSAGE_MAP(CStatusWin, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 std::string FormatPositional(const std::string& pattern, std::initializer_list<std::string> texts)
@@ -163,6 +164,15 @@ std::string CStatusWin::BuildStatusSummary() const
                                               stylus, (format & Bitflags::kOffline) ? LoadString(919) : std::string()});
 }
 
+LRESULT CStatusWin::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    // The summary reads the mode switches, the stylus and the coordinate system, which many
+    // commands change: the idle pass after each of them repaints it when it no longer holds.
+    if (GetSafeHwnd() && IsWindowVisible() && BuildStatusSummary() != m_shownSummary)
+        Invalidate(FALSE);
+    return 0;
+}
+
 BOOL CStatusWin::OnEraseBkgnd(CDC*)
 {
     return TRUE;
@@ -181,6 +191,7 @@ void CStatusWin::OnPaint()
 
     CFont* oldFont = dc.SelectObject(&m_summaryFont);
     const std::string summary = BuildStatusSummary();
+    m_shownSummary = summary;
     const int summaryTop = h - 10 - dc.GetTextExtent(summary).cy;
     dc.TextOut(10, summaryTop, summary);
 

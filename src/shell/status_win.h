@@ -49,6 +49,9 @@ public:
     /// smaller one when it does not fit; cut short with an ellipsis as a last resort.
     void PaintStatusText(CDC& dc, const CRect& room);
     BOOL OnEraseBkgnd(CDC* dc);
+    /// The summary as last painted: what the operator sees.
+    [[nodiscard]] const std::string& GetShownSummary() const { return m_shownSummary; }
+    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
 
 private:
     void PaintSetupPanel(CDC& dc, int width);
@@ -56,6 +59,7 @@ private:
     std::string m_promptText;
     std::string m_lastStatusText;
     std::string m_counterText;
+    std::string m_shownSummary;
     int m_counter = -1;
     CRAxis* m_dial = nullptr;
     CFont m_captionFont;

@@ -57,7 +57,7 @@ struct StatisticsUpdateResult {
 [[nodiscard]] std::string StatisticsUpdateMessage(const std::string& path, const StatisticsUpdateResult& result);
 
 /// How long the end of a run waits for a statistics database that another program holds.
-inline constexpr std::chrono::seconds kStatisticsDatabaseWait{10};
+inline constexpr std::chrono::seconds kStatisticsDatabaseWait = kFolderLockWaitLimit;
 
 /// The side file beside the database at path: runs whose values could not be stored
 /// because another program held the database, as a database of copies of the headers

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -75,15 +76,87 @@ bool SameFile(const CVarnoqDb::DiskState& disk, const FileIdentity& now)
 
 FolderLockWait BoundedFolderLockWait(std::chrono::milliseconds limit, std::chrono::milliseconds pause)
 {
-    return [limit, pause, until = std::optional<std::chrono::steady_clock::time_point>()](int) mutable {
+    return [limit, pause, until = std::optional<std::chrono::steady_clock::time_point>()](int tries) mutable {
         const auto now = std::chrono::steady_clock::now();
-        if (!until)
+        if (!until || tries <= 1)
             until = now + limit;
         if (now >= *until)
             return false;
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, *until - now));
         return true;
     };
+}
+
+std::vector<int> LockHolders(std::string_view procLocks, unsigned major, unsigned minor, std::uint64_t inode)
+{
+    // "1: FLOCK  ADVISORY  WRITE 4711 08:02:131090 0 EOF"; a waiter reads "1: -> FLOCK ...".
+    std::vector<int> holders;
+    const std::string wanted = Format("%02x:%02x:%llu", major, minor, static_cast<unsigned long long>(inode));
+    while (!procLocks.empty()) {
+        const std::size_t end = procLocks.find('\n');
+        const std::string_view line = procLocks.substr(0, end);
+        procLocks.remove_prefix(end == std::string_view::npos ? procLocks.size() : end + 1);
+        std::vector<std::string_view> words;
+        for (std::size_t at = 0; at < line.size();) {
+            const std::size_t start = line.find_first_not_of(' ', at);
+            if (start == std::string_view::npos)
+                break;
+            const std::size_t stop = std::min(line.find(' ', start), line.size());
+            words.push_back(line.substr(start, stop - start));
+            at = stop;
+        }
+        // number, kind, mode, access, pid, device:inode, start, end
+        if (words.size() < 6 || words[1] == "->" || words[5] != wanted)
+            continue;
+        int pid = 0;
+        for (const char c : words[4]) {
+            if (c < '0' || c > '9' || pid > 99999999) {
+                pid = 0;
+                break;
+            }
+            pid = pid * 10 + (c - '0');
+        }
+        if (pid > 0 && std::find(holders.begin(), holders.end(), pid) == holders.end())
+            holders.push_back(pid);
+    }
+    return holders;
+}
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string ReadSmallFile(const std::string& path)
+{
+    try {
+        const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytesUpTo(path, 1u << 22);
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    } catch (const CException&) {
+        return {};
+    }
+}
+
+} // namespace
+
+std::string FolderLockHolderText(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(FolderOf(path).c_str(), &st) != 0)
+        return "another program";
+    std::string text;
+    for (const int pid : LockHolders(ReadSmallFile("/proc/locks"), major(st.st_dev), minor(st.st_dev), st.st_ino)) {
+        if (pid == ::getpid())
+            continue; // this program's own waiting lock
+        std::string name = ReadSmallFile(Format("/proc/%d/comm", pid));
+        while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
+            name.pop_back();
+        text += (text.empty() ? "" : " and ") + Format("process %d", pid) + (name.empty() ? "" : " (" + name + ")");
+    }
+    return text.empty() ? "another program" : text;
 }
 
 VarnoqFolderLock::VarnoqFolderLock(const std::string& path, bool exclusive, const FolderLockWait& wait)
@@ -326,6 +399,13 @@ void DeleteAll(CObList& list)
 VarnoqResult CVarnoqDb::Load(const std::string& path)
 {
     const VarnoqFolderLock lock(path, false, m_lockWait);
+    if (lock.TimedOut() && m_pastLockWait == PastLockWait::kRefuse) {
+        VarnoqResult held(Format("The statistics database %s is held by %s, which kept its folder locked for the "
+                                 "whole wait, so it was not opened.",
+                                 path.c_str(), FolderLockHolderText(path).c_str()));
+        held.held = true;
+        return held;
+    }
     const FileIdentity identity = IdentityOf(path);
     CObList read;
     std::string error;
@@ -622,9 +702,9 @@ VarnoqResult CVarnoqDb::Save(const std::string& path)
         return {"The statistics database has no file name yet."};
     const VarnoqFolderLock lock(path, true, m_lockWait);
     if (lock.TimedOut()) {
-        VarnoqResult held(Format("The statistics database %s is held by another program, which kept its folder "
-                                 "locked for the whole wait, so it was not saved.",
-                                 path.c_str()));
+        VarnoqResult held(Format("The statistics database %s is held by %s, which kept its folder locked for the "
+                                 "whole wait, so it was not saved.",
+                                 path.c_str(), FolderLockHolderText(path).c_str()));
         held.held = true;
         return held;
     }

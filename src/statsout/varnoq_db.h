@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,9 +36,26 @@ struct VarnoqResult {
 /// try with the number of tries so far, it pauses and returns true to try again, or
 /// returns false to give up. An empty wait blocks until the lock is free.
 using FolderLockWait = std::function<bool(int tries)>;
-/// Tries every `pause` for up to `limit` of the steady clock.
+/// Tries every `pause` for up to `limit` of the steady clock, counted afresh from the first
+/// refused try of each lock, so one wait serves any number of locks.
 [[nodiscard]] FolderLockWait BoundedFolderLockWait(std::chrono::milliseconds limit,
                                                    std::chrono::milliseconds pause = std::chrono::milliseconds(100));
+/// How long both programs wait for a statistics database's folder before they give up.
+inline constexpr std::chrono::seconds kFolderLockWaitLimit{10};
+
+/// What a Load does when the folder stays held past the wait.
+enum class PastLockWait {
+    kReadUnlocked, ///< reads anyway: a save replaces the file whole
+    kRefuse,       ///< reads nothing and fails with `held` set
+};
+
+/// The processes holding a lock on the file of that device and inode, from the text of
+/// /proc/locks (its "FLOCK"/"POSIX" lines; waiters, marked "->", are left out).
+[[nodiscard]] std::vector<int> LockHolders(std::string_view procLocks, unsigned major, unsigned minor,
+                                           std::uint64_t inode);
+/// Who holds a lock on the folder of `path`, for a message: "process 4711 (kalvex)", the
+/// processes joined by " and "; "another program" when the system does not say.
+[[nodiscard]] std::string FolderLockHolderText(const std::string& path);
 
 
 /// One line per header of the list that holds a nominal, tolerance, limit or
@@ -90,9 +108,13 @@ public:
     /// interleave.
     [[nodiscard]] VarnoqResult Save(const std::string& path);
     /// How Load and Save wait for the folder lock (empty: without limit, the default).
-    /// Past the wait Load reads without the lock, since a save replaces the file whole,
-    /// and Save writes nothing and fails with `held` set.
-    void SetLockWait(FolderLockWait wait) { m_lockWait = std::move(wait); }
+    /// Past the wait Load does as `past` says, and Save writes nothing and fails with
+    /// `held` set; both errors name the database and who holds it.
+    void SetLockWait(FolderLockWait wait, PastLockWait past = PastLockWait::kReadUnlocked)
+    {
+        m_lockWait = std::move(wait);
+        m_pastLockWait = past;
+    }
     /// Load or Save; a failure is shown in a message box unless quiet. True on success.
     bool LoadOrSave(bool store, bool quiet, const std::string& path);
 
@@ -160,6 +182,7 @@ private:
     std::string m_path;
     DiskState m_disk;
     FolderLockWait m_lockWait;
+    PastLockWait m_pastLockWait = PastLockWait::kReadUnlocked;
 };
 
 /// Holds an exclusive (or shared) advisory lock on the folder of `path` while alive, so

@@ -982,3 +982,32 @@ TEST(VarnoqDbTest, ConcurrentLoadAddSaveCyclesLoseNothing)
     ASSERT_TRUE(check.Load(path).ok());
     EXPECT_EQ(check.GetHeaderCount(), 2 * kCycles);
 }
+
+TEST(LockHoldersTest, NamesTheHoldersOfThatFileOnly)
+{
+    const std::string locks = "1: FLOCK  ADVISORY  WRITE 4711 08:02:131090 0 EOF\n"
+                              "1: -> FLOCK  ADVISORY  WRITE 815 08:02:131090 0 EOF\n"
+                              "2: FLOCK  ADVISORY  READ 99 08:02:131091 0 EOF\n"
+                              "3: POSIX  ADVISORY  READ 12 fd:01:131090 0 EOF\n"
+                              "4: FLOCK  ADVISORY  READ 4712 08:02:131090 0 EOF\n"
+                              "5: FLOCK  ADVISORY  READ 4711 08:02:131090 0 EOF\n"
+                              "6: FLOCK  ADVISORY  WRITE x12 08:02:131090 0 EOF\n"
+                              "garbage\n";
+    struct Case {
+        const char* name;
+        unsigned major, minor;
+        std::uint64_t inode;
+        std::vector<int> holders;
+    };
+    const Case cases[] = {
+        {"holders once each, no waiter, no bad pid", 8, 2, 131090, {4711, 4712}},
+        {"another inode", 8, 2, 131091, {99}},
+        {"another device", 0xfd, 1, 131090, {12}},
+        {"nobody", 8, 3, 131090, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LockHolders(locks, c.major, c.minor, c.inode), c.holders);
+    }
+    EXPECT_TRUE(LockHolders("", 8, 2, 131090).empty());
+}

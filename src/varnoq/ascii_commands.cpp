@@ -93,13 +93,12 @@ void AsciiCommands::Import(bool subgroupMode)
     try {
         std::optional<std::vector<std::uint8_t>> read = ReadFileBytesUpTo(path, kMaxImportFileBytes);
         if (!read) {
-            AfxMessageBox(VarnoqString(210) + "\n\n" + path + "\n" + FileTooLargeText(kMaxImportFileBytes),
-                          MB_ICONEXCLAMATION);
+            AfxMessageBox(ImportTooLargeText(path, kMaxImportFileBytes), MB_ICONEXCLAMATION);
             return;
         }
         bytes = std::move(*read);
     } catch (const CException& e) {
-        AfxMessageBox(VarnoqString(210) + "\n" + e.what(), MB_ICONEXCLAMATION);
+        AfxMessageBox("The file could not be read:\n\n" + path + "\n" + e.what(), MB_ICONEXCLAMATION);
         return;
     }
     const ImportResult result =

@@ -44,6 +44,8 @@ AutoUpdateReport ExecuteAutoUpdate(CVarnoqDb& open, const std::string& name, boo
                 continue;
             }
             CVarnoqDb linked;
+            // Past the wait the file is read as it stands: a save replaces it whole.
+            linked.SetLockWait(BoundedFolderLockWait(kFolderLockWaitLimit));
             const VarnoqResult loaded = linked.Load(link->m_path);
             if (!loaded.ok()) {
                 report.problems.push_back(loaded.error);

@@ -51,77 +51,6 @@ void DrawLevel(CDC& dc, const CRect& plot, double low, double high, const ChartL
     dc.SelectObject(old);
 }
 
-struct LevelLabel {
-    std::string text;
-    COLORREF color;
-    CRect box;
-};
-
-// Stacks the boxes of one column (sorted by their wished top) inside [top, bottom] so that
-// none overlaps the next: pushed down from the top, then back up from the bottom when the
-// column ran out of room.
-void StackColumn(std::vector<LevelLabel*>& column, int top, int bottom)
-{
-    std::sort(column.begin(), column.end(), [](const LevelLabel* a, const LevelLabel* b) { return a->box.top < b->box.top; });
-    auto moveTo = [](LevelLabel& label, int y) {
-        const int h = label.box.Height();
-        label.box.top = y;
-        label.box.bottom = y + h;
-    };
-    int next = top;
-    for (LevelLabel* label : column) {
-        moveTo(*label, std::max(label->box.top, next));
-        next = label->box.bottom + 1;
-    }
-    int limit = bottom;
-    for (auto it = column.rbegin(); it != column.rend(); ++it) {
-        if ((*it)->box.bottom <= limit)
-            break;
-        moveTo(**it, limit - (*it)->box.Height());
-        limit = (*it)->box.top - 1;
-    }
-}
-
-// The names and values of the level lines, each just above its line, inside the plot's
-// frame and clear of one another: limits that lie close together (or at the frame) would
-// otherwise write over each other and under the frame's line. The nominal's label sits at
-// the left so that it never covers the centre line's.
-std::vector<LevelLabel> LevelLabels(CDC& dc, const CRect& plot, double low, double high, const ChartState& s)
-{
-    const struct {
-        const ChartLine* line;
-        const char* name;
-        COLORREF color;
-    } levels[] = {{&s.nominal, "NOM", kNominal}, {&s.upperSpec, "USL", kSpec}, {&s.lowerSpec, "LSL", kSpec},
-                  {&s.centre, "CL", kCentre},    {&s.upperControl, "UCL", kControl}, {&s.lowerControl, "LCL", kControl}};
-    std::vector<LevelLabel> labels;
-    for (const auto& level : levels) {
-        const ChartLine& line = *level.line;
-        if (!line.shown || line.value < low || line.value > high)
-            continue;
-        const std::string text = std::string(level.name) + " " + Number(s, line.value);
-        const CSize extent = dc.GetTextExtent(text);
-        const int y = ValueToY(plot, low, high, line.value);
-        const int x = level.color == kNominal ? plot.left + 2 : plot.right - extent.cx - 2;
-        labels.push_back({text, level.color, CRect(x, y - extent.cy, x + extent.cx, y)});
-    }
-    std::vector<LevelLabel*> left, right;
-    for (LevelLabel& label : labels)
-        (label.color == kNominal ? left : right).push_back(&label);
-    // On a plot too narrow for both columns side by side they share one.
-    const bool apart = left.empty() || right.empty() ||
-                       left.front()->box.right < std::min_element(right.begin(), right.end(), [](auto* a, auto* b) {
-                                                   return a->box.left < b->box.left;
-                                               })[0]->box.left;
-    if (!apart) {
-        right.insert(right.end(), left.begin(), left.end());
-        left.clear();
-    }
-    for (std::vector<LevelLabel*>* column : {&left, &right})
-        StackColumn(*column, plot.top + 2, plot.bottom - 2);
-    return labels;
-}
-
 // The histogram's value scale along the bottom: its cells and every shown line (the
 // tolerance limits often lie beyond the measured values), with a small margin.
 bool HistogramScale(const ChartState& s, double& low, double& high)
@@ -146,9 +75,9 @@ int ValueToX(const CRect& plot, double low, double high, double v)
     return plot.left + static_cast<int>(std::lround((v - low) / (high - low) * plot.Width()));
 }
 
-// A value line of the histogram: upright at its value, its name at the top.
+// A value line of the histogram: upright at its value.
 void DrawUpright(CDC& dc, const CRect& plot, double low, double high, const ChartLine& line, COLORREF color, int style,
-                 int width, const char* name, const ChartState& s, int row)
+                 int width)
 {
     if (!line.shown || line.value < low || line.value > high)
         return;
@@ -158,13 +87,6 @@ void DrawUpright(CDC& dc, const CRect& plot, double low, double high, const Char
     dc.MoveTo(x, plot.top);
     dc.LineTo(x, plot.bottom);
     dc.SelectObject(old);
-    if (name) {
-        dc.SetTextColor(color);
-        const std::string text = std::string(name) + " " + Number(s, line.value);
-        const CSize extent = dc.GetTextExtent(text);
-        const int left = std::clamp(x - extent.cx / 2, plot.left, std::max(plot.left, plot.right - extent.cx));
-        dc.TextOut(left, plot.top + 2 + row * extent.cy, text);
-    }
 }
 } // namespace
 
@@ -358,13 +280,13 @@ void DrawLimitLines(CDC& dc, const ChartFrame& f, const ChartState& s)
         const CRect& plot = f.plot;
         const double xLow = f.xLow, xHigh = f.xHigh;
         for (const ChartLine& zone : s.zones)
-            DrawUpright(dc, plot, xLow, xHigh, zone, kZone, PS_DOT, 1, nullptr, s, 0);
-        DrawUpright(dc, plot, xLow, xHigh, s.nominal, kNominal, PS_DASHDOT, thin, "NOM", s, 2);
-        DrawUpright(dc, plot, xLow, xHigh, s.upperSpec, kSpec, PS_DASH, thin, "USL", s, 0);
-        DrawUpright(dc, plot, xLow, xHigh, s.lowerSpec, kSpec, PS_DASH, thin, "LSL", s, 0);
-        DrawUpright(dc, plot, xLow, xHigh, s.centre, kCentre, PS_SOLID, thin, "Mean", s, 3);
-        DrawUpright(dc, plot, xLow, xHigh, s.upperControl, kControl, PS_SOLID, thick, "UCL", s, 1);
-        DrawUpright(dc, plot, xLow, xHigh, s.lowerControl, kControl, PS_SOLID, thick, "LCL", s, 1);
+            DrawUpright(dc, plot, xLow, xHigh, zone, kZone, PS_DOT, 1);
+        DrawUpright(dc, plot, xLow, xHigh, s.nominal, kNominal, PS_DASHDOT, thin);
+        DrawUpright(dc, plot, xLow, xHigh, s.upperSpec, kSpec, PS_DASH, thin);
+        DrawUpright(dc, plot, xLow, xHigh, s.lowerSpec, kSpec, PS_DASH, thin);
+        DrawUpright(dc, plot, xLow, xHigh, s.centre, kCentre, PS_SOLID, thin);
+        DrawUpright(dc, plot, xLow, xHigh, s.upperControl, kControl, PS_SOLID, thick);
+        DrawUpright(dc, plot, xLow, xHigh, s.lowerControl, kControl, PS_SOLID, thick);
     } else if (!s.histogramMode) {
         const CRect& plot = f.plot;
         const double low = f.low, high = f.high;
@@ -376,10 +298,195 @@ void DrawLimitLines(CDC& dc, const ChartFrame& f, const ChartState& s)
         DrawLevel(dc, plot, low, high, s.centre, kCentre, PS_SOLID, thin);
         DrawLevel(dc, plot, low, high, s.upperControl, kControl, PS_SOLID, thick);
         DrawLevel(dc, plot, low, high, s.lowerControl, kControl, PS_SOLID, thick);
-        for (const LevelLabel& label : LevelLabels(dc, plot, low, high, s)) {
-            dc.SetTextColor(label.color);
-            dc.TextOut(label.box.left, label.box.top, label.text);
+    }
+}
+
+/// The lines that carry a name, most important first: they take the best places.
+struct NamedLine {
+    const ChartLine* line;
+    const char* name;
+    COLORREF color;
+    bool thick;
+};
+
+std::vector<NamedLine> NamedLines(const ChartState& s)
+{
+    return {{&s.upperControl, "UCL", kControl, true}, {&s.lowerControl, "LCL", kControl, true},
+            {&s.centre, s.histogramMode ? "Mean" : "CL", kCentre, false},
+            {&s.upperSpec, "USL", kSpec, false},      {&s.lowerSpec, "LSL", kSpec, false},
+            {&s.nominal, "NOM", kNominal, false}};
+}
+
+/// The bars as DrawBars draws them.
+std::vector<CRect> BarBoxes(const ChartFrame& f, const ChartState& s)
+{
+    std::vector<CRect> bars;
+    if (!(s.histogramMode || s.barStyle == 1 || s.graphBars))
+        return bars;
+    const int base = ValueToY(f.plot, f.low, f.high, std::clamp(s.histogramMode ? 0.0 : f.low, f.low, f.high));
+    const int cell = f.byValue ? ValueToX(f.plot, f.xLow, f.xHigh, f.xLow + s.cellWidth) - f.plot.left : 0;
+    const int half = f.byValue ? std::max(1, cell / 2)
+                               : std::max(1, static_cast<int>(f.step * (s.histogramMode ? 0.5 : 0.3)));
+    for (const CPoint& p : f.positions)
+        bars.emplace_back(p.x - half, std::min(p.y, base), p.x + half, std::max(p.y, base) + 1);
+    return bars;
+}
+
+/// Whether the segment from a to b passes through the box (Liang and Barsky's clipping).
+bool SegmentCrosses(const CRect& box, CPoint a, CPoint b)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {static_cast<double>(a.x - box.left), static_cast<double>(box.right - a.x),
+                        static_cast<double>(a.y - box.top), static_cast<double>(box.bottom - a.y)};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
         }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+/// How much of `box` the lines, the bars and markers (soft), the data line and the labels
+/// placed so far cover, weighted by harm: 0 is a clear place.
+long Overlap(const CRect& box, const std::vector<CRect>& lines, const std::vector<CRect>& soft,
+             const std::vector<CPoint>& dataLine, const std::vector<ChartLimitLabel>& placed)
+{
+    long covered = 0;
+    auto add = [&](const CRect& other, long weight) {
+        CRect both;
+        if (both.IntersectRect(box, other))
+            covered += weight * (both.Width() + 1) * (both.Height() + 1);
+    };
+    // A label is written on its own white box, so bars, markers and the data line under it
+    // only hide a little of the picture; a line cut by it or two labels over each other
+    // read wrong.
+    for (std::size_t i = 1; i < dataLine.size(); ++i)
+        if (SegmentCrosses(box, dataLine[i - 1], dataLine[i]))
+            covered += static_cast<long>(box.Height()) * 4;
+    for (const CRect& o : soft)
+        add(o, 1);
+    for (const CRect& o : lines)
+        add(o, 64);
+    for (const ChartLimitLabel& l : placed)
+        add(l.box, 64);
+    return covered;
+}
+
+/// Names the lines: each label tries places ever further from its line (beside an upright
+/// line; above or below a level one, a few lines' heights at most) and takes the first
+/// clear one inside the plot, else the nearest that does least harm. The font in the DC is
+/// the labels'.
+std::vector<ChartLimitLabel> PlaceLimitLabels(CDC& dc, const ChartFrame& f, const ChartState& s)
+{
+    std::vector<ChartLimitLabel> placed;
+    if (s.histogramMode && !f.byValue)
+        return placed; // a histogram by count has no value lines
+    const CRect& plot = f.plot;
+    const int pad = Scaled(f.area, 3);
+    const CRect inside(plot.left + pad, plot.top + pad, plot.right - pad, plot.bottom - pad);
+    const double low = f.byValue ? f.xLow : f.low, high = f.byValue ? f.xHigh : f.high;
+    auto position = [&](double v) {
+        return f.byValue ? ValueToX(plot, low, high, v) : ValueToY(plot, low, high, v);
+    };
+    // Every drawn line is an obstacle, as wide as its pen and a little more.
+    std::vector<CRect> lines;
+    std::vector<CRect> soft = BarBoxes(f, s);
+    auto addLine = [&](const ChartLine& line, int width) {
+        if (!line.shown || line.value < low || line.value > high)
+            return;
+        const int at = position(line.value);
+        const int half = width / 2 + Scaled(f.area, 1);
+        lines.push_back(f.byValue ? CRect(at - half, plot.top, at + half + 1, plot.bottom)
+                                  : CRect(plot.left, at - half, plot.right, at + half + 1));
+    };
+    for (const NamedLine& n : NamedLines(s))
+        addLine(*n.line, n.thick ? f.thick : f.thin);
+    // The dotted zone lines are guides, as close as a sigma apart: a label may cut them.
+    const std::size_t named = lines.size();
+    for (const ChartLine& zone : s.zones)
+        addLine(zone, 1);
+    soft.insert(soft.end(), lines.begin() + static_cast<std::ptrdiff_t>(named), lines.end());
+    lines.resize(named);
+    // The values' markers and the line through them.
+    std::vector<CPoint> dataLine;
+    if (!s.histogramMode) {
+        const int r = Scaled(f.area, 5) + 1;
+        for (std::size_t i = 0; i < f.positions.size(); ++i) {
+            if (!std::isfinite(s.points[i].value))
+                continue;
+            const CPoint& at = f.positions[i];
+            soft.emplace_back(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
+            if (s.pointLines)
+                dataLine.push_back(at);
+        }
+    }
+
+    const int gap = Scaled(f.area, 2) + f.thick;
+    for (const NamedLine& n : NamedLines(s)) {
+        const ChartLine& line = *n.line;
+        if (!line.shown || line.value < low || line.value > high)
+            continue;
+        const std::string text = std::string(n.name) + " " + Number(s, line.value);
+        const CSize extent = dc.GetTextExtent(text);
+        const int at = position(line.value);
+        const int step = std::max(1, static_cast<int>(extent.cy) / 4);
+        std::vector<CRect> candidates;
+        if (f.byValue) {
+            // Beside the line, right then left, from the top down.
+            for (int top = inside.top; top + extent.cy <= inside.bottom; top += step)
+                for (const int left : {at + gap, at - gap - static_cast<int>(extent.cx)})
+                    candidates.emplace_back(left, top, left + extent.cx, top + extent.cy);
+        } else {
+            // Above the line, then below it, ever further; the nominal's at the left, so
+            // that it never covers the centre line's, the others at the right.
+            const bool leftColumn = n.color == kNominal;
+            const int leftX = inside.left, rightX = inside.right - static_cast<int>(extent.cx);
+            for (const int left : {leftColumn ? leftX : rightX, leftColumn ? rightX : leftX, (leftX + rightX) / 2}) {
+                // Near its line, or it would name another.
+                for (int d = 0; d <= 3 * extent.cy; d += step) {
+                    candidates.emplace_back(left, at - gap - d - extent.cy, left + extent.cx, at - gap - d);
+                    candidates.emplace_back(left, at + gap + d, left + extent.cx, at + gap + d + extent.cy);
+                }
+            }
+        }
+        std::optional<CRect> best;
+        long bestOverlap = 0;
+        for (const CRect& box : candidates) {
+            if (box.left < inside.left || box.right > inside.right || box.top < inside.top ||
+                box.bottom > inside.bottom)
+                continue;
+            const long overlap = Overlap(box, lines, soft, dataLine, placed);
+            if (!best || overlap < bestOverlap) {
+                best = box;
+                bestOverlap = overlap;
+                if (overlap == 0)
+                    break;
+            }
+        }
+        if (!best) // a plot smaller than the text: at the line, clipped by the frame
+            best = CRect(inside.left, inside.top, inside.left + extent.cx, inside.top + extent.cy);
+        placed.push_back({text, n.color, *best});
+    }
+    return placed;
+}
+
+void DrawLimitLabels(CDC& dc, const ChartFrame& f, const ChartState& s)
+{
+    for (const ChartLimitLabel& label : PlaceLimitLabels(dc, f, s)) {
+        dc.FillSolidRect(label.box, kBackground);
+        dc.SetTextColor(label.color);
+        dc.TextOut(label.box.left, label.box.top, label.text);
     }
 }
 
@@ -497,7 +604,37 @@ void DrawHighlight(CDC& dc, const ChartFrame& f, const ChartState& s, ChartTools
         }
 }
 
+/// Where everything goes in f.area.
+void Lay(ChartFrame& f, const ChartState& s)
+{
+    f.thin = s.heavyLines ? Scaled(f.area, 2) : 1;
+    f.thick = s.heavyLines ? Scaled(f.area, 3) : 2;
+    f.plot = ChartPlotArea(f.area);
+    ChartValueRange(s, f.low, f.high);
+    f.positions = ChartPointPositions(s, f.area);
+    f.step = static_cast<double>(f.plot.Width()) / std::max<std::size_t>(1, s.points.size());
+    f.byValue = HistogramScale(s, f.xLow, f.xHigh);
+}
+
+void CreateLabelFont(CFont& font, const CRect& area)
+{
+    font.CreateFont(Scaled(area, 12), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+}
+
 } // namespace
+
+std::vector<ChartLimitLabel> ChartLimitLabels(CDC& dc, const CRect& area, const ChartState& s)
+{
+    ChartFrame f;
+    f.area = area;
+    Lay(f, s);
+    CFont font;
+    CreateLabelFont(font, area);
+    CFont* old = dc.SelectObject(&font);
+    std::vector<ChartLimitLabel> labels = PlaceLimitLabels(dc, f, s);
+    dc.SelectObject(old);
+    return labels;
+}
 
 void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
 {
@@ -507,34 +644,29 @@ void PaintChart(CDC& dc, const CRect& area, const ChartState& s)
     dc.FillSolidRect(area, kBackground);
     dc.SetBkMode(TRANSPARENT);
     CFont font;
-    font.CreateFont(Scaled(area, 12), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    CreateLabelFont(font, area);
     CFont titleFont;
     titleFont.CreateFont(Scaled(area, 15), 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
     CFont* oldFont = dc.SelectObject(&titleFont);
 
     ChartFrame f;
     f.area = area;
-    f.thin = s.heavyLines ? Scaled(area, 2) : 1;
-    f.thick = s.heavyLines ? Scaled(area, 3) : 2;
 
     dc.SetTextColor(kFrame);
     CRect titleBox(area.left, area.top + 2, area.right, area.top + Scaled(area, 24));
     dc.DrawText(s.title, &titleBox, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     dc.SelectObject(&font);
 
-    f.plot = ChartPlotArea(area);
-    ChartValueRange(s, f.low, f.high);
+    Lay(f, s);
     ChartTools tools(f.thin, f.thick);
 
     CPen* oldPen = dc.SelectObject(&tools.framePen);
     DrawValueAxis(dc, f, s);
 
-    f.positions = ChartPointPositions(s, area);
-    f.step = static_cast<double>(f.plot.Width()) / std::max<std::size_t>(1, s.points.size());
-    f.byValue = HistogramScale(s, f.xLow, f.xHigh);
     if (s.histogramMode || s.barStyle == 1 || s.graphBars)
         DrawBars(dc, f, s, tools);
     DrawLimitLines(dc, f, s);
+    DrawLimitLabels(dc, f, s);
     if (s.dailyMode)
         DrawMovingLine(dc, f, s, tools);
     if (!s.histogramMode)

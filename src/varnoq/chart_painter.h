@@ -22,3 +22,15 @@ void ChartValueRange(const ChartState& state, double& low, double& high);
 /// A plotted value beyond a shown control line (not on histograms or moving charts).
 [[nodiscard]] bool IsOutOfControl(const ChartState& state, double value);
 void PaintChart(CDC& dc, const CRect& area, const ChartState& state);
+
+/// A line's name and value as PaintChart writes it, in the device's units.
+struct ChartLimitLabel {
+    std::string text;
+    COLORREF color = 0;
+    CRect box;
+};
+/// Where PaintChart writes the names of the shown limit, centre and nominal lines, each on
+/// a white box: beside their lines, clear of every line, of the bars, of the values and of
+/// one another, inside the plot. Where no clear place is near its line a label covers bars
+/// or values rather than a line or another label.
+[[nodiscard]] std::vector<ChartLimitLabel> ChartLimitLabels(CDC& dc, const CRect& area, const ChartState& state);

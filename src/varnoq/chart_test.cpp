@@ -5,12 +5,17 @@
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/recording_dc.h"
 #include "platform/ui/scripted_driver.h"
+#include "platform/text.h"
+#include "statsout/varnoq_object.h"
+#include "varnoq/chart_page.h"
 #include "varnoq/chart_painter.h"
+#include "varnoq/chart_view.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -328,6 +333,156 @@ TEST(CChartTest, LimitLabelsStayInsideTheFrameAndApart)
                 CRect both;
                 EXPECT_FALSE(both.IntersectRect(box, labels[j].rect))
                     << labels[i].text << " overlaps " << labels[j].text;
+            }
+        }
+    }
+}
+
+namespace {
+bool IsBarPixel(COLORREF c)
+{
+    return c == RGB(120, 160, 230) || c == RGB(0, 0, 160);
+}
+
+// A row across the whole box, or a column down it, all of one colour that is not the
+// background: a line runs through the label. Glyphs never fill a whole row or column.
+std::string LineThrough(const CBitmap& bitmap, const CRect& box)
+{
+    const COLORREF white = RGB(255, 255, 255);
+    for (int y = box.top; y < box.bottom; ++y) {
+        const COLORREF first = bitmap.GetPixel(box.left, y);
+        bool same = first != white;
+        for (int x = box.left; same && x < box.right; ++x)
+            same = bitmap.GetPixel(x, y) == first;
+        if (same)
+            return Format("row %d", y);
+    }
+    for (int x = box.left; x < box.right; ++x) {
+        const COLORREF first = bitmap.GetPixel(x, box.top);
+        bool same = first != white;
+        for (int y = box.top; same && y < box.bottom; ++y)
+            same = bitmap.GetPixel(x, y) == first;
+        if (same)
+            return Format("column %d", x);
+    }
+    return {};
+}
+
+// The rows of the named level lines (or the columns of the upright ones): where the plot's
+// two opposite edges, just inside the frame, show one line colour. Labels never reach the edges.
+std::vector<int> LinesAcross(const CBitmap& bitmap, const CRect& plot, bool upright)
+{
+    std::vector<int> found;
+    const int from = upright ? plot.left + 2 : plot.top + 2, to = upright ? plot.right - 2 : plot.bottom - 2;
+    // A dashed line may have a gap at the very edge: a few pixels along it are looked at.
+    constexpr int kAlong = 4; // the longest gap of a dashed thin pen is 2; labels keep 5 away
+    for (int at = from; at < to; ++at) {
+        bool line = false;
+        for (int i = 1; i <= kAlong && !line; ++i) {
+            const COLORREF a = upright ? bitmap.GetPixel(at, plot.top + i) : bitmap.GetPixel(plot.left + i, at);
+            // The dotted zone lines are only guides: a label's box may cut them.
+            if (a == RGB(255, 255, 255) || a == RGB(0, 0, 0) || a == RGB(170, 170, 170) || IsBarPixel(a))
+                continue;
+            for (int j = 2; j <= kAlong + 1 && !line; ++j)
+                line = (upright ? bitmap.GetPixel(at, plot.bottom - j) : bitmap.GetPixel(plot.right - j, at)) == a;
+        }
+        if (line)
+            found.push_back(at);
+    }
+    return found;
+}
+} // namespace
+
+// The printed pages' pictures, at 200 dots an inch and in the page's proportions: every
+// line's name lies inside the plot, clear of every line, of the bars and of the others.
+TEST(CChartTest, PrintedLimitLabelsStayClearOfLinesAndBars)
+{
+    constexpr int k = 2; // device units a hundredth of an inch
+    const PageLayout p = ComputePageLayout(850, 1100, PageMargins{});
+    const int top = p.chartTop, bottom = p.chartBottom;
+    const int yH = top + 2 * ((bottom - top) / 3);
+    const int width = (p.chartRight - p.chartLeft) * k;
+    const int upperHeight = std::abs(yH - p.G - top) * k;
+    const int lowerHeight = std::abs(bottom - (yH + p.G)) * k;
+    // 60 values of a bore around 10.000 with a tolerance of 0.05, in subgroups of 5,
+    // from a fixed seed.
+    std::vector<double> values;
+    unsigned seed = 11;
+    for (int i = 0; i < 60; ++i) {
+        double sum = 0;
+        for (int j = 0; j < 6; ++j) {
+            seed = seed * 1103515245u + 12345u;
+            sum += static_cast<double>((seed >> 16) & 0x7fff) / 32767.0;
+        }
+        values.push_back(10.0 + (sum - 3.0) * 0.008);
+    }
+    struct Case {
+        const char* name;
+        UINT chart;
+        int height;
+        std::size_t labels;
+    };
+    const Case cases[] = {
+        {"X-bar chart of the X-bar and range page", chart_id::kXBar, upperHeight, 4},
+        {"range chart under it", chart_id::kRange, lowerHeight, 2},
+        {"histogram page", chart_id::kHistogram, upperHeight, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto header = std::make_unique<CVarnoqObject>();
+        header->m_name = "BORE 1";
+        header->m_nominal = 10.0;
+        header->m_plusTol = 0.05;
+        header->m_minusTol = -0.05;
+        header->m_subgroupSize = 5;
+        header->m_lookback = 0;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            header->AddMeasurement(values[i], "", 0, COleDateTime(2026, 3, 1, 8, static_cast<int>(i), 0), "", "", "",
+                                   "", "", static_cast<int>(i));
+        CChart chart;
+        ChartSettings settings;
+        settings.histogramCells = 9;
+        (void)DrawChart(c.chart, *header, chart, settings);
+        const CRect area(0, 0, width, c.height);
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(area.Width(), area.Height()));
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CBitmap* old = dc.SelectObject(&bitmap);
+        chart.SetHeavyLines(0);
+        PaintChart(dc, area, chart.State());
+        const std::vector<ChartLimitLabel> labels = ChartLimitLabels(dc, area, chart.State());
+        dc.SelectObject(old);
+        std::string names;
+        for (const ChartLimitLabel& label : labels)
+            names += label.text + "; ";
+        ASSERT_GE(labels.size(), c.labels) << names;
+        const CRect plot = ChartPlotArea(area);
+        const bool histogram = c.chart == chart_id::kHistogram;
+        const std::vector<int> lines = LinesAcross(bitmap, plot, histogram);
+        ASSERT_GE(lines.size(), c.labels) << "every named line is found on the picture";
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const CRect& box = labels[i].box;
+            SCOPED_TRACE(labels[i].text);
+            EXPECT_GT(box.top, plot.top);
+            EXPECT_LT(box.bottom, plot.bottom);
+            EXPECT_GT(box.left, plot.left);
+            EXPECT_LT(box.right, plot.right);
+            EXPECT_EQ(LineThrough(bitmap, box), "") << "a line runs through it";
+            for (const int at : lines) {
+                EXPECT_FALSE(histogram ? at >= box.left && at < box.right : at >= box.top && at < box.bottom)
+                    << "a line at " << at << " runs under it";
+            }
+            if (histogram) {
+                // A bar reaching into the box from below shows just under it.
+                int underBar = 0;
+                for (int x = box.left; x < box.right; ++x)
+                    underBar += IsBarPixel(bitmap.GetPixel(x, box.bottom)) ? 1 : 0;
+                EXPECT_EQ(underBar, 0) << "a bar lies under it";
+            }
+            for (std::size_t j = 0; j < i; ++j) {
+                CRect both;
+                EXPECT_FALSE(both.IntersectRect(box, labels[j].box)) << "over " << labels[j].text;
             }
         }
     }

@@ -258,7 +258,8 @@ void DrawHistogram(const CVarnoqObject& h, const Values& v, CChart& chart, const
     chart.SetCenterLine(c.mean, 1);
     chart.SetFirstCellCentre(c.bounds.front() + c.cellWidth / 2);
     chart.SetCellWidth(c.cellWidth);
-    chart.SetAxisMaximum(1.1 * c.largestCount, 1);
+    // Room above the tallest bar for the names of the lines beside it.
+    chart.SetAxisMaximum(1.4 * c.largestCount, 1);
     chart.SetAxisMinimum(0, 1);
     for (std::size_t i = 0; i < c.counts.size(); ++i)
         chart.AddPoint(static_cast<int>(i), static_cast<double>(i), c.counts[i]);

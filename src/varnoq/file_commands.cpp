@@ -5,7 +5,6 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "statsout/varnoq_data.h"
-#include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "statsout/varnoq_paths.h"
 #include "varnoq/append_options_dlg.h"
@@ -34,7 +33,58 @@ bool FileExists(const std::string& path)
 
 } // namespace
 
-FileCommands::FileCommands(VarnoqDocument& document, IVarnoqHost& host) : m_document(document), m_host(host) {}
+FileCommands::FileCommands(VarnoqDocument& document, IVarnoqHost& host)
+    : m_document(document), m_host(host), m_lockWait(BoundedFolderLockWait(kFolderLockWaitLimit))
+{
+}
+
+namespace {
+// The operator's choice when another program keeps the database's folder locked: the
+// window waits only a bounded time, then says who holds it.
+bool RetryHeld(const VarnoqResult& result, const std::string& prefix, const char* cancelled)
+{
+    const std::string text = prefix + result.error + "\n\nRetry waits for it again; Cancel " + cancelled;
+    return AfxMessageBox(text, MB_RETRYCANCEL | MB_ICONEXCLAMATION) == IDRETRY;
+}
+} // namespace
+
+std::unique_ptr<CVarnoqDb> FileCommands::LoadHolder(const std::string& path)
+{
+    for (;;) {
+        auto loaded = std::make_unique<CVarnoqDb>();
+        loaded->SetLockWait(m_lockWait, PastLockWait::kRefuse);
+        const VarnoqResult result = loaded->Load(path);
+        if (result.held) {
+            if (RetryHeld(result, {}, "leaves the open database as it is."))
+                continue;
+            return nullptr;
+        }
+        if (!result.ok()) {
+            AfxMessageBox(result.error, MB_ICONEXCLAMATION);
+            return nullptr;
+        }
+        if (!result.notes.empty())
+            AfxMessageBox(VarnoqNotesMessage(path, result.notes), MB_ICONEXCLAMATION);
+        return loaded;
+    }
+}
+
+bool FileCommands::SaveHolder(CVarnoqDb& db, const std::string& path, const std::string& prefix)
+{
+    for (;;) {
+        db.SetLockWait(m_lockWait);
+        const VarnoqResult result = db.Save(path);
+        if (result.ok())
+            return true;
+        if (result.held) {
+            if (RetryHeld(result, prefix, "keeps your changes here, unsaved."))
+                continue;
+            return false;
+        }
+        AfxMessageBox(prefix + result.error, MB_ICONEXCLAMATION);
+        return false;
+    }
+}
 
 bool FileCommands::SaveChangesFirst(unsigned question)
 {
@@ -79,8 +129,8 @@ bool FileCommands::OpenDatabase(unsigned id)
         path = dialog.GetPathName();
     }
 
-    auto loaded = std::make_unique<CVarnoqDb>();
-    if (!loaded->LoadOrSave(false, false, path))
+    std::unique_ptr<CVarnoqDb> loaded = LoadHolder(path);
+    if (!loaded)
         return false; // the open database stays as it was
     if (appending) {
         CVarnoqDb& open = m_document.EnsureOpen();
@@ -125,11 +175,8 @@ bool FileCommands::StoreAs(CVarnoqDb& db, const std::string& path)
 {
     const int headersBefore = db.GetHeaderCount();
     const std::size_t measurementsBefore = MeasurementTotal(db);
-    const VarnoqResult result = db.Save(path);
-    if (!result.ok()) {
-        AfxMessageBox(result.error, MB_ICONEXCLAMATION);
+    if (!SaveHolder(db, path, {}))
         return false;
-    }
     // What another program added to the file meanwhile was merged in: show it.
     if (&db == m_document.Open() &&
         (db.GetHeaderCount() != headersBefore || MeasurementTotal(db) != measurementsBefore)) {
@@ -171,10 +218,8 @@ bool FileCommands::OnFileSaveAs()
     // Replacing a stored database overwrites measurements: the edit lock guards it.
     if (FileExists(path) && !RequestEditUnlock(*db, m_host.HostWindow()))
         return false;
-    if (const VarnoqResult saved = db->Save(path); !saved.ok()) {
-        AfxMessageBox(VarnoqString(187) + "\n" + saved.error, MB_ICONEXCLAMATION);
+    if (!SaveHolder(*db, path, VarnoqString(187) + "\n"))
         return false;
-    }
     const bool samePath = path == db->GetPath();
     db->SetPath(path);
     if (!samePath)
@@ -261,8 +306,8 @@ bool FileCommands::OpenCommandLineDatabase(const std::string& path)
 {
     if (path.empty())
         return false;
-    auto loaded = std::make_unique<CVarnoqDb>();
-    if (!loaded->LoadOrSave(false, false, path))
+    std::unique_ptr<CVarnoqDb> loaded = LoadHolder(path);
+    if (!loaded)
         return false;
     loaded->SetPath(path);
     m_document.ReplaceOpen(std::move(loaded));

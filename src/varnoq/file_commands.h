@@ -3,11 +3,12 @@
 // the open database only when it succeeded; a save that fails keeps the data, the
 // modified flag and the window.
 #pragma once
+#include "statsout/varnoq_db.h"
 #include "varnoq/recent_files.h"
 
+#include <memory>
 #include <string>
 
-class CVarnoqDb;
 class IVarnoqHost;
 class VarnoqDocument;
 
@@ -47,7 +48,17 @@ public:
 
     [[nodiscard]] std::string RecentMenuText(int index);
 
+    /// How long Open, Save and Save As wait for a database folder that another program
+    /// holds before the operator is asked to retry or cancel (by default kFolderLockWaitLimit).
+    void SetLockWait(FolderLockWait wait) { m_lockWait = std::move(wait); }
+
 private:
+    /// Loads the file into a new holder; while another program holds its folder past the
+    /// wait, asks to retry or cancel. Null (the failure shown) when nothing was loaded.
+    std::unique_ptr<CVarnoqDb> LoadHolder(const std::string& path);
+    /// Saves db to path; while another program holds the folder past the wait, asks to
+    /// retry or cancel. The failure (with `prefix` before it) is shown; true when saved.
+    bool SaveHolder(CVarnoqDb& db, const std::string& path, const std::string& prefix);
     /// Asks the string-table question (Yes, No, Cancel; Yes the default) while the open
     /// database is modified; Yes saves. False when the operator cancelled or the save failed.
     bool SaveChangesFirst(unsigned question);
@@ -57,4 +68,5 @@ private:
     VarnoqDocument& m_document;
     IVarnoqHost& m_host;
     CVarnoqRecentFiles m_recent;
+    FolderLockWait m_lockWait;
 };

@@ -1,5 +1,6 @@
 #include "varnoq/varnoq_app.h"
 
+#include "platform/profile.h"
 #include "platform/ui/message_box.h"
 #include "varnoq/varnoq_dlg.h"
 #include "varnoq/varnoq_profile.h"
@@ -10,6 +11,9 @@ BOOL CVarnoqApp::InitInstance()
 {
     UseVarnoqProfile();
     AfxSetAppName("Varnoq");
+    // A profile that cannot be read is set aside at its first read: the operator is told.
+    for (const std::string& notice : CheckProfile())
+        AfxMessageBox(notice, MB_OK | MB_ICONEXCLAMATION);
     // A file-size limit makes a save fail with an error the program reports, not end it.
     std::signal(SIGXFSZ, SIG_IGN);
     auto* window = new CVarnoqDlg;

@@ -28,10 +28,75 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Another process holding a folder's lock until told to let go, as a second program that
+// keeps a statistics database busy would.
+class ChildFolderLock {
+public:
+    explicit ChildFolderLock(const std::string& folder)
+    {
+        int held[2];
+        int release[2];
+        if (::pipe(held) != 0)
+            return;
+        if (::pipe(release) != 0) {
+            ::close(held[0]);
+            ::close(held[1]);
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(held[0]);
+            ::close(release[1]);
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            (void)!::write(held[1], &ok, 1);
+            // Only a guard against a program that never lets the test go on: the test
+            // itself closes the pipe.
+            pollfd letGo{release[0], POLLIN, 0};
+            (void)::poll(&letGo, 1, kGuardMs);
+            ::_exit(0);
+        }
+        ::close(held[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        char ok = 'n';
+        m_held = m_pid > 0 && ::read(held[0], &ok, 1) == 1 && ok == 'y';
+        ::close(held[0]);
+    }
+    ~ChildFolderLock() { Release(); }
+    ChildFolderLock(const ChildFolderLock&) = delete;
+    ChildFolderLock& operator=(const ChildFolderLock&) = delete;
+
+    [[nodiscard]] bool Held() const { return m_held; }
+    [[nodiscard]] pid_t Pid() const { return m_pid; }
+    /// Lets go: the lock is free when this returns.
+    void Release()
+    {
+        if (m_release >= 0)
+            ::close(m_release);
+        m_release = -1;
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        m_held = false;
+    }
+
+private:
+    static constexpr int kGuardMs = 60000;
+    pid_t m_pid = -1;
+    int m_release = -1;
+    bool m_held = false;
+};
 
 class VarnoqWindowTest : public VarnoqWindowFixture {
 protected:
@@ -192,6 +257,129 @@ TEST_F(VarnoqWindowTest, CloseWithUnsavedDataAsksAndStaysWhenTheSaveFails)
     EXPECT_EQ(m_window->m_hWnd, nullptr) << "No closes without saving";
 }
 
+// A wait that gives up at once, round after round, until the round it lets the other
+// program go: no clock is involved.
+FolderLockWait GiveUpUntilRound(int& rounds, int releaseRound, ChildFolderLock& other)
+{
+    return [&rounds, releaseRound, &other](int) {
+        if (++rounds != releaseRound)
+            return false;
+        other.Release();
+        return true;
+    };
+}
+
+TEST_F(VarnoqWindowTest, OpenOfAHeldDatabaseNamesItAndWhoHoldsItThenRetriesOrCancels)
+{
+    fs::create_directories(m_dir + "/data");
+    const std::string path = m_dir + "/data/held.VNQ";
+    {
+        CVarnoqDb stored;
+        auto* header = new CVarnoqObject;
+        header->m_name = "HELD";
+        stored.AddHeader(header);
+        ASSERT_TRUE(stored.Save(path).ok());
+    }
+    auto* open = new CVarnoqObject;
+    open->m_name = "OPEN";
+    m_window->Document().EnsureOpen().AddHeader(open);
+
+    ChildFolderLock other(m_dir + "/data");
+    ASSERT_TRUE(other.Held());
+    const pid_t holder = other.Pid();
+    int rounds = 0;
+    m_window->File().SetLockWait(GiveUpUntilRound(rounds, 0, other));
+    // Cancel: the open database stays.
+    m_script.ChooseFile(path).AnswerMessageBox(IDCANCEL);
+    ASSERT_TRUE(Choose(FileCommands::kOpen));
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    ASSERT_EQ(m_script.MessageBoxes().size(), 1u);
+    const CScriptedDriver::ShownMessage& asked = m_script.MessageBoxes().back();
+    EXPECT_EQ(asked.type & MB_TYPEMASK, static_cast<UINT>(MB_RETRYCANCEL));
+    EXPECT_NE(asked.text.find("The statistics database " + path + " is held by process " + std::to_string(holder)),
+              std::string::npos)
+        << asked.text;
+    ASSERT_NE(m_window->Document().Open(), nullptr);
+    EXPECT_NE(m_window->Document().Open()->FindHeader("OPEN"), nullptr);
+    EXPECT_EQ(m_window->Document().Open()->FindHeader("HELD"), nullptr);
+
+    // Retry: the other program lets go during the second wait, and the file opens.
+    rounds = 0;
+    m_window->File().SetLockWait(GiveUpUntilRound(rounds, 2, other));
+    m_script.ChooseFile(path).AnswerMessageBox(IDRETRY);
+    ASSERT_TRUE(Choose(FileCommands::kOpen));
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    EXPECT_EQ(m_script.MessageBoxes().size(), 2u) << "one question, no other message";
+    EXPECT_EQ(rounds, 2);
+    m_window->File().SetLockWait({}); // its wait refers to this test's locals
+    ASSERT_NE(m_window->Document().Open(), nullptr);
+    EXPECT_NE(m_window->Document().Open()->FindHeader("HELD"), nullptr);
+    EXPECT_EQ(m_window->Document().Open()->GetPath(), path);
+}
+
+TEST_F(VarnoqWindowTest, SaveOfAHeldDatabaseLosesNothingAndSavesOnRetry)
+{
+    struct Case {
+        const char* name;
+        UINT command;
+    };
+    const Case cases[] = {{"Save", FileCommands::kSave}, {"Save As", FileCommands::kSaveAs}};
+    fs::create_directories(m_dir + "/data");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir + "/data/kept.VNQ";
+        {
+            CVarnoqDb stored;
+            auto* header = new CVarnoqObject;
+            header->m_name = "STORED";
+            stored.AddHeader(header);
+            ASSERT_TRUE(stored.Save(path).ok());
+        }
+        const std::vector<std::uint8_t> before = ReadFileBytes(path);
+        m_window->File().SetLockWait({});
+        m_script.ChooseFile(path);
+        ASSERT_TRUE(Choose(FileCommands::kOpen));
+        auto* added = new CVarnoqObject;
+        added->m_name = "ADDED";
+        m_window->Document().Open()->AddHeader(added);
+        m_window->Document().Open()->m_modified = true;
+        m_window->Document().Open()->m_editUnlocked = true;
+
+        ChildFolderLock other(m_dir + "/data");
+        ASSERT_TRUE(other.Held());
+        int rounds = 0;
+        m_window->File().SetLockWait(GiveUpUntilRound(rounds, 0, other));
+        const std::size_t shown = m_script.MessageBoxes().size();
+        const bool saveAs = c.command == FileCommands::kSaveAs;
+        if (saveAs)
+            m_script.ChooseFile(path).AnswerMessageBox(IDYES); // replace it
+        m_script.AnswerMessageBox(IDCANCEL);
+        ASSERT_TRUE(Choose(c.command));
+        ASSERT_EQ(m_script.MessageBoxes().size(), shown + (saveAs ? 2 : 1));
+        EXPECT_NE(m_script.LastMessage().find(path + " is held by process " + std::to_string(other.Pid())),
+                  std::string::npos)
+            << m_script.LastMessage();
+        EXPECT_EQ(ReadFileBytes(path), before) << "the file stays as the other program left it";
+        EXPECT_TRUE(m_window->Document().IsModified());
+        EXPECT_NE(m_window->Document().Open()->FindHeader("ADDED"), nullptr) << "the change stays";
+
+        rounds = 0;
+        m_window->File().SetLockWait(GiveUpUntilRound(rounds, 2, other));
+        if (saveAs)
+            m_script.ChooseFile(path).AnswerMessageBox(IDYES);
+        m_script.AnswerMessageBox(IDRETRY);
+        ASSERT_TRUE(Choose(c.command));
+        m_window->File().SetLockWait({}); // its wait refers to this case's locals
+        EXPECT_EQ(m_script.Remaining(), 0u);
+        EXPECT_EQ(rounds, 2);
+        EXPECT_FALSE(m_window->Document().IsModified());
+        CVarnoqDb saved;
+        ASSERT_TRUE(saved.Load(path).ok());
+        EXPECT_NE(saved.FindHeader("ADDED"), nullptr);
+        EXPECT_NE(saved.FindHeader("STORED"), nullptr);
+    }
+}
+
 TEST_F(VarnoqWindowTest, AnImportFileBeyondTheImportLimitIsRefusedNamingIt)
 {
     auto* dia = new CVarnoqObject;
@@ -227,9 +415,8 @@ TEST_F(VarnoqWindowTest, AnImportFileBeyondTheImportLimitIsRefusedNamingIt)
         EXPECT_EQ(dia->GetCount() - before, c.refused ? 0 : 3);
         ASSERT_EQ(m_script.MessageBoxes().size(), shown + (c.refused ? 1 : 0));
         if (c.refused) {
-            EXPECT_EQ(m_script.LastMessage(),
-                      "This is not a properly formatted Vector Point data file.\n\n" + path +
-                          "\nThe file is larger than 8 MB.");
+            EXPECT_EQ(m_script.LastMessage(), "The file is too large to import:\n\n" + path +
+                                                  "\n\nIt holds 8388609 bytes; a file to import may hold up to 8 MB.");
         }
     }
 }

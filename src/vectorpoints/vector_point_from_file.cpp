@@ -51,8 +51,10 @@ bool VectorPointCommands::OpenFile(const std::string& path)
     try {
         if (const auto bytes = ReadFileBytesUpTo(path, kMaxVectorPointFileBytes))
             text.assign(bytes->begin(), bytes->end());
-        else
-            error = FileTooLargeText(kMaxVectorPointFileBytes);
+        else {
+            AfxMessageBox(ImportTooLargeText(path, kMaxVectorPointFileBytes), MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
     } catch (const CFileException& e) {
         error = e.m_cause == CFileException::fileNotFound || e.m_cause == CFileException::accessDenied
                     ? "The file cannot be opened."

@@ -58,6 +58,10 @@ void ScanLines(std::string_view text, std::vector<Literal>& out)
                                     R"()\b|\b()" + kNumber + R"()\s*[!=]=\s*\w*[cC]ommand\b)");
     static const std::regex subtype(std::string(R"(\b\w*[sS]ubtype\s*[!=]=\s*(-?)") + kNumber +
                                     R"()\b|\b()" + kNumber + R"()\s*[!=]=\s*\w*[sS]ubtype\b)");
+    // A sub-id or step id, or the call that gives one (`LibraryStepId(r)`), on either side.
+    static const std::string stepName = R"(\w*(?:[sS]ub|[sS]tep)_?[iI]d\b(?:\s*\([^()]*\))?)";
+    static const std::regex step(std::string(R"(\b)") + stepName + R"(\s*[!=]=\s*(-?)" + kNumber + R"()\b|\b()" +
+                                 kNumber + R"()\s*[!=]=\s*)" + stepName);
     std::istringstream lines{std::string(text)};
     std::string line;
     for (int n = 1; std::getline(lines, line); ++n) {
@@ -72,7 +76,8 @@ void ScanLines(std::string_view text, std::vector<Literal>& out)
                 }
         }
         for (const auto& [comparison, kind] :
-             {std::pair{&command, Kind::CommandComparison}, std::pair{&subtype, Kind::SubtypeComparison}})
+             {std::pair{&command, Kind::CommandComparison}, std::pair{&subtype, Kind::SubtypeComparison},
+              std::pair{&step, Kind::StepComparison}})
             for (std::sregex_iterator it(line.begin(), line.end(), *comparison), end; it != end; ++it) {
                 const std::string value = it->str(1).empty() ? it->str(2) : it->str(1);
                 if (value != "0" && value != "-1")
@@ -586,6 +591,8 @@ std::string_view KindWord(Kind kind)
         return "subtype";
     case Kind::IdRange:
         return "range";
+    case Kind::StepComparison:
+        return "step";
     case Kind::IdArgument:
         return "argument";
     case Kind::CommandConstant:

@@ -21,14 +21,15 @@ enum class Kind {
     IdRange,         ///< a sub-id, step id, id or command ordered against a number
     IdArgument,      ///< a number given as the command or step of a call
     CommandConstant, ///< a file's own constant for a named command id, used as a command
+    StepComparison,  ///< a sub-id or step id tested for equality with a number
 };
 
 inline constexpr Kind kKinds[] = {Kind::BitRead,    Kind::MessageMap,        Kind::CommandComparison,
                                   Kind::SwitchCase, Kind::SubtypeComparison, Kind::IdRange,
-                                  Kind::IdArgument, Kind::CommandConstant};
+                                  Kind::IdArgument, Kind::CommandConstant, Kind::StepComparison};
 
-/// "bit", "message-map", "command", "case", "subtype", "range", "argument", "constant": the
-/// words of the allowance list.
+/// "bit", "message-map", "command", "case", "subtype", "range", "argument", "constant",
+/// "step": the words of the allowance list.
 std::string_view KindWord(Kind kind);
 
 /// One bare number where a name belongs.
@@ -51,6 +52,8 @@ CommandIds ParseCommandIds(std::string_view text);
 /// message-map entry with a numeric id, `command == 149` (any name ending in "command" or
 /// "Command()"), `m_subtype != 1455` (any name ending in "subtype"), and `case 12:` in a
 /// switch whose subject names a step, a sub-id, a command, a subtype or a characteristic;
+/// `subId == 301`, `step.subId != 326` and `LibraryStepId(r) == 100` (a sub-id or step id,
+/// or the call that gives one, tested for equality with a number);
 /// `subId >= 301` and the other orderings of a sub-id, step id, id or command (or of a local
 /// name that holds one) outside a for-loop's header; `SetCommand(1483)` and the command or
 /// step of the other calls that take one; and a file's own `constexpr int kScan = 825;` when

@@ -38,6 +38,9 @@ TEST(LiteralRulesTest, RefusesBareNumbersWhereANameBelongs)
         {"subtype compared", "if (f.m_subtype == 211 || last->m_subtype != 1455 || 1121 == subtype)",
          {Kind::SubtypeComparison, Kind::SubtypeComparison, Kind::SubtypeComparison}},
         {"subtype case", "switch (f.m_subtype) { case subtype::kTipChange: case 14: break; }", {Kind::SwitchCase}},
+        {"sub-id compared", "if (subId == 301 || step.subId != 326 || 323 == m_nSubId)",
+         {Kind::StepComparison, Kind::StepComparison, Kind::StepComparison}},
+        {"step of a call compared", "if (LibraryStepId(*copy) != 100)", {Kind::StepComparison}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,6 +56,7 @@ TEST(LiteralRulesTest, PassesNamesAndNumbersOutsideTheRules)
         "if (command == cmd::kDigitizedSurfacePoints || command == 0 || m_command != -1)",
         "if (f.m_subtype == subtype::kTipChange || m_subtype != 0) f.m_subtype = 1455;",
         "if (count == 3 || id == 40)",
+        "if (subId == ToInt(StepId::kFlatness) || step.subId != 0 || LibraryStepId(r) == -1)",
         "switch (index) { case 4: break; }",
         "switch (kind) { case 2: break; }",
         "// IsBitSet(17) and command == 149 in a comment\n/* ON_COMMAND(5, f) */",

@@ -18,8 +18,8 @@ void MachineLink::OnSimulateHits()
     const int command = m_session.Command();
     const int required = m_session.RequiredHits();
     const int wanted = required > m_session.HitCount() ? required - m_session.HitCount() : 1;
-    const SSimulatedPress press =
-        PartTestPress(m_motion.GetController() ? m_motion.GetController()->GetControl() : nullptr, command, wanted);
+    const SSimulatedPress press = PartTestPress(m_motion.GetController() ? m_motion.GetController()->GetControl() : nullptr,
+                                                command, wanted, m_session.Measuring().Approach());
     if (press.readings.empty()) {
         MessageBeep(MB_ICONEXCLAMATION);
         m_status.SetStatusText(press.refusal);

@@ -2,6 +2,8 @@
 
 #include "devices/simulated_machine.h"
 #include "model/command_ids.h"
+#include "platform/number_text.h"
+#include "platform/text.h"
 
 #include <optional>
 
@@ -44,6 +46,33 @@ const char* FaceName(const SFace& face)
     return "face";
 }
 
+// The probing direction of a keypad approach code; none for a code the hits decide.
+std::optional<SSimVector> DirectionOfApproach(char approach)
+{
+    switch (approach) {
+    case '1': return SSimVector{0, -1, 0};
+    case '2': return SSimVector{0, 0, -1};
+    case '4': return SSimVector{-1, 0, 0};
+    case '6': return SSimVector{1, 0, 0};
+    case '8': return SSimVector{0, 0, 1};
+    case '9': return SSimVector{0, 1, 0};
+    default: return std::nullopt;
+    }
+}
+
+const char* ApproachName(char approach)
+{
+    switch (approach) {
+    case '1': return "-Y";
+    case '2': return "-Z";
+    case '4': return "-X";
+    case '6': return "+X";
+    case '8': return "+Z";
+    case '9': return "+Y";
+    default: return "";
+    }
+}
+
 SSimulatedPress Refused(std::string text)
 {
     SSimulatedPress press;
@@ -53,7 +82,7 @@ SSimulatedPress Refused(std::string text)
 
 } // namespace
 
-SSimulatedPress PartTestPress(CJostrelControl* control, int command, int count)
+SSimulatedPress PartTestPress(CJostrelControl* control, int command, int count, char approach)
 {
     auto* machine = dynamic_cast<CSimulatedMachine*>(control);
     if (!machine)
@@ -66,8 +95,7 @@ SSimulatedPress PartTestPress(CJostrelControl* control, int command, int count)
     if (!face)
         return Refused("Test: this measurement takes no test hits; probe it with the pendant.");
     SSimulatedPress press;
-    const int wanted = count > 0 ? count : 1;
-    for (const SSimulatedTestHit& hit : machine->TakeTestHits(face->kind, wanted, face->levels, face->alongLine)) {
+    auto addReading = [&](const SSimulatedTestHit& hit) {
         SSimulatedReading reading;
         reading.point[0] = hit.centre.x;
         reading.point[1] = hit.centre.y;
@@ -77,7 +105,26 @@ SSimulatedPress PartTestPress(CJostrelControl* control, int command, int count)
         reading.direction[1] = hit.direction.y;
         reading.direction[2] = hit.direction.z;
         press.readings.push_back(reading);
+    };
+    if (command == static_cast<int>(cmd::kMeasurePoint)) {
+        // A point is where the probe is: no face out of its reach stands in for it.
+        const std::optional<SSimVector> direction = DirectionOfApproach(approach);
+        if (const std::optional<SSimulatedTestHit> hit = machine->TakeTestPoint(direction, kTestPointReach)) {
+            addReading(*hit);
+            return press;
+        }
+        const std::string reach = FormatFixed(kTestPointReach, 1);
+        press.refusal = direction ? Format("Test: the probe touches nothing within %s in along %s from where it stands; "
+                                           "move it towards the face.",
+                                           reach.c_str(), ApproachName(approach))
+                                  : Format("Test: no face lies within %s in below or beside the probe; move it "
+                                           "towards the face.",
+                                           reach.c_str());
+        return press;
     }
+    const int wanted = count > 0 ? count : 1;
+    for (const SSimulatedTestHit& hit : machine->TakeTestHits(face->kind, wanted, face->levels, face->alongLine))
+        addReading(hit);
     if (press.readings.empty())
         press.refusal = std::string("Test: the part on the table has no ") + FaceName(*face) + " to measure.";
     return press;

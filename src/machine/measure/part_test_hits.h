@@ -25,7 +25,14 @@ struct SSimulatedPress {
 /// hits taken on the part. Empty readings with a refusal when the control is not the
 /// simulated machine, it has no part, no command runs, the command measures no face, or
 /// the part has no face of that kind.
-[[nodiscard]] SSimulatedPress PartTestPress(CJostrelControl* control, int command, int count);
+/// A point (command 10054) is one touch from where the probe stands: along `approach`
+/// (a keypad direction code, '2' -Z ...) or, for any other code ('E': sensed from the hit),
+/// onto the plane face the probe stands over or beside; refused where the probe cannot
+/// touch the part within kTestPointReach.
+[[nodiscard]] SSimulatedPress PartTestPress(CJostrelControl* control, int command, int count, char approach = 'E');
+
+/// How far the Test key's point may travel from the probe, inches: the pendant's travel.
+inline constexpr double kTestPointReach = 2.0;
 
 /// Whether a completion follows a press under the command (read after the readings were
 /// handled): not for 77, 441, 526, 711, the ball qualification, the point commands and

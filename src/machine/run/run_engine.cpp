@@ -30,6 +30,7 @@
 #include "model/pmac_attrib.h"
 #include "model/pmac_pt.h"
 #include "model/record_list.h"
+#include "model/step_settings.h"
 #include "model/step_table.h"
 #include "model/wcs_tp.h"
 #include "model/services/run_progress.h"
@@ -47,8 +48,6 @@ constexpr unsigned kManualUntilPcs1 = 59209;
 constexpr unsigned kProgramComplete = 1322;
 constexpr unsigned kProgramStopped = 1462;
 constexpr unsigned kClearMotionMap = 449;
-constexpr unsigned kAutoCycleOn = 1644;
-constexpr unsigned kAutoCycleOff = 1645;
 constexpr unsigned kPausedText = 801;
 // Attribute of a program feature: back to the stand-off before measuring again.
 constexpr std::int32_t kBackToStandOff = 788;
@@ -712,10 +711,9 @@ void RunEngine::OnPauseContinue()
 void RunEngine::OnToggleAutoCycle()
 {
     const bool on = GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0) != 1;
-    (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", on ? 1 : 0);
-    const int stepId = on ? kAutoCycleOn : kAutoCycleOff;
-    Record(stepId, 0.0, LoadString(static_cast<unsigned>(stepId)));
-    m_window.UpdateTitle();
+    const StepId id = on ? StepId::kAutoCycleOn : StepId::kAutoCycleOff;
+    (void)ApplyStepSetting(*FindStep(ToInt(id)), on, m_document, m_window);
+    Record(RecordingCode(id), 0.0, LoadString(static_cast<unsigned>(RecordingCode(id))));
 }
 
 void RunEngine::Record(int stepId, double value, const std::string& text)

@@ -223,8 +223,9 @@ private:
     void ReplayRunStep(ent_tp& entry);
     /// A report step: records itself and prints with its filters; false for another step.
     bool ReplayReportStep(StepId id, const std::string& text);
-    /// An output or tolerance format switch: records itself; false for another step.
-    bool ReplayFormatStep(StepId id, const std::string& text);
+    /// A step whose row switches a setting (output and tolerance formats, tolerancing,
+    /// automatic cycle): puts it in force and records itself; false for another step.
+    bool ReplaySwitchStep(StepId id, const std::string& text);
     /// A step that hands the run to the operator, loops back or rebuilds the results, and so
     /// goes on by itself; false for another step.
     bool ReplayFlowStep(ent_tp& entry, StepId id, const std::string& text);

@@ -7,6 +7,8 @@
 #include "model/services/main_window_service.h"
 #include "model/services/program_document.h"
 #include "model/global_data.h"
+#include "model/step_settings.h"
+#include "model/step_table.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 
@@ -42,49 +44,16 @@ const ReportStep* FindReportStep(StepId id)
     return nullptr;
 }
 
-// Polar, metric, degrees-minutes-seconds and brief: sets the format bit and gives the
-// step the run records (its text is the string of the same id); 0 for another step.
-int SwitchOutputFormat(StepId id)
-{
-    static constexpr struct { StepId id; int bit, stepId; bool on; } kSwitches[] = {
-        {S::kPolarOn, formatbit::kPolar, 1191, true}, {S::kPolarOff, formatbit::kPolar, 1192, false},
-        {S::kMetricOn, formatbit::kMetric, 1190, true}, {S::kMetricOff, formatbit::kMetric, 1189, false},
-        {S::kDmsOn, formatbit::kDms, 1208, true}, {S::kDmsOff, formatbit::kDms, 1195, false},
-        {S::kBriefOn, 2, 1196, true}, {S::kBriefOff, 2, 1197, false}};
-    for (const auto& s : kSwitches)
-        if (s.id == id) {
-            g_globalData.Format().SetShownAs(s.bit, s.on);
-            return s.stepId;
-        }
-    return 0;
-}
-
-// Bilateral, RFS, MMC and LMC: the one tolerance format the step names, and the step the
-// run records; 0 for another step.
-int SwitchToleranceFormat(StepId id)
-{
-    static constexpr struct { StepId id; int bit, stepId; } kFormats[] = {
-        {S::kBilateral, formatbit::kBilateral, 1234}, {S::kRfs, formatbit::kRfs, 1230},
-        {S::kMmc, formatbit::kMmc, 1231}, {S::kLmc, formatbit::kLmc, 1232}};
-    for (const auto& f : kFormats)
-        if (f.id == id) {
-            g_globalData.Format().SetToleranceFormat(f.bit);
-            return f.stepId;
-        }
-    return 0;
-}
-
 } // namespace
 
-bool RunEngine::ReplayFormatStep(StepId id, const std::string& text)
+bool RunEngine::ReplaySwitchStep(StepId id, const std::string& text)
 {
-    if (const int recorded = SwitchOutputFormat(id)) {
-        Record(recorded, 0.0, LoadString(static_cast<unsigned>(recorded)));
-    } else if (const int tolerance = SwitchToleranceFormat(id)) {
-        Record(tolerance, 0.0, text);
-    } else {
+    const StepInfo* row = FindStep(ToInt(id));
+    if (!row || !ApplyStepSetting(*row, row->settingOn, m_document, m_window))
         return false;
-    }
+    // A tolerance format records the text it was taught with; the other switches their name.
+    const int recorded = RecordingCode(id);
+    Record(recorded, 0.0, ChoosesToleranceFormat(*row) ? text : LoadString(static_cast<unsigned>(recorded)));
     AdvanceAfterFeature();
     return true;
 }

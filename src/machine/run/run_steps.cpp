@@ -269,7 +269,7 @@ void RunEngine::ReplayRunStep(ent_tp& entry)
 {
     const auto id = static_cast<StepId>(entry.m_geometry.step.subId);
     const std::string text = StepText(entry);
-    if (ReplayReportStep(id, text) || ReplayFormatStep(id, text) || ReplayFlowStep(entry, id, text))
+    if (ReplayReportStep(id, text) || ReplaySwitchStep(id, text) || ReplayFlowStep(entry, id, text))
         return;
     if (!ReplaySettingStep(entry, id, text)) {
         ReplayAreaStep(entry, StepArea::kNone);
@@ -326,10 +326,6 @@ bool RunEngine::ReplaySettingStep(ent_tp& entry, StepId id, const std::string& t
     case S::kLibraryBlockBegin: case S::kLibraryBlockEnd:
         CopyLibraryMark(m_document, m_window, entry, text, m_state.inLibraryBlock);
         break;
-    case S::kTolerancingOn: case S::kTolerancingOff:
-        m_document.SetTolerancing(id == S::kTolerancingOn);
-        Record(RecordingCode(id), 0.0, LoadString(FindStep(ToInt(id))->nameId));
-        break;
     case S::kOutOfTolFlash:
         if (g_optionFlags.IsBitSet(optionbit::kOutOfTolerance))
             AfxMessageBox(kOutOfToleranceFlash, MB_ICONEXCLAMATION);
@@ -340,11 +336,6 @@ bool RunEngine::ReplaySettingStep(ent_tp& entry, StepId id, const std::string& t
     case S::kAutoSave: case S::kPromptSave:
         Record(RecordingCode(id), 1.0, text);
         m_host.SaveProgram(true);
-        break;
-    case S::kAutoCycleOn: case S::kAutoCycleOff:
-        (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", id == S::kAutoCycleOn ? 1 : 0);
-        Record(RecordingCode(id), 0.0, LoadString(FindStep(ToInt(id))->nameId));
-        m_window.UpdateTitle();
         break;
     default:
         return false;

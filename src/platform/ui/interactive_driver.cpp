@@ -2,6 +2,7 @@
 // the operator, on the toolkit's own modal loops.
 #include "platform/ui/modal_driver.h"
 
+#include "platform/ui/app.h"
 #include "platform/ui/color_dialog.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/folder_dialog.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/wnd_internal.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDrag>
@@ -114,7 +116,13 @@ public:
         if (def < buttons.size())
             box.setDefaultButton(buttons[def].first);
         m_openBoxes.push_back(&buttons);
+        const QPointer<QWidget> hadKeys = QApplication::activeWindow();
         box.exec();
+        // The keys go back to the window that had them (else the main window), not nowhere.
+        QWidget* main = WidgetOf(AfxGetMainWnd());
+        QWidget* next = hadKeys && hadKeys->isVisible() ? hadKeys.data() : (main && main->isVisible() ? main : nullptr);
+        if (next && !QApplication::activeWindow())
+            next->window()->activateWindow();
         m_openBoxes.pop_back();
         for (const auto& [button, id] : buttons)
             if (box.clickedButton() == button)

@@ -6,6 +6,7 @@
 #include "platform/number_text.h"
 #include "platform/soft_assert.h"
 #include "platform/text.h"
+#include "platform/ui/app.h"
 #include "platform/ui/key_translation.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/posted_calls.h"
@@ -636,7 +637,7 @@ void DestroyRecord(HWND hWnd, bool ownsWidget)
     if (QWidget* w = p->widget.data()) {
         w->removeEventFilter(Bridge());
         if (ownsWidget) {
-            w->hide();
+            HideTopLevel(w);
             // A widget whose event is being delivered must outlive the delivery.
             if (CDispatchScope::Depth() > 1)
                 w->deleteLater();
@@ -656,6 +657,28 @@ void DestroyRecord(HWND hWnd, bool ownsWidget)
 }
 
 } // namespace
+
+QWidget* WindowTakingTheKeysFrom(QWidget* closing)
+{
+    if (!closing || !closing->isWindow() || QApplication::activeWindow() != closing)
+        return nullptr;
+    auto takesKeys = [closing](QWidget* w) {
+        return w && w != closing && w->isVisible() && w->isEnabled() && !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    };
+    for (QWidget* owner = closing->parentWidget(); owner; owner = owner->window()->parentWidget())
+        if (takesKeys(owner->window()))
+            return owner->window();
+    QWidget* main = WidgetOf(AfxGetMainWnd());
+    return takesKeys(main) ? main->window() : nullptr;
+}
+
+void HideTopLevel(QWidget* window)
+{
+    QWidget* next = WindowTakingTheKeysFrom(window);
+    window->hide();
+    if (next)
+        next->activateWindow();
+}
 
 void DestroyHandle(HWND hWnd)
 {

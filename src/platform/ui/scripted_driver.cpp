@@ -696,6 +696,49 @@ void CScriptedDriver::TypeCharIn(CWnd& window, char c)
     SendKey(target, QtKeyOf(c), ToQt(std::string(1, c)), mods);
 }
 
+namespace {
+
+QWidget* KeyboardTarget()
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+bool CScriptedDriver::PressKeyAtFocus(UINT virtualKey, bool shift, bool control)
+{
+    QWidget* target = KeyboardTarget();
+    if (!target)
+        return false;
+    Qt::KeyboardModifiers mods;
+    if (shift)
+        mods |= Qt::ShiftModifier;
+    if (control)
+        mods |= Qt::ControlModifier;
+    QString text;
+    const int key = QtKeyOfVirtual(virtualKey, text);
+    if (shift && text.size() == 1)
+        text = text.toUpper();
+    if (control)
+        text.clear();
+    SendKey(target, key, text, mods);
+    return true;
+}
+
+bool CScriptedDriver::TypeAtFocus(const std::string& text)
+{
+    for (char c : text) {
+        QWidget* target = KeyboardTarget();
+        if (!target)
+            return false;
+        const Qt::KeyboardModifiers mods = (c >= 'A' && c <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
+        SendKey(target, QtKeyOf(c), ToQt(std::string(1, c)), mods);
+    }
+    return true;
+}
+
 void CScriptedDriver::PressKeyIn(CWnd& window, UINT virtualKey, bool shift, bool control, bool alt)
 {
     QWidget* w = WidgetOf(&window);

@@ -157,6 +157,12 @@ public:
     /// Types one character in a window, as the key that makes it (a capital letter with
     /// Shift); the frame's character accelerators apply.
     static void TypeCharIn(CWnd& window, char c);
+    /// A key pressed on the keyboard: it goes to the focus control of the active window,
+    /// wherever the test believes the operator works; nowhere when no window is active.
+    /// False when no window took it.
+    static bool PressKeyAtFocus(UINT virtualKey, bool shift = false, bool control = false);
+    /// Characters typed on the keyboard, each as PressKeyAtFocus sends it.
+    static bool TypeAtFocus(const std::string& text);
 
     void RunModalLoop(CWnd& window, const std::function<bool()>& ended) override;
     int MessageBox(const CMessageBoxRequest& request) override;

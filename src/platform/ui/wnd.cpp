@@ -644,7 +644,12 @@ BOOL CWnd::ShowWindow(int cmdShow)
         p->style |= WS_VISIBLE;
     if (QWidget* w = p->widget) {
         switch (cmdShow) {
-        case SW_HIDE: w->hide(); break;
+        case SW_HIDE:
+            if (w->isWindow())
+                HideTopLevel(w);
+            else
+                w->hide();
+            break;
         case SW_SHOWMAXIMIZED: w->showMaximized(); break;
         case SW_MINIMIZE: case SW_SHOWMINIMIZED: w->showMinimized(); break;
         case SW_RESTORE: w->showNormal(); break;

@@ -108,6 +108,13 @@ QWidget* ContainerOf(HWND hWnd);
 /// Destroys the window record and its widget (children first).
 void DestroyHandle(HWND hWnd);
 
+/// Hides a top-level window. When it had the keys, its owner takes them, or else the main
+/// window, as the system does: a key pressed next is never lost to a window gone away.
+void HideTopLevel(QWidget* window);
+/// The window that takes the keys when `closing`, the active window, goes away; none when
+/// `closing` is not the active window.
+QWidget* WindowTakingTheKeysFrom(QWidget* closing);
+
 /// Sends a WM_COMMAND notification from a control to its parent.
 void NotifyParent(HWND control, UINT code);
 /// Sends a WM_NOTIFY from a control to its parent; returns the parent's answer.

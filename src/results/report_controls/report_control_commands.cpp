@@ -135,6 +135,7 @@ void ReportControlCommands::OnEditFeatureLabel()
         return;
     CFeatLabel dialog(m_dialogs.GetMainWindow());
     dialog.m_name = feature->m_label;
+    dialog.m_number = std::to_string(feature->m_featureNumber);
     if (dialog.DoModal() == IDCANCEL)
         return;
     if (feature->m_label != dialog.m_name)

@@ -281,6 +281,7 @@ TEST_F(ReportControlCommandsTest, FeatureNameIsKeptRemovedOrStoredAsTyped)
         SCOPED_TRACE(c.name);
         CScriptedDriver script;
         script.OnDialog(CFeatLabel::IDD, [&](CDialogScript& d) {
+            EXPECT_EQ(d.ShownText(CFeatLabel::kNumber), "1") << "the dialog names the feature it edits";
             if (c.typed && !*c.typed) {
                 d.Type(CFeatLabel::kName, "x");
                 d.PressKey(VK_BACK, CFeatLabel::kName);

@@ -31,7 +31,6 @@
 namespace {
 
 constexpr char kPolylineHitCode = 53;           // the approach code of an imported point
-constexpr unsigned kNotVectorPointFile = 272; // "This is not a properly formatted Vector Point data file."
 constexpr unsigned kCounting = 520;           // "Counting No. of Entities.."
 constexpr unsigned kBuilding = 523;           // "Building Entity - %s (%d of %d)"
 constexpr std::size_t kErrorsListed = 12;     // more are summed up in one line
@@ -123,17 +122,17 @@ void AsciiImport::OnImportAscii()
     // Read whole, so only up to the limit of every imported text file: a wrong choice
     // (a log, an archive) is refused unread, naming the file.
     std::string text;
-    std::string error;
+    std::string refusal;
     try {
         if (const auto bytes = ReadFileBytesUpTo(path, kMaxImportFileBytes))
             text.assign(bytes->begin(), bytes->end());
         else
-            error = FileTooLargeText(kMaxImportFileBytes);
+            refusal = ImportTooLargeText(path, kMaxImportFileBytes);
     } catch (const CFileException& e) {
-        error = FileErrorReasonText(e);
+        refusal = "The file could not be read:\n\n" + path + "\n" + FileErrorReasonText(e);
     }
-    if (!error.empty()) {
-        AfxMessageBox(LoadString(kNotVectorPointFile) + "\n\n" + path + "\n" + error, MB_OK | MB_ICONEXCLAMATION);
+    if (!refusal.empty()) {
+        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     const std::string counting = LoadString(kCounting);

@@ -202,7 +202,7 @@ TEST_F(AsciiImportTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing)
     m_host.file = testsupport::OutputDir() + "/no-such-folder/missing.txt";
     m_script.AnswerMessageBox(IDOK);
     m_import.OnImportAscii();
-    EXPECT_EQ(m_script.LastMessage(), "This is not a properly formatted Vector Point data file.\n\n" + m_host.file +
+    EXPECT_EQ(m_script.LastMessage(), "The file could not be read:\n\n" + m_host.file +
                                           "\nThe file could not be located. (No such file or directory)");
     EXPECT_TRUE(Features().empty());
     EXPECT_EQ(m_host.added, 0);
