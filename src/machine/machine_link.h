@@ -250,6 +250,9 @@ public:
     void DetachMeasure(const MeasureCommands& measure);
 
 private:
+    /// A run's touch tagged with another feature than the one measured: said on the
+    /// status line; true when it is refused.
+    bool RefuseForeignTouch(double tag);
     void RecordTaughtHit(const double point[3], double rotaryAngle);
     void RecordTaughtOther(const double point[3], double rotaryAngle);
     void KeepHitDirection(const double point[3], double i, double j, double k);
@@ -309,6 +312,7 @@ private:
     int m_dccResumeHit = 0;
     int m_dccResumedAt = -1;            ///< hit the last resumed path went on from; -1 none
     bool m_dccResumeScan = false;       ///< the interrupted path is a scan's: it goes on itself
+    bool m_dccResumeVectorPoint = false; ///< the interrupted motion is a vector point's AutoRun
     int m_dccResumeCode = 0;            ///< the drive error it goes on after
     std::function<void(int, int)> m_resumeRunPath;
     /// The scanning area, told of the events of its commands; none until it registers.

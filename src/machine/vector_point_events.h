@@ -26,4 +26,9 @@ public:
     /// Pendant key 8 (accept) while no DCC error waits; true when a vector-point dialog
     /// took it.
     virtual bool OnVectorPointPendant() = 0;
+    /// An AutoRun outside a run waits for the touch of the point it drives to.
+    [[nodiscard]] virtual bool IsDrivingPoint() const { return false; }
+    /// Continue after a drive error that stopped that point, once the machine may move:
+    /// the point is taken again.
+    virtual void ResumeAfterDccError() {}
 };

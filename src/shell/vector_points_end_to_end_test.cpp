@@ -533,3 +533,37 @@ TEST_F(VectorPointsEndToEndTest, EveryWayOutOfAProbeTripInAVectorPointAutoRunGiv
         ASSERT_TRUE(RunUntilIdle(*m_machine));
     }
 }
+
+// Continue after the trip takes the tripped point again: it is stored with the file's
+// other point, and the data group ends after both.
+TEST_F(VectorPointsEndToEndTest, ContinueAfterAProbeTripInAVectorPointAutoRunTakesThePointAgain)
+{
+    const std::string path = Write("trip-again.txt", "U:I\nH:0.002\nL:-0.002\nE:0.001\nS:0.2\nO:0.1\nSTART\nN:TRIP\n"
+                                                     "M:TOP FACE\nI:10.5 11 1\n10.5 11 2 0 0 1\n13 10.8 2 0 0 1\nSTOP\n");
+    m_script.ChooseFile(path);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kImportVectorPoints));
+    AfxPumpMessages();
+    ASSERT_NE(m_area->DefaultsDialog(), nullptr);
+    CDialogScript(*m_area->DefaultsDialog()).Click(CVectorDCCPoint::kAutoRun);
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->m_machine->IsDccErrorDialogOpen() && m_machine->IsSettled(); }))
+        << m_frame->GetStatusText();
+    ASSERT_TRUE(VectorPoints().empty());
+
+    // The operator moves the probe clear and presses Continue on the pendant.
+    ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.0, 3.0));
+    ASSERT_TRUE(RunUntilIdle(*m_machine));
+    m_machine->OperatorPressKey(JostrelKey::kAccept);
+    ASSERT_TRUE(PumpUntil([&] { return VectorPoints().size() >= 2 && m_machine->IsSettled(); }))
+        << m_frame->GetStatusText();
+    const std::vector<const ent_tp*> points = VectorPoints();
+    ASSERT_EQ(points.size(), 2u);
+    const double nominal[2][2] = {{10.5, 11.0}, {13.0, 10.8}};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(points[i]->GetCharacteristicValue(charindex::kVectorDeviation, false, true), 0.0, kDeviationLimit);
+        const Vec3 hit = Vec3::FromArray(static_cast<const hit_tp*>(points[i]->m_hitList->GetTail())->m_position);
+        EXPECT_NEAR(hit.x, nominal[i][0], 10 * kVectorNoise);
+        EXPECT_NEAR(hit.y, nominal[i][1], 10 * kVectorNoise);
+    }
+    EXPECT_FALSE(m_area->Autorun()) << "the data group ended after its last point";
+}

@@ -42,6 +42,8 @@ public:
     bool TargetedPathPoints(double standOff[3], double nominal[3]) override;
     void OnVectorPointPosition(const double point[3]) override;
     bool OnVectorPointPendant() override;
+    [[nodiscard]] bool IsDrivingPoint() const override;
+    void ResumeAfterDccError() override;
 
     /// A stored vector point in a run: its normal for the touch's compensation.
     StepReplay ReplayVectorPoint(ent_tp& entry);

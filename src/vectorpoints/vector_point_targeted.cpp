@@ -131,6 +131,21 @@ bool VectorPointCommands::RunTargetedProbe()
     return true;
 }
 
+bool VectorPointCommands::IsDrivingPoint() const
+{
+    return m_autorun && m_target && m_target->hasStandOff && m_ctx.session.Command() == cmd::kVectorPointTargeted &&
+           m_ctx.session.HitCount() == 0;
+}
+
+void VectorPointCommands::ResumeAfterDccError()
+{
+    // The drive error emptied the controller's queue: the point goes again from its
+    // stand-off, or the operator is told why it cannot.
+    if (!RunTargetedProbe())
+        m_ctx.status.SetStatusText("The vector point could not be driven again after the drive error: take it with "
+                                   "AutoRun.");
+}
+
 void VectorPointCommands::UpdatePrompt()
 {
     if (!m_driveDlg)

@@ -33,8 +33,11 @@ void CJostrel::Attach(CJostrelControl* control)
 
 void CJostrel::ResetController()
 {
-    if (m_control)
-        m_control->ResetController();
+    if (!m_control)
+        return;
+    m_control->ResetController();
+    if (m_singleStep)
+        m_control->SendControlCode(JostrelControlCode::kSingleStepOn);
 }
 
 void CJostrel::StopMotion()
@@ -51,6 +54,8 @@ void CJostrel::AbortMotion()
 
 void CJostrel::SendControlCode(short code)
 {
+    if (code == JostrelControlCode::kSingleStepOn || code == JostrelControlCode::kSingleStepOff)
+        m_singleStep = code == JostrelControlCode::kSingleStepOn;
     if (m_control)
         m_control->SendControlCode(code);
 }

@@ -32,7 +32,9 @@ public:
     void Attach(CJostrelControl* control);
     [[nodiscard]] CJostrelControl* GetControl() const { return m_control; }
 
-    /// 1: resets the controller; called once after creation.
+    /// 1: resets the controller; called once after creation and at a DCC run's start.
+    /// The reset clears the controller's single-step mode: one asked for (control code 1)
+    /// is asked for again, so Single Step holds across every reset.
     void ResetController();
     /// 24: halts the current motion. 23: abandons the queued program motion.
     void StopMotion();
@@ -110,4 +112,5 @@ public:
 private:
     std::unique_ptr<CJostrelControl> m_owned;
     CJostrelControl* m_control = nullptr;
+    bool m_singleStep = false; ///< control code 1 was sent and 2 not since
 };

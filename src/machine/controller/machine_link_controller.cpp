@@ -136,12 +136,17 @@ void MachineLink::CloseDccErrorDialog(int errorCode, int flag, int featureNumber
     // path the controller has dropped. A scan driven point by point goes on itself, in a
     // run or not.
     const bool scan = m_scanEvents && m_scanEvents->IsScanDriving();
-    if ((errorCode != 1 && errorCode != 2) || flag != 0 || (!m_run.Context().IsProceeding() && !scan)) {
+    // A vector point's AutoRun outside a run takes its point again, so it is neither lost
+    // nor passed over.
+    const bool vectorPoint = !m_run.Context().IsRunning() && !scan && m_vectorPointEvents &&
+                             m_vectorPointEvents->IsDrivingPoint();
+    if ((errorCode != 1 && errorCode != 2) || flag != 0 || (!m_run.Context().IsProceeding() && !scan && !vectorPoint)) {
         // Nothing is left to resume: the machine stays the operator's.
         GiveMachineToOperator();
         return;
     }
     m_dccResumeScan = scan;
+    m_dccResumeVectorPoint = vectorPoint;
     m_dccResumeCode = errorCode;
     // The path goes on once the operator has moved the probe clear: the controller has
     // left program motion or its motors are on again. Polled from a timer, so the window
@@ -176,7 +181,7 @@ void MachineLink::GiveMachineToOperator()
 
 void MachineLink::PollDccResume()
 {
-    if (!m_dccResumePending || !m_motion.GetController() || (!m_run.Context().IsProceeding() && !m_dccResumeScan)) {
+    if (!m_dccResumePending || !m_motion.GetController() || (!m_run.Context().IsProceeding() && !m_dccResumeScan && !m_dccResumeVectorPoint)) {
         m_dccResumePending = false;
         m_host->StopTimer(kDccResumeTimer);
         return;
@@ -185,12 +190,16 @@ void MachineLink::PollDccResume()
         return;
     m_dccResumePending = false;
     m_host->StopTimer(kDccResumeTimer);
+    if (m_dccResumeVectorPoint) {
+        if (m_vectorPointEvents && m_vectorPointEvents->IsDrivingPoint())
+            m_vectorPointEvents->ResumeAfterDccError();
+        return;
+    }
     if (m_dccResumeScan) {
         if (m_scanEvents && m_scanEvents->IsScanDriving())
             m_scanEvents->ResumeAfterDccError(m_dccResumeCode);
         return;
     }
-    bool found = false;
     for (POSITION pos = m_host->GetRunList() ? m_host->GetRunList()->GetHeadPosition() : nullptr; pos;) {
         auto* entry = dynamic_cast<ent_tp*>(m_host->GetRunList()->GetNext(pos));
         if (!entry || entry->m_featureNumber != m_dccResumeFeature)
@@ -198,10 +207,10 @@ void MachineLink::PollDccResume()
         m_motion.GetController()->ModeDCC();
         m_motion.GetController()->SetPointCount(static_cast<short>(m_session.RequiredHits() - m_session.HitCount()));
         m_dccResumedAt = m_dccResumeHit;
-        found = true;
     }
-    // The path goes on at the reported step.
-    if (found && m_resumeRunPath)
+    // The path goes on at the reported step; an error that named no feature of the run
+    // goes to the run as well, which starts its feature again.
+    if (m_resumeRunPath)
         m_resumeRunPath(m_dccResumeFeature, m_dccResumeHit);
 }
 

@@ -5,6 +5,7 @@
 #include "machine/machine_link.h"
 #include "machine/measure/measure_commands.h"
 #include "machine/compute/feature_computations.h"
+#include "model/ent_tp.h"
 #include "model/feature_store.h"
 #include "model/pmac_array.h"
 
@@ -29,6 +30,7 @@
 #include "model/text_format.h"
 #include "model/vector_math.h"
 #include "platform/profile.h"
+#include "platform/soft_assert.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -114,6 +116,8 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
 
     const bool runActive = m_run.Context().IsRunning();
     int stylus = runActive && m_motion.IsDccMachine() ? DecodeTag(tag).stylus : g_stylusDb.GetCurrentTipNumber();
+    if (code == kTrigger && runActive && m_run.Context().dccPhase && m_motion.IsDccMachine() && RefuseForeignTouch(tag))
+        return true;
 
     // On a fresh program with automatic direction, the first touch starts the plane of a
     // quick coordinate system.
@@ -194,6 +198,21 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
     AddHit(static_cast<std::int16_t>(stylus), Session().Measuring().Approach(), point, true);
     if (DispatchHit(point))
         m_session.Publish();
+    return true;
+}
+
+bool MachineLink::RefuseForeignTouch(double tag)
+{
+    // A touch belongs to the feature whose path produced it: one from the motion of
+    // another feature would be stored with the wrong one. Tag 0 is a touch outside a path;
+    // before the run's first entry (no feature yet) the session's own command decides.
+    const int owner = DecodeTag(tag).feature;
+    const ent_tp* current = m_run.Context().Feature();
+    if (owner == 0 || !current || current->m_featureNumber == owner)
+        return false;
+    m_status.SetStatusText(Format("A touch of feature %d came while the run measures feature %d: it was not stored.",
+                                  owner, current->m_featureNumber));
+    DebugTrace(Format("Touch of feature %d refused\n", owner));
     return true;
 }
 

@@ -202,6 +202,7 @@ TEST_F(MachineLinkEventsTest, DccRunTakesTheStylusFromTheTag)
     third->m_centre[2] = 1.25;
     g_stylusDb.ReplaceTip(third);
     ent_tp runFeature;
+    runFeature.m_featureNumber = 7; // the feature whose path the tags name
     SetRunFeature(m_link.Run().Context(), &runFeature);
     SetRunning(m_link.Run().Context(), true);
     m_link.Motion().SetDccMachine(1);

@@ -56,6 +56,15 @@ bool PathSender::IsRackPresent()
     return g_optionFlags.IsBitSet(optionbit::kFirstRackType) || g_optionFlags.IsBitSet(optionbit::kSecondRackType);
 }
 
+bool PathSender::HasProbingMove(const CPmacArray& path)
+{
+    // Every item is looked at, the last one too: a path may end with its touch.
+    for (int i = 0; i < path.GetSize(); ++i)
+        if (const auto* point = dynamic_cast<const CPmacPt*>(path.GetAt(i)); point && point->GetType() == CPmacPt::typeMeasured)
+            return true;
+    return false;
+}
+
 CObList* PathSender::RunList() const
 {
     return m_state.runList;

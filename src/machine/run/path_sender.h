@@ -47,6 +47,8 @@ public:
     [[nodiscard]] static bool IsManualIndexingHead();
     /// A stylus rack is in use (option bit 6 or 18).
     [[nodiscard]] static bool IsRackPresent();
+    /// The path holds a probing move (a point of type measured).
+    [[nodiscard]] static bool HasProbingMove(const CPmacArray& path);
 
     /// The last readiness check refused motion (reset by the next successful check).
     [[nodiscard]] bool WasRefused() const { return m_refused; }

@@ -186,7 +186,9 @@ void RunEngine::AdvanceAfterFeature()
         if (const ent_tp* feature = m_context.m_feature; feature && feature->m_hitCount > 0)
             m_session.SetRequiredHits(feature->m_kind == Kind::Point ? 1 : feature->m_hitCount);
         if (m_context.IsProceeding() && m_context.dccPhase && m_motion.IsDccMachine()) {
-            // A DCC run measures again along the feature's path.
+            // A DCC run measures again along the feature's path; what was queued after it
+            // would bring the next feature's touches first.
+            WithdrawQueuedMotion();
             m_host.PostRunMessage(RunMessage::kPathDone);
         } else {
             PostFeatureCompletion();
@@ -198,6 +200,7 @@ void RunEngine::AdvanceAfterFeature()
         // The Target dialog goes on when the operator reaches the target.
     } else if (m_state.paused) {
         m_status.SetStatusTextId(kPausedText); // shown even though the pause holds the status line
+        WithdrawQueuedMotion(); // the machine holds here; Continue sends the next path again
         if (CJostrel* controller = m_motion.GetController())
             controller->ModeJOY();
     } else {
@@ -215,6 +218,17 @@ void RunEngine::PostFeatureCompletion()
         if (m_completeFeature && m_context.IsProceeding() && m_context.m_feature == feature)
             m_completeFeature();
     });
+}
+
+void RunEngine::WithdrawQueuedMotion()
+{
+    CJostrel* controller = m_motion.GetController();
+    if (!controller || !m_motion.IsDccMachine() || !m_context.dccPhase)
+        return;
+    controller->AbortMotion();
+    m_paths.ClearSent();
+    m_state.pathHorizon = nullptr;
+    m_state.lookAheadWithdrawn = true;
 }
 
 bool RunEngine::LeaveFeatureWithoutHits()
@@ -306,6 +320,7 @@ void RunEngine::SetSpeeds()
 void RunEngine::OnRunPartProgram()
 {
     m_state.pathHorizon = nullptr;
+    m_state.lookAheadWithdrawn = false;
     m_paths.SetRerunCount(0);
     m_paths.ClearSent();
     m_runEndDone = false;
@@ -606,6 +621,7 @@ void RunEngine::StopRunState()
     EndRunStage();
     m_context.m_feature = nullptr;
     m_state.pathHorizon = nullptr;
+    m_state.lookAheadWithdrawn = false;
     m_runPosition = nullptr;
     m_tipChangeWait = false;
     m_awaitingHits = nullptr;
@@ -735,6 +751,12 @@ bool RunEngine::OfferSkip(const std::string& what)
     m_skipQuestionOpen = false;
     if (answer == IDYES) {
         m_awaitingHits = nullptr; // the operator passed over the feature knowingly
+        // Its motion goes with it: queued, it would bring its touches to the next feature.
+        // A path without a touch brings none and still leads the probe to the next one.
+        if (const ent_tp* feature = m_context.m_feature; feature && m_paths.WasSent(feature) &&
+                                                          feature->m_motionPath &&
+                                                          PathSender::HasProbingMove(*feature->m_motionPath))
+            WithdrawQueuedMotion();
         return true;
     }
     AbortRun(what);
@@ -747,7 +769,8 @@ void RunEngine::ResumePathAt(int featureNumber, int step)
     if (!m_context.IsProceeding() || !list)
         return;
     CJostrel* controller = m_motion.GetController();
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
+    // Feature 0 is a move of no path (the run list's steps may carry that number too).
+    for (POSITION pos = featureNumber != 0 ? list->GetHeadPosition() : nullptr; pos;) {
         auto* entry = dynamic_cast<ent_tp*>(list->GetNext(pos));
         if (!entry || entry->m_featureNumber != featureNumber)
             continue;
@@ -773,9 +796,37 @@ void RunEngine::ResumePathAt(int featureNumber, int step)
         }
         // The error emptied the controller's queue: the look-ahead starts again here.
         m_paths.ClearSent();
+        m_state.lookAheadWithdrawn = false;
         m_state.pathHorizon = m_paths.SendNextFeaturePath(entry, from, true);
         return;
     }
+    RestartAfterUntaggedError(controller);
+}
+
+void RunEngine::RestartAfterUntaggedError(CJostrel* controller)
+{
+    // The error named no feature of the run (a move outside every path, tag 0) and emptied
+    // the controller's queue: the feature waiting for its touches starts again from none,
+    // along its whole path, since where it stopped is unknown.
+    ent_tp* feature = m_context.m_feature;
+    m_paths.ClearSent();
+    m_state.pathHorizon = nullptr;
+    m_state.lookAheadWithdrawn = true;
+    if (!feature || feature != m_awaitingHits || !feature->m_motionPath || feature->m_motionPath->GetSize() == 0) {
+        // The next entry the run reaches sends its path again.
+        const RunPhase phase = GetPhase();
+        if (controller && (phase == RunPhase::kMeasuring || phase == RunPhase::kStepQueued))
+            controller->ModeDCC();
+        return;
+    }
+    m_state.lookAheadWithdrawn = false;
+    m_session.ClearHits();
+    if (controller) {
+        controller->ModeDCC();
+        controller->SetPointCount(static_cast<short>(m_session.RequiredHits()));
+    }
+    m_status.SetStatusText(RunFeatureName() + " is measured again from its first touch: the error named no feature.");
+    m_state.pathHorizon = m_paths.SendNextFeaturePath(feature, 0, true);
 }
 
 void RunEngine::OnDriveTo()

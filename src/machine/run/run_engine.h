@@ -212,6 +212,12 @@ private:
     /// The run leaves the feature it waits on for hits: true to go on. Without one hit the
     /// operator is asked to skip it (true) or to abort the run (false).
     bool LeaveFeatureWithoutHits();
+    /// Takes back the motion queued in the controller (it stops where it stands): the
+    /// run leaves, goes back to or skips the feature it belongs to, or pauses. Paths
+    /// are sent again from the next entry the run reaches.
+    void WithdrawQueuedMotion();
+    /// Continue after a drive error that named no feature of the run list.
+    void RestartAfterUntaggedError(CJostrel* controller);
     /// The feature being run as the operator's messages name it, "Feature 4 (Circle)".
     [[nodiscard]] std::string RunFeatureName() const;
     void ExecuteEntry(ent_tp& entry);

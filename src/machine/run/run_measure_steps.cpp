@@ -27,15 +27,6 @@
 
 namespace {
 
-// Every item is looked at, the last one too: a path may end with its touch.
-bool HasProbingMove(const CPmacArray& path)
-{
-    for (int i = 0; i < path.GetSize(); ++i)
-        if (const auto* point = dynamic_cast<const CPmacPt*>(path.GetAt(i)); point && point->GetType() == CPmacPt::typeMeasured)
-            return true;
-    return false;
-}
-
 constexpr unsigned kMeasurePrefix = 1031;
 
 constexpr unsigned kPerformScan = 529;
@@ -269,7 +260,7 @@ void RunEngine::MeasureAgain(ent_tp& entry, const FeatureCommand& run, int requi
     const bool dccPhase = m_motion.IsDccMachine() && controller && m_context.dccPhase;
     // A touched kind whose path holds no probing move would wait for hits no motion brings.
     if (dccPhase && IsTouchedKind(entry) && entry.m_motionPath && entry.m_motionPath->GetSize() > 0 &&
-        !HasProbingMove(*entry.m_motionPath)) {
+        !PathSender::HasProbingMove(*entry.m_motionPath)) {
         if (OfferSkip(Format("The motion path of feature %d has no probing move: it brings no hits.",
                              entry.m_featureNumber)))
             AdvanceAfterFeature();

@@ -17,6 +17,7 @@ struct RunState {
 
     // Path sending.
     ent_tp* pathHorizon = nullptr;  ///< the look-ahead horizon: the run-list entry up to which paths are queued
+    bool lookAheadWithdrawn = false; ///< the queued paths were taken back: the next entry run sends again
     double lastRotaryAngle = 0.0;   ///< rotary angle last sent to the controller, degrees
     int pathTipNumber = -1;         ///< active tip when the first path of the session was sent; -1 before
     int stylusChangeTip = 0;        ///< tip to change to, as the sender found it in a stylus-change path

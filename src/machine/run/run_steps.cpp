@@ -193,11 +193,19 @@ void RunEngine::LookAhead(ent_tp& entry)
         case S::kLibraryText1: case S::kLibraryText2: case S::kNote:
             return;
         case S::kUserPrompt: case S::kInLineText:
+            m_state.lookAheadWithdrawn = false;
             horizon = m_paths.SendNextFeaturePath(&entry, 0, true);
             return;
         default: break;
         }
-    } else if (entry.m_kind == Kind::StylusChange && entry.m_subtype == subtype::kTipChange) {
+    }
+    if (m_state.lookAheadWithdrawn) {
+        // The queued paths were taken back: they go out again from here.
+        m_state.lookAheadWithdrawn = false;
+        horizon = m_paths.SendNextFeaturePath(&entry, 0, true);
+        return;
+    }
+    if (entry.m_kind == Kind::StylusChange && entry.m_subtype == subtype::kTipChange) {
         if (horizon && entry.m_featureNumber > horizon->m_featureNumber)
             horizon = m_paths.SendNextFeaturePath(&entry, 0, true);
         return;
