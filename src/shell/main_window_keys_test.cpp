@@ -115,6 +115,8 @@ TEST_F(MainWindowKeysTest, TheSelectionPaneCountsNothingAfterANewProgramOrAnUndo
     const Case cases[] = {
         {"File > New",
          [this] {
+             // The circle changed the program: New asks to save it first.
+             m_script.AnswerMessageBox(IDNO);
              m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
              ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileNew));
          }},
