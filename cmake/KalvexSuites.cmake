@@ -3,8 +3,8 @@
 # takes longer to start than most of its tests take to run, so it starts once per suite, not
 # once per test; a failing test is still named in the output (--output-on-failure), and
 # -R picks suites by name. Every program runs in the build folder with the offscreen Qt
-# platform and its output under test-output/. One more entry, "<program>:Shuffled", runs the
-# whole program in one process in a random order.
+# platform and its output under test-output/. Two more entries, "<program>:Shuffled11" and
+# "...Shuffled23", run the whole program in one process in the shuffled order of that seed.
 set(KALVEX_SUITES_ADD ${CMAKE_CURRENT_LIST_DIR}/KalvexSuitesAdd.cmake)
 function(kalvex_test_suites target)
   cmake_parse_arguments(A "RUN_SERIAL" "LABELS" "" ${ARGN})

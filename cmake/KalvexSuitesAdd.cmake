@@ -34,13 +34,16 @@ foreach(suite IN LISTS suites)
     set_tests_properties("${name}" PROPERTIES RUN_SERIAL TRUE)
   endif()
 endforeach()
-# The whole program once more in one process, its tests in a new random order each run
-# (gtest prints the seed; --gtest_random_seed=N repeats it), so state one test leaves behind
-# fails the run that left it. Label "shuffled".
-set(name "${KALVEX_SUITES_PREFIX}Shuffled")
-add_test("${name}" "${KALVEX_SUITES_PROGRAM}" --gtest_shuffle --gtest_random_seed=0)
-set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${KALVEX_SUITES_DIR}"
-  LABELS "${KALVEX_SUITES_LABELS};shuffled" ENVIRONMENT "${KALVEX_SUITES_ENVIRONMENT}")
-if(KALVEX_SUITES_SERIAL)
-  set_tests_properties("${name}" PROPERTIES RUN_SERIAL TRUE)
-endif()
+# The whole program twice more, each time in one process with its tests in the shuffled order
+# of a fixed seed (gtest prints it; --gtest_shuffle --gtest_random_seed=N repeats it), so state
+# one test leaves behind fails the run that left it, the same way on every machine. Label
+# "shuffled".
+foreach(seed 11 23)
+  set(name "${KALVEX_SUITES_PREFIX}Shuffled${seed}")
+  add_test("${name}" "${KALVEX_SUITES_PROGRAM}" --gtest_shuffle --gtest_random_seed=${seed})
+  set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${KALVEX_SUITES_DIR}"
+    LABELS "${KALVEX_SUITES_LABELS};shuffled" ENVIRONMENT "${KALVEX_SUITES_ENVIRONMENT}")
+  if(KALVEX_SUITES_SERIAL)
+    set_tests_properties("${name}" PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endforeach()

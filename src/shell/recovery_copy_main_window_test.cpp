@@ -399,7 +399,10 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandOfTheTablesLeavesTheCopyAsSaveWri
         for (UINT id : ids)
             walk.push_back({Way::kResultsList, id});
     }
-    const std::set<UINT> leavesTheSession = {cmd::kAppExit};
+    // Exit ends the session; the others start another program (the statistics program, the
+    // Gage R&R viewer, the calculator), which would outlive the test and change nothing here.
+    const std::set<UINT> leavesTheSession = {cmd::kAppExit, cmd::kRunVarnoq, cmd::kViewGageRr, cmd::kCalculator,
+                                             cmd::kRealtimeSpc};
 
     m_script.AcceptUnscripted();
     int walked = 0;
