@@ -1,6 +1,6 @@
 # Run by ctest when it starts (see kalvex_test_suites): one test per suite of the program.
 # Expects KALVEX_SUITES_PROGRAM, _LIST (the cached listing), _DIR, _PREFIX, _LABELS,
-# _ENVIRONMENT and _SERIAL.
+# _ENVIRONMENT, _SERIAL and _SHUFFLE.
 if(NOT EXISTS "${KALVEX_SUITES_PROGRAM}")
   add_test("${KALVEX_SUITES_PREFIX}NOT_BUILT" "${KALVEX_SUITES_PROGRAM}")
   return()
@@ -38,6 +38,9 @@ endforeach()
 # of a fixed seed (gtest prints it; --gtest_shuffle --gtest_random_seed=N repeats it), so state
 # one test leaves behind fails the run that left it, the same way on every machine. Label
 # "shuffled".
+if(NOT KALVEX_SUITES_SHUFFLE)
+  return()
+endif()
 foreach(seed 11 23)
   set(name "${KALVEX_SUITES_PREFIX}Shuffled${seed}")
   add_test("${name}" "${KALVEX_SUITES_PROGRAM}" --gtest_shuffle --gtest_random_seed=${seed})

@@ -445,6 +445,8 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandOfTheTablesLeavesTheCopyAsSaveWri
         }
         before = now;
     }
-    EXPECT_GT(walked, 150) << "the tables' commands were walked";
+    // 197 were walked before the run guard and the other changes of this round greyed more of them
+    // in this state; the floor keeps the walk from silently emptying.
+    EXPECT_GT(walked, 120) << "the tables' commands were walked";
     std::printf("walked %d of %zu commands from the tables\n", walked, walk.size());
 }
