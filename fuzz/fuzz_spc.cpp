@@ -289,7 +289,7 @@ void CheckSpcFile(const std::optional<std::string>& before, const Run& run, cons
     for (const ent_tp* f : features.Live()) {
         std::string number = std::to_string(f->m_featureNumber); // four digits at least, zero-padded
         number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
-        const std::string description = Fixed(f->GetDescription(true, false, -1, false, false), 16);
+        const std::string description = Fixed(f->GetDescription(&features.list, true, false, -1, false, false), 16);
         const std::vector<SpcCharacteristic> values = SpcCharacteristics(*f);
         if (valuesOnly) {
             for (const SpcCharacteristic& v : values)
