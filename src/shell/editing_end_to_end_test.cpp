@@ -72,14 +72,6 @@ protected:
         ASSERT_TRUE(m_machine->OperatorProbeAt(tx, ty, tz));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
     }
-    void PressMeasureKey(UINT key, int padKey)
-    {
-        m_script.OnDialog(CNumberPad::IDD, [padKey](CDialogScript& d) {
-            d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(padKey - 1)]);
-        });
-        CScriptedDriver::PressKeyIn(*m_frame, key, false);
-        AfxPumpMessages();
-    }
     void TouchTopPlane()
     {
         MoveTo(8.5, 10.5, 4.0);

@@ -70,27 +70,6 @@ protected:
         g_multipointErrorLimit = kMotionFormLimit;
     }
 
-    void Touch(double fx, double fy, double fz, double tx, double ty, double tz)
-    {
-        Via(fx, fy, fz);
-        ASSERT_TRUE(m_machine->OperatorProbeAt(tx, ty, tz));
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-    }
-    void Via(double x, double y, double z)
-    {
-        ASSERT_TRUE(m_machine->OperatorPlaceProbe(x, y, z));
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-        m_machine->OperatorSignal(JostrelHitCode::kTakePoint);
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-    }
-    void PressMeasureKey(UINT key, int padKey)
-    {
-        m_script.OnDialog(CNumberPad::IDD, [padKey](CDialogScript& d) {
-            d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(padKey - 1)]);
-        });
-        CScriptedDriver::PressKeyIn(*m_frame, key, false);
-        AfxPumpMessages();
-    }
     void AddTextStep(bool prompt, const char* text)
     {
         m_script.OnDialog(CComment::kTemplate, [text](CDialogScript& d) {

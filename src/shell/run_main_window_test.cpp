@@ -103,14 +103,6 @@ protected:
         m_machine->OperatorSignal(2);
         ASSERT_TRUE(RunUntilIdle(*m_machine));
     }
-    void PressMeasureKey(UINT key, int padKey)
-    {
-        m_script.OnDialog(CNumberPad::IDD, [padKey](CDialogScript& d) {
-            d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(padKey - 1)]);
-        });
-        CScriptedDriver::PressKeyIn(*m_frame, key, false);
-        AfxPumpMessages();
-    }
     void AddTextStep(UINT key, bool shift, const char* text)
     {
         m_script.OnDialog(CComment::kTemplate, [text](CDialogScript& d) {

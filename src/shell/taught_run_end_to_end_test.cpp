@@ -63,33 +63,6 @@ protected:
         ASSERT_NE(m_pendant, nullptr);
     }
 
-    void PlaceProbe(double x, double y, double z)
-    {
-        ASSERT_TRUE(m_machine->OperatorPlaceProbe(x, y, z));
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-    }
-    /// The probe driven there and the pendant's IP key pressed.
-    void Via(double x, double y, double z)
-    {
-        ASSERT_NO_FATAL_FAILURE(PlaceProbe(x, y, z));
-        m_machine->OperatorSignal(JostrelHitCode::kTakePoint);
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-    }
-    /// To a point, IP there, then the pendant's probing move towards the target.
-    void Touch(double fx, double fy, double fz, double tx, double ty, double tz)
-    {
-        ASSERT_NO_FATAL_FAILURE(Via(fx, fy, fz));
-        ASSERT_TRUE(m_machine->OperatorProbeAt(tx, ty, tz));
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-    }
-    void PressMeasureKey(UINT key, int padKey)
-    {
-        m_script.OnDialog(CNumberPad::IDD, [padKey](CDialogScript& d) {
-            d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(padKey - 1)]);
-        });
-        CScriptedDriver::PressKeyIn(*m_frame, key, false);
-        AfxPumpMessages();
-    }
     /// Shift+1 in the main window.
     void PressTestKey()
     {

@@ -1,6 +1,8 @@
 #include "support/main_frame_test.h"
 
+#include "controls/number_pad.h"
 #include "devices/controller_table.h"
+#include "devices/jostrel_events.h"
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
 #include "machine/run/run_engine.h"
@@ -189,6 +191,36 @@ RunEngine* MainFrameTest::FindRunEngine() const
         if (auto* engine = dynamic_cast<RunEngine*>(area))
             return engine;
     return nullptr;
+}
+
+void MainFrameTest::PlaceProbe(double x, double y, double z)
+{
+    ASSERT_NE(m_readyMachine, nullptr);
+    ASSERT_TRUE(m_readyMachine->OperatorPlaceProbe(x, y, z));
+    ASSERT_TRUE(RunUntilIdle(*m_readyMachine));
+}
+
+void MainFrameTest::Via(double x, double y, double z)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceProbe(x, y, z));
+    m_readyMachine->OperatorSignal(JostrelHitCode::kTakePoint);
+    ASSERT_TRUE(RunUntilIdle(*m_readyMachine));
+}
+
+void MainFrameTest::Touch(double fx, double fy, double fz, double tx, double ty, double tz)
+{
+    ASSERT_NO_FATAL_FAILURE(Via(fx, fy, fz));
+    ASSERT_TRUE(m_readyMachine->OperatorProbeAt(tx, ty, tz));
+    ASSERT_TRUE(RunUntilIdle(*m_readyMachine));
+}
+
+void MainFrameTest::PressMeasureKey(UINT key, int padKey)
+{
+    m_script.OnDialog(CNumberPad::IDD, [padKey](CDialogScript& d) {
+        d.Click(CNumberPad::kKeyIds[static_cast<std::size_t>(padKey - 1)]);
+    });
+    CScriptedDriver::PressKeyIn(*m_frame, key, false);
+    AfxPumpMessages();
 }
 
 bool MainFrameTest::ReadyExampleBlock(double tipRadius, double noise, unsigned seed)

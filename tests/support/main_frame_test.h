@@ -69,6 +69,15 @@ protected:
     /// probe speed 2 and traverse 10. Sets m_readyMachine; false (the test failed) otherwise.
     bool ReadyExampleBlock(double tipRadius, double noise, unsigned seed);
     CSimulatedMachine* m_readyMachine = nullptr;
+    // The operator at the ready machine (ReadyExampleBlock first); each waits until it settles.
+    /// The probe driven to the point.
+    void PlaceProbe(double x, double y, double z);
+    /// The probe driven to the point and the pendant's IP key pressed there.
+    void Via(double x, double y, double z);
+    /// Via the first point, then the pendant's probing move towards the target.
+    void Touch(double fx, double fy, double fz, double tx, double ty, double tz);
+    /// The main window's measure key, the direction pad answered with its key padKey (1-9).
+    void PressMeasureKey(UINT key, int padKey);
     /// Readies the started program's simulated machine for a test that drives it by hand at
     /// quick speeds: the part, a tip of tipRadius and tipType that is also the active
     /// stylus, 1 ms steps, homed (unless already homed and not homeAgain), joystick mode,
