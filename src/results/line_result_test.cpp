@@ -147,7 +147,7 @@ TEST_F(FormatLineResultTest, ChoosesLinesByTheReportFilter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_reportFilter.SetWord(c.filter);
+        g_reportFilter.TakeShownClasses(c.filter);
         EXPECT_EQ(!Show(*measured).empty(), c.measured);
         EXPECT_EQ(!Show(*fitted).empty(), c.fitted);
         EXPECT_EQ(!Show(*polyline).empty(), c.polyline);
