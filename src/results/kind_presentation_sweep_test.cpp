@@ -227,12 +227,12 @@ protected:
                 break;
             default:
                 for (const std::uint32_t filter : {0xFFFFu, 0u}) {
-                    g_reportFilter.TakeShownClasses(filter);
+                    g_reportFilter = testsupport::StoredWord<ReportFlags>(filter);
                     for (const resulttest::ListLine& line : Show(*f))
                         out += "|" + line.text;
                     out += " #";
                 }
-                g_reportFilter.TakeShownClasses(0xFFFFu);
+                g_reportFilter = testsupport::StoredWord<ReportFlags>(0xFFFFu);
                 break;
             }
             out += "\n";

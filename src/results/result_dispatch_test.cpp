@@ -14,6 +14,7 @@
 #include "support/fake_motion_service.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
+#include "support/stored_word.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,7 +66,7 @@ TEST_F(ResultDispatchTest, FollowsTheReportFilter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_reportFilter.TakeShownClasses(c.filter);
+        g_reportFilter = testsupport::StoredWord<ReportFlags>(c.filter);
         EXPECT_EQ(!Show(*c.feature).empty(), c.shown);
     }
 }
@@ -150,7 +151,7 @@ TEST_F(ResultDispatchTest, StepsFollowTheirFilter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_reportFilter.TakeShownClasses(c.filter);
+        g_reportFilter = testsupport::StoredWord<ReportFlags>(c.filter);
         auto step = Step(1, c.subId, "DWG-1");
         std::strcpy(step->m_geometry.step.text, "Check the fixture");
         EXPECT_EQ(!Show(*step).empty(), c.shown);

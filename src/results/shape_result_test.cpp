@@ -344,7 +344,7 @@ TEST_F(FormatShapeResultTest, ShowsFittedFeaturesByEitherFilterBit)
         {"spheres", 0x0020, true}, {"fit features", 0x0080, true}, {"neither", 0xFF5F, false}};
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
-        g_reportFilter.TakeShownClasses(c.filter);
+        g_reportFilter = testsupport::StoredWord<ReportFlags>(c.filter);
         EXPECT_EQ(!Show(*fitted).empty(), c.shown);
     }
 }

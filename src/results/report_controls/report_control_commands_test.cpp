@@ -304,7 +304,7 @@ TEST_F(ReportControlCommandsTest, FeatureNameIsKeptRemovedOrStoredAsTyped)
 
 TEST_F(ReportControlCommandsTest, FilterWritesItsSixteenBitsAndKeepsTheRest)
 {
-    g_reportFilter.TakeShownClasses(0x00050000u | 0xFFFFu);
+    g_reportFilter = testsupport::StoredWord<ReportFlags>(0x00050000u | 0xFFFFu);
     CScriptedDriver script;
     script.OnDialog(CReportFilter::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.GetCheck(CReportFilter::kBox[15]), BST_CHECKED);
