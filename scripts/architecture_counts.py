@@ -29,8 +29,12 @@ count; --list also prints each place found.
                      whose body calls back into a machine object, plus commands posted to the
                      main window that a machine area handles
   link-friends       friend classes of MachineLink
-  flag-writes        writes of the option and format flag words (SetBit, ClearBit, SetWord, ...)
-                     by any area
+  flag-writes        writes of any flag word (flag_words.h) outside its owner's named operations
+                     (flag_words.*, program_flags.*): the raw SetBit, ClearBit, SetWord, an `m_word`
+                     write, or an integer (number, mask, shift) assigned to a flag word
+  setting-writers    places outside step_settings.cpp that put in force a setting a program step
+                     switches (metric, polar, DMS, brief, a tolerance format, tolerancing) themselves;
+                     the count's file figure is the files to look at
   unshuffled-programs  test programs registered with NO_SHUFFLE (CMake files beside SRC_DIR), so
                      CI does not run them shuffled in one process
 """
@@ -355,11 +359,42 @@ def shell_hops(files):
     return found
 
 
+FLAG_WORD_OWNERS = {"model/flag_words.h", "model/flag_words.cpp", "model/program_flags.h", "model/program_flags.cpp"}
+FLAG_WORD = r"(?:g_formatFlags|g_optionFlags|g_reportFilter|g_scrFlagsWord|m_(?:format|print|spc|offset|option|scr)Flags|m_reportFilter)"
+# The raw writers of a flag word, called on any word (a name, a member, a pointer).
+FLAG_RAW_WRITE = re.compile(r"(?:\.|->)\s*(?:SetBit|ClearBit|SetWord)\s*\(|(?:\.|->)\s*m_word\s*(?:[|&^]?=)(?!=)")
+# An integer put into a flag word: a number, a mask of the word's constants, a shift or a complement.
+FLAG_INT_ASSIGN = re.compile(r"\b" + FLAG_WORD + r"\s*(?:[|&^]?=)(?!=)\s*(?:\(*\s*(?:\d|~|(?:Bitflags|CMMflags|PEflags)::k)|[^;]*GetWord\(\))")
+
+
 def flag_writes(files):
     found = []
-    write = re.compile(r"\bg_(?:format|option)Flags\s*\.\s*(?:SetBit|ClearBit|SetWord|AssignFrom|m_word\s*=(?!=))")
     for path, text in files.items():
-        for m in write.finditer(text):
+        if path in FLAG_WORD_OWNERS:
+            continue
+        for regex in (FLAG_RAW_WRITE, FLAG_INT_ASSIGN):
+            for m in regex.finditer(text):
+                if "SetBitmap" in text[m.start():m.end() + 3]:
+                    continue
+                found.append((path, line_of(text, m.start()), m.group(0)))
+    return found
+
+
+SETTING_OWNER = "model/step_settings.cpp"
+# Writes of a setting a program step switches: display modes, brief, tolerance format, tolerancing.
+SETTING_WRITE = re.compile(
+    r"\bFormat\(\)\s*\.\s*(?:SetMetric|SetPolar|SetDms|SetShownAs|SetToleranceFormat)\s*\("
+    r"|\bg_formatFlags\s*\.\s*(?:SetBit|ClearBit|SetFormat|ClearFormat)\s*\(\s*(?:formatbit::)?k(?:Metric|Polar|Dms|ModeChange|Bilateral|Rfs|Mmc|Lmc)\b"
+    r"|\bg_formatFlags\s*\.\s*(?:SetMetric|SetPolar|SetDms|ChooseToleranceFormat)\s*\("
+    r"|(?:\.|->)\s*(?:ToggleTolerancing|SetTolerancing)\s*\(")
+
+
+def setting_writers(files):
+    found = []
+    for path, text in files.items():
+        if path == SETTING_OWNER or path in FLAG_WORD_OWNERS:
+            continue
+        for m in SETTING_WRITE.finditer(text):
             found.append((path, line_of(text, m.start()), m.group(0)))
     return found
 
@@ -409,6 +444,7 @@ def main():
         ("shell-hops", shell_hops(files)),
         ("link-friends", machine_link_friends(files)),
         ("flag-writes", flag_writes(files)),
+        ("setting-writers", setting_writers(files)),
         ("unshuffled-programs", unshuffled_programs(src)),
     ]
     for name, found in counts:

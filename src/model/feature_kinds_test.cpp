@@ -11,6 +11,7 @@
 #include "model/feature_subtypes.h"
 #include "model/kind_mask.h"
 #include "model/size_mode.h"
+#include "support/stored_word.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST(FeatureKindsTest, ReportLinesOfEveryKind)
         f->m_attributes = new CDataArray;
         EXPECT_EQ(f->GetReportLineCount(kPrinted), c.printed);
         EXPECT_EQ(f->GetReportLineCount(kConcise), c.concise);
-        f->m_formatFlags.m_word = kHidden;
+        f->m_formatFlags = testsupport::StoredWord<Bitflags>(kHidden);
         EXPECT_EQ(f->GetReportLineCount(kPrinted), c.hiddenPrinted);
         EXPECT_EQ(f->GetReportLineCount(kConcise), 0);
     }
@@ -140,7 +141,7 @@ TEST(FeatureKindsTest, ReportLinesOfProgramSteps)
         f->m_geometry.step.subId = c.subId;
         EXPECT_EQ(f->GetReportLineCount(kPrinted), c.printed);
         EXPECT_EQ(f->GetReportLineCount(kConcise), c.concise);
-        f->m_formatFlags.m_word = kHidden;
+        f->m_formatFlags = testsupport::StoredWord<Bitflags>(kHidden);
         EXPECT_EQ(f->GetReportLineCount(kPrinted), c.hiddenPrinted);
         EXPECT_EQ(f->GetReportLineCount(kConcise), 0);
     }

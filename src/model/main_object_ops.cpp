@@ -81,7 +81,7 @@ std::string ProgramTitle(const std::string& path)
 std::unique_ptr<ent_tp> NewHeaderEntry(int subId, const std::string& label)
 {
     auto record = std::make_unique<ent_tp>();
-    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    record->m_formatFlags = g_formatFlags;
     record->m_featureNumber = 0;
     record->m_kind = Kind::ProgramStep;
     record->m_geometry.step.subId = static_cast<std::int16_t>(subId);
@@ -484,7 +484,7 @@ bool MainObject::CreateHeaderEntries(int key, const std::string& text, bool upda
     if (!entry)
         return false;
     entry->m_label = text;
-    entry->m_formatFlags.SetWord(entry->m_formatFlags.GetWord() | Bitflags::kNotPrinted);
+    entry->m_formatFlags.MarkNotPrinted(true);
     return true;
 }
 
@@ -510,7 +510,7 @@ void MainObject::AddProgramEntry(int subId, const std::string& text, const std::
     } catch (const std::bad_alloc&) {
         return;
     }
-    entry->m_formatFlags.SetWord(entry->m_formatFlags.GetWord() | Bitflags::kNotPrinted);
+    entry->m_formatFlags.MarkNotPrinted(true);
     m_featureList->InsertAfter(m_featureList->GetHeadPosition(), entry.release());
 }
 

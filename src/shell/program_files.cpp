@@ -526,7 +526,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
         m_host->GoOnline();
     m_run.Context().headerPending = true;
     m_host->ClearRunWaits();
-    g_reportFilter = 0xFFFFu;
+    g_reportFilter = ReportFlags(); // every feature class shown
     m_host->DeleteRunList();
     DropTaughtPoints(false);
     m_store.SetTaughtPathTarget(nullptr);

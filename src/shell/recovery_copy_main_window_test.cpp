@@ -190,7 +190,7 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandThatChangesTheProgramLeavesTheCop
          [&] {
              ent_tp* bore = Find(Kind::Circle);
              ASSERT_NE(bore, nullptr);
-             bore->m_formatFlags.SetWord(Bitflags::kMmc); // the position page first
+             bore->m_formatFlags = Bitflags::Of({formatbit::kMmc}); // the position page first
              m_script.OnDialog([](CDialogScript& d) {
                  d.Type(PositionPage::kRowNominal1, "9.5");
                  d.Type(PositionPage::kRowNominal2, "12.0");
