@@ -11,6 +11,11 @@ count; --list also prints each place found.
                      0 and -1 (==, !=, <, >, <=, >=, so ranges too), outside the step table
                      and the command-id headers
   id-cases           numeric `case N:` labels in a switch over a sub-id, step, id or command
+  step-numbers       bare step numbers in any comparison form outside the step table: a sub-id,
+                     a step id, a row's `ToInt(...)` or a local holding one compared (==, !=, <,
+                     >, <=, >=, over line breaks too) with a number other than 0 and -1, a
+                     numeric case of a switch over one, and `StepId{N}` compared or used as a
+                     case; test files included (their share printed as step-numbers-in-tests)
   kind-switches      switch statements whose cases are feature kinds (`case Kind::...` or
                      `case FeatureKind::...`) or whose subject is a record's m_kind or KindOf()
   kind-switch-defaults  those kind switches that have a `default:`, so a new kind reaches them
@@ -95,7 +100,8 @@ def is_test(path):
         or base.endswith("_test_host.h") or "/testing/" in path
 
 
-def load(src):
+def load(src, tests=False):
+    """The program's sources, or with tests=True only the test files."""
     files = {}
     for root, _, names in os.walk(src):
         for name in names:
@@ -103,7 +109,7 @@ def load(src):
                 continue
             full = os.path.join(root, name)
             rel = os.path.relpath(full, src).replace(os.sep, "/")
-            if is_test(rel):
+            if is_test(rel) != tests:
                 continue
             with open(full, encoding="utf-8", errors="replace") as f:
                 files[rel] = blank(f.read())
@@ -176,6 +182,60 @@ def id_cases(files):
                 continue
             for m in re.finditer(r"\bcase\s+(\d+)\s*:", own_cases(body)):
                 found.append((path, line_of(text, pos), "switch (%s) case %s" % (subject, m.group(1))))
+    return found
+
+
+STEP_NAME = r"(?:\b\w*(?:[sS]ub|[sS]tep)_?[iI]d\b|\bToInt\s*\([^()]*\))(?:\s*\([^()]*\))?"
+MEMBERS = r"(?:[\w\[\]*]+(?:\(\))?(?:\.|->))*"
+STEP_SUBJECT = re.compile(r"subId|SubId|StepId|[sS]tep\b|\bToInt\s*\(")
+STEP_MADE = r"(?:\bStepId\s*[{(]|\bstatic_cast\s*<\s*StepId\s*>\s*\()\s*(" + NUMBER + r")\s*[)}]"
+STEP_HOLDER = re.compile(r"\b(?:auto|int|unsigned|short|long|std::u?int(?:8|16|32|64)_t)\s+(\w+)\s*=\s*"
+                         r"(?:static_cast<[\w:\s]+>\s*\(\s*)?(?:\w+(?:\.|->))*"
+                         r"(?:\w*(?:[sS]ub|[sS]tep)_?[iI]d|ToInt)(?:\s*\([^()]*\))?\s*\)?\s*;")
+
+
+def step_numbers_in(path, text):
+    found = []
+    compared = [
+        re.compile(r"(" + STEP_NAME + r")\s*(" + CMP + r")\s*(" + NUMBER + r")\b"),
+        re.compile(r"(?<![\w.])(" + NUMBER + r")\s*(" + CMP + r")\s*(" + STEP_NAME + r")"),
+        re.compile(r"(?:[!=]=|<=?|>=?|\bcase)\s*" + STEP_MADE),
+        re.compile(STEP_MADE + r"\s*(?:[!=]=|<(?!<)|>(?!>))"),
+        # A test's assertion is a comparison too.
+        re.compile(r"\b(?:EXPECT|ASSERT)_(?:EQ|NE|LT|GT|LE|GE)\(\s*" + MEMBERS + STEP_NAME + r"\s*,\s*(" + NUMBER + r")\s*\)"),
+        re.compile(r"\b(?:EXPECT|ASSERT)_(?:EQ|NE|LT|GT|LE|GE)\(\s*(" + NUMBER + r")\s*,\s*" + MEMBERS + STEP_NAME + r"\s*\)"),
+    ]
+    for regex in compared:
+        for m in regex.finditer(text):
+            numbers = [g for g in m.groups() if g and re.fullmatch(NUMBER, g)]
+            if numbers and numbers[0] not in NONE_VALUES:
+                found.append((path, line_of(text, m.start()), m.group(0)))
+    for holder in STEP_HOLDER.finditer(text):
+        name = holder.group(1)
+        scope = text[holder.end():]
+        depth, end = 0, len(scope)
+        for i, c in enumerate(scope):
+            depth += {"{": 1, "}": -1}.get(c, 0)
+            if depth < 0:
+                end = i
+                break
+        for m in re.finditer(r"(?<![\w.>])" + re.escape(name) + r"\s*" + CMP + r"\s*(" + NUMBER + r")\b|(?<![\w.])("
+                             + NUMBER + r")\s*" + CMP + r"\s*" + re.escape(name) + r"\b", scope[:end]):
+            number = m.group(1) or m.group(2)
+            if number not in NONE_VALUES:
+                found.append((path, line_of(text, holder.end() + m.start()), m.group(0)))
+    for subject, body, pos in switches(text):
+        if STEP_SUBJECT.search(subject) and not re.search(r"[-+*/%]", subject):
+            for m in re.finditer(r"\bcase\s+(-?\d+)\s*:", own_cases(body)):
+                found.append((path, line_of(text, pos), "switch (%s) case %s" % (subject, m.group(1))))
+    return found
+
+
+def step_numbers(files):
+    found = []
+    for path, text in files.items():
+        if path not in TABLE_FILES:
+            found.extend(step_numbers_in(path, text))
     return found
 
 
@@ -430,9 +490,12 @@ def main():
     listing = "--list" in sys.argv
     src = args[0] if args else "src"
     files = load(src)
+    test_files = load(src, tests=True)
     counts = [
         ("id-numbers", id_numbers(files)),
         ("id-cases", id_cases(files)),
+        ("step-numbers", step_numbers(files)),
+        ("step-numbers-in-tests", step_numbers(test_files)),
         ("kind-switches", kind_switches(files)),
         ("kind-switch-defaults", kind_switch_defaults(files)),
         ("kind-deciding-defaults", kind_deciding_defaults(files)),

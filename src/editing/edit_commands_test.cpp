@@ -19,6 +19,7 @@
 #include "platform/profile.h"
 #include "support/fake_motion_service.h"
 #include "support/fake_services.h"
+#include "support/step_setting_state.h"
 
 #include <gtest/gtest.h>
 
@@ -157,29 +158,29 @@ TEST_F(EditCommandsTest, UndoRestoresWhatTheRemovedStepSwitched)
         std::function<bool()> restored;
     };
     const Case cases[] = {
-        {"switched to mm leaves inch display", 730, [] { g_formatFlags.SetFormat(formatbit::kMetric); },
+        {"switched to mm leaves inch display", ToInt(StepId::kMetricOn), [] { g_formatFlags.SetFormat(formatbit::kMetric); },
          [] { return !g_formatFlags.IsBitSet(formatbit::kMetric); }},
-        {"switched to inch brings mm back", 731, [] { g_formatFlags.ClearFormat(formatbit::kMetric); },
+        {"switched to inch brings mm back", ToInt(StepId::kMetricOff), [] { g_formatFlags.ClearFormat(formatbit::kMetric); },
          [] { return g_formatFlags.IsBitSet(formatbit::kMetric); }},
-        {"polar off again", 720, [] { g_formatFlags.SetFormat(formatbit::kPolar); },
+        {"polar off again", ToInt(StepId::kPolarOn), [] { g_formatFlags.SetFormat(formatbit::kPolar); },
          [] { return !g_formatFlags.IsBitSet(formatbit::kPolar); }},
-        {"degrees-minutes-seconds off again", 735, [] { g_formatFlags.SetFormat(formatbit::kDms); },
+        {"degrees-minutes-seconds off again", ToInt(StepId::kDmsOn), [] { g_formatFlags.SetFormat(formatbit::kDms); },
          [] { return !g_formatFlags.IsBitSet(formatbit::kDms); }},
-        {"decimal degrees: back to degrees-minutes-seconds", 736, [] { g_formatFlags.ClearFormat(formatbit::kDms); },
+        {"decimal degrees: back to degrees-minutes-seconds", ToInt(StepId::kDmsOff), [] { g_formatFlags.ClearFormat(formatbit::kDms); },
          [] { return g_formatFlags.IsBitSet(formatbit::kDms); }},
-        {"tolerancing on undone", 710, [] { g_globalData.Display().SetTolerancing(true); }, [] { return !g_globalData.Display().TolerancingOn(); }},
-        {"tolerancing off undone", 711, [] { g_globalData.Display().SetTolerancing(false); }, [] { return g_globalData.Display().TolerancingOn(); }},
-        {"wobble system on undone", 141, [] {
+        {"tolerancing on undone", ToInt(StepId::kTolerancingOn), [] { g_globalData.Display().SetTolerancing(true); }, [] { return !g_globalData.Display().TolerancingOn(); }},
+        {"tolerancing off undone", ToInt(StepId::kTolerancingOff), [] { g_globalData.Display().SetTolerancing(false); }, [] { return g_globalData.Display().TolerancingOn(); }},
+        {"wobble system on undone", ToInt(StepId::kWobbleOn), [] {
              wcs_tp on;
              on.m_active = 1;
              Pcs().UseRotary(on);
          },
          [] { return !Pcs().Rotary().IsActive(); }},
-        {"auto cycle on writes it off", 911, [] { (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 1); },
+        {"auto cycle on writes it off", ToInt(StepId::kAutoCycleOn), [] { (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 1); },
          [] { return GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", -1) == 0; }},
-        {"auto cycle off writes it on", 912, [] { (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0); },
+        {"auto cycle off writes it on", ToInt(StepId::kAutoCycleOff), [] { (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0); },
          [] { return GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", -1) == 1; }},
-        {"use PCS goes back to the system before it", 140, [] { Pcs().Use(9); },
+        {"use PCS goes back to the system before it", ToInt(StepId::kUsePcs), [] { Pcs().Use(9); },
          [] { return Pcs().Current() == 8 && Pcs().Active() == 8; }},
     };
     for (const Case& c : cases) {
@@ -193,6 +194,43 @@ TEST_F(EditCommandsTest, UndoRestoresWhatTheRemovedStepSwitched)
         EXPECT_EQ(Count(), 1);
         EXPECT_TRUE(c.restored());
     }
+}
+
+// Every row of the step table that switches a setting, driven as the operator meets it: the
+// setting is put in force as its recording command does, its step is recorded, and Undo
+// takes the step away. A step that switches (its undo column) gives the state before back;
+// one that only chooses (brief or long, a tolerance format) leaves the choice standing.
+TEST_F(EditCommandsTest, UndoOfEverySettingStepGivesBackWhatItsRowSwitched)
+{
+    int switching = 0, choosing = 0;
+    for (const StepInfo& row : StepTable()) {
+        if (row.setting == StepSetting::kNone)
+            continue;
+        SCOPED_TRACE(row.text);
+        m_store.Program()->DeleteAllFeatures();
+        m_store.Program()->m_featureList = new CObList;
+        Add(Kind::Point, "a");
+        ASSERT_TRUE(testsupport::PutOppositeOfStepSetting(row, m_document, m_window));
+        ASSERT_NE(testsupport::StepSettingIsOn(row.setting), row.settingOn);
+        ASSERT_TRUE(ApplyStepSetting(row, row.settingOn, m_document, m_window));
+        ASSERT_EQ(testsupport::StepSettingIsOn(row.setting), row.settingOn);
+        Add(kStep, "s", 'M', ToInt(row.id));
+
+        ASSERT_TRUE(m_commands.IsUndoEnabled());
+        (void)m_commands.OnUndoLastAction(cmd::kUndo);
+        EXPECT_EQ(Count(), 1) << "the step is gone";
+        if (row.undo == StepUndo::kSwitchBack) {
+            ++switching;
+            EXPECT_NE(testsupport::StepSettingIsOn(row.setting), row.settingOn) << "switched back";
+        } else {
+            ++choosing;
+            EXPECT_EQ(row.undo, StepUndo::kRemove);
+            EXPECT_EQ(testsupport::StepSettingIsOn(row.setting), row.settingOn) << "the choice stands";
+        }
+    }
+    EXPECT_GE(switching, 12);
+    EXPECT_GE(choosing, 6);
+    (void)WriteProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0);
 }
 
 TEST_F(EditCommandsTest, UndoOfAPcsStepResetsTheSystemItBuilt)

@@ -11,6 +11,7 @@
 #include "model/globals.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 #include "model/tolerance_table.h"
 #include "platform/ob_list.h"
 #include "tolerance/tolerance_items.h"
@@ -224,7 +225,7 @@ std::unique_ptr<ent_tp> DatumStep(int subId, int number, std::uint32_t taken, st
     step->m_geometry.step.subId = static_cast<std::int16_t>(subId);
     step->m_featureNumber = number;
     std::snprintf(step->m_geometry.step.text, sizeof step->m_geometry.step.text, "%s",
-                  subId == 110 ? "Z Axis Oriented" : "X Y Z Origin Set");
+                  subId == ToInt(StepId::kPcsAxisOriented) ? "Z Axis Oriented" : "X Y Z Origin Set");
     const std::uint32_t ids[2] = {taken, before};
     SetDatumIds(*step, ids);
     return step;

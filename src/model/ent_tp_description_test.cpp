@@ -5,6 +5,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
+#include "model/step_table.h"
 #include "platform/ob_list.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST_F(EntTpDescriptionTest, ProgramSteps)
         SCOPED_TRACE(subId);
         auto step = MakeStep(subId);
         std::strcpy(step->m_geometry.step.text, "Z Origin Set");
-        const bool keepsText = subId != 130 && subId != 144 && subId != 453 && subId != 774;
+        const bool keepsText = subId != 130 && subId != ToInt(StepId::kPcsCadPicks) && subId != 453 && subId != 774;
         EXPECT_EQ(Plain(*step), keepsText ? "Z Origin Set" : "");
     }
     auto prompt = MakeStep(755);

@@ -11,6 +11,7 @@
 #include "model/pmac_pt.h"
 #include "model/services/run_context.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
@@ -443,7 +444,7 @@ TEST_F(FeatureStoreTest, ToleranceResultsKeepTheirNumbersInTheBlock)
 {
     g_globalData.Format().Take(0x90);
     std::unique_ptr<ent_tp> angularity(m_store.StoreAngularityPlaneRecord(0.01, 7, 8, 1.5, 2.5, 3.5, 4.5, nullptr));
-    EXPECT_EQ(angularity->m_geometry.step.subId, 324);
+    EXPECT_EQ(angularity->m_geometry.step.subId, ToInt(StepId::kAngularity));
     EXPECT_STREQ(angularity->m_geometry.step.text, "Angularity");
     EXPECT_EQ(angularity->m_location[0], 0.01);
     EXPECT_EQ(At<std::int16_t>(*angularity, 216), 8);
@@ -463,7 +464,7 @@ TEST_F(FeatureStoreTest, ToleranceResultsKeepTheirNumbersInTheBlock)
 
     const Bitflags own = FormatFlags(0x1);
     std::unique_ptr<ent_tp> parallel(m_store.StoreParallelismRecord(0.03, 8, 32, 0.05, &own, 41));
-    EXPECT_EQ(parallel->m_geometry.step.subId, 325);
+    EXPECT_EQ(parallel->m_geometry.step.subId, ToInt(StepId::kParallelism));
     EXPECT_STREQ(parallel->m_geometry.step.text, "Parallelism");
     EXPECT_EQ(At<std::int16_t>(*parallel, 216), 8);
     EXPECT_EQ(At<std::int32_t>(*parallel, 220), 32);
@@ -472,11 +473,11 @@ TEST_F(FeatureStoreTest, ToleranceResultsKeepTheirNumbersInTheBlock)
     EXPECT_EQ(parallel->m_formatFlags.GetWord(), 0x1u);
 
     std::unique_ptr<ent_tp> perpendicular(m_store.StorePerpendicularityRecord(0.04, 2, 4, 0.06, nullptr, 42));
-    EXPECT_EQ(perpendicular->m_geometry.step.subId, 326);
+    EXPECT_EQ(perpendicular->m_geometry.step.subId, ToInt(StepId::kPerpendicularity));
     EXPECT_STREQ(perpendicular->m_geometry.step.text, "Perpendicularity");
 
     std::unique_ptr<ent_tp> concentric(m_store.StoreConcentricityRecord(0.05, 4, nullptr, 43));
-    EXPECT_EQ(concentric->m_geometry.step.subId, 323);
+    EXPECT_EQ(concentric->m_geometry.step.subId, ToInt(StepId::kConcentricity));
     EXPECT_STREQ(concentric->m_geometry.step.text, "Concentricity");
     EXPECT_EQ(At<std::int32_t>(*concentric, 264), 43);
     EXPECT_EQ(concentric->m_formatFlags.GetWord(), 0x80u);  // bit 4 cleared

@@ -137,136 +137,190 @@ TEST(StepTableTest, OwnersOfTheStepsAreasCarryOut)
     EXPECT_EQ(StepAreaOfKind(Kind::StylusChange), StepArea::kProbes);
 }
 
-// What the report, the path sender, the record store, the datum readers, undo and the SPC
-// record decided by sub-id before the table held it, kept here as the table's reference.
-StepReportBlock BlockDecidedBySubId(int id)
-{
-    if (id == 101 || id == 105)
-        return StepReportBlock::kTranslate;
-    if (id == 102)
-        return StepReportBlock::kRotate;
-    if (id == 200)
-        return StepReportBlock::kStylus;
-    if ((id >= 301 && id <= 305) || (id >= 323 && id <= 326))
-        return StepReportBlock::kFormResult;
-    if (id == 141 || id == 142)
-        return StepReportBlock::kOneLine;
-    if (id == 100 || id == 103 || id == 139 || id == 140 || id == 143 || id == 452 || id == 928)
-        return StepReportBlock::kOneLineNoRule;
-    if (id == 750 || id == 755 || id == 756)
-        return StepReportBlock::kTextNoRule;
-    return StepReportBlock::kNone;
-}
+// What the report, the path sender, the record store, the datum readers, undo, the SPC
+// record, the results list's line and tags and a run's report step decided by step before
+// the table held it, kept here as the table's reference for the steps that were there. A
+// step that switches a setting is not named here: undo gives its setting back or leaves the
+// choice standing, as EditCommandsTest.UndoOfEverySettingStepGivesBackWhatItsRowSwitched
+// finds through Undo itself, so a new setting step's row needs nothing here.
+using S = StepId;
 
-StepPath PathDecidedBySubId(int id)
-{
-    if (id == 141 || id == 142 || id == 452)
-        return StepPath::kStopsAhead;
-    if (id == 200)
-        return StepPath::kOwn;
-    if (id == 755 || id == 756)
-        return StepPath::kWithFeature;
-    return StepPath::kNone;
-}
-
-bool DatumIdsDecidedBySubId(int id)
-{
-    return id == 104 || id == 110 || id == 120 || (id >= 131 && id <= 137);
-}
-
-StepUndo UndoDecidedBySubId(int id)
-{
-    if (id == 200 || (id >= 1061 && id <= 1063) || (id >= 1072 && id <= 1075) || id == 1648)
-        return StepUndo::kKeep;
-    if ((id >= 100 && id <= 103) || id == 138 || id == 139)
-        return StepUndo::kRebuildPcs;
-    if (id == 110 || id == 120 || (id >= 131 && id <= 137))
-        return StepUndo::kAdjustPcs;
-    if (id == 140)
-        return StepUndo::kUsePreviousPcs;
-    for (int on : {141, 710, 720, 730, 735, 911})
-        if (id == on || id == on + 1)
-            return StepUndo::kSwitchBack;
-    return StepUndo::kRemove;
-}
-
-const char* SpcNameDecidedBySubId(int id)
+StepReportBlock BlockOf(StepId id)
 {
     switch (id) {
-    case 301: return "CIRCULARITY";
-    case 302: return "STRAIGHTNESS";
-    case 303: return "FLATNESS";
-    case 305: return "CYLINDRICITY";
-    case 323: return "CONCENTRICITY";
-    case 324: return "ANGULARITY";
-    case 325: return "PARALLELISM";
-    case 326: return "PERPENDICULARITY";
+    case S::kPcsTranslate: case S::kPcsTranslateByRadius: return StepReportBlock::kTranslate;
+    case S::kPcsRotate: return StepReportBlock::kRotate;
+    case S::kStylusStep: return StepReportBlock::kStylus;
+    case S::kCircularity: case S::kStraightness: case S::kFlatness: case S::kSphericity: case S::kCylindricity:
+    case S::kConcentricity: case S::kAngularity: case S::kParallelism: case S::kPerpendicularity:
+        return StepReportBlock::kFormResult;
+    case S::kWobbleOn: case S::kWobbleOff: return StepReportBlock::kOneLine;
+    case S::kPcsComplete: case S::kPcsPivotAxis: case S::kFixtureRecall: case S::kUsePcs: case S::kPcsStoredEntry:
+    case S::kWcsEstablished: case S::kPrintConcise:
+        return StepReportBlock::kOneLineNoRule;
+    case S::kComment: case S::kUserPrompt: case S::kInLineText: return StepReportBlock::kTextNoRule;
+    default: return StepReportBlock::kNone;
+    }
+}
+
+StepPath PathOf(StepId id)
+{
+    switch (id) {
+    case S::kWobbleOn: case S::kWobbleOff: case S::kWcsEstablished: return StepPath::kStopsAhead;
+    case S::kStylusStep: return StepPath::kOwn;
+    case S::kUserPrompt: case S::kInLineText: return StepPath::kWithFeature;
+    default: return StepPath::kNone;
+    }
+}
+
+bool NamesDatumIds(StepId id)
+{
+    switch (id) {
+    case S::kPcsOffset: case S::kPcsAxisOriented: case S::kPcsAligned: case S::kPcsOriginX: case S::kPcsOriginY:
+    case S::kPcsOriginXY: case S::kPcsOriginZ: case S::kPcsOriginXZ: case S::kPcsOriginYZ: case S::kPcsOriginXYZ:
+        return true;
+    default: return false;
+    }
+}
+
+bool IsHeaderEntry(StepId id)
+{
+    switch (id) {
+    case S::kHeaderDrawing: case S::kHeaderPartName: case S::kHeaderUnits: case S::kHeaderSerial:
+    case S::kHeaderOperator: case S::kHeaderDate: case S::kHeaderNote: case S::kHeaderFileName:
+    case S::kHeaderText7: case S::kHeaderText8: case S::kHeaderText9:
+        return true;
+    default: return false;
+    }
+}
+
+// Undo of the steps that switch no setting.
+StepUndo UndoOf(StepId id)
+{
+    switch (id) {
+    case S::kStylusStep: case S::kHeaderDrawing: case S::kHeaderPartName: case S::kHeaderUnits:
+    case S::kHeaderSerial: case S::kHeaderOperator: case S::kHeaderDate: case S::kHeaderNote:
+    case S::kHeaderFileName:
+        return StepUndo::kKeep;
+    case S::kPcsComplete: case S::kPcsTranslate: case S::kPcsRotate: case S::kPcsPivotAxis: case S::kIcsToPcs:
+    case S::kFixtureRecall:
+        return StepUndo::kRebuildPcs;
+    case S::kPcsAxisOriented: case S::kPcsAligned: case S::kPcsOriginX: case S::kPcsOriginY: case S::kPcsOriginXY:
+    case S::kPcsOriginZ: case S::kPcsOriginXZ: case S::kPcsOriginYZ: case S::kPcsOriginXYZ:
+        return StepUndo::kAdjustPcs;
+    case S::kUsePcs: return StepUndo::kUsePreviousPcs;
+    default: return StepUndo::kRemove;
+    }
+}
+
+const char* SpcNameOf(StepId id)
+{
+    switch (id) {
+    case S::kCircularity: return "CIRCULARITY";
+    case S::kStraightness: return "STRAIGHTNESS";
+    case S::kFlatness: return "FLATNESS";
+    case S::kCylindricity: return "CYLINDRICITY";
+    case S::kConcentricity: return "CONCENTRICITY";
+    case S::kAngularity: return "ANGULARITY";
+    case S::kParallelism: return "PARALLELISM";
+    case S::kPerpendicularity: return "PERPENDICULARITY";
     default: return nullptr;
     }
 }
 
-bool BoldTitleDecidedBySubId(int id)
+bool HasBoldTitle(StepId id)
 {
-    return id == 750 || (id >= 754 && id <= 756) || (id >= 920 && id <= 928);
+    switch (id) {
+    case S::kComment: case S::kNote: case S::kUserPrompt: case S::kInLineText: case S::kPrintReport:
+    case S::kPrintTagged: case S::kPrintOutOfTol: case S::kPrintSpcTagged: case S::kPrintOutOfTolTagged:
+    case S::kPrintTaggedSpc: case S::kPrintOutOfTolSpc: case S::kPrintAllFilters: case S::kPrintConcise:
+        return true;
+    default: return false;
+    }
 }
 
-TEST(StepTableTest, EachPerStepColumnIsWhatTheSubIdsDecided)
+TEST(StepTableTest, EachPerStepColumnIsWhatItsStepDecided)
 {
     int rowsWithAFact = 0;
-    for (int id = -1; id <= 2400; ++id) {
-        SCOPED_TRACE(id);
-        const StepInfo* row = FindStep(id);
-        const StepInfo none{StepId{0}, "", StepArea::kNone};
-        const StepInfo& r = row ? *row : none;
-        EXPECT_EQ(r.reportBlock, BlockDecidedBySubId(id));
-        EXPECT_EQ(r.path, PathDecidedBySubId(id));
-        EXPECT_EQ(r.CarriesPath(), id == 200 || id == 755 || id == 756);
-        EXPECT_EQ(r.datumIds, DatumIdsDecidedBySubId(id));
-        EXPECT_EQ(r.undo, UndoDecidedBySubId(id));
-        const char* spc = SpcNameDecidedBySubId(id);
+    for (const StepInfo& r : StepTable()) {
+        SCOPED_TRACE(r.text);
+        SCOPED_TRACE(ToInt(r.id));
+        EXPECT_EQ(r.reportBlock, BlockOf(r.id));
+        EXPECT_EQ(r.path, PathOf(r.id));
+        EXPECT_EQ(r.CarriesPath(), r.path == StepPath::kOwn || r.path == StepPath::kWithFeature);
+        EXPECT_EQ(r.datumIds, NamesDatumIds(r.id));
+        if (r.setting == StepSetting::kNone) {
+            EXPECT_EQ(r.undo, UndoOf(r.id));
+        } else {
+            // Switched back or only removed: Undo itself is the reference (see above).
+            EXPECT_TRUE(r.undo == StepUndo::kSwitchBack || r.undo == StepUndo::kRemove);
+            // Its text says which way it switched, and nothing else undoes it.
+            EXPECT_EQ(r.record, StepRecord::kName);
+            EXPECT_EQ(UndoOf(r.id), StepUndo::kRemove);
+            EXPECT_EQ(r.prints, StepPrints::kNothing) << "a report step switches nothing";
+            EXPECT_FALSE(r.formResult);
+        }
+        const char* spc = SpcNameOf(r.id);
         EXPECT_EQ(r.spcName == nullptr, spc == nullptr);
         if (spc && r.spcName) {
             EXPECT_STREQ(r.spcName, spc);
         }
-        EXPECT_EQ(r.boldTitle, BoldTitleDecidedBySubId(id));
-        EXPECT_EQ(r.headerEntry, (id >= 1061 && id <= 1063) || (id >= 1072 && id <= 1075) || id == 1648 ||
-                                     (id >= 2301 && id <= 2303));
+        EXPECT_EQ(r.recordsStatistics, r.spcName != nullptr) << "its result goes to the statistics by its name";
+        EXPECT_EQ(r.boldTitle, HasBoldTitle(r.id));
+        EXPECT_EQ(r.headerEntry, IsHeaderEntry(r.id));
         // The comment alone stood with the measured features (Next Feature, its print-exception row).
-        EXPECT_EQ(r.measuredEntry, id == 750);
+        EXPECT_EQ(r.measuredEntry, r.id == StepId::kComment);
         // Only form and orientation results print the form block; the concise report lists them.
         EXPECT_EQ(r.reportBlock == StepReportBlock::kFormResult, r.formResult);
-        if (row && (r.reportBlock != StepReportBlock::kNone || r.path != StepPath::kNone || r.datumIds ||
-                    r.undo != StepUndo::kRemove || r.spcName))
+        if (r.reportBlock != StepReportBlock::kNone || r.path != StepPath::kNone || r.datumIds ||
+            r.undo != StepUndo::kRemove || r.spcName)
             ++rowsWithAFact;
     }
     EXPECT_GT(rowsWithAFact, 40);
 }
 
-// What the results list's text line, the statistics tag rows and a run's report step
-// decided by sub-id before the table held it, kept here as the table's reference.
+TEST(StepTableTest, TheStepsThatSwitchASettingSwitchItBackOnUndoAndTheChoicesStand)
+{
+    // Named, not listed whole: a new setting step is found by Undo itself.
+    for (StepId id : {S::kWobbleOn, S::kWobbleOff, S::kTolerancingOn, S::kTolerancingOff, S::kPolarOn, S::kPolarOff,
+                      S::kMetricOn, S::kMetricOff, S::kDmsOn, S::kDmsOff, S::kAutoCycleOn, S::kAutoCycleOff}) {
+        SCOPED_TRACE(ToInt(id));
+        ASSERT_NE(FindStep(ToInt(id)), nullptr);
+        EXPECT_EQ(FindStep(ToInt(id))->undo, StepUndo::kSwitchBack);
+    }
+    for (StepId id : {S::kBriefOn, S::kBriefOff, S::kBilateral, S::kRfs, S::kMmc, S::kLmc}) {
+        SCOPED_TRACE(ToInt(id));
+        ASSERT_NE(FindStep(ToInt(id)), nullptr);
+        EXPECT_NE(FindStep(ToInt(id))->setting, StepSetting::kNone);
+        EXPECT_EQ(FindStep(ToInt(id))->undo, StepUndo::kRemove);
+    }
+}
+
 struct LineDecision {
     StepLine line;
     std::uint16_t lineId;
 };
 
-LineDecision LineDecidedBySubId(int id)
+LineDecision LineOf(StepId id)
 {
     switch (id) {
-    case 500: case 501: return {StepLine::kNone, 0};
-    case 502: return {StepLine::kTextInCaption, 219};
-    case 503: return {StepLine::kCaption, 220};
-    case 755: return {StepLine::kPrompt, 10208};
+    case S::kLibraryFirst: case S::kLibraryEntry: return {StepLine::kNone, 0};
+    case S::kLibraryBlockBegin: return {StepLine::kTextInCaption, 219};
+    case S::kLibraryBlockEnd: return {StepLine::kCaption, 220};
+    case S::kUserPrompt: return {StepLine::kPrompt, 10208};
     default: return {StepLine::kText, 0};
     }
 }
 
-StepTags TagsDecidedBySubId(int id)
+StepTags TagsOf(StepId id)
 {
     switch (id) {
-    case 200: return StepTags::kStylus;
-    case 301: case 302: case 303: case 305: case 323: case 324: case 325: case 326: return StepTags::kResult;
-    case 750: case 755: case 756: return StepTags::kText;
-    case 101: case 102: return StepTags::kVectorSet;
+    case S::kStylusStep: return StepTags::kStylus;
+    case S::kCircularity: case S::kStraightness: case S::kFlatness: case S::kCylindricity: case S::kConcentricity:
+    case S::kAngularity: case S::kParallelism: case S::kPerpendicularity:
+        return StepTags::kResult;
+    case S::kComment: case S::kUserPrompt: case S::kInLineText: return StepTags::kText;
+    case S::kPcsTranslate: case S::kPcsRotate: return StepTags::kVectorSet;
     default: return StepTags::kNone;
     }
 }
@@ -275,35 +329,32 @@ struct PrintDecision {
     bool prints, tagged, outOfTol, spcTagged, concise;
 };
 
-PrintDecision PrintDecidedBySubId(int id)
+PrintDecision PrintOf(StepId id)
 {
     switch (id) {
-    case 920: return {true, false, false, false, false};
-    case 921: return {true, true, false, false, false};
-    case 922: return {true, false, true, false, false};
-    case 923: return {true, false, false, true, false};
-    case 924: return {true, true, true, false, false};
-    case 925: return {true, true, false, true, false};
-    case 926: return {true, false, true, true, false};
-    case 927: return {true, true, true, true, false};
-    case 928: return {true, false, false, false, true};
+    case S::kPrintReport: return {true, false, false, false, false};
+    case S::kPrintTagged: return {true, true, false, false, false};
+    case S::kPrintOutOfTol: return {true, false, true, false, false};
+    case S::kPrintSpcTagged: return {true, false, false, true, false};
+    case S::kPrintOutOfTolTagged: return {true, true, true, false, false};
+    case S::kPrintTaggedSpc: return {true, true, false, true, false};
+    case S::kPrintOutOfTolSpc: return {true, false, true, true, false};
+    case S::kPrintAllFilters: return {true, true, true, true, false};
+    case S::kPrintConcise: return {true, false, false, false, true};
     default: return {false, false, false, false, false};
     }
 }
 
-TEST(StepTableTest, LineTagAndPrintColumnsAreWhatTheSubIdsDecided)
+TEST(StepTableTest, LineTagAndPrintColumnsAreWhatTheirStepsDecided)
 {
     int lines = 0, tags = 0, prints = 0;
-    for (int id = -1; id <= 2400; ++id) {
-        SCOPED_TRACE(id);
-        const StepInfo* row = FindStep(id);
-        const StepInfo none{StepId{0}, "", StepArea::kNone};
-        const StepInfo& r = row ? *row : none;
-        const LineDecision line = LineDecidedBySubId(id);
+    for (const StepInfo& r : StepTable()) {
+        SCOPED_TRACE(ToInt(r.id));
+        const LineDecision line = LineOf(r.id);
         EXPECT_EQ(r.line, line.line);
         EXPECT_EQ(r.lineId, line.lineId);
-        EXPECT_EQ(r.tags, TagsDecidedBySubId(id));
-        const PrintDecision print = PrintDecidedBySubId(id);
+        EXPECT_EQ(r.tags, TagsOf(r.id));
+        const PrintDecision print = PrintOf(r.id);
         EXPECT_EQ(r.prints != StepPrints::kNothing, print.prints);
         EXPECT_EQ(r.prints == StepPrints::kConciseReport, print.concise);
         EXPECT_EQ((r.printFilters & stepfilter::kTagged) != 0, print.tagged);

@@ -201,10 +201,12 @@ std::string OffsetSignature(const OffsetGroups& groups)
 class KindPresentationSweep : public resulttest::ResultsTestBase {
 protected:
     /// One line per variant: what the consumer gives for the kind.
-    std::string Lines(std::int16_t kind, int consumer)
+    std::string Lines(std::int16_t kind, int consumer) { return Lines(kind, consumer, SweepVariants(kind)); }
+
+    std::string Lines(std::int16_t kind, int consumer, const std::vector<SweepVariant>& variants)
     {
         std::string out;
-        for (const SweepVariant& v : SweepVariants(kind)) {
+        for (const SweepVariant& v : variants) {
             auto f = SweepFeature(kind, v);
             out += v.name + " -> ";
             switch (consumer) { // the order of the golden columns
@@ -239,7 +241,155 @@ protected:
         }
         return out;
     }
+
+    /// The six consumers' lines for one program step, polar and not.
+    std::string StepLines(int subId)
+    {
+        std::vector<SweepVariant> variants;
+        for (const SweepVariant& v : SweepVariants(Kind::ProgramStep))
+            if (v.subId == subId)
+                variants.push_back(v);
+        std::string out;
+        for (int i = 0; i < 6; ++i)
+            out += Lines(Kind::ProgramStep, i, variants);
+        return out;
+    }
 };
+
+// The program steps the goldens were taken with, each with the digest of its six consumers'
+// lines. A step added to the step table later is no change of output: it has no digest
+// here and the kind's golden is taken over these steps alone.
+struct StepGolden {
+    int subId;
+    std::uint32_t digest;
+};
+const StepGolden kStepGoldens[] = {
+    {100, 0xd23f20cdu},
+    {101, 0xe4ab1769u},
+    {102, 0xd2197833u},
+    {103, 0x5efde295u},
+    {104, 0xd0cb1535u},
+    {105, 0x7d6e43d5u},
+    {110, 0x433f3713u},
+    {120, 0x56ce7fbdu},
+    {131, 0x6f18399du},
+    {132, 0x9716d32bu},
+    {133, 0xc2dd43c5u},
+    {134, 0xb9eaf61fu},
+    {135, 0xf16f5865u},
+    {136, 0x9a549113u},
+    {137, 0x436bda7du},
+    {138, 0x4712492fu},
+    {139, 0xe1132f1du},
+    {140, 0x8b5068a5u},
+    {141, 0xa2d3ea73u},
+    {142, 0x1c101c5du},
+    {143, 0xc530546fu},
+    {144, 0x74e06b7du},
+    {145, 0x67f3c26bu},
+    {200, 0xceca069du},
+    {301, 0xe039ed21u},
+    {302, 0x2c9f8dcbu},
+    {303, 0x0e29ff6du},
+    {304, 0xe98ed39du},
+    {305, 0xcef24b6fu},
+    {323, 0x8b427831u},
+    {324, 0x978e423fu},
+    {325, 0x08455a5fu},
+    {326, 0x1beb34abu},
+    {450, 0x240e464du},
+    {451, 0x8841e85bu},
+    {452, 0xa87d5425u},
+    {500, 0x125fcee9u},
+    {501, 0x273a41a7u},
+    {502, 0xe2a2e95du},
+    {503, 0xa2adbac7u},
+    {600, 0x2b3bebdfu},
+    {602, 0x29b06a23u},
+    {710, 0x581ecacfu},
+    {711, 0x3c01e8edu},
+    {712, 0x7851bfc3u},
+    {713, 0x5e469a85u},
+    {720, 0x6c5e396du},
+    {721, 0xbebeab0bu},
+    {730, 0x878c75fbu},
+    {731, 0xb1a741e5u},
+    {735, 0xc0b2397du},
+    {736, 0x0e4fbe67u},
+    {740, 0xa22fce05u},
+    {741, 0x0ab5895fu},
+    {750, 0x37c96c8du},
+    {751, 0x0ae4ea95u},
+    {752, 0xe331dec3u},
+    {753, 0xa6b9a17du},
+    {754, 0xd817a9d7u},
+    {755, 0x0666b849u},
+    {756, 0xfb390df3u},
+    {760, 0x023b2ff5u},
+    {770, 0x7600848bu},
+    {771, 0xbbd3f0fdu},
+    {772, 0xd4202b9fu},
+    {773, 0x10b60795u},
+    {901, 0x59832adbu},
+    {908, 0x2cdd954du},
+    {909, 0x79a21f7bu},
+    {910, 0xeb297713u},
+    {911, 0x936a8615u},
+    {912, 0xb12ddfe7u},
+    {920, 0x7a29d2adu},
+    {921, 0xec9e1817u},
+    {922, 0x2eaaf145u},
+    {923, 0x2c53f8c3u},
+    {924, 0xb65cbaa5u},
+    {925, 0x667bb307u},
+    {926, 0xad8f895du},
+    {927, 0xa8c5ce7bu},
+    {928, 0xa359529du},
+    {950, 0x87aba753u},
+    {1061, 0xadbf2203u},
+    {1062, 0xd7782c1du},
+    {1063, 0xa1e026c3u},
+    {1072, 0x9697cd7bu},
+    {1073, 0x2b39391du},
+    {1074, 0x5d265ab7u},
+    {1075, 0xcd305fbdu},
+    {1648, 0x17968151u},
+    {1924, 0xe0290ee7u},
+    {1925, 0x67532dbdu},
+    {1926, 0x47808803u},
+    {1927, 0xaf1d7195u},
+    {1928, 0x79fc6aa7u},
+    {1929, 0xc3eb5065u},
+    {1930, 0x3e93e43du},
+    {1931, 0x9dd347e7u},
+    {1932, 0xbaa9e105u},
+    {1933, 0x18ce10c3u},
+    {1934, 0x887d9915u},
+    {1935, 0xf288cb3fu},
+    {2301, 0x6b9f586bu},
+    {2302, 0xa8f4f159u},
+    {2303, 0xf10846b3u},
+};
+
+std::vector<SweepVariant> KnownStepVariants()
+{
+    std::vector<SweepVariant> known;
+    for (const SweepVariant& v : SweepVariants(Kind::ProgramStep))
+        for (const StepGolden& g : kStepGoldens)
+            if (g.subId == v.subId)
+                known.push_back(v);
+    return known;
+}
+
+TEST_F(KindPresentationSweep, EveryKnownStepGivesWhatItGave)
+{
+    for (const StepGolden& g : kStepGoldens) {
+        SCOPED_TRACE(g.subId);
+        ASSERT_NE(FindStep(g.subId), nullptr) << "a step the goldens know left the table";
+        const std::string lines = StepLines(g.subId);
+        EXPECT_EQ(SweepDigest(lines), g.digest) << lines;
+    }
+}
 
 TEST_F(KindPresentationSweep, EveryKindGivesWhatTheKindSwitchesGave)
 {
@@ -274,7 +424,8 @@ TEST_F(KindPresentationSweep, EveryKindGivesWhatTheKindSwitchesGave)
         SCOPED_TRACE(kind.name);
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(consumer[i]);
-            const std::string lines = Lines(kind.kind, i);
+            const std::string lines = kind.kind == Kind::ProgramStep ? Lines(kind.kind, i, KnownStepVariants())
+                                                                     : Lines(kind.kind, i);
             EXPECT_EQ(SweepDigest(lines), golden[k][i]) << lines;
         }
     }
@@ -290,6 +441,8 @@ TEST_F(KindPresentationSweep, DISABLED_PrintGoldenRows)
             std::printf("%s0x%08" PRIx32 "u", i ? ", " : "", SweepDigest(Lines(kind.kind, i)));
         std::printf("}, // %s\n", kind.name);
     }
+    for (const StepInfo& step : StepTable())
+        std::printf("    {%d, 0x%08" PRIx32 "u},\n", ToInt(step.id), SweepDigest(StepLines(ToInt(step.id))));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The CAD commands in the started program: File > Import > Iges loads the model and
 // records the step, Construct > Rotate turns it, File > Export opens the Export Selector.
 #include "model/feature_store.h"
+#include "model/step_table.h"
 #include "shell/mainframe.h"
 
 #include "cad/export_selector.h"
@@ -61,7 +62,7 @@ protected:
         if (program && program->m_featureList)
             for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
                 auto* f = dynamic_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
-                if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 950)
+                if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == ToInt(StepId::kCadImport))
                     return f;
             }
         return nullptr;

@@ -6,6 +6,7 @@
 #include "kernel/iges_io.h"
 #include "model/cad_model.h"
 #include "model/feature_store.h"
+#include "model/step_table.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
 #include "platform/ui/scripted_driver.h"
@@ -252,7 +253,7 @@ TEST_F(GraphicsMainWindowTest, AnImportedModelShowsAndItsPickedFaceMakesAPlane)
     const ent_tp* step = nullptr;
     for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
         auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
-        if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 950)
+        if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == ToInt(StepId::kCadImport))
             step = f;
     }
     ASSERT_NE(step, nullptr);

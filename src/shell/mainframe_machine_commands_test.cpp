@@ -4,6 +4,7 @@
 #include "machine/commands/machine_commands.h"
 #include "machine/machine_link.h"
 #include "model/feature_store.h"
+#include "model/step_table.h"
 #include "shell/mainframe.h"
 
 #include "devices/controller_table.h"
@@ -238,7 +239,7 @@ TEST_F(CReQualifyTest, FinishSetsTheTipAndRecordsTheChange)
     ASSERT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), before + 1);
     const auto* step = static_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetTail());
     EXPECT_EQ(step->m_kind, Kind::ProgramStep);
-    EXPECT_EQ(step->m_geometry.step.subId, 200);
+    EXPECT_EQ(step->m_geometry.step.subId, ToInt(StepId::kStylusStep));
     EXPECT_EQ(step->m_creationCode, 'C');
     EXPECT_NEAR(step->m_reportOffsets[0], 0.11, tolerance);
     EXPECT_NEAR(step->m_reportOffsets[1], 0.11 - 0.125, tolerance);

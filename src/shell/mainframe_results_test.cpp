@@ -2,6 +2,7 @@
 // recording program steps into the program.
 #include "machine/machine_link.h"
 #include "model/feature_store.h"
+#include "model/step_table.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
 
@@ -138,7 +139,7 @@ TEST_F(MainFrameResultsTest, RecordsProgramSteps)
     ent_tp* step = m_frame->m_resultsView->AddProgramStep(1118, 5.0, std::string());
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->m_kind, Kind::ProgramStep);
-    EXPECT_EQ(step->m_geometry.step.subId, 135);
+    EXPECT_EQ(step->m_geometry.step.subId, ToInt(StepId::kPcsOriginXZ));
     EXPECT_EQ(Step(*step), "X Z Origin Set");
     EXPECT_EQ(step->m_creationCode, 'C');
     EXPECT_EQ(step->m_featureNumber, m_frame->m_store.LastFeatureNumber());

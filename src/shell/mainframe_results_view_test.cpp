@@ -1,6 +1,7 @@
 // The main window's results view commands: scrolling, the program-wide display modes and
 // their steps, the out-of-tolerance and hit switches, the diagnostic listing, the font size.
 #include "model/feature_store.h"
+#include "model/step_table.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
 
@@ -83,7 +84,7 @@ TEST_F(ResultsViewTest, RecordsEachModeSwitchAsAShownStep)
     m_frame->m_resultsView->OnToggleInchMetric();
     EXPECT_TRUE(g_formatFlags.IsBitSet(0));
     EXPECT_EQ(g_globalData.Display().Precision(), 3);
-    EXPECT_EQ(LastRecord().m_geometry.step.subId, 730);
+    EXPECT_EQ(LastRecord().m_geometry.step.subId, ToInt(StepId::kMetricOn));
     EXPECT_STREQ(LastRecord().m_geometry.step.text, "Switched To MM");
     ASSERT_GE(m_list.GetCount(), 1);
     EXPECT_NE(m_list.GetText(0).find("Switched To MM"), std::string::npos);
@@ -91,17 +92,17 @@ TEST_F(ResultsViewTest, RecordsEachModeSwitchAsAShownStep)
     m_frame->m_resultsView->OnToggleInchMetric();
     EXPECT_FALSE(g_formatFlags.IsBitSet(0));
     EXPECT_EQ(g_globalData.Display().Precision(), 4);
-    EXPECT_EQ(LastRecord().m_geometry.step.subId, 731);
+    EXPECT_EQ(LastRecord().m_geometry.step.subId, ToInt(StepId::kMetricOff));
     EXPECT_EQ(m_frame->m_store.Program()->m_featureList->GetCount(), 3);
 
     m_frame->m_resultsView->OnToggleCartesianPolar();
     EXPECT_TRUE(g_formatFlags.IsBitSet(1));
-    EXPECT_EQ(LastRecord().m_geometry.step.subId, 720);
+    EXPECT_EQ(LastRecord().m_geometry.step.subId, ToInt(StepId::kPolarOn));
     m_frame->m_resultsView->OnToggleDmsDecimal();
     EXPECT_TRUE(g_formatFlags.IsBitSet(11));
-    EXPECT_EQ(LastRecord().m_geometry.step.subId, 735);
+    EXPECT_EQ(LastRecord().m_geometry.step.subId, ToInt(StepId::kDmsOn));
     m_frame->m_resultsView->OnToggleDmsDecimal();
-    EXPECT_EQ(LastRecord().m_geometry.step.subId, 736);
+    EXPECT_EQ(LastRecord().m_geometry.step.subId, ToInt(StepId::kDmsOff));
 }
 
 TEST_F(ResultsViewTest, SwitchesTheScreenAndTheListModes)

@@ -2,6 +2,7 @@
 // systems they make are listed as steps, and a saved program brings its table back; the
 // read-outs follow the current system while each feature keeps the one it was measured in.
 #include "model/feature_store.h"
+#include "model/step_table.h"
 #include "results/results_view.h"
 #include "shell/mainframe.h"
 
@@ -50,8 +51,8 @@ protected:
         if (program && program->m_featureList)
             for (POSITION pos = program->m_featureList->GetHeadPosition(); pos;) {
                 auto* f = dynamic_cast<const ent_tp*>(program->m_featureList->GetNext(pos));
-                if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId >= 100 &&
-                    f->m_geometry.step.subId <= 145)
+                if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId >= ToInt(StepId::kPcsComplete) &&
+                    f->m_geometry.step.subId <= ToInt(StepId::kPcsCadFeatures))
                     texts.emplace_back(f->m_geometry.step.text);
             }
         return texts;

@@ -1,6 +1,7 @@
 // The inspection file commands through the main frame, with the operator's answers
 // scripted: New, Open, Save, Save As, recent files, Recover, the title and the messages.
 #include "model/feature_store.h"
+#include "model/step_table.h"
 #include "shell/mainframe.h"
 
 #include "model/ent_tp.h"
@@ -194,7 +195,8 @@ protected:
 // file name.
 bool IsRewrittenHeaderStep(const ent_tp& f)
 {
-    return f.m_kind == Kind::ProgramStep && (f.m_geometry.step.subId == 1063 || f.m_geometry.step.subId == 1648);
+    return f.m_kind == Kind::ProgramStep && (f.m_geometry.step.subId == ToInt(StepId::kHeaderUnits) ||
+                                             f.m_geometry.step.subId == ToInt(StepId::kHeaderFileName));
 }
 
 void ExpectSameSavedFeature(const ent_tp& a, const ent_tp& b)

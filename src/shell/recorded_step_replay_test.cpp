@@ -12,6 +12,7 @@
 #include "model/step_table.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
+#include "support/step_setting_state.h"
 #include "support/test_paths.h"
 
 #include "support/fake_measuring_session.h"
@@ -123,26 +124,6 @@ TEST_F(RecordedStepReplayTest, SettingAndTextStepsRecordTheirOwnStepAgainInTheRu
     EXPECT_TRUE(script.MessageBoxes().empty()) << script.LastMessage();
 }
 
-// Whether the setting a step switches is on now, read where the program keeps it.
-bool SettingIsOn(StepSetting setting)
-{
-    switch (setting) {
-    case StepSetting::kNone: return false;
-    case StepSetting::kRotary: return Pcs().Rotary().m_active != 0;
-    case StepSetting::kTolerancing: return g_globalData.Display().TolerancingOn();
-    case StepSetting::kPolar: return g_formatFlags.IsBitSet(formatbit::kPolar);
-    case StepSetting::kMetric: return g_formatFlags.IsBitSet(formatbit::kMetric);
-    case StepSetting::kDms: return g_formatFlags.IsBitSet(formatbit::kDms);
-    case StepSetting::kBrief: return g_formatFlags.IsBitSet(formatbit::kModeChange);
-    case StepSetting::kBilateral: return g_formatFlags.IsBitSet(formatbit::kBilateral);
-    case StepSetting::kRfs: return g_formatFlags.IsBitSet(formatbit::kRfs);
-    case StepSetting::kMmc: return g_formatFlags.IsBitSet(formatbit::kMmc);
-    case StepSetting::kLmc: return g_formatFlags.IsBitSet(formatbit::kLmc);
-    case StepSetting::kAutoCycle: return GetProfileInt("SYSTEM SETTINGS", "AutoCycle Mode", 0) == 1;
-    }
-    return false;
-}
-
 TEST_F(RecordedStepReplayTest, EveryStepThatSwitchesASettingPutsItInForceInTheRunAndUndoGivesItBack)
 {
     int rows = 0;
@@ -157,13 +138,8 @@ TEST_F(RecordedStepReplayTest, EveryStepThatSwitchesASettingPutsItInForceInTheRu
         RunEngine engine{host, session, host.m_motion, host.m_statusLine, host.m_document, host.m_window,
                          host.m_dialogs};
         // The other state first: the opposite switch, or for a tolerance format another one.
-        if (ChoosesToleranceFormat(row)) {
-            const StepId other = row.setting == StepSetting::kRfs ? StepId::kMmc : StepId::kRfs;
-            ASSERT_TRUE(ApplyStepSetting(*FindStep(ToInt(other)), true, host.m_document, host.m_window));
-        } else {
-            ASSERT_TRUE(ApplyStepSetting(row, !row.settingOn, host.m_document, host.m_window));
-        }
-        ASSERT_NE(SettingIsOn(row.setting), row.settingOn);
+        ASSERT_TRUE(testsupport::PutOppositeOfStepSetting(row, host.m_document, host.m_window));
+        ASSERT_NE(testsupport::StepSettingIsOn(row.setting), row.settingOn);
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(runtest::ProgramStep(ToInt(row.id), 1, row.text));
         host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 2, 4));
@@ -171,7 +147,7 @@ TEST_F(RecordedStepReplayTest, EveryStepThatSwitchesASettingPutsItInForceInTheRu
         std::vector<bool> inForce;
         auto makeStep = host.m_document.m_makeStep;
         host.m_document.m_makeStep = [&](int code, double value, const std::string& text) {
-            inForce.push_back(SettingIsOn(row.setting));
+            inForce.push_back(testsupport::StepSettingIsOn(row.setting));
             return makeStep(code, value, text);
         };
 
@@ -187,7 +163,7 @@ TEST_F(RecordedStepReplayTest, EveryStepThatSwitchesASettingPutsItInForceInTheRu
 
         if (row.undo == StepUndo::kSwitchBack) {
             ASSERT_TRUE(ApplyStepSetting(row, !row.settingOn, host.m_document, host.m_window));
-            EXPECT_NE(SettingIsOn(row.setting), row.settingOn) << "undo switches it back";
+            EXPECT_NE(testsupport::StepSettingIsOn(row.setting), row.settingOn) << "undo switches it back";
         }
     }
     EXPECT_GE(rows, 14);

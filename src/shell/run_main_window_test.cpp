@@ -5,6 +5,7 @@
 #include "machine/machine_link.h"
 #include "model/data_array.h"
 #include "model/feature_store.h"
+#include "model/step_table.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
 #include "shell/run_link.h"
@@ -343,7 +344,9 @@ protected:
         for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
             const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
             const int subId = f ? f->m_geometry.step.subId : 0;
-            if (f && f->m_kind == Kind::ProgramStep && (subId == 750 || subId == 950 || (subId >= 1924 && subId <= 1935)))
+            if (f && f->m_kind == Kind::ProgramStep &&
+                (subId == ToInt(StepId::kComment) || subId == ToInt(StepId::kCadImport) ||
+                 (subId >= ToInt(StepId::kCadMirrorFirst) && subId <= ToInt(StepId::kCadMirrorLast))))
                 ids.push_back(f->m_geometry.step.subId);
         }
         return ids;
@@ -397,7 +400,8 @@ TEST_F(RunMainWindowTest, ATaughtProgramRunsInDccModeAndRepeatsItsResults)
     for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
         const auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
         if (f && f->m_kind == Kind::ProgramStep && std::strlen(f->m_geometry.step.text) > 0 &&
-            (f->m_geometry.step.subId == 750 || f->m_geometry.step.subId == 755))
+            (f->m_geometry.step.subId == ToInt(StepId::kComment) ||
+             f->m_geometry.step.subId == ToInt(StepId::kUserPrompt)))
             texts.emplace_back(f->m_geometry.step.text);
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Check the clamps", "Turn the part over"}));
@@ -499,7 +503,7 @@ TEST_F(RunMainWindowTest, TheRunsHeaderCarriesTheDateOfTheRun)
     ent_tp* stored = nullptr;
     for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
         auto* f = dynamic_cast<ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
-        if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 1074)
+        if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == ToInt(StepId::kHeaderDate))
             stored = f;
     }
     ASSERT_NE(stored, nullptr) << "the program holds a date step";
@@ -511,7 +515,7 @@ TEST_F(RunMainWindowTest, TheRunsHeaderCarriesTheDateOfTheRun)
     std::vector<std::string> dates;
     for (POSITION pos = m_frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
         const auto* f = dynamic_cast<const ent_tp*>(m_frame->m_store.Program()->m_featureList->GetNext(pos));
-        if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == 1074)
+        if (f && f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId == ToInt(StepId::kHeaderDate))
             dates.push_back(f->m_label);
     }
     ASSERT_EQ(dates.size(), 1u) << "one date step in the run's header";

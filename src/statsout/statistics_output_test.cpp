@@ -9,6 +9,7 @@
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "platform/file_io.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
@@ -282,7 +283,7 @@ TEST_F(StatisticsOutputTest, SpcOutputStepWritesItsFileAndGoesIntoTheResult)
     EXPECT_TRUE(fs::exists(m_dir + "/spc/CELL4.SPC"));
     EXPECT_EQ(m_document.GetProgram()->m_featureList->GetCount(), before + 1);
     ASSERT_EQ(m_window.m_shown.size(), 1u);
-    EXPECT_EQ(m_window.m_shown[0]->m_geometry.step.subId, 909);
+    EXPECT_EQ(m_window.m_shown[0]->m_geometry.step.subId, ToInt(StepId::kSpcOutput));
 }
 
 TEST_F(StatisticsOutputTest, SpcOutputStepNamingAnotherFolderIsRefused)

@@ -58,10 +58,6 @@ void ScanLines(std::string_view text, std::vector<Literal>& out)
                                     R"()\b|\b()" + kNumber + R"()\s*[!=]=\s*\w*[cC]ommand\b)");
     static const std::regex subtype(std::string(R"(\b\w*[sS]ubtype\s*[!=]=\s*(-?)") + kNumber +
                                     R"()\b|\b()" + kNumber + R"()\s*[!=]=\s*\w*[sS]ubtype\b)");
-    // A sub-id or step id, or the call that gives one (`LibraryStepId(r)`), on either side.
-    static const std::string stepName = R"(\w*(?:[sS]ub|[sS]tep)_?[iI]d\b(?:\s*\([^()]*\))?)";
-    static const std::regex step(std::string(R"(\b)") + stepName + R"(\s*[!=]=\s*(-?)" + kNumber + R"()\b|\b()" +
-                                 kNumber + R"()\s*[!=]=\s*)" + stepName);
     std::istringstream lines{std::string(text)};
     std::string line;
     for (int n = 1; std::getline(lines, line); ++n) {
@@ -77,7 +73,7 @@ void ScanLines(std::string_view text, std::vector<Literal>& out)
         }
         for (const auto& [comparison, kind] :
              {std::pair{&command, Kind::CommandComparison}, std::pair{&subtype, Kind::SubtypeComparison},
-              std::pair{&step, Kind::StepComparison}})
+})
             for (std::sregex_iterator it(line.begin(), line.end(), *comparison), end; it != end; ++it) {
                 const std::string value = it->str(1).empty() ? it->str(2) : it->str(1);
                 if (value != "0" && value != "-1")
@@ -140,7 +136,8 @@ std::vector<std::pair<size_t, std::string>> CasesOf(std::string_view text, const
 
 void ScanSwitches(std::string_view text, const std::vector<Switch>& switches, std::vector<Literal>& out)
 {
-    static const std::regex subjectNames(R"(subId|SubId|StepId|[sS]tep\b|[cC]haracteristic|[cC]ommand|[sS]ubtype)");
+    static const std::regex subjectNames(
+        R"(subId|SubId|StepId|[sS]tep\b|\bToInt\s*\(|[cC]haracteristic|[cC]ommand|[sS]ubtype)");
     static const std::regex caseLabel(std::string(R"(\bcase\s+-?)") + kNumber + R"(\s*:(?!:))");
     for (const auto& [offset, label] : CasesOf(text, switches, subjectNames, caseLabel))
         out.push_back({LineAt(text, offset), Kind::SwitchCase, label});
@@ -214,7 +211,8 @@ const char* const kIdName = R"((?:\w*[sS]ub_?[iI]d|\w*[sS]tep_?[iI]d|\w*[cC]omma
 // The same test as kIdName, without a regex: it runs for every name ordered against a number.
 bool IsIdName(std::string_view name)
 {
-    if (name == "id" || name == "m_id" || name == "ID" || name == "nID" || name == "m_ID" || name == "m_nID")
+    if (name == "id" || name == "m_id" || name == "ID" || name == "nID" || name == "m_ID" || name == "m_nID" ||
+        name == "ToInt") // a step's number
         return true;
     std::string_view stem = name;
     bool id = false;
@@ -248,11 +246,10 @@ size_t BlockEnd(std::string_view text, size_t offset)
 
 // The scopes of the locals of one name that hold an id: `const int id = f.m_geometry.step.subId;`
 // holds a sub-id from its declaration to the end of its block.
-std::vector<std::pair<size_t, size_t>> IdHolderScopes(std::string_view code, const std::string& name)
+std::vector<std::pair<size_t, size_t>> IdHolderScopes(std::string_view code, const std::string& name,
+                                                      const std::regex& holdsId)
 {
     static const std::regex type(R"(auto|int|unsigned|UINT|short|long|std::u?int(?:8|16|32|64)_t)");
-    static const std::regex holdsId(R"(^\s*(?:static_cast<[\w:\s]+>\s*\(\s*)?(?:\w+(?:\.|->))*)" +
-                                    std::string(kIdName) + R"((?:\s*\(\s*[^()]*\))?\s*\)?\s*$)");
     std::vector<std::pair<size_t, size_t>> scopes;
     for (size_t at = code.find(name); at != std::string_view::npos; at = code.find(name, at + 1)) {
         if (!IsWordAt(code, at, name))
@@ -349,13 +346,15 @@ std::vector<std::pair<size_t, size_t>> ForHeaders(std::string_view code)
 // command ordered against a bare number.
 void ScanOrderings(const std::string& code, std::vector<Literal>& out)
 {
+    static const std::regex holdsId(R"(^\s*(?:static_cast<[\w:\s]+>\s*\(\s*)?(?:\w+(?:\.|->))*)" +
+                                    std::string(kIdName) + R"((?:\s*\(\s*[^()]*\))?\s*\)?\s*$)");
     std::map<std::string, std::vector<std::pair<size_t, size_t>>> holders;
     auto isId = [&](const std::string& name, size_t at) {
         if (IsIdName(name))
             return true;
         auto it = holders.find(name);
         if (it == holders.end())
-            it = holders.emplace(name, IdHolderScopes(code, name)).first;
+            it = holders.emplace(name, IdHolderScopes(code, name, holdsId)).first;
         for (const auto& [from, to] : it->second)
             if (at > from && at < to)
                 return true;
@@ -424,6 +423,110 @@ void ScanOrderings(const std::string& code, std::vector<Literal>& out)
         out.push_back({LineAt(code, begin), Kind::IdRange, text});
         i = after - 1;
     }
+}
+
+// A sub-id or step id, the call that gives one (`LibraryStepId(r)`, `ToInt(row.id)`), or a
+// local that holds one, tested for equality with a number on either side, over line breaks
+// too; and a step made from a bare number (`StepId{301}`, `static_cast<StepId>(301)`)
+// compared or used as a case.
+void ScanStepComparisons(const std::string& code, std::vector<Literal>& out)
+{
+    static const std::string stepName =
+        R"((?:\b\w*(?:[sS]ub|[sS]tep)_?[iI]d\b|\bToInt\s*\([^()]*\))(?:\s*\([^()]*\))?)";
+    static const std::string number = std::string("(-?") + kNumber + ")";
+    static const std::regex equality(stepName + R"(\s*[!=]=\s*)" + number + R"(\b|\b)" + number +
+                                     R"(\s*[!=]=\s*)" + stepName);
+    static const std::string made = std::string(R"((?:\bStepId\s*[{(]|\bstatic_cast\s*<\s*StepId\s*>\s*\()\s*)") +
+                                    number + R"(\s*[)}])";
+    static const std::regex madeCompared(R"((?:[!=]=|<=?|>=?|\bcase)\s*)" + made + "|" + made +
+                                         R"(\s*(?:[!=]=|<|>))");
+    static const std::regex holdsStep(
+        R"(^\s*(?:static_cast<[\w:\s]+>\s*\(\s*)?(?:\w+(?:\.|->))*(?:\w*(?:[sS]ub|[sS]tep)_?[iI]d|ToInt))"
+        R"((?:\s*\(\s*[^()]*\))?\s*\)?\s*$)");
+    std::map<size_t, Literal> found; // in the order of the text
+    const auto add = [&](size_t at, const std::string& text, const std::string& value) {
+        if (IsNone(value))
+            return;
+        std::string flat;
+        for (char k : text)
+            if (!std::isspace(static_cast<unsigned char>(k)) || (!flat.empty() && flat.back() != ' '))
+                flat += std::isspace(static_cast<unsigned char>(k)) ? ' ' : k;
+        if (!found.count(at))
+            found.emplace(at, Literal{LineAt(code, at), Kind::StepComparison, flat});
+    };
+    // Line by line (a whole-text search is slow), a line that ends or starts with the
+    // comparison joined to the next or the one before.
+    for (size_t begin = 0; begin < code.size();) {
+        size_t stop = code.find('\n', begin);
+        stop = stop == std::string::npos ? code.size() : stop;
+        const std::string_view line(code.data() + begin, stop - begin);
+        const size_t last = SkipSpacesBack(code, stop);
+        if (last >= begin + 2 && (code.substr(last - 2, 2) == "==" || code.substr(last - 2, 2) == "!=") &&
+            stop < code.size()) {
+            const size_t next = code.find('\n', stop + 1);
+            stop = next == std::string::npos ? code.size() : next;
+        } else if (stop < code.size()) {
+            const size_t next = SkipSpaces(code, stop + 1);
+            if (code.compare(next, 2, "==") == 0 || code.compare(next, 2, "!=") == 0) {
+                const size_t after = code.find('\n', next);
+                stop = after == std::string::npos ? code.size() : after;
+            }
+        }
+        const bool compares = line.find("==") != std::string_view::npos || line.find("!=") != std::string_view::npos ||
+                              stop != begin + line.size();
+        const std::string text = code.substr(begin, stop - begin);
+        if (compares)
+            for (std::sregex_iterator it(text.begin(), text.end(), equality), end; it != end; ++it)
+                add(begin + static_cast<size_t>(it->position()), it->str(),
+                    it->str(1).empty() ? it->str(2) : it->str(1));
+        if (line.find("StepId") != std::string_view::npos)
+            for (std::sregex_iterator it(text.begin(), text.end(), madeCompared), end; it != end; ++it)
+                add(begin + static_cast<size_t>(it->position()), it->str(),
+                    it->str(1).empty() ? it->str(2) : it->str(1));
+        begin = begin + line.size() + 1;
+    }
+    // `step == 199` where `const int step = LibraryStepId(record);` holds a step.
+    std::map<std::string, std::vector<std::pair<size_t, size_t>>> holders;
+    for (size_t at = code.find_first_of("=!"); at != std::string::npos; at = code.find_first_of("=!", at + 2)) {
+        if (at + 1 >= code.size() || code[at + 1] != '=' || (at > 0 && std::strchr("=!<>", code[at - 1])))
+            continue;
+        const size_t right = SkipSpaces(code, at + 2);
+        const size_t rightEnd = NumberEnd(code, right);
+        const size_t leftStop = SkipSpacesBack(code, at);
+        size_t leftBegin = leftStop;
+        while (leftBegin > 0 && IsIdentifierChar(code[leftBegin - 1]))
+            --leftBegin;
+        std::string name, value;
+        size_t begin = 0, stop = 0;
+        if (rightEnd != std::string::npos && leftBegin < leftStop &&
+            !std::isdigit(static_cast<unsigned char>(code[leftBegin])) &&
+            (leftBegin == 0 || (code[leftBegin - 1] != '.' && code[leftBegin - 1] != '>'))) {
+            name = code.substr(leftBegin, leftStop - leftBegin);
+            value = code.substr(right, rightEnd - right);
+            begin = leftBegin;
+            stop = rightEnd;
+        } else if (leftBegin < leftStop && NumberEnd(code, leftBegin) == leftStop) {
+            const Operand operand = OperandAfter(code, right);
+            if (operand.begin == std::string::npos || operand.end != operand.begin + operand.name.size())
+                continue;
+            name = operand.name;
+            value = code.substr(leftBegin, leftStop - leftBegin);
+            begin = leftBegin;
+            stop = operand.end;
+        } else {
+            continue;
+        }
+        auto it = holders.find(name);
+        if (it == holders.end())
+            it = holders.emplace(name, IdHolderScopes(code, name, holdsStep)).first;
+        for (const auto& [from, to] : it->second)
+            if (begin > from && begin < to && !found.count(begin)) {
+                add(begin, code.substr(begin, stop - begin), value);
+                break;
+            }
+    }
+    for (auto& [at, literal] : found)
+        out.push_back(std::move(literal));
 }
 
 // The calls that take a command or a step code first, and how many arguments a call of that
@@ -670,6 +773,7 @@ std::vector<Literal> ScanLiterals(std::string_view text, const CommandIds& comma
     const std::vector<Switch> switches = Switches(code);
     std::vector<Literal> out;
     ScanLines(code, out);
+    ScanStepComparisons(code, out);
     ScanSwitches(code, switches, out);
     ScanOrderings(code, out);
     ScanArguments(code, out);

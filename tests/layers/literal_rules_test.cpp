@@ -41,6 +41,18 @@ TEST(LiteralRulesTest, RefusesBareNumbersWhereANameBelongs)
         {"sub-id compared", "if (subId == 301 || step.subId != 326 || 323 == m_nSubId)",
          {Kind::StepComparison, Kind::StepComparison, Kind::StepComparison}},
         {"step of a call compared", "if (LibraryStepId(*copy) != 100)", {Kind::StepComparison}},
+        {"sub-id compared over a line break", "if (record.m_geometry.step.subId\n        == 710)",
+         {Kind::StepComparison}},
+        {"a row's step number compared", "if (ToInt(row.id) == 301 || 326 != ToInt(step->id))",
+         {Kind::StepComparison, Kind::StepComparison}},
+        {"step made from a number", "if (row.id == StepId{710} || StepId(711) != id || static_cast<StepId>(712) == s)",
+         {Kind::StepComparison, Kind::StepComparison, Kind::StepComparison}},
+        {"step made from a number as a case", "switch (row.id) { case StepId{301}: break; }", {Kind::StepComparison}},
+        {"case of a row's step number", "switch (ToInt(row.id)) {\ncase 301:\n    break;\n}", {Kind::SwitchCase}},
+        {"local holding a step", "{ const int step = LibraryStepId(record);\n    if (step == 199) return; }",
+         {Kind::StepComparison}},
+        {"local holding a sub-id, number first", "const int s = f.m_geometry.step.subId;\nif (326 != s) {}",
+         {Kind::StepComparison}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +101,8 @@ TEST(LiteralRulesTest, RefusesStepAndCommandRanges)
          {"a >= 60", "a <= 71"}},
         {"local holding a step id", "{ const int step = LibraryStepId(record);\n    return step > 199; }",
          {"step > 199"}},
+        {"a row's step number", "return ToInt(row.id) >= 301 && 305 >= ToInt(row.id);",
+         {"ToInt(row.id) >= 301", "305 >= ToInt(row.id)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +199,10 @@ TEST(LiteralRulesTest, PassesNumbersThatAreNoStepOrCommand)
         "std::array<int, 3> id; std::bitset<64> subId; auto mask = 1 << id; auto half = id >> 1;",
         "if (a->command > b) {} if (subIds.size() > 2 || subId[2] > 4) {}",
         "{ const int step = LibraryStepId(record); }\nif (step > 199) {}",
+        "{ const int step = LibraryStepId(record); }\nif (step == 199) {}",
+        "if (row.id == StepId::kFlatness || ToInt(row.id) == ToInt(StepId::kLoop) || StepId{0} == id) {}",
+        "const int count = f.Count();\nif (count == 3 || n.subIds == 2) {}",
+        "R(StepId{1925}, \"Mirror\", A::kCad).Recorded(1925, W::kName, 1925),",
         "const int n = Count(command);\nreturn n > 3;",
         "m_session.SetCommand(0); m_session.SetCommand(-1); SetCommand(cmd::kNoCommand);",
         "ff.Record(3); ToleranceRecord size = ff.Record(Slot::R); Record(stepId, 0.0, text);",

@@ -10,6 +10,7 @@
 #include "model/global_data.h"
 #include "model/datum_step.h"
 #include "model/main_object.h"
+#include "model/step_table.h"
 #include "platform/ob_list.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
@@ -443,7 +444,8 @@ TEST_F(PcsDatumTest, DatumsTakeTheSelectedFeaturesAndTheirStepsNameThem)
     std::vector<ent_tp> steps;
     for (POSITION pos = m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
         auto* f = static_cast<ent_tp*>(m_store.Program()->m_featureList->GetNext(pos));
-        if (f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId >= 110 && f->m_geometry.step.subId <= 137)
+        if (f->m_kind == Kind::ProgramStep && f->m_geometry.step.subId >= ToInt(StepId::kPcsAxisOriented) &&
+            f->m_geometry.step.subId <= ToInt(StepId::kPcsOriginXYZ))
             steps.push_back(*f);
     }
     ASSERT_EQ(steps.size(), 3u);

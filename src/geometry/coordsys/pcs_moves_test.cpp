@@ -13,6 +13,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 #include "platform/global_resets.h"
 #include "platform/ui/scripted_driver.h"
 
@@ -299,7 +300,7 @@ TEST_F(PcsMovesTest, CadPickStepsAreMadeAgainFromTheirStoredPicks)
         step.m_kind = Kind::ProgramStep;
         step.m_geometry.step.subId = c.subId;
         step.m_attributes = new CDataArray();
-        int id = c.subId == 144 ? 973 : 978;
+        int id = c.subId == ToInt(StepId::kPcsCadPicks) ? 973 : 978;
         for (const auto& pick : c.picks)
             step.m_attributes->SetTripleById(id++, pick[0], pick[1], 0.0);
         if (!c.made)
@@ -314,7 +315,7 @@ TEST_F(PcsMovesTest, CadPickStepsAreMadeAgainFromTheirStoredPicks)
         ExpectNear(Vec3::FromArray(Pcs().Entry(9).m_origin), c.origin, "origin");
         ExpectNear(MoveRow(9, 0), c.x, "X");
         ASSERT_FALSE(m_host.steps.empty());
-        EXPECT_EQ(m_host.steps.front().code, c.subId == 144 ? 972 : 978);
+        EXPECT_EQ(m_host.steps.front().code, c.subId == ToInt(StepId::kPcsCadPicks) ? 972 : 978);
     }
 }
 

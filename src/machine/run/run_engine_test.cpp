@@ -671,7 +671,8 @@ TEST_F(RunEngineTest, LibraryBlockMarksGoIntoTheResultWithTheLibraryFlag)
     CObList* result = m_host.m_store.Program()->m_featureList;
     for (POSITION pos = result->GetHeadPosition(); pos;) {
         const auto* f = dynamic_cast<const ent_tp*>(result->GetNext(pos));
-        if (f && f->m_kind == Kind::ProgramStep && (f->m_geometry.step.subId == 502 || f->m_geometry.step.subId == 503))
+        if (f && f->m_kind == Kind::ProgramStep && (f->m_geometry.step.subId == ToInt(StepId::kLibraryBlockBegin) ||
+                                                    f->m_geometry.step.subId == ToInt(StepId::kLibraryBlockEnd)))
             marks.push_back(f);
     }
     ASSERT_EQ(marks.size(), 2u);

@@ -3,6 +3,7 @@
 
 #include "model/ent_tp.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 #include "results/result_test_support.h"
 
 #include "support/stored_word.h"
@@ -115,7 +116,7 @@ TEST(FeatureTagRowsTest, StepsOfferTheRowsOfTheirResult)
         const TagRowSet s = BuildTagRows(*f, nullptr);
         EXPECT_EQ(s.taggable, c.rows != nullptr);
         EXPECT_EQ(Present(s), c.rows ? c.rows : "");
-        if (c.subId == 101 || c.subId == 102) {
+        if (c.subId == ToInt(StepId::kPcsTranslate) || c.subId == ToInt(StepId::kPcsRotate)) {
             EXPECT_EQ(s.caption, "Step text");
         }
     }

@@ -2,6 +2,7 @@
 
 #include "model/globals.h"
 #include "model/measure_globals.h"
+#include "model/step_table.h"
 #include "model/tol_tp.h"
 #include "model/view_tp.h"
 #include "model/services/run_progress.h"
@@ -80,7 +81,7 @@ TEST_F(GdtResultsTest, FlatnessOfNineHitsNoticesAndStoresItsStep)
     ent_tp* record = m_results.CreateFlatnessResult(*plane);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(m_host.notices, std::vector<std::string>{LoadString(1256)});
-    EXPECT_EQ(record->m_geometry.step.subId, 303);
+    EXPECT_EQ(record->m_geometry.step.subId, ToInt(StepId::kFlatness));
     EXPECT_EQ(std::string(record->m_geometry.step.text).rfind("Flatness=", 0), 0u);
     EXPECT_DOUBLE_EQ(record->m_location[0], 0.002);
     EXPECT_EQ(m_host.dialogs.m_toleranceSheets, std::vector<ent_tp*>{record});
