@@ -654,6 +654,118 @@ TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
         EXPECT_NEAR(Distance(runHits[i], taught[i]), 0.0, 1e-6) << i;
 }
 
+// A program taught by hand as the guide says a taught scan needs: the bore with the Test key,
+// IP points up out of it and over the scan's start, a 3-D scan along the top face set up with
+// pendant touches, an IP point above its end, then the top face and the ball's equator by
+// pendant touches with IP points between. Saved, opened and run by itself in DCC (Cancel at
+// the PCS 1 question): no probe trip, the scan's points again on the face, every other value
+// that of the hand run.
+TEST_F(ScanEndToEndTest, ATaughtThreeDScanAmongHandFeaturesRunsByItselfInDcc)
+{
+    (void)WriteProfileInt("DCC Settings", "DCC", 1);
+    (void)WriteProfileInt("PROBE SYSTEM", "Probe Model", 6); // the scanning probe
+    CMainFrame* frame = StartProgramChoosingSimulator();
+    ASSERT_NE(frame, nullptr);
+    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kSp600);
+    ASSERT_NE(machine, nullptr);
+    m_readyMachine = machine; // the operator's helpers drive this machine
+    constexpr double kBoreX = 9.5, kBoreY = 12.0, kBoreRadius = 0.5;
+    constexpr double kBallX = 12.5, kBallY = 12.0, kBallRadius = 0.75, kBallEquatorZ = 2.75;
+    constexpr double kY = 10.4, kScanFromX = 9.0, kScanToX = 12.0, kClearZ = 2.6;
+
+    // The bore with the Test key, the probe standing in it.
+    ASSERT_NO_FATAL_FAILURE(PlaceProbe(kBoreX, kBoreY, 1.0));
+    PressMeasureKey('Z', 2); // ID circle
+    CScriptedDriver::PressKeyIn(*frame, '1', true);
+    AfxPumpMessages();
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    // Up out of the bore and over the scan's start.
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, 1.0));
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, kClearZ));
+    ASSERT_NO_FATAL_FAILURE(Via(kScanFromX, kY, kClearZ));
+    m_script.OnDialog(CSP600_3DScanning::IDD, [&](CDialogScript& d) {
+        d.Click(CSP600_3DScanning::kStartSetup);
+        for (double x : {kScanToX, kScanFromX}) { // its end, then its start
+            ASSERT_NO_FATAL_FAILURE(PlaceProbe(x, kY, kClearZ));
+            ASSERT_TRUE(machine->OperatorProbeAt(x, kY, 1.5));
+            ASSERT_TRUE(RunUntilIdle(*machine));
+        }
+        d.Type(CSP600_3DScanning::kSpeed, "0.8");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kSp600ThreeDScan));
+    AfxPumpMessages();
+    ASSERT_TRUE(RunUntilIdle(*machine));
+    AfxPumpMessages();
+    const ent_tp* taughtScan = LastScan(*frame);
+    ASSERT_NE(taughtScan, nullptr) << frame->GetStatusText();
+    const std::size_t scanPoints = Hits(*taughtScan).size();
+    ASSERT_GE(scanPoints, 10u);
+    // Up above its end, then the top face and the ball, each touch from an IP point.
+    ASSERT_NO_FATAL_FAILURE(Via(kScanToX, kY, kClearZ));
+    PressMeasureKey('B', 2); // -Z plane
+    for (const auto& [x, y] : {std::pair{13.5, 10.5}, {13.5, 13.5}, {8.5, 13.5}, {8.5, 10.5}})
+        ASSERT_NO_FATAL_FAILURE(Touch(x, y, 2.3, x, y, 1.9));
+    ASSERT_NO_FATAL_FAILURE(Via(8.5, 10.5, 4.0));
+    ASSERT_NO_FATAL_FAILURE(Via(13.8, 12.0, 4.0));
+    PressMeasureKey('Z', 6); // OD circle
+    for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
+        ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, 4.0));
+        ASSERT_NO_FATAL_FAILURE(Touch(kBallX + 1.3 * dx, kBallY + 1.3 * dy, kBallEquatorZ, kBallX + 0.4 * dx,
+                                      kBallY + 0.4 * dy, kBallEquatorZ));
+        ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, 4.0));
+    }
+    CScriptedDriver::PressKeyIn(*frame, VK_ESCAPE); // the next circle, started by itself
+    AfxPumpMessages();
+    ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+
+    // What each feature holds by hand, in program order.
+    struct Taught {
+        std::int16_t kind;
+        double a, b, c; ///< circle: centre x, y and radius; plane: its point's z
+    };
+    auto values = [&] {
+        std::vector<Taught> found;
+        for (POSITION pos = frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
+            const auto* f = dynamic_cast<const ent_tp*>(frame->m_store.Program()->m_featureList->GetNext(pos));
+            if (f && f->m_kind == Kind::Circle)
+                found.push_back({f->m_kind, f->m_geometry.circle.centre[0], f->m_geometry.circle.centre[1],
+                                 f->m_geometry.circle.radius});
+            else if (f && f->m_kind == Kind::Plane)
+                found.push_back({f->m_kind, f->m_geometry.plane.point[2], 0.0, 0.0});
+        }
+        return found;
+    };
+    const std::vector<Taught> byHand = values();
+    ASSERT_EQ(byHand.size(), 3u);
+    EXPECT_NEAR(byHand[0].c, kBoreRadius, 1e-4);
+    EXPECT_NEAR(byHand[2].c, kBallRadius, 1e-4);
+
+    const bool ended = SaveOpenAndRun(*frame, *machine, "taught-scan.PDX", {kBoreX, kBoreY, 1.0}, 1);
+    ASSERT_FALSE(frame->m_machine->DccErrorWaiting()) << "the run stopped in a DCC error: " << frame->GetStatusText();
+    ASSERT_TRUE(ended) << frame->GetStatusText();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    const ent_tp* scan = LastScan(*frame);
+    ASSERT_NE(scan, nullptr);
+    const std::vector<Vec3> runPoints = Hits(*scan);
+    EXPECT_EQ(runPoints.size(), scanPoints);
+    for (const Vec3& p : runPoints) {
+        EXPECT_NEAR(p.z, kTopFace + kScanTipRadius, 1e-4);
+        EXPECT_NEAR(p.y, kY, 1e-4);
+        EXPECT_GE(p.x, kScanFromX - 1e-4);
+        EXPECT_LE(p.x, kScanToX + 1e-4);
+    }
+    const std::vector<Taught> run = values();
+    ASSERT_EQ(run.size(), byHand.size());
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(run[i].kind, byHand[i].kind);
+        EXPECT_NEAR(run[i].a, byHand[i].a, 1e-4);
+        EXPECT_NEAR(run[i].b, byHand[i].b, 1e-4);
+        EXPECT_NEAR(run[i].c, byHand[i].c, 1e-4);
+    }
+}
+
 // A probe trip in the middle of a radius scan (something in the probe's way), then each way
 // the operator has back: the error dialog's Continue goes on with the points still to come;
 // its Abort, Esc in the main window and the Abort of System > Home the System ("Motor
