@@ -30,6 +30,7 @@
 #include "scanning/radial_contour_scan.h"
 #include "scanning/radius_scan.h"
 #include "scanning/select_scan.h"
+#include "scanning/sp600_2d_scan.h"
 #include "scanning/sp600_3d_scan.h"
 #include "scanning/two_pt_scan.h"
 #include "platform/profile.h"
@@ -55,7 +56,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <filesystem>
 
@@ -654,80 +657,73 @@ TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
         EXPECT_NEAR(Distance(runHits[i], taught[i]), 0.0, 1e-6) << i;
 }
 
-// A program taught by hand as the guide says a taught scan needs: the bore with the Test key,
-// IP points up out of it and over the scan's start, a 3-D scan along the top face set up with
-// pendant touches, an IP point above its end, then the top face and the ball's equator by
-// pendant touches with IP points between. Saved, opened and run by itself in DCC (Cancel at
-// the PCS 1 question): no probe trip, the scan's points again on the face, every other value
-// that of the hand run.
-TEST_F(ScanEndToEndTest, ATaughtThreeDScanAmongHandFeaturesRunsByItselfInDcc)
-{
-    (void)WriteProfileInt("DCC Settings", "DCC", 1);
-    (void)WriteProfileInt("PROBE SYSTEM", "Probe Model", 6); // the scanning probe
-    CMainFrame* frame = StartProgramChoosingSimulator();
-    ASSERT_NE(frame, nullptr);
-    CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kSp600);
-    ASSERT_NE(machine, nullptr);
-    m_readyMachine = machine; // the operator's helpers drive this machine
-    constexpr double kBoreX = 9.5, kBoreY = 12.0, kBoreRadius = 0.5;
-    constexpr double kBallX = 12.5, kBallY = 12.0, kBallRadius = 0.75, kBallEquatorZ = 2.75;
-    constexpr double kY = 10.4, kScanFromX = 9.0, kScanToX = 12.0, kClearZ = 2.6;
+namespace {
 
-    // The bore with the Test key, the probe standing in it.
-    ASSERT_NO_FATAL_FAILURE(PlaceProbe(kBoreX, kBoreY, 1.0));
-    PressMeasureKey('Z', 2); // ID circle
-    CScriptedDriver::PressKeyIn(*frame, '1', true);
-    AfxPumpMessages();
-    ASSERT_TRUE(RunUntilIdle(*machine));
-    // Up out of the bore and over the scan's start.
-    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, 1.0));
-    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, kClearZ));
-    ASSERT_NO_FATAL_FAILURE(Via(kScanFromX, kY, kClearZ));
-    m_script.OnDialog(CSP600_3DScanning::IDD, [&](CDialogScript& d) {
-        d.Click(CSP600_3DScanning::kStartSetup);
-        for (double x : {kScanToX, kScanFromX}) { // its end, then its start
-            ASSERT_NO_FATAL_FAILURE(PlaceProbe(x, kY, kClearZ));
-            ASSERT_TRUE(machine->OperatorProbeAt(x, kY, 1.5));
-            ASSERT_TRUE(RunUntilIdle(*machine));
-        }
-        d.Type(CSP600_3DScanning::kSpeed, "0.8");
-        d.Click(IDOK);
-    });
-    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*frame, cmd::kSp600ThreeDScan));
-    AfxPumpMessages();
-    ASSERT_TRUE(RunUntilIdle(*machine));
-    AfxPumpMessages();
-    const ent_tp* taughtScan = LastScan(*frame);
-    ASSERT_NE(taughtScan, nullptr) << frame->GetStatusText();
-    const std::size_t scanPoints = Hits(*taughtScan).size();
-    ASSERT_GE(scanPoints, 10u);
-    // Up above its end, then the top face and the ball, each touch from an IP point.
-    ASSERT_NO_FATAL_FAILURE(Via(kScanToX, kY, kClearZ));
-    PressMeasureKey('B', 2); // -Z plane
-    for (const auto& [x, y] : {std::pair{13.5, 10.5}, {13.5, 13.5}, {8.5, 13.5}, {8.5, 10.5}})
-        ASSERT_NO_FATAL_FAILURE(Touch(x, y, 2.3, x, y, 1.9));
-    ASSERT_NO_FATAL_FAILURE(Via(8.5, 10.5, 4.0));
-    ASSERT_NO_FATAL_FAILURE(Via(13.8, 12.0, 4.0));
-    PressMeasureKey('Z', 6); // OD circle
-    for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
-        ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, 4.0));
-        ASSERT_NO_FATAL_FAILURE(Touch(kBallX + 1.3 * dx, kBallY + 1.3 * dy, kBallEquatorZ, kBallX + 0.4 * dx,
-                                      kBallY + 0.4 * dy, kBallEquatorZ));
-        ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, 4.0));
+// A taught program of hand features and one scan of the scanning probe, run by itself.
+class TaughtScanRunTest : public ScanEndToEndTest {
+protected:
+    // The example block's features, as its part file places them (inches, machine axes).
+    static constexpr double kBoreX = 9.5, kBoreY = 12.0, kBoreRadius = 0.5;
+    static constexpr double kBallX = 12.5, kBallY = 12.0, kBallEquatorZ = 2.75;
+    static constexpr double kClearZ = 2.6; // above the top face
+
+    // The started program's simulator with the scanning probe, DCC on, on the example block.
+    void SetUp() override
+    {
+        (void)WriteProfileInt("DCC Settings", "DCC", 1);
+        (void)WriteProfileInt("PROBE SYSTEM", "Probe Model", 6); // the scanning probe
+        m_taughtFrame = StartProgramChoosingSimulator();
+        ASSERT_NE(m_taughtFrame, nullptr);
+        m_machine = ReadyBlock(Stylus_tp::kSp600);
+        ASSERT_NE(m_machine, nullptr);
+        m_readyMachine = m_machine; // the operator's helpers drive this machine
     }
-    CScriptedDriver::PressKeyIn(*frame, VK_ESCAPE); // the next circle, started by itself
-    AfxPumpMessages();
-    ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
 
-    // What each feature holds by hand, in program order.
-    struct Taught {
+    // Shift+1 in the main window.
+    void PressTestKey()
+    {
+        CScriptedDriver::PressKeyIn(*m_frame, '1', true);
+        AfxPumpMessages();
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+    }
+
+    // The top face: four pendant touches down, each from an IP point above it.
+    void TeachTopFace()
+    {
+        PressMeasureKey('B', 2); // -Z plane
+        for (const auto& [x, y] : {std::pair{13.5, 10.5}, {13.5, 13.5}, {8.5, 13.5}, {8.5, 10.5}})
+            ASSERT_NO_FATAL_FAILURE(Touch(x, y, 2.3, x, y, 1.9));
+    }
+
+    // Up to a safe height, over to the ball and round its equator by four pendant touches,
+    // with IP points above each; the circle that starts by itself after it ends with Esc.
+    void TeachBallAndEnd(double fromX, double fromY)
+    {
+        ASSERT_NO_FATAL_FAILURE(Via(fromX, fromY, 4.0));
+        ASSERT_NO_FATAL_FAILURE(Via(13.8, 12.0, 4.0));
+        PressMeasureKey('Z', 6); // OD circle
+        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
+            ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, 4.0));
+            ASSERT_NO_FATAL_FAILURE(Touch(kBallX + 1.3 * dx, kBallY + 1.3 * dy, kBallEquatorZ, kBallX + 0.4 * dx,
+                                          kBallY + 0.4 * dy, kBallEquatorZ));
+            ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, 4.0));
+        }
+        CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
+        AfxPumpMessages();
+        ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    }
+
+    // A circle's centre x, y and radius, or a plane's point z, as the program holds them.
+    struct Value {
         std::int16_t kind;
-        double a, b, c; ///< circle: centre x, y and radius; plane: its point's z
+        double a, b, c;
     };
-    auto values = [&] {
-        std::vector<Taught> found;
-        for (POSITION pos = frame->m_store.Program()->m_featureList->GetHeadPosition(); pos;) {
-            const auto* f = dynamic_cast<const ent_tp*>(frame->m_store.Program()->m_featureList->GetNext(pos));
+    std::vector<Value> Values() const
+    {
+        std::vector<Value> found;
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
+        for (POSITION pos = list->GetHeadPosition(); pos;) {
+            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
             if (f && f->m_kind == Kind::Circle)
                 found.push_back({f->m_kind, f->m_geometry.circle.centre[0], f->m_geometry.circle.centre[1],
                                  f->m_geometry.circle.radius});
@@ -735,35 +731,113 @@ TEST_F(ScanEndToEndTest, ATaughtThreeDScanAmongHandFeaturesRunsByItselfInDcc)
                 found.push_back({f->m_kind, f->m_geometry.plane.point[2], 0.0, 0.0});
         }
         return found;
-    };
-    const std::vector<Taught> byHand = values();
-    ASSERT_EQ(byHand.size(), 3u);
-    EXPECT_NEAR(byHand[0].c, kBoreRadius, 1e-4);
-    EXPECT_NEAR(byHand[2].c, kBallRadius, 1e-4);
+    }
 
-    const bool ended = SaveOpenAndRun(*frame, *machine, "taught-scan.PDX", {kBoreX, kBoreY, 1.0}, 1);
-    ASSERT_FALSE(frame->m_machine->DccErrorWaiting()) << "the run stopped in a DCC error: " << frame->GetStatusText();
-    ASSERT_TRUE(ended) << frame->GetStatusText();
-    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
-    const ent_tp* scan = LastScan(*frame);
-    ASSERT_NE(scan, nullptr);
-    const std::vector<Vec3> runPoints = Hits(*scan);
-    EXPECT_EQ(runPoints.size(), scanPoints);
-    for (const Vec3& p : runPoints) {
-        EXPECT_NEAR(p.z, kTopFace + kScanTipRadius, 1e-4);
-        EXPECT_NEAR(p.y, kY, 1e-4);
-        EXPECT_GE(p.x, kScanFromX - 1e-4);
-        EXPECT_LE(p.x, kScanToX + 1e-4);
+    // Saved, opened, run in DCC after Cancel with the probe at `start`: no DCC error, the scan
+    // as many points as taught, each on the surface (`offSurface`: its distance off it,
+    // inches), and every other feature's value (`handFeatures` of them) that of the hand run.
+    void RunAndCompare(Vec3 start, std::size_t handFeatures, const std::function<double(const Vec3&)>& offSurface)
+    {
+        const ent_tp* taughtScan = LastScan(*m_frame);
+        ASSERT_NE(taughtScan, nullptr) << m_frame->GetStatusText();
+        const std::size_t scanPoints = Hits(*taughtScan).size();
+        ASSERT_GE(scanPoints, 10u);
+        const std::vector<Value> byHand = Values();
+        ASSERT_EQ(byHand.size(), handFeatures);
+
+        const bool ended = SaveOpenAndRun(*m_frame, *m_machine, "taught-scan.PDX", start, 1);
+        ASSERT_FALSE(m_frame->m_machine->DccErrorWaiting()) << "the run stopped in a DCC error: " << m_frame->GetStatusText();
+        ASSERT_TRUE(ended) << m_frame->GetStatusText();
+        EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+        const ent_tp* scan = LastScan(*m_frame);
+        ASSERT_NE(scan, nullptr);
+        const std::vector<Vec3> runPoints = Hits(*scan);
+        EXPECT_EQ(runPoints.size(), scanPoints);
+        for (std::size_t i = 0; i < runPoints.size(); ++i)
+            EXPECT_NEAR(offSurface(runPoints[i]), 0.0, 1e-4) << i;
+        const std::vector<Value> run = Values();
+        ASSERT_EQ(run.size(), byHand.size());
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(run[i].kind, byHand[i].kind);
+            EXPECT_NEAR(run[i].a, byHand[i].a, 1e-4);
+            EXPECT_NEAR(run[i].b, byHand[i].b, 1e-4);
+            EXPECT_NEAR(run[i].c, byHand[i].c, 1e-4);
+        }
     }
-    const std::vector<Taught> run = values();
-    ASSERT_EQ(run.size(), byHand.size());
-    for (std::size_t i = 0; i < run.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(run[i].kind, byHand[i].kind);
-        EXPECT_NEAR(run[i].a, byHand[i].a, 1e-4);
-        EXPECT_NEAR(run[i].b, byHand[i].b, 1e-4);
-        EXPECT_NEAR(run[i].c, byHand[i].c, 1e-4);
-    }
+
+    CMainFrame* m_taughtFrame = nullptr;
+    CSimulatedMachine* m_machine = nullptr;
+};
+
+} // namespace
+
+// Taught as the guide says: the bore with the Test key, IP points up out of it and over the
+// scan's start, a 3-D scan along the top face set up with pendant touches, an IP point above
+// its end, the top face and the ball's equator by pendant touches. Run by itself in DCC, the
+// scan goes from the bore by the IP points, not through the bore's wall.
+TEST_F(TaughtScanRunTest, AThreeDScanAfterABoreRunsByItselfInDcc)
+{
+    constexpr double kY = 10.4, kScanFromX = 9.0, kScanToX = 12.0;
+    ASSERT_NO_FATAL_FAILURE(PlaceProbe(kBoreX, kBoreY, 1.0));
+    PressMeasureKey('Z', 2); // ID circle
+    ASSERT_NO_FATAL_FAILURE(PressTestKey());
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, 1.0));
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, kClearZ));
+    ASSERT_NO_FATAL_FAILURE(Via(kScanFromX, kY, kClearZ));
+    m_script.OnDialog(CSP600_3DScanning::IDD, [&](CDialogScript& d) {
+        d.Click(CSP600_3DScanning::kStartSetup);
+        for (double x : {kScanToX, kScanFromX}) { // its end, then its start
+            ASSERT_NO_FATAL_FAILURE(PlaceProbe(x, kY, kClearZ));
+            ASSERT_TRUE(m_machine->OperatorProbeAt(x, kY, 1.5));
+            ASSERT_TRUE(RunUntilIdle(*m_machine));
+        }
+        d.Type(CSP600_3DScanning::kSpeed, "0.8");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kSp600ThreeDScan));
+    AfxPumpMessages();
+    ASSERT_TRUE(RunUntilIdle(*m_machine));
+    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(Via(kScanToX, kY, kClearZ));
+    ASSERT_NO_FATAL_FAILURE(TeachTopFace());
+    ASSERT_NO_FATAL_FAILURE(TeachBallAndEnd(8.5, 10.5));
+
+    RunAndCompare({kBoreX, kBoreY, 1.0}, 3, [&](const Vec3& p) {
+        // On the face along the line from start to end.
+        return std::abs(p.z - (kTopFace + kScanTipRadius)) + std::abs(p.y - kY) +
+               std::max({0.0, kScanFromX - p.x, p.x - kScanToX});
+    });
+}
+
+// The same with the scanning probe's 2-D scan of the bore after the top face: IP points above
+// the bore and down in it before the scan, one up out of it after. Run by itself, the scan
+// sets off from where it was taught by those points, not through the top face.
+TEST_F(TaughtScanRunTest, ATwoDScanOfTheBoreAfterTheTopFaceRunsByItselfInDcc)
+{
+    ASSERT_NO_FATAL_FAILURE(TeachTopFace());
+    CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE); // the next plane, started by itself
+    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(Via(8.5, 10.5, kClearZ));
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, kClearZ));
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, 1.0));
+    m_script.OnDialog(CSP600_2DScan::IDD, [](CDialogScript& d) {
+        d.Click(CSP600_2DScan::kPlusX);
+        d.Type(CSP600_2DScan::kCount, "1");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kSp600TwoDScan));
+    AfxPumpMessages();
+    ASSERT_TRUE(RunUntilIdle(*m_machine));
+    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, kClearZ));
+    ASSERT_NO_FATAL_FAILURE(TeachBallAndEnd(kBoreX, kBoreY));
+
+    RunAndCompare({8.5, 10.5, 3.0}, 2, [](const Vec3& p) {
+        // On the wall at the height it was scanned.
+        return std::abs(std::hypot(p.x - kBoreX, p.y - kBoreY) - (kBoreRadius - kScanTipRadius)) +
+               std::abs(p.z - 1.0);
+    });
 }
 
 // A probe trip in the middle of a radius scan (something in the probe's way), then each way
