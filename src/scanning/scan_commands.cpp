@@ -220,6 +220,8 @@ StepReplay ScanCommands::ReplayAnalogueScan(ent_tp& entry)
 
 void ScanCommands::DriveTaughtApproach(const ent_tp& entry)
 {
+    m_ctx.status.SetStatusText(
+        Format("Scanning feature %d: the scan closes at its end position.", entry.m_featureNumber));
     // The IP points taught before the scan lead from the feature before it to its start,
     // clear of the part; the controller's scan itself goes straight to its start.
     const CPmacArray* path = entry.m_motionPath;

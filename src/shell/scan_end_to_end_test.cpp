@@ -113,9 +113,11 @@ protected:
 
     // Saves the program, opens it again and runs it in DCC from the File menu, the probe first
     // stood at `start`; each scan's "proceed" message is answered. True when the run ended;
-    // the machine's call log then holds the run's calls.
+    // the machine's call log then holds the run's calls. With `statuses`, the run goes one
+    // tick of the clock a turn and they get each status line it shows, and the one under
+    // each "proceed" message.
     bool SaveOpenAndRun(CMainFrame& frame, CSimulatedMachine& machine, const std::string& name, Vec3 start,
-                        std::size_t scans)
+                        std::size_t scans, std::vector<std::string>* statuses = nullptr)
     {
         const std::string path = m_dir + "/parts/" + name;
         frame.m_files->m_programPath = path;
@@ -129,11 +131,27 @@ protected:
         machine.ClearCallLog(); // from here on the calls are the run's
         m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
         m_script.AnswerMessageBox(IDCANCEL); // "continue manually until PCS 1": no, DCC from the start
-        for (std::size_t i = 0; i < scans; ++i)
-            m_script.AnswerMessageBox(IDOK); // "Press <OK> to proceed with Program" after each scan
+        for (std::size_t i = 0; i < scans; ++i) {
+            // "Press <OK> to proceed with Program" after each scan
+            if (!statuses) {
+                m_script.AnswerMessageBox(IDOK);
+                continue;
+            }
+            m_script.HoldMessageBox([this, &frame, statuses] {
+                statuses->push_back(frame.GetStatusText());
+                (void)m_script.EndMessageBox(IDOK);
+            });
+        }
         m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         if (!CScriptedDriver::ChooseMenuItem(frame, cmd::kRunProgram))
             return false;
+        if (statuses) {
+            return PumpUntil([&] { return !TheRun().IsRunning() || frame.m_machine->DccErrorWaiting(); }, [&] {
+                const std::string now = frame.GetStatusText();
+                if (statuses->empty() || statuses->back() != now)
+                    statuses->push_back(now);
+            });
+        }
         for (int i = 0; i < 2000 && TheRun().IsRunning(); ++i) {
             if (!RunUntilIdle(machine))
                 AfxPumpMessages();
@@ -742,10 +760,12 @@ protected:
         ASSERT_NE(taughtScan, nullptr) << m_frame->GetStatusText();
         const std::size_t scanPoints = Hits(*taughtScan).size();
         ASSERT_GE(scanPoints, 10u);
+        const int scanNumber = taughtScan->m_featureNumber;
         const std::vector<Value> byHand = Values();
         ASSERT_EQ(byHand.size(), handFeatures);
 
-        const bool ended = SaveOpenAndRun(*m_frame, *m_machine, "taught-scan.PDX", start, 1);
+        std::vector<std::string> statuses;
+        const bool ended = SaveOpenAndRun(*m_frame, *m_machine, "taught-scan.PDX", start, 1, &statuses);
         ASSERT_FALSE(m_frame->m_machine->DccErrorWaiting()) << "the run stopped in a DCC error: " << m_frame->GetStatusText();
         ASSERT_TRUE(ended) << m_frame->GetStatusText();
         EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
@@ -753,6 +773,14 @@ protected:
         ASSERT_NE(scan, nullptr);
         const std::vector<Vec3> runPoints = Hits(*scan);
         EXPECT_EQ(runPoints.size(), scanPoints);
+        // The status line says the scan under way, and under "proceed" what it took.
+        const std::string scanning =
+            Format("Scanning feature %d: the scan closes at its end position.", scanNumber);
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(), scanning), statuses.end()) << ::testing::PrintToString(statuses);
+        EXPECT_EQ(std::find(statuses.begin(), statuses.end(), "Perform surface tracing."), statuses.end());
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(), Format("Scanned: %d points.", static_cast<int>(scanPoints))),
+                  statuses.end())
+            << ::testing::PrintToString(statuses);
         for (std::size_t i = 0; i < runPoints.size(); ++i)
             EXPECT_NEAR(offSurface(runPoints[i]), 0.0, 1e-4) << i;
         const std::vector<Value> run = Values();

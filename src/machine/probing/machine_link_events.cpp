@@ -421,8 +421,8 @@ bool MachineLink::DispatchHit(const double point[3])
         }
         return true;
     case cmd::kSp600ScanComplete:
+        // The count shows in the hits window; the status line keeps what the scan's start said.
         SetHitsToGo(Session().HitCount());
-        Status().SetStatusText(LoadResString(711));
         // The scan closes by itself once its points are in (a run knows how many); the
         // feature takes the hits, and a run goes on with its next step.
         if (Session().HitCount() >= m_analogueScan.pointLimit) {
