@@ -435,8 +435,9 @@ bool MachineLink::DispatchHit(const double point[3])
         }
         return true;
     case cmd::kSp600ScanComplete:
-        // The count shows in the hits window; the status line keeps what the scan's start said.
+        // The count shows beside the prompt; the prompt keeps what the scan's start said.
         SetHitsToGo(Session().HitCount());
+        Status().RefreshHitsToGo();
         // The scan closes by itself once its points are in (a run knows how many); the
         // feature takes the hits, and a run goes on with its next step.
         if (Session().HitCount() >= m_analogueScan.pointLimit) {
