@@ -26,6 +26,8 @@ count; --list also prints each place found.
   link-friends       friend classes of MachineLink
   flag-writes        writes of the option and format flag words (SetBit, ClearBit, SetWord, ...)
                      by any area
+  unshuffled-programs  test programs registered with NO_SHUFFLE (CMake files beside SRC_DIR), so
+                     CI does not run them shuffled in one process
 """
 import os
 import re
@@ -286,6 +288,26 @@ def machine_link_friends(files):
             for m in re.finditer(r"\bfriend\s+(?:class|struct)\s+\w+", text)]
 
 
+def unshuffled_programs(src):
+    """Calls of kalvex_test_suites with NO_SHUFFLE in the CMake files of the tree SRC_DIR is in."""
+    root = os.path.dirname(os.path.abspath(src))
+    found = []
+    call = re.compile(r"kalvex_test_suites\s*\(([^)]*)\)")
+    for top in ("cmake", "src", "tests"):
+        for walk_root, _, names in os.walk(os.path.join(root, top)):
+            for name in names:
+                if name != "CMakeLists.txt" and not name.endswith(".cmake"):
+                    continue
+                full = os.path.join(walk_root, name)
+                with open(full, encoding="utf-8", errors="replace") as f:
+                    text = "\n".join(line.split("#", 1)[0] for line in f.read().split("\n"))
+                rel = os.path.relpath(full, root).replace(os.sep, "/")
+                for m in call.finditer(text):
+                    if re.search(r"\bNO_SHUFFLE\b", m.group(1)):
+                        found.append((rel, line_of(text, m.start()), m.group(0)))
+    return found
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     listing = "--list" in sys.argv
@@ -303,6 +325,7 @@ def main():
         ("shell-hops", shell_hops(files)),
         ("link-friends", machine_link_friends(files)),
         ("flag-writes", flag_writes(files)),
+        ("unshuffled-programs", unshuffled_programs(src)),
     ]
     for name, found in counts:
         nfiles = len({p for p, _, _ in found})
