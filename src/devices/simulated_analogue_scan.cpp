@@ -189,10 +189,21 @@ void CSimulatedMachine::AdvanceScan(SMove& move, double& budget)
         if (move.scanApproach == kThreeDApproach) {
             // Onto the surface at the start from off it, then along it.
             const std::vector<SSimulatedTestHit> points = PlanThreeDScan(m_scan.threeDStart, m_scan.threeDEnd);
-            if (!points.empty())
-                vertices->push_back({points[0].centre - kFollowStandOff * points[0].direction, points[0].direction, false});
-            for (const SSimulatedTestHit& p : points)
-                vertices->push_back({p.centre, p.direction, true});
+            if (!points.empty()) {
+                const SSimVector approach = points[0].centre - kFollowStandOff * points[0].direction;
+                // The way to the start is a straight move: the part in it trips the probe there.
+                const double length = Length(approach - from);
+                const std::optional<SPartContact> blocked =
+                    length > 0.0 ? FindContact(from, (approach - from) * (1.0 / length), length) : std::nullopt;
+                if (blocked) {
+                    vertices->push_back({blocked->centre, points[0].direction, false});
+                    move.stop = EStop::Trip;
+                } else {
+                    vertices->push_back({approach, points[0].direction, false});
+                    for (const SSimulatedTestHit& p : points)
+                        vertices->push_back({p.centre, p.direction, true});
+                }
+            }
         }
         double lastZ = from.z;
         for (const SSimulatedTestHit& p : move.scanApproach == kThreeDApproach ? std::vector<SSimulatedTestHit>()
@@ -225,6 +236,13 @@ void CSimulatedMachine::AdvanceScan(SMove& move, double& budget)
         ++move.scanNext;
         if (v.point)
             EmitHit(v.position, JostrelHitCode::kTrigger, 0.0, v.direction, true);
+    }
+    if (move.scanNext >= vertices.size() && move.stop == EStop::Trip) {
+        EmitPosition();
+        const double tag = move.tag;
+        ClearMotion();
+        EmitError(JostrelErrorCode::kUnexpectedTrip, tag);
+        return;
     }
     if (move.scanNext >= vertices.size()) {
         EmitPosition();

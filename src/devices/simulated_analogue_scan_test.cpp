@@ -251,6 +251,46 @@ TEST_F(SimulatedAnalogueScanTest, ThreeDScanWithoutASurfaceAtTheStartStreamsNoth
     EXPECT_TRUE(m_recorder.errors.empty());
 }
 
+// A 3-D scan goes straight from where the probe stands to its start: with the part in the
+// way (the probe down in the bore, the start on the top face) the probe trips where it meets
+// the wall and takes no point; from above the face it scans.
+TEST_F(SimulatedAnalogueScanTest, ThreeDScanWithThePartBetweenTheProbeAndItsStartTripsOnThePart)
+{
+    struct Case {
+        const char* name;
+        SSimVector standAt;
+        bool trips;
+    };
+    const Case cases[] = {
+        {"down in the bore", {9.5, 12.0, 1.0}, true},
+        {"above the start", {9.0, 10.4, 2.6}, false},
+    };
+    const double z = 2.0 + kTipRadius;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_recorder.hits.clear();
+        m_recorder.errors.clear();
+        m_recorder.endsAfter.clear();
+        Make(true, c.standAt);
+        SendThreeDEnds(*m_machine, {9.0, 10.4, z}, {12.0, 10.4, z});
+        m_machine->SendScanCode(1020);
+        m_machine->SendScanCode(40);
+        ASSERT_TRUE(m_clock.RunUntilIdle());
+        if (!c.trips) {
+            EXPECT_TRUE(m_recorder.errors.empty());
+            EXPECT_FALSE(m_recorder.hits.empty());
+            continue;
+        }
+        EXPECT_EQ(m_recorder.errors, std::vector<short>{JostrelErrorCode::kUnexpectedTrip});
+        EXPECT_TRUE(m_recorder.hits.empty());
+        EXPECT_TRUE(m_recorder.endsAfter.empty()) << "a tripped scan does not end as a scan";
+        // Stopped at the bore's wall, still below the face.
+        const SSimVector at = m_machine->GetPosition();
+        EXPECT_NEAR(std::hypot(at.x - kBoreAxis.x, at.y - kBoreAxis.y), kBoreRadius - kTipRadius, 1e-6);
+        EXPECT_LT(at.z, 2.0);
+    }
+}
+
 // Each scan, however it ends, is followed by one end signal once its last point is out;
 // without a scanning probe nothing scans and nothing ends.
 TEST_F(SimulatedAnalogueScanTest, EveryScanEndsWithOneEndSignalAfterItsLastPoint)

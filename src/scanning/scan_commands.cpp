@@ -12,6 +12,8 @@
 #include "model/globals.h"
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
+#include "model/pmac_array.h"
+#include "model/pmac_pt.h"
 #include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
@@ -198,6 +200,7 @@ StepReplay ScanCommands::ReplayAnalogueScan(ent_tp& entry)
     const int tip = entry.m_probeNumber >= 0 ? entry.m_probeNumber : g_stylusDb.GetCurrentTipNumber();
     if (!m_ctx.motion.CheckReady())
         return StepReplay::kFailed;
+    DriveTaughtApproach(entry);
     constexpr double kMmPerInch = 25.4;
     // Kept as captured: the run's tip and the table where it stands now find the same place.
     double start[3], end[3];
@@ -213,6 +216,25 @@ StepReplay ScanCommands::ReplayAnalogueScan(ent_tp& entry)
     m_ctx.session.SetRequiredHits(0);
     m_ctx.motion.SendScanCode(static_cast<short>(scancode::kStartThreeD));
     return StepReplay::kWaiting;
+}
+
+void ScanCommands::DriveTaughtApproach(const ent_tp& entry)
+{
+    m_ctx.status.SetStatusText(
+        Format("Scanning feature %d: the scan closes at its end position.", entry.m_featureNumber));
+    // The IP points taught before the scan lead from the feature before it to its start,
+    // clear of the part; the controller's scan itself goes straight to its start.
+    const CPmacArray* path = entry.m_motionPath;
+    for (int i = 0; path && i < path->GetSize(); ++i) {
+        const auto* point = dynamic_cast<const CPmacPt*>(path->GetAt(i));
+        if (!point)
+            continue;
+        if (point->GetType() != CPmacPt::typeInterim)
+            break;
+        double target[3], angle = 0.0;
+        point->GetMachinePosition(nullptr, target[0], target[1], target[2], angle);
+        m_ctx.motion.MoveTo(target, 0.0);
+    }
 }
 
 StepReplay ScanCommands::ReplayAnalogueTwoDScan(const ent_tp& entry, AnalogueScanSetup& setup)
@@ -234,6 +256,7 @@ StepReplay ScanCommands::ReplayAnalogueTwoDScan(const ent_tp& entry, AnalogueSca
         return StepReplay::kFailed;
     const int tip = entry.m_probeNumber >= 0 ? entry.m_probeNumber : g_stylusDb.GetCurrentTipNumber();
     // Back where it started, then the set-up as OK sent it, and the start.
+    DriveTaughtApproach(entry);
     m_ctx.motion.MoveTo(setup.start, 0.0);
     m_ctx.motion.SendProbeDiameter(setup.diameterMm);
     for (short code : {setup.speedCode, setup.pitchCode, setup.stepCode, setup.countCode,

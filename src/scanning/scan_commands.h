@@ -72,6 +72,9 @@ private:
     StepReplay ReplayAnalogueScan(ent_tp& entry);
     /// A 2-D analogue scan: moves to where it started and sends its set-up and start again.
     StepReplay ReplayAnalogueTwoDScan(const ent_tp& entry, AnalogueScanSetup& setup);
+    /// Says the scan under way on the status line and drives the IP points at the head of its
+    /// taught path, before the controller's scan.
+    void DriveTaughtApproach(const ent_tp& entry);
 
     ScanContext m_ctx;
     C2PtScan m_linear;

@@ -30,6 +30,7 @@
 #include "scanning/radial_contour_scan.h"
 #include "scanning/radius_scan.h"
 #include "scanning/select_scan.h"
+#include "scanning/sp600_2d_scan.h"
 #include "scanning/sp600_3d_scan.h"
 #include "scanning/two_pt_scan.h"
 #include "platform/profile.h"
@@ -55,7 +56,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <filesystem>
 
@@ -110,9 +113,11 @@ protected:
 
     // Saves the program, opens it again and runs it in DCC from the File menu, the probe first
     // stood at `start`; each scan's "proceed" message is answered. True when the run ended;
-    // the machine's call log then holds the run's calls.
+    // the machine's call log then holds the run's calls. With `statuses`, the run goes one
+    // tick of the clock a turn and they get each status line it shows, and the one under
+    // each "proceed" message.
     bool SaveOpenAndRun(CMainFrame& frame, CSimulatedMachine& machine, const std::string& name, Vec3 start,
-                        std::size_t scans)
+                        std::size_t scans, std::vector<std::string>* statuses = nullptr)
     {
         const std::string path = m_dir + "/parts/" + name;
         frame.m_files->m_programPath = path;
@@ -126,11 +131,27 @@ protected:
         machine.ClearCallLog(); // from here on the calls are the run's
         m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
         m_script.AnswerMessageBox(IDCANCEL); // "continue manually until PCS 1": no, DCC from the start
-        for (std::size_t i = 0; i < scans; ++i)
-            m_script.AnswerMessageBox(IDOK); // "Press <OK> to proceed with Program" after each scan
+        for (std::size_t i = 0; i < scans; ++i) {
+            // "Press <OK> to proceed with Program" after each scan
+            if (!statuses) {
+                m_script.AnswerMessageBox(IDOK);
+                continue;
+            }
+            m_script.HoldMessageBox([this, &frame, statuses] {
+                statuses->push_back(frame.GetStatusText());
+                (void)m_script.EndMessageBox(IDOK);
+            });
+        }
         m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         if (!CScriptedDriver::ChooseMenuItem(frame, cmd::kRunProgram))
             return false;
+        if (statuses) {
+            return PumpUntil([&] { return !TheRun().IsRunning() || frame.m_machine->DccErrorWaiting(); }, [&] {
+                const std::string now = frame.GetStatusText();
+                if (statuses->empty() || statuses->back() != now)
+                    statuses->push_back(now);
+            });
+        }
         for (int i = 0; i < 2000 && TheRun().IsRunning(); ++i) {
             if (!RunUntilIdle(machine))
                 AfxPumpMessages();
@@ -652,6 +673,199 @@ TEST_F(ScanEndToEndTest, ThreeDAnalogueScanIsTaughtSavedOpenedAndRunAgain)
     ASSERT_EQ(runHits.size(), taught.size());
     for (std::size_t i = 0; i < runHits.size(); ++i)
         EXPECT_NEAR(Distance(runHits[i], taught[i]), 0.0, 1e-6) << i;
+}
+
+namespace {
+
+// A taught program of hand features and one scan of the scanning probe, run by itself.
+class TaughtScanRunTest : public ScanEndToEndTest {
+protected:
+    // The example block's features, as its part file places them (inches, machine axes).
+    static constexpr double kBoreX = 9.5, kBoreY = 12.0, kBoreRadius = 0.5;
+    static constexpr double kBallX = 12.5, kBallY = 12.0, kBallEquatorZ = 2.75;
+    static constexpr double kClearZ = 2.6; // above the top face
+
+    // The started program's simulator with the scanning probe, DCC on, on the example block.
+    void SetUp() override
+    {
+        (void)WriteProfileInt("DCC Settings", "DCC", 1);
+        (void)WriteProfileInt("PROBE SYSTEM", "Probe Model", 6); // the scanning probe
+        m_taughtFrame = StartProgramChoosingSimulator();
+        ASSERT_NE(m_taughtFrame, nullptr);
+        m_machine = ReadyBlock(Stylus_tp::kSp600);
+        ASSERT_NE(m_machine, nullptr);
+        m_readyMachine = m_machine; // the operator's helpers drive this machine
+    }
+
+    // Shift+1 in the main window.
+    void PressTestKey()
+    {
+        CScriptedDriver::PressKeyIn(*m_frame, '1', true);
+        AfxPumpMessages();
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+    }
+
+    // The top face: four pendant touches down, each from an IP point above it.
+    void TeachTopFace()
+    {
+        PressMeasureKey('B', 2); // -Z plane
+        for (const auto& [x, y] : {std::pair{13.5, 10.5}, {13.5, 13.5}, {8.5, 13.5}, {8.5, 10.5}})
+            ASSERT_NO_FATAL_FAILURE(Touch(x, y, 2.3, x, y, 1.9));
+    }
+
+    // Up to a safe height, over to the ball and round its equator by four pendant touches,
+    // with IP points above each; the circle that starts by itself after it ends with Esc.
+    void TeachBallAndEnd(double fromX, double fromY)
+    {
+        ASSERT_NO_FATAL_FAILURE(Via(fromX, fromY, 4.0));
+        ASSERT_NO_FATAL_FAILURE(Via(13.8, 12.0, 4.0));
+        PressMeasureKey('Z', 6); // OD circle
+        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
+            ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, 4.0));
+            ASSERT_NO_FATAL_FAILURE(Touch(kBallX + 1.3 * dx, kBallY + 1.3 * dy, kBallEquatorZ, kBallX + 0.4 * dx,
+                                          kBallY + 0.4 * dy, kBallEquatorZ));
+            ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, 4.0));
+        }
+        CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
+        AfxPumpMessages();
+        ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    }
+
+    // A circle's centre x, y and radius, or a plane's point z, as the program holds them.
+    struct Value {
+        std::int16_t kind;
+        double a, b, c;
+    };
+    std::vector<Value> Values() const
+    {
+        std::vector<Value> found;
+        const CObList* list = m_frame->m_store.Program()->m_featureList;
+        for (POSITION pos = list->GetHeadPosition(); pos;) {
+            const auto* f = dynamic_cast<const ent_tp*>(list->GetNext(pos));
+            if (f && f->m_kind == Kind::Circle)
+                found.push_back({f->m_kind, f->m_geometry.circle.centre[0], f->m_geometry.circle.centre[1],
+                                 f->m_geometry.circle.radius});
+            else if (f && f->m_kind == Kind::Plane)
+                found.push_back({f->m_kind, f->m_geometry.plane.point[2], 0.0, 0.0});
+        }
+        return found;
+    }
+
+    // Saved, opened, run in DCC after Cancel with the probe at `start`: no DCC error, the scan
+    // as many points as taught, each on the surface (`offSurface`: its distance off it,
+    // inches), and every other feature's value (`handFeatures` of them) that of the hand run.
+    void RunAndCompare(Vec3 start, std::size_t handFeatures, const std::function<double(const Vec3&)>& offSurface)
+    {
+        const ent_tp* taughtScan = LastScan(*m_frame);
+        ASSERT_NE(taughtScan, nullptr) << m_frame->GetStatusText();
+        const std::size_t scanPoints = Hits(*taughtScan).size();
+        ASSERT_GE(scanPoints, 10u);
+        const int scanNumber = taughtScan->m_featureNumber;
+        const std::vector<Value> byHand = Values();
+        ASSERT_EQ(byHand.size(), handFeatures);
+
+        std::vector<std::string> statuses;
+        const bool ended = SaveOpenAndRun(*m_frame, *m_machine, "taught-scan.PDX", start, 1, &statuses);
+        ASSERT_FALSE(m_frame->m_machine->DccErrorWaiting()) << "the run stopped in a DCC error: " << m_frame->GetStatusText();
+        ASSERT_TRUE(ended) << m_frame->GetStatusText();
+        EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+        const ent_tp* scan = LastScan(*m_frame);
+        ASSERT_NE(scan, nullptr);
+        const std::vector<Vec3> runPoints = Hits(*scan);
+        EXPECT_EQ(runPoints.size(), scanPoints);
+        // The status line says the scan under way, and under "proceed" what it took.
+        const std::string scanning =
+            Format("Scanning feature %d: the scan closes at its end position.", scanNumber);
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(), scanning), statuses.end()) << ::testing::PrintToString(statuses);
+        EXPECT_EQ(std::find(statuses.begin(), statuses.end(), "Perform surface tracing."), statuses.end());
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(), Format("Scanned: %d points.", static_cast<int>(scanPoints))),
+                  statuses.end())
+            << ::testing::PrintToString(statuses);
+        for (std::size_t i = 0; i < runPoints.size(); ++i)
+            EXPECT_NEAR(offSurface(runPoints[i]), 0.0, 1e-4) << i;
+        const std::vector<Value> run = Values();
+        ASSERT_EQ(run.size(), byHand.size());
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(run[i].kind, byHand[i].kind);
+            EXPECT_NEAR(run[i].a, byHand[i].a, 1e-4);
+            EXPECT_NEAR(run[i].b, byHand[i].b, 1e-4);
+            EXPECT_NEAR(run[i].c, byHand[i].c, 1e-4);
+        }
+    }
+
+    CMainFrame* m_taughtFrame = nullptr;
+    CSimulatedMachine* m_machine = nullptr;
+};
+
+} // namespace
+
+// Taught as the guide says: the bore with the Test key, IP points up out of it and over the
+// scan's start, a 3-D scan along the top face set up with pendant touches, an IP point above
+// its end, the top face and the ball's equator by pendant touches. Run by itself in DCC, the
+// scan goes from the bore by the IP points, not through the bore's wall.
+TEST_F(TaughtScanRunTest, AThreeDScanAfterABoreRunsByItselfInDcc)
+{
+    constexpr double kY = 10.4, kScanFromX = 9.0, kScanToX = 12.0;
+    ASSERT_NO_FATAL_FAILURE(PlaceProbe(kBoreX, kBoreY, 1.0));
+    PressMeasureKey('Z', 2); // ID circle
+    ASSERT_NO_FATAL_FAILURE(PressTestKey());
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, 1.0));
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, kClearZ));
+    ASSERT_NO_FATAL_FAILURE(Via(kScanFromX, kY, kClearZ));
+    m_script.OnDialog(CSP600_3DScanning::IDD, [&](CDialogScript& d) {
+        d.Click(CSP600_3DScanning::kStartSetup);
+        for (double x : {kScanToX, kScanFromX}) { // its end, then its start
+            ASSERT_NO_FATAL_FAILURE(PlaceProbe(x, kY, kClearZ));
+            ASSERT_TRUE(m_machine->OperatorProbeAt(x, kY, 1.5));
+            ASSERT_TRUE(RunUntilIdle(*m_machine));
+        }
+        d.Type(CSP600_3DScanning::kSpeed, "0.8");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kSp600ThreeDScan));
+    AfxPumpMessages();
+    ASSERT_TRUE(RunUntilIdle(*m_machine));
+    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(Via(kScanToX, kY, kClearZ));
+    ASSERT_NO_FATAL_FAILURE(TeachTopFace());
+    ASSERT_NO_FATAL_FAILURE(TeachBallAndEnd(8.5, 10.5));
+
+    RunAndCompare({kBoreX, kBoreY, 1.0}, 3, [&](const Vec3& p) {
+        // On the face along the line from start to end.
+        return std::abs(p.z - (kTopFace + kScanTipRadius)) + std::abs(p.y - kY) +
+               std::max({0.0, kScanFromX - p.x, p.x - kScanToX});
+    });
+}
+
+// The same with the scanning probe's 2-D scan of the bore after the top face: IP points above
+// the bore and down in it before the scan, one up out of it after. Run by itself, the scan
+// sets off from where it was taught by those points, not through the top face.
+TEST_F(TaughtScanRunTest, ATwoDScanOfTheBoreAfterTheTopFaceRunsByItselfInDcc)
+{
+    ASSERT_NO_FATAL_FAILURE(TeachTopFace());
+    CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE); // the next plane, started by itself
+    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(Via(8.5, 10.5, kClearZ));
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, kClearZ));
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, 1.0));
+    m_script.OnDialog(CSP600_2DScan::IDD, [](CDialogScript& d) {
+        d.Click(CSP600_2DScan::kPlusX);
+        d.Type(CSP600_2DScan::kCount, "1");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kSp600TwoDScan));
+    AfxPumpMessages();
+    ASSERT_TRUE(RunUntilIdle(*m_machine));
+    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, kClearZ));
+    ASSERT_NO_FATAL_FAILURE(TeachBallAndEnd(kBoreX, kBoreY));
+
+    RunAndCompare({8.5, 10.5, 3.0}, 2, [](const Vec3& p) {
+        // On the wall at the height it was scanned.
+        return std::abs(std::hypot(p.x - kBoreX, p.y - kBoreY) - (kBoreRadius - kScanTipRadius)) +
+               std::abs(p.z - 1.0);
+    });
 }
 
 // A probe trip in the middle of a radius scan (something in the probe's way), then each way

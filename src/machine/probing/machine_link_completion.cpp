@@ -485,8 +485,10 @@ void MachineLink::EndAnalogueScan(const std::string& status)
 {
     const int modeAfter = m_analogueScan.modeAfter;
     m_analogueScan = AnalogueScanSetup();
-    if (m_run.Context().IsRunning())
+    if (m_run.Context().IsRunning()) {
+        m_status.SetStatusText(status); // the run keeps the session and the machine
         return;
+    }
     if (m_session.Command() == cmd::kSp600ScanComplete) {
         m_session.SetCommand(0);
         ClearHits();

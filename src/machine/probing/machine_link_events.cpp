@@ -435,8 +435,9 @@ bool MachineLink::DispatchHit(const double point[3])
         }
         return true;
     case cmd::kSp600ScanComplete:
+        // The count shows beside the prompt; the prompt keeps what the scan's start said.
         SetHitsToGo(Session().HitCount());
-        Status().SetStatusText(LoadResString(711));
+        Status().RefreshHitsToGo();
         // The scan closes by itself once its points are in (a run knows how many); the
         // feature takes the hits, and a run goes on with its next step.
         if (Session().HitCount() >= m_analogueScan.pointLimit) {

@@ -645,9 +645,14 @@ TEST_F(MachineLinkEventsTest, FinishCodeOfAScanningControllerClosesItsScan)
         return list ? list->GetCount() : 0;
     };
     Measure(825, 0);
+    m_status.SetStatusText("Scanning feature 2: the scan closes at its end position.");
+    const int shown = m_status.m_hitsToGoShown;
     for (double x : {1.0, 1.1, 1.2})
         Hit({x, 0, 0});
     ASSERT_EQ(HitCount(), 3);
+    // Each point shows the count again beside the prompt, which keeps the scan's own text.
+    EXPECT_EQ(m_status.m_hitsToGoShown, shown + 3);
+    EXPECT_EQ(m_status.m_text, "Scanning feature 2: the scan closes at its end position.");
     EXPECT_EQ(stored(), 0) << "streamed points close nothing before the end";
     EXPECT_TRUE(Hit({1.2, 0, 0}, {0, 0, 0}, 99));
     ASSERT_EQ(stored(), 1);
