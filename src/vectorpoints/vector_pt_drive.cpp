@@ -143,6 +143,19 @@ void CVectorPtDrive::ShowTarget(Vec3 display)
         UpdateData(FALSE);
 }
 
+void CVectorPtDrive::ClearTexts()
+{
+    // A point that is still to find its target or direction shows none rather than those of
+    // the point before it; frozen, no deviation from a stale target fills the axis texts.
+    m_frozen = true;
+    for (size_t i = 0; i < 3; ++i) {
+        m_axisText[i].clear();
+        m_vectorText[i].clear();
+    }
+    if (GetSafeHwnd())
+        UpdateData(FALSE);
+}
+
 void CVectorPtDrive::SetApproachVector(Vec3 normalPcs)
 {
     for (size_t i = 0; i < 3; ++i)
