@@ -228,8 +228,8 @@ TEST_F(VectorDccPointTest, SearchShowsItsDirectionFromTheIpKeyAndNoEarlierPoints
     }
 
     // The IP key above the target: the search probes along the way down to it, shown as IJK
-    // before any touch has found the surface.
-    const double above[3] = {1, 2, 5};
+    // before any touch has found the surface; a trace of noise in a component shows as 0, not -0.
+    const double above[3] = {1 - 1e-9, 2, 5};
     ASSERT_TRUE(m_area.OnVectorPointSignal(cmd::kVectorPointIpWait, 2, above));
     ASSERT_EQ(m_session.Command(), cmd::kVectorPointSearch);
     EXPECT_EQ(m_session.HitCount(), 0);

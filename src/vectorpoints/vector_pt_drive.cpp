@@ -158,8 +158,12 @@ void CVectorPtDrive::ClearTexts()
 
 void CVectorPtDrive::SetApproachVector(Vec3 normalPcs)
 {
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < 3; ++i) {
         m_vectorText[i] = Format("%.*lf", g_globalData.Display().Precision(), normalPcs[i]);
+        // A component that rounds to nothing is 0, not "-0.0000" from a trace of noise.
+        if (m_vectorText[i].front() == '-' && m_vectorText[i].find_first_not_of("-0.") == std::string::npos)
+            m_vectorText[i].erase(0, 1);
+    }
     SelectDominantAxis(normalPcs);
     if (GetSafeHwnd())
         UpdateData(FALSE);
