@@ -281,6 +281,29 @@ TEST_F(ScanCommandsTest, TheBoundaryAndRadialDialogsShowEveryPromptWhole)
     }
 }
 
+TEST_F(ScanCommandsTest, TheEstimatedCompleteTimeLabelShowsWhole)
+{
+    // It wrapped into two lines in its 130 px and showed only its first.
+    for (CScanSubClass* dialog : {static_cast<CScanSubClass*>(&m_area.Linear()),
+                                  static_cast<CScanSubClass*>(&m_area.Boundary()),
+                                  static_cast<CScanSubClass*>(&m_area.Radial())}) {
+        const char* name = dialog == &m_area.Linear()     ? "linear"
+                           : dialog == &m_area.Boundary() ? "boundary"
+                                                          : "radial contour";
+        SCOPED_TRACE(name);
+        m_area.SetActiveDialog(dialog);
+        m_script.OnDialog([&](CDialogScript& d) {
+            EXPECT_EQ(d.Text(CScanSubClass::kEstimateLabel), "Estimated Complete Time");
+            EXPECT_TRUE(d.ShowsWholeText(CScanSubClass::kEstimateLabel));
+            EXPECT_EQ(d.ShownLines(CScanSubClass::kEstimateLabel), 1) << "a label of one line, as its neighbours";
+            d.SaveImage(testsupport::OutputDir() + "/scan_estimate_" + std::string(name) + ".png");
+            d.Click(IDCANCEL);
+        });
+        dialog->DoModal();
+        EXPECT_TRUE(m_script.Errors().empty());
+    }
+}
+
 TEST_F(ScanCommandsTest, AGridTypedAsNoNumberBuildsNoPath)
 {
     // "0,25" was read as 0 and the last grid kept; "0.5in" as 0.5. Build Path and Execute

@@ -23,6 +23,7 @@ public:
     static constexpr UINT kStandOffText = 5784;
     static constexpr UINT kCloudSize = 5442;
     static constexpr UINT kClipText = 5331;
+    static constexpr UINT kEstimateLabel = 5716;
     static constexpr UINT kEstimateText = 5717;
     static constexpr UINT kConstantClearance = 5048;
     static constexpr UINT kStandOffMenu = 1006;

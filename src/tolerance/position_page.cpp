@@ -92,6 +92,21 @@ bool IsBlank(const std::string& text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
+// A blank text is a value not given; anything else must be a number as a whole.
+bool BlankOrNumber(const std::string& text)
+{
+    double value = 0.0;
+    return IsBlank(text) || ParseWholeNumber(text, value);
+}
+
+// The row and column of an edit as the page shows them: "ID (+) Plus".
+std::string FieldName(std::string label, const char* column)
+{
+    while (!label.empty() && (label.back() == ':' || label.back() == ' '))
+        label.pop_back();
+    return label.empty() ? std::string(column) : label + " " + column;
+}
+
 bool PlaneAxes(char code, int& first, int& second)
 {
     switch (code) {
@@ -206,6 +221,7 @@ void PositionPage::SetFeature()
 void PositionPage::ShowRows()
 {
     ent_tp& f = *m_ctx.feature;
+    m_plusMirrored = false;
     const double unit = Unit();
     const int column = g_globalData.Display().PresetColumn();
     m_linearPrecision = TolLinearPrecision(f) + 1; // position shows one decimal finer
@@ -339,6 +355,16 @@ void PositionPage::ShowRows()
 
 void PositionPage::UpdateZone()
 {
+    // A text that is no number ("1,5", which OK refuses) gives no zone: none is shown rather
+    // than one read from the part of the text before the comma.
+    if (!NumbersReadable()) {
+        m_deviationText.clear();
+        m_angleText.clear();
+        m_bonusText.clear();
+        m_totalText.clear();
+        m_incomplete = true;
+        return;
+    }
     const ent_tp& f = *m_ctx.feature;
     const double unit = Unit();
     double stated = TextToDouble(m_featureTol);
@@ -474,22 +500,40 @@ BOOL PositionPage::OnSetActive()
 BOOL PositionPage::OnKillActive()
 {
     // Checked here, not in the exchange, which every keystroke runs to show the zone.
-    std::vector<int> numbers;
-    const unsigned nominals[3] = {kRowNominal1, kRowNominal2, kRowNominal3};
-    for (int i = 0; i < RowCount(); ++i)
-        if (!(m_polar && i == 1) && m_rowLetter[i] != 'W') // an angle, in the feature's angle format
-            numbers.push_back(static_cast<int>(nominals[i]));
-    if (m_kind == SizePosition)
-        numbers.insert(numbers.end(), {static_cast<int>(kSizeNominal), static_cast<int>(kSizePlus),
-                                       static_cast<int>(kSizeMinus)});
-    numbers.push_back(static_cast<int>(kFeatureTol));
-    if (!CheckNumberTexts(this, numbers))
+    if (!CheckNamedNumberTexts(this, NumberFields()))
         return FALSE;
     if (!CPropertyPage::OnKillActive())
         return FALSE;
     UpdateZone();
     ApplyRows();
     return TRUE;
+}
+
+std::vector<NamedEdit> PositionPage::NumberFields() const
+{
+    std::vector<NamedEdit> fields;
+    const unsigned nominals[3] = {kRowNominal1, kRowNominal2, kRowNominal3};
+    for (int i = 0; i < RowCount(); ++i)
+        if (!(m_polar && i == 1) && m_rowLetter[i] != 'W') // an angle, in the feature's angle format
+            fields.push_back({static_cast<int>(nominals[i]), FieldName(m_rowLabel[i], "Nominal")});
+    if (m_kind == SizePosition) {
+        fields.push_back({static_cast<int>(kSizeNominal), FieldName(m_sizeLabel, "Nominal")});
+        fields.push_back({static_cast<int>(kSizePlus), FieldName(m_sizeLabel, "(+) Plus")});
+        fields.push_back({static_cast<int>(kSizeMinus), FieldName(m_sizeLabel, "(-) Minus")});
+    }
+    fields.push_back({static_cast<int>(kFeatureTol), "Feature Tol"});
+    return fields;
+}
+
+bool PositionPage::NumbersReadable() const
+{
+    for (int i = 0; i < RowCount(); ++i)
+        if (!(m_polar && i == 1) && m_rowLetter[i] != 'W' && !BlankOrNumber(m_rowNominal[i]))
+            return false;
+    if (m_kind == SizePosition &&
+        !(BlankOrNumber(m_sizeNominal) && BlankOrNumber(m_sizePlus) && BlankOrNumber(m_sizeMinus)))
+        return false;
+    return BlankOrNumber(m_featureTol);
 }
 
 void PositionPage::OnCancel()
@@ -577,9 +621,17 @@ void PositionPage::OnSizePlus()
 {
     if (m_filling)
         return;
-    const double plus = TextToDouble(GetDlgItemText(static_cast<int>(kSizePlus)));
+    if (!m_plusMirrored) {
+        m_minusBeforeMirror = GetDlgItemText(static_cast<int>(kSizeMinus));
+        m_plusMirrored = true;
+    }
+    // Only a number is mirrored: while the plus is none, the minus shows what it held before
+    // the plus was typed in, not a value read from part of the text; OK refuses the plus.
+    double plus = 0.0;
+    const bool number = ParseWholeNumber(GetDlgItemText(static_cast<int>(kSizePlus)), plus);
     m_filling = true;
-    SetDlgItemText(static_cast<int>(kSizeMinus), Format("%.*lf", m_linearPrecision, -plus));
+    SetDlgItemText(static_cast<int>(kSizeMinus),
+                   number ? Format("%.*lf", m_linearPrecision, -plus) : m_minusBeforeMirror);
     m_filling = false;
     OnZoneEdit();
 }

@@ -4,12 +4,14 @@
 // Leaving the page stores them as the letters F, G, A, P with the position and size rows.
 #pragma once
 #include "model/tolerance_table.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/property_page.h"
 #include "tolerance/tolerance_page_choice.h"
 #include "tolerance/tolerance_page_ids.h"
 #include "tolerance/true_position.h"
 
 #include <string>
+#include <vector>
 
 class PositionPage : public CPropertyPage {
     DECLARE_MESSAGE_MAP()
@@ -64,6 +66,10 @@ private:
     void OnSizeLabel();
     void OnZones();
     void ShowZoneTexts();
+    /// The edits read as numbers (not a polar angle), each with the name the page shows it by.
+    [[nodiscard]] std::vector<NamedEdit> NumberFields() const;
+    /// Every text of NumberFields blank or a number.
+    [[nodiscard]] bool NumbersReadable() const;
     [[nodiscard]] int RowCount() const;
     [[nodiscard]] double Unit() const;
     [[nodiscard]] double DatumBonus() const; ///< inches, of the coordinate system the page uses
@@ -90,6 +96,8 @@ private:
     double m_deviation = 0.0;
     bool m_incomplete = false;
     bool m_filling = false;
+    bool m_plusMirrored = false;        ///< the size's plus was typed in since the page was filled
+    std::string m_minusBeforeMirror;    ///< the size's minus shown before the plus was typed in
 
     std::string m_number, m_description, m_help;
     std::string m_rowLabel[3], m_rowActualText[3], m_rowNominal[3];

@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -349,12 +350,16 @@ TEST_F(ToleranceCommandsTest, TheCancelQuestionSaysWhatEachAnswerDoes)
 
 TEST_F(ToleranceCommandsTest, APositionTypedWithACommaOrLettersIsRefusedAndThePageStays)
 {
-    struct Case { const char* name; UINT control; const char* text; };
-    const Case cases[] = {{"a decimal comma as the stated tolerance", PositionPage::kFeatureTol, "0,005"},
-                          {"letters after the size nominal", PositionPage::kSizeNominal, "0.5x"},
-                          {"a decimal comma as a size limit", PositionPage::kSizePlus, "0,002"},
-                          {"a word as a nominal", PositionPage::kRowNominal1, "one"},
-                          {"not a finite number", PositionPage::kRowNominal2, "inf"}};
+    struct Case { const char* name; UINT control; const char* text; const char* message; };
+    const Case cases[] = {
+        {"a decimal comma as the stated tolerance", PositionPage::kFeatureTol, "0,005",
+         "Feature Tol: \"0,005\" is not a number.\nPlease enter a number."},
+        {"letters after the size nominal", PositionPage::kSizeNominal, "0.5x",
+         "ID Nominal: \"0.5x\" is not a number.\nPlease enter a number."},
+        {"a decimal comma as a size limit", PositionPage::kSizePlus, "0,002",
+         "ID (+) Plus: \"0,002\" is not a number.\nPlease enter a number."},
+        {"a word as a nominal", PositionPage::kRowNominal1, "one", "X Nominal: \"one\" is not a number.\nPlease enter a number."},
+        {"not a finite number", PositionPage::kRowNominal2, "inf", "Y Nominal: \"inf\" is not a number.\nPlease enter a number."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = m_script.MessageBoxes().size();
@@ -371,9 +376,70 @@ TEST_F(ToleranceCommandsTest, APositionTypedWithACommaOrLettersIsRefusedAndThePa
         EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
         EXPECT_TRUE(stayed);
         ASSERT_EQ(m_script.MessageBoxes().size(), before + 1);
-        EXPECT_EQ(m_script.LastMessage(), "Please enter a number.");
+        EXPECT_EQ(m_script.LastMessage(), c.message);
         for (char letter : {'F', 'R', 'X', 'Y', 'G'})
             EXPECT_EQ(Item(m_circle, letter), nullptr) << letter << ": nothing stored from the refused text";
+    }
+}
+
+TEST_F(ToleranceCommandsTest, APositionFieldThatIsNoNumberIsNamedAndChangesNoOtherField)
+{
+    // The refusal said only "Please enter a number.", and "1,5" typed in the size's plus set
+    // its minus to -1.0000, as a stated tolerance of "1,5" made the total zone 1.0100: the
+    // other edits keep their texts, and the zone shows nothing while a field holds no number.
+    using P = PositionPage;
+    struct Case { const char* name; UINT control; const char* field; };
+    const Case cases[] = {{"the X nominal", P::kRowNominal1, "X Nominal"},
+                          {"the Y nominal", P::kRowNominal2, "Y Nominal"},
+                          {"the size nominal", P::kSizeNominal, "ID Nominal"},
+                          {"the size's plus", P::kSizePlus, "ID (+) Plus"},
+                          {"the size's minus", P::kSizeMinus, "ID (-) Minus"},
+                          {"the stated tolerance", P::kFeatureTol, "Feature Tol"}};
+    const UINT shown[] = {P::kRowNominal1, P::kRowNominal2, P::kSizeNominal, P::kSizePlus, P::kSizeMinus,
+                          P::kFeatureTol, P::kDeviation, P::kPositionAngle, P::kConditionText, P::kBonusText,
+                          P::kTotalLabel, P::kTotalValue, tolpage::kHelpLine};
+    const std::set<UINT> zone = {P::kDeviation, P::kPositionAngle, P::kBonusText, P::kTotalValue};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_circle.m_formatFlags.SetWord(Bitflags::kBilateral);
+        const std::size_t before = m_script.MessageBoxes().size();
+        std::map<UINT, std::string> filled, typed;
+        bool stayed = false;
+        UINT focus = 0;
+        m_script.OnDialog([&](CDialogScript& d) {
+            d.SelectPage(1);
+            d.Type(P::kRowNominal1, "1.0020");
+            d.Type(P::kRowNominal2, "0.9950");
+            d.Type(P::kSizeNominal, "0.4980");
+            d.Type(P::kFeatureTol, "0.0100");
+            for (UINT id : shown)
+                filled[id] = d.Text(id);
+            d.Type(c.control, "1,5");
+            for (UINT id : shown)
+                typed[id] = d.Text(id);
+            d.Click(IDOK);
+            stayed = d.IsOpen();
+            focus = d.FocusId();
+            m_script.AnswerMessageBox(IDCANCEL); // the sheet's "remove every tolerance?": keep them
+            d.Click(IDCANCEL);
+        });
+        m_commands.EditFeatureTolerance(&m_circle);
+        EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
+        for (UINT id : zone)
+            EXPECT_FALSE(filled[id].empty()) << "control " << id << " shows a zone before";
+        for (UINT id : shown)
+            if (zone.contains(id)) {
+                EXPECT_EQ(typed[id], "") << "control " << id << " shows a zone read from part of the text";
+            } else if (id != c.control) {
+                EXPECT_EQ(typed[id], filled[id]) << "control " << id << " changed by the text typed";
+            }
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(focus, c.control);
+        ASSERT_GE(m_script.MessageBoxes().size(), before + 1);
+        EXPECT_EQ(m_script.MessageBoxes()[before].text,
+                  std::string(c.field) + ": \"1,5\" is not a number.\nPlease enter a number.");
+        for (char letter : {'F', 'R', 'X', 'Y', 'G'})
+            EXPECT_EQ(Item(m_circle, letter), nullptr) << letter << ": nothing stored";
     }
 }
 

@@ -196,6 +196,70 @@ TEST_F(VectorDccPointTest, TargetedPointFromTheDialogStoresTheDefaultsAndAwaitsA
     EXPECT_NEAR(m_motion.calls[1].point[2], 4.94, 1e-9);
 }
 
+TEST_F(VectorDccPointTest, SearchShowsItsDirectionFromTheIpKeyAndNoEarlierPointsVector)
+{
+    // A targeted point along +X left behind, its positioning closed with Cancel.
+    CDialogScript d = Open();
+    d.Click(MethodButton(VpMethod::kIjkXyz));
+    d.Type(Field(CVectorDCCPoint::kI), "1");
+    d.Type(Field(CVectorDCCPoint::kJ), "0");
+    d.Type(Field(CVectorDCCPoint::kK), "0");
+    d.Click(IDOK);
+    ASSERT_NE(m_area.PositioningDialog(), nullptr);
+    CDialogScript(*m_area.PositioningDialog()).Click(IDCANCEL);
+    EXPECT_TRUE(m_motion.calls.empty());
+
+    // The search around a typed target: no direction until the IP key gives one.
+    m_area.OnCommand(cmd::kVectorPoint);
+    CDialogScript defaults(*m_area.DefaultsDialog());
+    defaults.Click(MethodButton(VpMethod::kXyz));
+    defaults.Type(Field(CVectorDCCPoint::kX), "1");
+    defaults.Type(Field(CVectorDCCPoint::kY), "2");
+    defaults.Type(Field(CVectorDCCPoint::kZ), "3");
+    defaults.Click(IDOK);
+    ASSERT_EQ(m_session.Command(), cmd::kVectorPointIpWait);
+    ASSERT_NE(m_area.PositioningDialog(), nullptr);
+    CDialogScript drive(*m_area.PositioningDialog());
+    const std::string target[3] = {"1.0000", "2.0000", "3.0000"};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(drive.Text(CVectorPtDrive::kAxisText[i]), target[i]);
+        EXPECT_EQ(drive.Text(CVectorPtDrive::kVectorText[i]), "") << "the earlier point's vector";
+    }
+
+    // The IP key above the target: the search probes along the way down to it, shown as IJK
+    // before any touch has found the surface; a trace of noise in a component shows as 0, not -0.
+    const double above[3] = {1 - 1e-9, 2, 5};
+    ASSERT_TRUE(m_area.OnVectorPointSignal(cmd::kVectorPointIpWait, 2, above));
+    ASSERT_EQ(m_session.Command(), cmd::kVectorPointSearch);
+    EXPECT_EQ(m_session.HitCount(), 0);
+    const std::string direction[3] = {"0.0000", "0.0000", "1.0000"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(drive.Text(CVectorPtDrive::kVectorText[i]), direction[i]) << i;
+    ASSERT_EQ(m_motion.calls.size(), 9u);
+    EXPECT_LT(m_motion.calls[1].point[2], m_motion.calls[0].point[2]) << "each touch probes down the shown IJK";
+
+    // The search whose target is touched: no target shown (it read 0.0000) nor the last
+    // search's direction until the touch and the IP key give them.
+    drive.Click(IDCANCEL);
+    m_area.OnCommand(cmd::kVectorPoint);
+    CDialogScript touched(*m_area.DefaultsDialog());
+    touched.Click(MethodButton(VpMethod::kNoData));
+    touched.Click(IDOK);
+    ASSERT_EQ(m_session.Command(), cmd::kVectorPointCaptureTarget);
+    ASSERT_NE(m_area.PositioningDialog(), nullptr);
+    CDialogScript waiting(*m_area.PositioningDialog());
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(waiting.Text(CVectorPtDrive::kAxisText[i]), "");
+        EXPECT_EQ(waiting.Text(CVectorPtDrive::kVectorText[i]), "");
+    }
+    const double touch[3] = {4, 5, 6};
+    ASSERT_TRUE(m_area.OnVectorPointSignal(cmd::kVectorPointCaptureTarget, 1, touch));
+    EXPECT_EQ(waiting.Text(CVectorPtDrive::kAxisText[0]), "4.0000");
+    EXPECT_EQ(waiting.Text(CVectorPtDrive::kVectorText[0]), "");
+}
+
 TEST_F(VectorDccPointTest, IjkNotOfUnitLengthIsAskedAndCancelLeavesNothingStarted)
 {
     CDialogScript d = Open();

@@ -74,12 +74,13 @@ void VectorPointCommands::StartSearch(std::optional<Vec3> targetPcs)
     EnsurePositioning();
     m_driveDlg->m_probeDeviation = m_defaults.probeDev * Display();
     m_targetTouched = false;
+    // The IJK texts wait for the IP key's direction, the axis texts for the target's touch.
+    m_driveDlg->ClearTexts();
     if (targetPcs) {
         m_searchTarget = ToMachine(*targetPcs, true);
         m_driveDlg->ShowTarget(*targetPcs * Display());
         m_ctx.session.Begin(cmd::kVectorPointIpWait);
     } else {
-        m_driveDlg->ShowTarget({});
         m_ctx.session.Begin(cmd::kVectorPointCaptureTarget);
     }
     m_ctx.session.SetRequiredHits(1);

@@ -143,10 +143,27 @@ void CVectorPtDrive::ShowTarget(Vec3 display)
         UpdateData(FALSE);
 }
 
+void CVectorPtDrive::ClearTexts()
+{
+    // A point that is still to find its target or direction shows none rather than those of
+    // the point before it; frozen, no deviation from a stale target fills the axis texts.
+    m_frozen = true;
+    for (size_t i = 0; i < 3; ++i) {
+        m_axisText[i].clear();
+        m_vectorText[i].clear();
+    }
+    if (GetSafeHwnd())
+        UpdateData(FALSE);
+}
+
 void CVectorPtDrive::SetApproachVector(Vec3 normalPcs)
 {
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < 3; ++i) {
         m_vectorText[i] = Format("%.*lf", g_globalData.Display().Precision(), normalPcs[i]);
+        // A component that rounds to nothing is 0, not "-0.0000" from a trace of noise.
+        if (m_vectorText[i].front() == '-' && m_vectorText[i].find_first_not_of("-0.") == std::string::npos)
+            m_vectorText[i].erase(0, 1);
+    }
     SelectDominantAxis(normalPcs);
     if (GetSafeHwnd())
         UpdateData(FALSE);

@@ -44,6 +44,8 @@ public:
 
     /// The target (display units) in the axis texts, the display frozen.
     void ShowTarget(Vec3 display);
+    /// No target and no vector yet: the axis and IJK texts empty, the display frozen.
+    void ClearTexts();
     /// The normal in I, J, K and the dominant axis as the approach axis.
     void SetApproachVector(Vec3 normalPcs);
     /// All axes watched, then the approach axis (the largest normal component) not.

@@ -33,9 +33,20 @@
 #include <QSlider>
 #include <QValidator>
 
+#include <algorithm>
+
 using namespace kxui;
 
 namespace {
+
+// A static's height for a width it cannot take: a layout offers a fixed-width static the
+// whole width of its column, and the static, counting its lines at that width, would leave
+// the dialog too short for the lines it draws at its own.
+class StaticLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override { return QLabel::heightForWidth(std::min(width, maximumWidth())); }
+};
 
 // ES_UPPERCASE: what the operator types is shown and kept in capitals.
 class UpperCaseValidator : public QValidator {
@@ -253,7 +264,7 @@ QWidget* kxui::CreateControlWidget(WndKind kind, DWORD style, const std::string&
     switch (kind) {
     case WndKind::Static:
     case WndKind::Picture: {
-        auto* label = new QLabel(parent);
+        auto* label = new StaticLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(StaticAlignment(style));
         if (!((style & SS_TYPEMASK) == SS_BITMAP))

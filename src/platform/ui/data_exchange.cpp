@@ -384,6 +384,29 @@ bool CheckNumberTexts(CWnd* dialog, std::span<const int> ids)
     return CheckEditTexts(dialog, ids, BlankOrNumber, AFX_IDP_PARSE_REAL);
 }
 
+bool CheckNamedNumberTexts(CWnd* dialog, std::span<const NamedEdit> edits)
+{
+    KX_ASSERT(dialog, return false);
+    for (const NamedEdit& edit : edits) {
+        const CWnd* control = dialog->GetDlgItem(edit.id);
+        if (!control)
+            continue;
+        const std::string text = control->GetWindowText();
+        if (BlankOrNumber(text))
+            continue;
+        CDataExchange dx(dialog, TRUE);
+        dx.PrepareEditCtrl(edit.id);
+        AfxMessageBox(Format("%s: \"%s\" is not a number.\n", edit.name.c_str(), text.c_str()) +
+                      LoadString(AFX_IDP_PARSE_REAL));
+        try {
+            dx.Fail();
+        } catch (const CUserException&) {
+        }
+        return false;
+    }
+    return true;
+}
+
 bool CheckIntegerTexts(CWnd* dialog, std::span<const int> ids)
 {
     return CheckEditTexts(dialog, ids, BlankOrInteger, AFX_IDP_PARSE_INT);

@@ -91,6 +91,14 @@ void DDV_NumberText(CDataExchange* pDX, const std::string& text);
 /// Ids of controls the dialog does not have are passed over.
 [[nodiscard]] bool CheckNumberTexts(CWnd* dialog, std::span<const int> ids);
 [[nodiscard]] bool CheckNumberTexts(CWnd* dialog, std::initializer_list<int> ids);
+/// An edit and the name the operator knows it by ("ID (+) Plus").
+struct NamedEdit {
+    int id;
+    std::string name;
+};
+/// As CheckNumberTexts, the message naming the edit and its text:
+/// `ID (+) Plus: "1,5" is not a number.` and the framework's number message under it.
+[[nodiscard]] bool CheckNamedNumberTexts(CWnd* dialog, std::span<const NamedEdit> edits);
 /// As CheckNumberTexts for edits that hold a whole number (a feature or coordinate-system
 /// number, a count): blank or one integer, blanks around it allowed; "1.5", "12abc" and
 /// "1,0" get the framework's integer message instead.

@@ -339,6 +339,18 @@ bool CDialogScript::ShowsWholeText(UINT id) const
     return true;
 }
 
+int CDialogScript::ShownLines(UINT id) const
+{
+    auto* label = qobject_cast<QLabel*>(WidgetOf(Item(id)));
+    if (!label)
+        return 1;
+    const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed =
+        label->fontMetrics().boundingRect(QRect(0, 0, label->contentsRect().width(), 100000), flags, label->text());
+    const int line = std::max(1, label->fontMetrics().lineSpacing());
+    return std::max(1, (needed.height() + line / 2) / line);
+}
+
 bool CDialogScript::IsEnabled(UINT id) const
 {
     QWidget* w = WidgetOf(Item(id));

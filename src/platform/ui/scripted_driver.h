@@ -64,6 +64,9 @@ public:
     /// A static or button is large enough for every line of its text as it is drawn
     /// (wrapped at word ends where the static wraps); other controls always are.
     [[nodiscard]] bool ShowsWholeText(UINT id) const;
+    /// The lines a static draws its text in, wrapped at word ends where it wraps in its
+    /// present width; 1 for other controls.
+    [[nodiscard]] int ShownLines(UINT id) const;
     [[nodiscard]] bool IsEnabled(UINT id) const;
     [[nodiscard]] bool IsVisible(UINT id) const;
     [[nodiscard]] int GetCheck(UINT id) const;

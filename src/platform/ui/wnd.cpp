@@ -508,17 +508,16 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT)
 
 namespace {
 
-// A wrapping static of a dialog whose new text needs more lines than it has: the dialog
-// grows downwards until its layout gives the static every line. A static of fixed height
-// keeps its size, and a dialog never shrinks here.
+// A wrapping static of a dialog whose new text needs more lines than before: the dialog
+// grows downwards until its layout gives the static every line and the other controls
+// their own height (a static that took its lines from them is not short itself). A static
+// of fixed height keeps its size, and a dialog never shrinks here.
 void GrowDialogToShow(QLabel& label)
 {
     if (!label.wordWrap() || label.minimumHeight() == label.maximumHeight())
         return;
     QWidget* top = label.window();
     if (!top || top == &label || top->windowType() != Qt::Dialog || !top->layout())
-        return;
-    if (label.heightForWidth(label.width()) <= label.height())
         return;
     QLayout* layout = top->layout();
     layout->invalidate();

@@ -28,6 +28,7 @@ constexpr UINT kSphere = 1482;
 constexpr UINT kNoteText = 192;
 constexpr UINT kEnableScr200 = 79;
 constexpr UINT kEnableMcr20 = 78;
+constexpr UINT kRackBoxTip = 1550;
 constexpr UINT kRackTipInstall = 175;
 constexpr UINT kRackTipRedo = 196;
 constexpr int kScr200Probe = 5;
@@ -74,6 +75,12 @@ HeadProbes ProbesOf(int head)
     }
 }
 
+// The rack a rack probe is changed in: its profile section and the name the page shows.
+const char* RackOf(int probeCode)
+{
+    return probeCode == kMcr20Probe ? "MCR20" : "SCR200";
+}
+
 bool IndexingHead(int head)
 {
     return (head >= 8 && head <= 11) || head == 15;
@@ -110,7 +117,7 @@ BOOL DefaultProbePage::OnInitDialog()
     CDataExchange dx(this, FALSE);
     DDX_Control(&dx, static_cast<int>(kHeadCombo), m_heads);
     DDX_Control(&dx, static_cast<int>(kProbeCombo), m_probes);
-    CreateToolTips({{kRackBox, 1550}, {kRackSetup, kRackTipInstall}, {kHeadCombo, 22}, {kProbeCombo, 23},
+    CreateToolTips({{kRackBox, kRackBoxTip}, {kRackSetup, kRackTipInstall}, {kHeadCombo, 22}, {kProbeCombo, 23},
                     {kHeadSetup, 5659}, {kSphere, 1482}});
     return TRUE;
 }
@@ -179,7 +186,7 @@ void DefaultProbePage::ShowRackControls(int probeCode)
     }
     box->SetWindowText(LoadString(probeCode == kScr200Probe ? kEnableScr200 : kEnableMcr20));
     // The button names the rack the box enables.
-    setup->SetWindowText(probeCode == kScr200Probe ? "SCR200 Setup" : "MCR20 Setup");
+    setup->SetWindowText(Format("%s Setup", RackOf(probeCode)));
     box->ShowWindow(SW_SHOW);
     setup->ShowWindow(m_rackEnabled ? SW_SHOW : SW_HIDE);
     CheckDlgButton(static_cast<int>(kRackBox), m_rackEnabled ? BST_CHECKED : BST_UNCHECKED);
@@ -191,9 +198,13 @@ void DefaultProbePage::OnOptionChanged()
     const int probe = SelectedCode(m_probes);
     m_note = probe >= 0 && probe < 10 && m_noteFlags[probe] ? LoadString(kNoteText) : std::string();
     ShowRackControls(probe);
-    if (m_toolTipsMade)
-        m_toolTips.UpdateTipText(LoadString(GetProfileBool("SCR200", "Is Available", false) ? kRackTipRedo : kRackTipInstall),
-                                 GetDlgItem(static_cast<int>(kRackSetup)));
+    if (m_toolTipsMade) {
+        // The tips name the rack the box and the button name, as set up or not yet.
+        const char* rack = RackOf(probe);
+        const UINT buttonTip = GetProfileBool(rack, "Is Available", false) ? kRackTipRedo : kRackTipInstall;
+        m_toolTips.UpdateTipText(Format(LoadString(kRackBoxTip).c_str(), rack), GetDlgItem(static_cast<int>(kRackBox)));
+        m_toolTips.UpdateTipText(Format(LoadString(buttonTip).c_str(), rack), GetDlgItem(static_cast<int>(kRackSetup)));
+    }
     ShowControls();
 }
 

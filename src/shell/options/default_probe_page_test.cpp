@@ -174,21 +174,48 @@ TEST_F(SystemOptionsTest, ProbesPageRefusesAReferenceSphereThatIsNoDiameter)
 
 TEST_F(SystemOptionsTest, ProbesPageRackButtonNamesTheRackTheBoxEnables)
 {
-    // With "Enable the MCR20" ticked the button read "SCR200 Setup".
-    struct Case { const char* probe; const char* box; const char* button; };
-    const Case cases[] = {{"TP200", "Enable the SCR200", "SCR200 Setup"}, {"TP20", "Enable the MCR20", "MCR20 Setup"}};
-    Run([&](CDialogScript& d) {
-        Show(d, DefaultProbePage::IDD);
-        Choose(d, kHeads, "PH6A");
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.probe);
+    // With "Enable the MCR20" ticked the button read "SCR200 Setup", and the tips of the box
+    // and the button spoke of the SCR200 whatever rack was ticked.
+    struct Case { const char* name; const char* probe; const char* section; bool setUp;
+                  const char* box; const char* button; const char* boxTip; const char* buttonTip; };
+    const Case cases[] = {
+        {"SCR200 not yet set up", "TP200", "SCR200", false, "Enable the SCR200", "SCR200 Setup",
+         "Check here to activate the SCR200 Probe Stylus Rack.",
+         "Press the \"Start Setup\" button to install your SCR200 Stylus Rack."},
+        {"MCR20 not yet set up", "TP20", "MCR20", false, "Enable the MCR20", "MCR20 Setup",
+         "Check here to activate the MCR20 Probe Stylus Rack.",
+         "Press the \"Start Setup\" button to install your MCR20 Stylus Rack."},
+        {"SCR200 set up", "TP200", "SCR200", true, "Enable the SCR200", "SCR200 Setup",
+         "Check here to activate the SCR200 Probe Stylus Rack.",
+         "Press here to set up the SCR200 again. Its setup is completed."},
+        {"MCR20 set up, the SCR200 not", "TP20", "MCR20", true, "Enable the MCR20", "MCR20 Setup",
+         "Check here to activate the MCR20 Probe Stylus Rack.",
+         "Press here to set up the MCR20 again. Its setup is completed."},
+    };
+    g_optionFlags.SetBit(optionbit::kToolTips, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProfileFolder(testsupport::MakeTempDir("probe-rack-tips"));
+        if (c.setUp) {
+            ASSERT_TRUE(WriteProfileInt(c.section, "Is Available", 1));
+        }
+        std::string boxTip, buttonTip;
+        Run([&](CDialogScript& d) {
+            Show(d, DefaultProbePage::IDD);
+            Choose(d, kHeads, "PH6A");
             Choose(d, kProbes, c.probe);
             if (d.GetCheck(5498) != 1)
                 d.Click(5498);
             EXPECT_EQ(d.Text(5498), c.box);
             EXPECT_TRUE(d.IsVisible(5217));
             EXPECT_EQ(d.Text(5217), c.button);
-        }
-        d.Click(IDCANCEL);
-    });
+            d.Hover(5498);
+            boxTip = d.ShownToolTip();
+            d.Hover(5217);
+            buttonTip = d.ShownToolTip();
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(boxTip, c.boxTip);
+        EXPECT_EQ(buttonTip, c.buttonTip);
+    }
 }
