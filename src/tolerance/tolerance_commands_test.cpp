@@ -401,7 +401,7 @@ TEST_F(ToleranceCommandsTest, APositionFieldThatIsNoNumberIsNamedAndChangesNoOth
     const std::set<UINT> zone = {P::kDeviation, P::kPositionAngle, P::kBonusText, P::kTotalValue};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_circle.m_formatFlags.SetWord(Bitflags::kBilateral);
+        m_circle.m_formatFlags = Bitflags::Of({formatbit::kBilateral});
         const std::size_t before = m_script.MessageBoxes().size();
         std::map<UINT, std::string> filled, typed;
         bool stayed = false;

@@ -192,7 +192,7 @@ TEST_F(SystemOptionsTest, ProbesPageRackButtonNamesTheRackTheBoxEnables)
          "Check here to activate the MCR20 Probe Stylus Rack.",
          "Press here to set up the MCR20 again. Its setup is completed."},
     };
-    g_optionFlags.SetBit(optionbit::kToolTips, true);
+    g_optionFlags.SetOption(optionbit::kToolTips, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetProfileFolder(testsupport::MakeTempDir("probe-rack-tips"));
