@@ -167,8 +167,8 @@ TEST_F(EditCommandsTest, UndoRestoresWhatTheRemovedStepSwitched)
          [] { return !g_formatFlags.IsBitSet(formatbit::kDms); }},
         {"decimal degrees: back to degrees-minutes-seconds", 736, [] { g_formatFlags.ClearBit(formatbit::kDms); },
          [] { return g_formatFlags.IsBitSet(formatbit::kDms); }},
-        {"tolerancing on undone", 710, [] { g_globalData.Display().SetTolerancing(true); }, [] { return !g_globalData.Display().TolerancingOn(); }},
-        {"tolerancing off undone", 711, [] { g_globalData.Display().SetTolerancing(false); }, [] { return g_globalData.Display().TolerancingOn(); }},
+        {"tolerancing on undone", 710, [this] { m_document.SetTolerancing(true); }, [this] { return !m_document.TolerancingOn(); }},
+        {"tolerancing off undone", 711, [this] { m_document.SetTolerancing(false); }, [this] { return m_document.TolerancingOn(); }},
         {"wobble system on undone", 141, [] {
              wcs_tp on;
              on.m_active = 1;

@@ -564,7 +564,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
 
     m_document.Pcs().SwitchRotaryOff();
     WriteProfileInt(kSystem, "AutoCycle Mode", 0);
-    g_globalData.Display().SetTolerancing(false);
+    m_document.SetTolerancing(false);
     m_host->Machine().Session().SetCommand(0);
     m_host->Machine().ClearHits();
     m_status.SetStatusText(std::string());
@@ -654,7 +654,7 @@ bool ProgramFiles::OnFileOpen(unsigned commandId)
         m_programPath.clear();
         m_titlePath.clear();
         NewProgram(kStartOrFailedLoad);
-        g_globalData.Display().SetTolerancing(false);
+        m_document.SetTolerancing(false);
         UpdateTitle();
         return true;
     }
@@ -734,7 +734,7 @@ void ProgramFiles::OnRecoverPart()
         m_untitled = true;
         m_programPath.clear();
         NewProgram(kStartOrFailedLoad);
-        g_globalData.Display().SetTolerancing(false);
+        m_document.SetTolerancing(false);
         m_programPath = kept;
         return;
     }

@@ -82,9 +82,6 @@ public:
     }
     /// The program-wide settings, which the code under test also reads directly.
     CoordinateSystems& Pcs() override { return ::Pcs(); }
-    bool TolerancingOn() override { return g_globalData.Display().TolerancingOn(); }
-    void SetTolerancing(bool on) override { g_globalData.Display().SetTolerancing(on); }
-    void ToggleTolerancing() override { g_globalData.Display().ToggleTolerancing(); }
 
     struct Step {
         int code;

@@ -37,3 +37,20 @@ void IProgramDocument::StartNewHeader()
 {
     g_globalData.EditHeader().StartFromProfile();
 }
+
+// The switch lives with the display settings, where the results and the report read it.
+
+bool IProgramDocument::TolerancingOn() const
+{
+    return g_globalData.Display().TolerancingOn();
+}
+
+void IProgramDocument::SetTolerancing(bool on)
+{
+    g_globalData.Display().SetTolerancing(on);
+}
+
+void IProgramDocument::ToggleTolerancing()
+{
+    g_globalData.Display().ToggleTolerancing();
+}

@@ -63,7 +63,8 @@ public:
     /// keeps them, the note and the fixture texts empty; the inspection date stays.
     void StartNewHeader();
     /// Tolerances are applied to results; saved with the program as its tolerancing steps.
-    [[nodiscard]] virtual bool TolerancingOn() = 0;
-    virtual void SetTolerancing(bool on) = 0;
-    virtual void ToggleTolerancing() = 0;
+    /// These are the switch's only writers.
+    [[nodiscard]] bool TolerancingOn() const;
+    void SetTolerancing(bool on);
+    void ToggleTolerancing();
 };

@@ -114,21 +114,6 @@ CoordinateSystems& CFrameProgramDocument::Pcs()
     return ::Pcs();
 }
 
-bool CFrameProgramDocument::TolerancingOn()
-{
-    return g_globalData.Display().TolerancingOn();
-}
-
-void CFrameProgramDocument::SetTolerancing(bool on)
-{
-    g_globalData.Display().SetTolerancing(on);
-}
-
-void CFrameProgramDocument::ToggleTolerancing()
-{
-    g_globalData.Display().ToggleTolerancing();
-}
-
 void CFrameMainWindow::ShowFeatureResult(ent_tp* record)
 {
     if (m_frame.m_resultsView)
