@@ -80,8 +80,6 @@ public:
         m_steps.push_back({code, value, text});
         return m_makeStep ? m_makeStep(code, value, text) : nullptr;
     }
-    /// The program-wide settings, which the code under test also reads directly.
-    CoordinateSystems& Pcs() override { return ::Pcs(); }
 
     struct Step {
         int code;
