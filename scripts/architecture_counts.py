@@ -40,6 +40,14 @@ count; --list also prints each place found.
   setting-writers    places outside step_settings.cpp that put in force a setting a program step
                      switches (metric, polar, DMS, brief, a tolerance format, tolerancing) themselves;
                      the count's file figure is the files to look at
+  tolerancing-writes writes of the tolerancing switch on the display settings
+                     (`Display().SetTolerancing`, `Display().ToggleTolerancing`) outside the
+                     program document, its owner
+  pcs-writes         changes of the part coordinate systems outside the program document, their
+                     owner, and the coordinate-system commands (src/geometry/coordsys): a changing
+                     operation called on the program-wide `Pcs()` or the document's `Pcs()`, and
+                     each non-const `CoordinateSystems&` handed to other code
+  pcs-writes-coordsys  the same inside src/geometry/coordsys, which makes the systems
   unshuffled-programs  test programs registered with NO_SHUFFLE (CMake files beside SRC_DIR), so
                      CI does not run them shuffled in one process
 """
@@ -459,6 +467,39 @@ def setting_writers(files):
     return found
 
 
+TOLERANCING_WRITE = re.compile(r"\bDisplay\(\)\s*\.\s*(?:SetTolerancing|ToggleTolerancing)\s*\(")
+TOLERANCING_OWNER = {"model/services/program_document.cpp", "model/services/program_document.h"}
+
+
+def tolerancing_writes(files):
+    found = []
+    for path, text in files.items():
+        if path in TOLERANCING_OWNER:
+            continue
+        for m in TOLERANCING_WRITE.finditer(text):
+            found.append((path, line_of(text, m.start()), m.group(0)))
+    return found
+
+
+PCS_CHANGES = ("Build|InternalFrame|LoadEntries|ClearCurrentEntry|Select|Use|Recall|RaiseMax|GiveBackMax|Establish|"
+               "UseUnestablished|GiveBackSerial|UndoSystem|RestoreNumbers|BeginNewProgram|MendCounts|"
+               "HoldMaxWithinTable|ResumeAt|FollowInsertion|EndInsertion|SwitchRotaryOn|SwitchRotaryOff|"
+               "SaveRotaryFrom|UseRotary|RestoreSnapshot|Reset")
+PCS_WRITE = re.compile(r"\b(?:Edit)?Pcs\(\)\s*\.\s*(?:" + PCS_CHANGES + r")\s*\(|(?<!const )\bCoordinateSystems\s*[&*]")
+PCS_OWNER = {"model/services/program_document.cpp", "model/services/program_document.h",
+             "model/coordinate_systems.cpp", "model/coordinate_systems.h"}
+
+
+def pcs_writes(files, coordsys):
+    found = []
+    for path, text in files.items():
+        if path in PCS_OWNER or path.startswith("geometry/coordsys/") != coordsys:
+            continue
+        for m in PCS_WRITE.finditer(text):
+            found.append((path, line_of(text, m.start()), m.group(0)))
+    return found
+
+
 def machine_link_friends(files):
     text = files.get("machine/machine_link.h", "")
     return [("machine/machine_link.h", line_of(text, m.start()), m.group(0))
@@ -508,6 +549,9 @@ def main():
         ("link-friends", machine_link_friends(files)),
         ("flag-writes", flag_writes(files)),
         ("setting-writers", setting_writers(files)),
+        ("tolerancing-writes", tolerancing_writes(files)),
+        ("pcs-writes", pcs_writes(files, False)),
+        ("pcs-writes-coordsys", pcs_writes(files, True)),
         ("unshuffled-programs", unshuffled_programs(src)),
     ]
     for name, found in counts:

@@ -167,7 +167,7 @@ void EditCommands::OnInsertFeature()
         return;
     }
 
-    m_document.Pcs().FollowInsertion(after->m_pcsNumber);
+    m_document.FollowInsertion(after->m_pcsNumber);
     std::uint32_t format = after->m_formatFlags.GetWord();
     g_globalData.Format().Take(format & ~Bitflags::kDeleted);
     m_host.ShowInsertionMode();
@@ -204,7 +204,7 @@ bool EditCommands::EndInsertion()
         return false;
     store.EndInsertion();
     store.SetTaughtPathTarget(nullptr);
-    m_document.Pcs().EndInsertion();
+    m_document.EndInsertion();
     m_host.EndInsertionMode();
     return true;
 }

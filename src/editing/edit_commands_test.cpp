@@ -168,8 +168,8 @@ TEST_F(EditCommandsTest, UndoRestoresWhatTheRemovedStepSwitched)
          [] { return !g_formatFlags.IsBitSet(formatbit::kDms); }},
         {"decimal degrees: back to degrees-minutes-seconds", ToInt(StepId::kDmsOff), [] { g_formatFlags.ClearFormat(formatbit::kDms); },
          [] { return g_formatFlags.IsBitSet(formatbit::kDms); }},
-        {"tolerancing on undone", ToInt(StepId::kTolerancingOn), [] { g_globalData.Display().SetTolerancing(true); }, [] { return !g_globalData.Display().TolerancingOn(); }},
-        {"tolerancing off undone", ToInt(StepId::kTolerancingOff), [] { g_globalData.Display().SetTolerancing(false); }, [] { return g_globalData.Display().TolerancingOn(); }},
+        {"tolerancing on undone", ToInt(StepId::kTolerancingOn), [this] { m_document.SetTolerancing(true); }, [this] { return !m_document.TolerancingOn(); }},
+        {"tolerancing off undone", ToInt(StepId::kTolerancingOff), [this] { m_document.SetTolerancing(false); }, [this] { return m_document.TolerancingOn(); }},
         {"wobble system on undone", ToInt(StepId::kWobbleOn), [] {
              wcs_tp on;
              on.m_active = 1;

@@ -201,14 +201,12 @@ void EditCommands::RestoreStepState(int subId)
         return;
     switch (step->undo) {
     case StepUndo::kRebuildPcs:
-        m_document.Pcs().ClearCurrentEntry();
-        m_document.Pcs().UndoSystem(pcsOfLast, true);
+        m_document.UndoPcsStep(pcsOfLast, true);
         break;
     case StepUndo::kAdjustPcs:
-        m_document.Pcs().ClearCurrentEntry();
-        m_document.Pcs().UndoSystem(pcsOfLast, false);
+        m_document.UndoPcsStep(pcsOfLast, false);
         break;
-    case StepUndo::kUsePreviousPcs: m_document.Pcs().Use(pcsOfLast); break;
+    case StepUndo::kUsePreviousPcs: m_document.UsePcs(pcsOfLast); break;
     case StepUndo::kSwitchBack: (void)ApplyStepSetting(*step, !step->settingOn, m_document, m_window); break;
     case StepUndo::kRemove:
     case StepUndo::kKeep: break;

@@ -7,6 +7,7 @@
 #include "model/feature_kinds.h"
 #include "model/feature_store.h"
 #include "model/globals.h"
+#include "model/services/program_document.h"
 #include "model/main_object.h"
 #include "model/pmac_array.h"
 #include "model/step_table.h"
@@ -38,14 +39,14 @@ std::uint32_t MapId(const std::vector<std::uint32_t>& map, std::int64_t id)
 }
 
 // Steps that go into the program as they are; the others are rebuilt by their replay.
-bool KeepPcsStep(CoordinateSystems& pcs, ent_tp& copy)
+bool KeepPcsStep(IProgramDocument& document, ent_tp& copy)
 {
     switch (LibraryStepId(copy)) {
     case ToInt(StepId::kUsePcs):
-        pcs.Select(copy.m_geometry.step.value);
+        document.SelectPcs(copy.m_geometry.step.value);
         return true;
     case ToInt(StepId::kWobbleOn):
-        pcs.SwitchRotaryOn();
+        document.SwitchRotary(true);
         return true;
     case ToInt(StepId::kWobbleOff):
         return true;
@@ -61,9 +62,9 @@ bool KeepPcsStep(CoordinateSystems& pcs, ent_tp& copy)
 // it, no ids or numbers used up.
 class InsertionSnapshot {
 public:
-    InsertionSnapshot(FeatureStore& store, CoordinateSystems& pcs)
-        : m_store(store), m_systems(pcs), m_numbering(store.SaveNumbering()),
-          m_lastFeatureId(store.LastFeatureId()), m_pcs(pcs.TakeSnapshot()),
+    InsertionSnapshot(FeatureStore& store, IProgramDocument& document)
+        : m_store(store), m_document(document), m_numbering(store.SaveNumbering()),
+          m_lastFeatureId(store.LastFeatureId()), m_pcs(document.Pcs().TakeSnapshot()),
           m_formatFlags(g_formatFlags.GetWord())
     {
         if (const CObList* list = Features())
@@ -89,7 +90,7 @@ public:
             }
         m_store.RestoreNumbering(m_numbering);
         m_store.ContinueFeatureIdsAfter(m_lastFeatureId);
-        m_systems.RestoreSnapshot(m_pcs);
+        m_document.RestorePcs(m_pcs);
         g_globalData.Format().Take(m_formatFlags);
     }
 
@@ -97,7 +98,7 @@ private:
     CObList* Features() const { return m_store.Program() ? m_store.Program()->m_featureList : nullptr; }
 
     FeatureStore& m_store;
-    CoordinateSystems& m_systems;
+    IProgramDocument& m_document;
     FeatureStore::Numbering m_numbering;
     std::uint32_t m_lastFeatureId;
     CoordinateSystems::Snapshot m_pcs;
@@ -107,13 +108,15 @@ private:
 
 } // namespace
 
-InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, FeatureStore& store,
-                       CoordinateSystems& pcs, ILibraryInsertHost& host)
+InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, IProgramDocument& document,
+                       ILibraryInsertHost& host)
 {
     InsertResult result;
     if (entry.empty())
         return result;
-    InsertionSnapshot before(store, pcs);
+    FeatureStore& store = document.GetStore();
+    const CoordinateSystems& pcs = document.Pcs();
+    InsertionSnapshot before(store, document);
     const bool linked = request.update || (request.linked && request.copies <= 1);
     const int count = request.update ? 1 : std::max(1, static_cast<int>(static_cast<std::int16_t>(request.copies)));
     int insertAfter = request.insertAfter;
@@ -210,7 +213,7 @@ InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest
                 TransformRecord(TransformDirection::kAbsolute, *copy, frame);
             } else if (IsPcsStep(*copy)) {
                 afterPcsStep = true;
-                keep = KeepPcsStep(pcs, *copy);
+                keep = KeepPcsStep(document, *copy);
                 if (!keep) {
                     if (copy->m_featureNumber != 0) {
                         store.GiveBackFeatureNumber();

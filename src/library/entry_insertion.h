@@ -7,8 +7,8 @@
 
 #include <string>
 
-class CoordinateSystems;
 class FeatureStore;
+class IProgramDocument;
 
 /// The steps of an entry that other areas carry out as it goes in: its stylus changes and
 /// its coordinate systems. The library's host around it is one.
@@ -47,7 +47,7 @@ struct InsertResult {
 /// Inserts the entry (header first) into the store's program. All or nothing: when a
 /// coordinate-system step of the entry cannot be made again from the inserted features,
 /// the program, its coordinate systems and the id and number counters are put back as
-/// they were before the call, and the result names the step and the reason. `pcs` is the
-/// program's coordinate systems, which the entry's PCS steps change.
-InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, FeatureStore& store,
-                       CoordinateSystems& pcs, ILibraryInsertHost& host);
+/// they were before the call, and the result names the step and the reason. The entry's
+/// PCS steps change the program's coordinate systems through the document.
+InsertResult InsertLibraryEntry(const LibraryRecords& entry, const InsertRequest& request, IProgramDocument& document,
+                       ILibraryInsertHost& host);

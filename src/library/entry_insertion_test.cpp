@@ -15,6 +15,7 @@
 #include "model/tolerance_table.h"
 #include "platform/ob_list.h"
 #include "tolerance/tolerance_items.h"
+#include "support/fake_services.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ public:
     void AfterInsertion() override { ++m_finished; }
 
     FeatureStore m_store;
+    testsupport::FakeProgramDocument m_document{m_store};
     std::vector<int> m_stylus;
     std::vector<int> m_replayed;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_datumIds; ///< those of each replayed step
@@ -103,7 +105,7 @@ TEST_F(EntryInsertionTest, CopiesLieAtMultiplesOfTheOffsetWithNewIdsAndReference
     request.offset[0] = 10;
     request.copies = 3;
     request.linked = true; // forced off for a pattern
-    EXPECT_EQ(InsertLibraryEntry(PointAndRecall(), request, m_host.m_store, Pcs(), m_host).added, 6);
+    EXPECT_EQ(InsertLibraryEntry(PointAndRecall(), request, m_host.m_document, m_host).added, 6);
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 6u);
     for (int copy = 0; copy < 3; ++copy) {
@@ -126,7 +128,7 @@ TEST_F(EntryInsertionTest, OneLinkedCopyIsFramedByLinkStepsThatCarryTheEntry)
     InsertRequest request;
     request.offset[1] = 2.5;
     request.linked = true;
-    InsertLibraryEntry(PointAndRecall(), request, m_host.m_store, Pcs(), m_host);
+    InsertLibraryEntry(PointAndRecall(), request, m_host.m_document, m_host);
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(LibraryStepId(*r[0]), kLinkStartStep);
@@ -161,7 +163,7 @@ TEST_F(EntryInsertionTest, NominalShiftFollowsTheRecordsUnits)
         entry.push_back(std::move(point));
         InsertRequest request;
         request.offset[0] = c.offset;
-        InsertLibraryEntry(entry, request, host.m_store, Pcs(), host);
+        InsertLibraryEntry(entry, request, host.m_document, host);
         const std::vector<ent_tp*> r = Records(host.m_store);
         ASSERT_EQ(r.size(), 1u);
         ToleranceSlot table[kToleranceSlots] = {};
@@ -191,7 +193,7 @@ TEST_F(EntryInsertionTest, PcsStepsAreReplayedAndFeaturesAfterThemKeepTheirCoord
     entry.push_back(std::move(after));
     InsertRequest request;
     request.offset[0] = 5;
-    InsertLibraryEntry(entry, request, m_host.m_store, Pcs(), m_host);
+    InsertLibraryEntry(entry, request, m_host.m_document, m_host);
     EXPECT_EQ(m_host.m_replayed, std::vector<int>{137});
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 2u);
@@ -203,12 +205,12 @@ TEST_F(EntryInsertionTest, PcsStepsAreReplayedAndFeaturesAfterThemKeepTheirCoord
 TEST_F(EntryInsertionTest, UpdateModeInsertsOneLinkedCopyAfterThePosition)
 {
     InsertRequest first;
-    InsertLibraryEntry(PointAndRecall(), first, m_host.m_store, Pcs(), m_host); // features 1, 2
+    InsertLibraryEntry(PointAndRecall(), first, m_host.m_document, m_host); // features 1, 2
     InsertRequest update;
     update.update = true;
     update.insertAfter = 1;
     update.copies = 4; // ignored in update mode
-    InsertLibraryEntry(PointAndRecall(), update, m_host.m_store, Pcs(), m_host);
+    InsertLibraryEntry(PointAndRecall(), update, m_host.m_document, m_host);
     const std::vector<ent_tp*> r = Records(m_host.m_store);
     ASSERT_EQ(r.size(), 6u);
     EXPECT_EQ(LibraryStepId(*r[1]), kLinkStartStep);
@@ -250,7 +252,7 @@ TEST_F(EntryInsertionTest, DatumStepsTakeTheCopiesOfTheFeaturesTheyTook)
 {
     InsertRequest request;
     request.copies = 2;
-    InsertLibraryEntry(AlignedPoints(), request, m_host.m_store, Pcs(), m_host);
+    InsertLibraryEntry(AlignedPoints(), request, m_host.m_document, m_host);
     // Copy 1 takes ids 51-53, copy 2 ids 54-56.
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {{52, 0}, {51, 0}, {55, 0}, {54, 0}};
     EXPECT_EQ(m_host.m_datumIds, expected);
@@ -278,7 +280,7 @@ TEST_F(EntryInsertionTest, RefusedStepLeavesTheProgramAsItWas)
         host.m_recordsSteps = true;
         InsertRequest request;
         request.copies = c.copies;
-        const InsertResult result = InsertLibraryEntry(AlignedPoints(), request, host.m_store, Pcs(), host);
+        const InsertResult result = InsertLibraryEntry(AlignedPoints(), request, host.m_document, host);
         EXPECT_EQ(result.added, 0);
         EXPECT_EQ(result.failedStep, c.refuseAt % 2 == 1 ? "Z Axis Oriented" : "X Y Z Origin Set");
         EXPECT_EQ(result.reason, "Warning! There are no features compatible with your request!");

@@ -81,7 +81,7 @@ bool LibraryCommands::InsertEntry(const LibraryRecords& entry, CWnd* parent)
     request.copies = offsets.m_copies;
     request.linked = offsets.m_linked != FALSE;
     request.insertAfter = 0x7FFFFFFF; // appended at the end of the program
-    const InsertResult result = InsertLibraryEntry(entry, request, m_document.GetStore(), m_document.Pcs(), *this);
+    const InsertResult result = InsertLibraryEntry(entry, request, m_document, *this);
     if (!result.reason.empty()) {
         ShowRefusal(entry, result, "The part program is unchanged.");
         return false;
@@ -131,7 +131,7 @@ int LibraryCommands::UpdateLinkedEntry(const std::string& name)
             break;
         one.push_back(std::make_unique<ent_tp>(*r));
     }
-    const InsertResult result = InsertLibraryEntry(one, request, m_document.GetStore(), m_document.Pcs(), *this);
+    const InsertResult result = InsertLibraryEntry(one, request, m_document, *this);
     if (!result.reason.empty())
         ShowRefusal(one, result, "The old linked block was removed; open the saved program again to get it back.");
     return 0;

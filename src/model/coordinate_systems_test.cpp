@@ -2,10 +2,21 @@
 #include "model/coordinate_systems.h"
 
 #include "model/globals.h"
+#include "support/fake_services.h"
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 namespace {
+
+// The document hands the systems out for reading; only the coordinate-system commands get
+// the table itself.
+template <typename Document>
+concept HandsOutTheTable = requires(Document& d) { d.EditPcs(); };
+static_assert(!HandsOutTheTable<IProgramDocument>);
+static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<IProgramDocument&>().Pcs())>>);
 
 class CoordinateSystemsTest : public ::testing::Test {
 protected:
@@ -212,3 +223,38 @@ TEST(CoordinateSystemsSnapshotTest, PutsBackTheTableTheNumbersAndTheRotarySwitch
     EXPECT_EQ(systems.Rotary().m_origin[0], 2.0) << "not read from the profile again";
     ResetProgramGlobals();
 }
+
+namespace {
+
+// A program read in, a made system's step removed and a refused change put back, through
+// the document's named operations, change the program's systems as the table's own do.
+TEST(ProgramDocumentPcsTest, NamedOperationsChangeTheProgramsSystems)
+{
+    ResetProgramGlobals();
+    testsupport::FakeProgramDocument document;
+    std::array<view_tp, 12> entries{};
+    entries[10].m_serial = 2;
+    entries[10].m_origin[0] = 5.0;
+    document.LoadPcs({.current = 10, .active = 10, .max = 10, .serial = 2}, entries);
+    EXPECT_EQ(document.Pcs().Numbers(), (PcsNumbers{.current = 10, .active = 10, .max = 10, .serial = 2}));
+    EXPECT_EQ(document.Pcs().Entry(10).m_origin[0], 5.0);
+    EXPECT_EQ(&document.Pcs(), &Pcs());
+
+    const CoordinateSystems::Snapshot before = document.Pcs().TakeSnapshot();
+    document.UndoPcsStep(9, true);
+    EXPECT_EQ(document.Pcs().Numbers(), (PcsNumbers{.current = 9, .active = 8, .max = 9, .serial = 1}));
+    EXPECT_EQ(document.Pcs().Entry(10).m_serial, -1);
+    EXPECT_EQ(document.Pcs().Entry(10).m_origin[0], 0.0);
+
+    document.RestorePcs(before);
+    EXPECT_EQ(document.Pcs().Numbers(), (PcsNumbers{.current = 10, .active = 10, .max = 10, .serial = 2}));
+    EXPECT_EQ(document.Pcs().Entry(10).m_origin[0], 5.0);
+
+    document.FollowInsertion(9);
+    EXPECT_EQ(document.Pcs().Current(), 9);
+    document.EndInsertion();
+    EXPECT_EQ(document.Pcs().Current(), 10);
+    ResetProgramGlobals();
+}
+
+} // namespace

@@ -1,8 +1,8 @@
 // How results are shown: the hits under each feature, the number of decimals of lengths,
 // the results list on the whole screen, the tolerance preset in use and whether tolerances
 // are applied. The run-time settings load and save them ("SYSTEM SETTINGS"); the results
-// view, the options pages, the tolerance commands, the run and a new program change them
-// through the methods below.
+// view, the options pages and the tolerance commands change them through the methods below,
+// the tolerancing switch only through the program document.
 #pragma once
 
 class ResultsDisplay {
@@ -19,10 +19,9 @@ public:
     /// Back to the full-screen switch the profile keeps (the large read-out gives the screen back).
     void RestoreFullScreen();
 
-    /// Tolerancing switched on ("Tol"); a run sets it per feature to whether the feature has tolerances.
+    /// Tolerancing switched on ("Tol"); a run sets it per feature to whether the feature has
+    /// tolerances. Saved with the program, so the program document is its one writer.
     [[nodiscard]] bool TolerancingOn() const { return m_tolerancingOn; }
-    void SetTolerancing(bool on) { m_tolerancingOn = on; }
-    void ToggleTolerancing() { m_tolerancingOn = !m_tolerancingOn; }
 
     /// The tolerance preset in use, 0 to 4 once the settings are loaded ("Tol Col").
     [[nodiscard]] int ToleranceColumn() const { return m_toleranceColumn; }
@@ -51,6 +50,10 @@ public:
     void Reset() { *this = ResultsDisplay(); }
 
 private:
+    friend class IProgramDocument;
+    void SetTolerancing(bool on) { m_tolerancingOn = on; }
+    void ToggleTolerancing() { m_tolerancingOn = !m_tolerancingOn; }
+
     bool m_hitsShown = false;
     bool m_fullScreen = false;
     bool m_tolerancingOn = false;

@@ -2,11 +2,18 @@
 // precision from that preset.
 #include "model/results_display.h"
 
+#include "model/global_data.h"
 #include "model/settings_globals.h"
+#include "support/fake_services.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The switch is saved with the program: nobody but its document can write it.
+template <typename Display>
+concept WritableTolerancing = requires(Display& d) { d.SetTolerancing(true); } || requires(Display& d) { d.ToggleTolerancing(); };
+static_assert(!WritableTolerancing<ResultsDisplay>);
 
 // Every preset its own metric and inch precision, so the preset behind a precision shows.
 void DistinctPrecisions()
@@ -54,6 +61,24 @@ TEST(ResultsDisplayTest, APresetOutsideTheTableTakesTheFirstPresetsPrecision)
         EXPECT_EQ(display.ToleranceColumn(), column); // kept as it is
         EXPECT_EQ(display.Precision(), g_metricPrecision[0]);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ResultsDisplayTest, TheDocumentSwitchesTolerancingThatTheDisplayShows)
+{
+    testsupport::FakeProgramDocument document;
+    const bool before = g_globalData.Display().TolerancingOn();
+    document.SetTolerancing(true);
+    EXPECT_TRUE(g_globalData.Display().TolerancingOn());
+    document.ToggleTolerancing();
+    EXPECT_FALSE(g_globalData.Display().TolerancingOn());
+    EXPECT_FALSE(document.TolerancingOn());
+    document.ToggleTolerancing();
+    EXPECT_TRUE(document.TolerancingOn());
+    document.SetTolerancing(before);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ bool ApplyStepSetting(const StepInfo& step, bool on, IProgramDocument& document,
     FormatSwitches& format = g_globalData.Format();
     switch (step.setting) {
     case StepSetting::kNone: return false;
-    case StepSetting::kRotary: on ? document.Pcs().SwitchRotaryOn() : document.Pcs().SwitchRotaryOff(); break;
+    case StepSetting::kRotary: document.SwitchRotary(on); break;
     case StepSetting::kTolerancing: document.SetTolerancing(on); break;
     case StepSetting::kPolar: format.SetPolar(on); break;
     case StepSetting::kMetric: format.SetMetric(on); break;

@@ -5,6 +5,7 @@
 
 #include "model/measure_globals.h"
 #include "results/result_test_support.h"
+#include "support/fake_services.h"
 
 #include "support/stored_word.h"
 #include <functional>
@@ -139,7 +140,7 @@ TEST_F(FormatPointResultTest, WritesEachKindOfPoint)
     };
     for (const PointCase& c : cases) {
         SCOPED_TRACE(c.name);
-        g_globalData.Display().SetTolerancing(c.tolerancingOn);
+        testsupport::FakeProgramDocument().SetTolerancing(c.tolerancingOn);
         auto f = c.make();
         EXPECT_EQ(Show(*f), c.expected);
     }

@@ -117,7 +117,7 @@ bool ResultsView::OnCommand(unsigned id)
 void ResultsView::EndInsertion()
 {
     m_store.EndInsertion();
-    m_document.Pcs().EndInsertion();
+    m_document.EndInsertion();
 }
 
 void ResultsView::ShowInList(ent_tp& feature, const ResultListSettings& settings)

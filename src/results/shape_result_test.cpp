@@ -7,6 +7,7 @@
 #include "model/measure_globals.h"
 #include "model/view_tp.h"
 #include "results/result_test_support.h"
+#include "support/fake_services.h"
 
 #include "support/stored_word.h"
 #include <algorithm>
@@ -137,7 +138,7 @@ TEST_F(FormatShapeResultTest, WritesPlanesAndSpheres)
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        g_globalData.Display().SetTolerancing(c.tolerancingOn);
+        testsupport::FakeProgramDocument().SetTolerancing(c.tolerancingOn);
         auto f = c.make();
         EXPECT_EQ(Show(*f), c.expected);
     }

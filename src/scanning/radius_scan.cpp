@@ -234,7 +234,7 @@ void CRadiusScan::SetupScanPcs(Vec3 point, Vec3 normal)
     frame.origin = point;
     m_frame = frame;
 
-    view_tp& slot = m_ctx.document.Pcs().InternalFrame(kScanPcs);
+    view_tp& slot = m_ctx.document.WorkingFrame(kScanPcs);
     slot.m_firstNumber = slot.m_serial = kScanPcs;
     frame.origin.ToArray(slot.m_origin);
     for (int i = 0; i < 3; ++i) {
@@ -267,12 +267,12 @@ bool CRadiusScan::OnTeachCaptured()
     const Vec3 surfacePoint = Vec3::FromArray(point) - n * tip;
     SetupScanPcs(surfacePoint, n);
 
-    m_ctx.document.Pcs().Select(kScanPcs);
+    m_ctx.document.SelectPcs(kScanPcs);
     double radius = 0.0;
     double centre[3] = {0, 0, 0};
     PlaneCode plane = PlaneCode::XY;
     const int fitted = FitCircle(hits, radius, centre, plane);
-    m_ctx.document.Pcs().Select(entryPcs);
+    m_ctx.document.SelectPcs(entryPcs);
     if (fitted == 1)
         m_ctx.session.Measuring().TakeFittedPlane(plane);
     if (fitted != 1 || radius <= 2e-7) {
@@ -281,7 +281,7 @@ bool CRadiusScan::OnTeachCaptured()
         return false;
     }
     m_frame.origin = Vec3::FromArray(centre);
-    m_frame.origin.ToArray(m_ctx.document.Pcs().InternalFrame(kScanPcs).m_origin);
+    m_frame.origin.ToArray(m_ctx.document.WorkingFrame(kScanPcs).m_origin);
     m_normal = n;
     m_surfaceLevel = 0.0;
     const ArcAxes axes = ArcAxesOf(m_ctx.session.Measuring().Approach());

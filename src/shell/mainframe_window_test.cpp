@@ -45,6 +45,7 @@
 #include "controls/window_placement.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
+#include "support/fake_services.h"
 
 #include <gtest/gtest.h>
 
@@ -507,13 +508,14 @@ TEST_F(CStatusWinTest, SummaryLine)
          "Current Status: MCS / IN / Cart / LMC  / No Stylus  "},
     };
     CStatusWin win;
+    testsupport::FakeProgramDocument document;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Pcs().Select(c.pcs);
         Pcs().Build(c.pcs).m_type = c.type;
         Pcs().Build(c.pcs).m_serial = c.serial;
         g_globalData.Format().Take(c.format);
-        g_globalData.Display().SetTolerancing(c.tolerance);
+        document.SetTolerancing(c.tolerance);
         EXPECT_EQ(win.BuildStatusSummary(), c.text);
     }
     CMainFrame frame;

@@ -256,8 +256,8 @@ ProgramFiles::LoadResult ProgramFiles::LoadProgramChecked(const std::string& pat
     DeleteProgram();
     // A repeated run would replay the program this one replaces.
     m_host->DeleteRunList();
-    m_document.Pcs().RestoreNumbers({file.header.currentPcs, file.header.activePcs, file.header.maxPcs, file.header.pcsSerial});
-    m_document.Pcs().LoadEntries(file.pcsTable);
+    m_document.LoadPcs({file.header.currentPcs, file.header.activePcs, file.header.maxPcs, file.header.pcsSerial},
+                       file.pcsTable);
     m_store.ReplaceProgram(file.program.release());
     m_watch->ProgramReplaced(true);
     // Counts an older version left too high (an undone construction kept its operands)
@@ -283,7 +283,7 @@ bool ProgramFiles::SaveProgram(bool askForName)
         return false;
     const bool isRecoveryCopy = path == GetRecoveryPath();
 
-    KX_ASSERT(Pcs().Max() >= 0 && Pcs().Max() < kPcsTableSize, m_document.Pcs().HoldMaxWithinTable());
+    KX_ASSERT(Pcs().Max() >= 0 && Pcs().Max() < kPcsTableSize, m_document.HoldPcsMaxWithinTable());
     const InspectionFileHeader header{Pcs().Active(), Pcs().Max(), Pcs().Current(), Pcs().Serial()};
     std::string reason;
     try {
@@ -423,7 +423,7 @@ void ProgramFiles::SaveRecoveryCopy()
 
 std::vector<std::uint8_t> ProgramFiles::ProgramBytes() const
 {
-    KX_ASSERT(Pcs().Max() >= 0 && Pcs().Max() < kPcsTableSize, m_document.Pcs().HoldMaxWithinTable());
+    KX_ASSERT(Pcs().Max() >= 0 && Pcs().Max() < kPcsTableSize, m_document.HoldPcsMaxWithinTable());
     const InspectionFileHeader header{Pcs().Active(), Pcs().Max(), Pcs().Current(), Pcs().Serial()};
     return WriteInspectionFile(header, Pcs().Entries(static_cast<std::size_t>(Pcs().Max()) + 1), m_store.Program());
 }
@@ -472,7 +472,7 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
                 m_store.RaiseLastFeatureNumber(f->m_featureNumber);
         } else if (f->m_kind == Kind::PcsState) {
             // The reader has checked that both name entries of the table.
-            m_document.Pcs().ResumeAt(f->m_geometry.pcsState.currentPcs, f->m_geometry.pcsState.activePcs);
+            m_document.ResumePcsAt(f->m_geometry.pcsState.currentPcs, f->m_geometry.pcsState.activePcs);
             g_graphicDisplayMode = f->m_geometry.pcsState.displayMode;
             DeleteFeatureRecord(list, &f, here);
         }
@@ -480,7 +480,7 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
     if (!m_run.Context().IsRunning())
         m_document.TakeHeaderFromProgram();
     if (takeFlags) {
-        m_document.Pcs().MendCounts();
+        m_document.MendPcsCounts();
         if (const ent_tp* last = m_store.GetNthFeature(-1, true))
             g_globalData.Format().Take(last->m_formatFlags.GetWord());
     }
@@ -562,9 +562,9 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     m_host->Machine().ForgetTaughtPositions();
     g_globalData.Display().FollowUnits((format & Bitflags::kMetric) != 0);
 
-    m_document.Pcs().SwitchRotaryOff();
+    m_document.SwitchRotary(false);
     WriteProfileInt(kSystem, "AutoCycle Mode", 0);
-    g_globalData.Display().SetTolerancing(false);
+    m_document.SetTolerancing(false);
     m_host->Machine().Session().SetCommand(0);
     m_host->Machine().ClearHits();
     m_status.SetStatusText(std::string());
@@ -654,7 +654,7 @@ bool ProgramFiles::OnFileOpen(unsigned commandId)
         m_programPath.clear();
         m_titlePath.clear();
         NewProgram(kStartOrFailedLoad);
-        g_globalData.Display().SetTolerancing(false);
+        m_document.SetTolerancing(false);
         UpdateTitle();
         return true;
     }
@@ -734,7 +734,7 @@ void ProgramFiles::OnRecoverPart()
         m_untitled = true;
         m_programPath.clear();
         NewProgram(kStartOrFailedLoad);
-        g_globalData.Display().SetTolerancing(false);
+        m_document.SetTolerancing(false);
         m_programPath = kept;
         return;
     }

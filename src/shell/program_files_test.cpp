@@ -22,6 +22,7 @@
 #include "shell/crash_recovery.h"
 #include "shell/program_files.h"
 #include "shell/run_link.h"
+#include "shell/services/frame_services.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
 #include "support/byte_writer.h"
@@ -661,6 +662,23 @@ TEST_F(ProgramFilesTest, YesInTheSaveQuestionSavesBeforeNew)
     EXPECT_TRUE(fs::exists(Part("first.PDX")));
     EXPECT_EQ(NumberedFeatures(m_frame->m_store.Program()), 0);
     EXPECT_TRUE(m_frame->m_files->m_untitled);
+}
+
+// Tolerancing and a rotary "use PCS" step are the old program's: File > New starts
+// the next one with tolerancing and the rotary system off, through the program document.
+TEST_F(ProgramFilesTest, NewProgramStartsWithTolerancingAndTheRotarySystemOff)
+{
+    StoreSampleFeatures();
+    m_frame->m_services->document.SetTolerancing(true);
+    ASSERT_TRUE(g_globalData.Display().TolerancingOn());
+    wcs_tp rotary;
+    rotary.m_active = 1;
+    Pcs().UseRotary(rotary);
+    m_operator.m_answers = {IDNO};
+    m_frame->m_files->OnFileNew();
+    EXPECT_EQ(NumberedFeatures(m_frame->m_store.Program()), 0);
+    EXPECT_FALSE(g_globalData.Display().TolerancingOn());
+    EXPECT_FALSE(Pcs().Rotary().IsActive());
 }
 
 TEST_F(ProgramFilesTest, RecoverRestoresTheProgramFromBefore)

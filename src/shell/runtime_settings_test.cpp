@@ -15,6 +15,7 @@
 #include "shell/run_link.h"
 #include "shell/runtime_settings.h"
 #include "support/main_frame_test.h"
+#include "shell/services/frame_services.h"
 
 #include <gtest/gtest.h>
 
@@ -213,9 +214,9 @@ TEST_F(RuntimeSettingsTest, TolerancingOnOrOffOutlivesTheSession)
 {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
-        g_globalData.Display().SetTolerancing(on);
+        m_frame->m_services->document.SetTolerancing(on);
         EXPECT_TRUE(m_frame->m_runtimeSettings->SaveSystemSettings());
-        g_globalData.Display().SetTolerancing(!on);
+        m_frame->m_services->document.SetTolerancing(!on);
         m_frame->m_runtimeSettings->LoadSystemSettings();
         EXPECT_EQ(g_globalData.Display().TolerancingOn(), on);
     }

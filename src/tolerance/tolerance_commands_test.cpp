@@ -92,7 +92,7 @@ protected:
         g_tolMinusDiameter[0] = -0.002;
         g_tolPlusX[0] = g_tolPlusY[0] = 0.001;
         g_tolMinusX[0] = g_tolMinusY[0] = -0.001;
-        g_globalData.Display().SetTolerancing(true);
+        m_host.document.SetTolerancing(true);
         // A hole of 0.500 at (1.003, 0.996) in the XY plane.
         m_circle.m_kind = Kind::Circle;
         m_circle.m_planeCode = '2';
@@ -113,9 +113,9 @@ protected:
 
 TEST_F(ToleranceCommandsTest, NoSheetWhenTolerancingIsOffOrARunIsActive)
 {
-    g_globalData.Display().SetTolerancing(false);
+    m_host.document.SetTolerancing(false);
     EXPECT_EQ(m_commands.EditFeatureTolerance(&m_circle), &m_circle);
-    g_globalData.Display().SetTolerancing(true);
+    m_host.document.SetTolerancing(true);
     SetRunning(m_host.run.context, true);
     EXPECT_EQ(m_commands.EditFeatureTolerance(&m_circle), &m_circle);
     EXPECT_EQ(m_commands.EditFeatureTolerance(nullptr), nullptr);
@@ -147,7 +147,7 @@ TEST_F(ToleranceCommandsTest, PositionAtMmcThroughTheSheet)
         d.SaveImage(testsupport::OutputDir() + "/tolerance_position_page.png");
         d.Click(IDOK);
     });
-    g_globalData.Display().SetTolerancing(false);
+    m_host.document.SetTolerancing(false);
     ASSERT_TRUE(m_commands.OnCommand(cmd::kEditTolerance));
     EXPECT_TRUE(m_script.Errors().empty()) << m_script.Errors().front();
     EXPECT_FALSE(g_globalData.Display().TolerancingOn()); // switched on for the call only
@@ -503,7 +503,7 @@ TEST_F(ToleranceCommandsTest, RefusedUnderTheEditLockAndDuringARun)
 
 TEST_F(ToleranceCommandsTest, SwitchAndFormatCommandsRecordSteps)
 {
-    g_globalData.Display().SetTolerancing(false);
+    m_host.document.SetTolerancing(false);
     m_commands.OnCommand(cmd::kTolerance);
     m_commands.OnCommand(cmd::kTolerance);
     m_commands.OnCommand(cmd::kToleranceMmc);

@@ -80,11 +80,6 @@ public:
         m_steps.push_back({code, value, text});
         return m_makeStep ? m_makeStep(code, value, text) : nullptr;
     }
-    /// The program-wide settings, which the code under test also reads directly.
-    CoordinateSystems& Pcs() override { return ::Pcs(); }
-    bool TolerancingOn() override { return g_globalData.Display().TolerancingOn(); }
-    void SetTolerancing(bool on) override { g_globalData.Display().SetTolerancing(on); }
-    void ToggleTolerancing() override { g_globalData.Display().ToggleTolerancing(); }
 
     struct Step {
         int code;

@@ -157,15 +157,15 @@ int PcsCommands::ReserveCopy()
         Refuse(kTableFull);
         return -1;
     }
-    const int entry = m_document.Pcs().RaiseMax();
-    m_document.Pcs().Build(entry) = m_document.Pcs().CurrentEntry();
+    const int entry = m_document.EditPcs().RaiseMax();
+    m_document.EditPcs().Build(entry) = m_document.Pcs().CurrentEntry();
     return entry;
 }
 
 void PcsCommands::Release(unsigned messageId)
 {
     Refuse(messageId);
-    m_document.Pcs().GiveBackMax();
+    m_document.EditPcs().GiveBackMax();
 }
 
 void PcsCommands::Refuse(unsigned messageId)
@@ -186,7 +186,7 @@ void PcsCommands::Refuse(const std::string& message)
 
 void PcsCommands::MakeEstablished(int entry)
 {
-    m_document.Pcs().Establish(entry);
+    m_document.EditPcs().Establish(entry);
     g_globalData.Format().SetPcsPending(false);
     // From the first part system on, the features measured before it are labelled as machine
     // values: their lines are written again, in a run as well.

@@ -339,7 +339,7 @@ ent_tp* PcsCommands::BeginDatum(unsigned commandId, unsigned keep1, unsigned kee
         entry = ReserveCopy();  // shows why nothing is made
         return nullptr;
     }
-    entry = m_document.Pcs().RaiseMax();
+    entry = m_document.EditPcs().RaiseMax();
     return last;
 }
 
@@ -408,18 +408,18 @@ void PcsCommands::OnPcsOrient()
     }
     const PcsNumbers numbersBefore = Pcs().Numbers();
     const view_tp previous = Pcs().Entry(n);
-    const int k = OrientRows(m_document.Pcs().Build(n), m_document.Pcs().CurrentEntry(), b - a);
+    const int k = OrientRows(m_document.EditPcs().Build(n), m_document.Pcs().CurrentEntry(), b - a);
     if (k < 0) {
         Release(kNoFeatures);
         m_measured.SetCommand(0);
         return;
     }
     g_globalData.Format().SetPcsPending(true);
-    m_document.Pcs().Use(n);
+    m_document.EditPcs().Use(n);
     ent_tp* step = AddShownStep(1116, k);
     if (!step) {
-        m_document.Pcs().Build(n) = previous;
-        m_document.Pcs().RestoreNumbers(numbersBefore);
+        m_document.EditPcs().Build(n) = previous;
+        m_document.EditPcs().RestoreNumbers(numbersBefore);
         Release(0);
         m_measured.SetCommand(0);
         return;
@@ -639,7 +639,7 @@ bool PcsCommands::OnPcsAlign(unsigned id)
     if (!last)
         return true;
     const unsigned macro = static_cast<unsigned>(m_measured.Command());
-    m_document.Pcs().Build(n) = m_document.Pcs().CurrentEntry();
+    m_document.EditPcs().Build(n) = m_document.Pcs().CurrentEntry();
     const view_tp& current = Pcs().CurrentEntry();
     plan.before = DatumFeature(-2);
     const bool inputs = AlignmentInputsOf(*last, current, plan);
@@ -799,18 +799,18 @@ bool PcsCommands::MakeAlignment(int n, ent_tp& last, AlignmentPlan& plan)
     const int m = NormalOfLetter(plan.plane);
     const PcsNumbers before = Pcs().Numbers();
     const view_tp copied = Pcs().Entry(n);
-    if (AlignRows(m_document.Pcs().Build(n), m_document.Pcs().CurrentEntry(), plan.b - plan.a, m) < 0)
+    if (AlignRows(m_document.EditPcs().Build(n), m_document.Pcs().CurrentEntry(), plan.b - plan.a, m) < 0)
         return GiveUp(plan, kTooClose);
     g_globalData.Format().SetPcsPending(true);
-    m_document.Pcs().Select(n);
+    m_document.EditPcs().Select(n);
     auto undo = [&] {
-        m_document.Pcs().Build(n) = copied;
-        m_document.Pcs().RestoreNumbers(before);
+        m_document.EditPcs().Build(n) = copied;
+        m_document.EditPcs().RestoreNumbers(before);
         return GiveUp(plan, 0);
     };
     if (!plan.pivot && !RecordAlignmentStep(last, plan, m))
         return undo();
-    view_tp& made = m_document.Pcs().Build(n);
+    view_tp& made = m_document.EditPcs().Build(n);
     if (made.IsComplete()) {
         MakeEstablished(n);
         ent_tp* done = plan.pivot ? AddShownStep(cmd::kPivotAlign, plan.pivotAxis) : AddShownStep(1115, n);
@@ -819,7 +819,7 @@ bool PcsCommands::MakeAlignment(int n, ent_tp& last, AlignmentPlan& plan)
         if (done && plan.pivot)
             RecordPivot(*done, plan, last.GetId());
     } else if (made.m_axisFlags[0] && made.m_axisFlags[1] && made.m_axisFlags[2]) {
-        m_document.Pcs().UseUnestablished(n);
+        m_document.EditPcs().UseUnestablished(n);
     }
     return true;
 }
@@ -848,7 +848,7 @@ void PcsCommands::EstablishOrigin(int mask)
     if (!last)
         return;
     const unsigned macro = static_cast<unsigned>(m_measured.Command());
-    m_document.Pcs().Build(n) = m_document.Pcs().CurrentEntry();
+    m_document.EditPcs().Build(n) = m_document.Pcs().CurrentEntry();
     const short entry = static_cast<short>(n);
     double w[3] = {};
     last->GetMachineReferencePoint(w, entry);
@@ -922,7 +922,7 @@ void PcsCommands::EstablishOrigin(int mask)
         m_measured.SetCommand(0);
         return;
     }
-    view_tp& made = m_document.Pcs().Build(n);
+    view_tp& made = m_document.EditPcs().Build(n);
     const view_tp copied = made;
     const bool chosen[3] = {x, y, z};
     double o[3];
@@ -937,12 +937,12 @@ void PcsCommands::EstablishOrigin(int mask)
     }
     MatTransVecMul(made.m_origin, o, &made.m_axes[0][0], 3, 3);
     const PcsNumbers before = Pcs().Numbers();
-    m_document.Pcs().Select(n);
+    m_document.EditPcs().Select(n);
     SetCircleDatumShift(*last, x, y, z);
     ent_tp* step = AddShownStep(1118, stepMask);
     if (!step) {
         made = copied;
-        m_document.Pcs().RestoreNumbers(before);
+        m_document.EditPcs().RestoreNumbers(before);
         Release(0);
         m_measured.SetCommand(0);
         return;
@@ -962,5 +962,5 @@ void PcsCommands::SetCircleDatumShift(const ent_tp& feature, bool x, bool y, boo
 {
     // Nothing is recorded for another kind, a circle without a size tolerance or a size
     // outside its limits.
-    (void)RecordDatumBonus(m_document.Pcs().Build(m_document.Pcs().Current()), feature, x, y, z);
+    (void)RecordDatumBonus(m_document.EditPcs().Build(m_document.Pcs().Current()), feature, x, y, z);
 }

@@ -209,7 +209,7 @@ void CPcsLayer::OnSetMaster()
     if (entry < 0)
         return;
     m_master = serial;
-    m_document.Pcs().Use(entry);
+    m_document.EditPcs().Use(entry);
     m_measured.SetCommand(kPcsNowUsed);
     ent_tp* step = m_document.AddProgramStep(kPcsNowUsed, entry, Format(LoadString(kPcsNowUsed).c_str(), serial));
     m_host.ShowStep(step);

@@ -68,7 +68,7 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
     double v[3] = {0.0, 0.0, 0.0};
     int stepId = 0;
     std::uint32_t mask = 0;
-    view_tp& entry = m_document.Pcs().Build(n);
+    view_tp& entry = m_document.EditPcs().Build(n);
     const PcsNumbers before = Pcs().Numbers();
     if (id == cmd::kRotatePcs) {
         CRotateBox dialog(m_dialogs.GetMainWindow());
@@ -108,8 +108,8 @@ void PcsCommands::OnPcsRotateTranslate(unsigned id)
     MakeEstablished(n);
     ent_tp* step = m_document.AddProgramStep(stepId, n, std::string());
     if (!step) {
-        m_document.Pcs().Build(n) = m_document.Pcs().Entry(before.current);
-        m_document.Pcs().RestoreNumbers(before);
+        m_document.EditPcs().Build(n) = m_document.Pcs().Entry(before.current);
+        m_document.EditPcs().RestoreNumbers(before);
         Release(0);
         return;
     }
@@ -126,7 +126,7 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
     const int n = ReserveCopy();
     if (n < 0)
         return;
-    view_tp& entry = m_document.Pcs().Build(n);
+    view_tp& entry = m_document.EditPcs().Build(n);
     const view_tp& current = Pcs().CurrentEntry();
     int stepId = cmd::kRotatePcs;
     if (id == cmd::kTranslatePcs) {
@@ -144,7 +144,7 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
     MakeEstablished(n);
     ent_tp* step = m_document.AddProgramStep(stepId, n, std::string());
     if (!step) {
-        m_document.Pcs().RestoreNumbers(before);
+        m_document.EditPcs().RestoreNumbers(before);
         Release(0);
         return;
     }
@@ -164,7 +164,7 @@ void PcsCommands::OnIcsToPcs()
     const int n = ReserveCopy();
     if (n < 0)
         return;
-    view_tp& entry = m_document.Pcs().Build(n);
+    view_tp& entry = m_document.EditPcs().Build(n);
     SetAllFixed(entry);
     DefaultAxisWords(entry);
     MakeEstablished(n);
@@ -222,8 +222,8 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
             (void)ReserveCopy();
             return false;
         }
-        const int n = m_document.Pcs().RaiseMax();
-        view_tp& entry = m_document.Pcs().Build(n);
+        const int n = m_document.EditPcs().RaiseMax();
+        view_tp& entry = m_document.EditPcs().Build(n);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 entry.m_axes[i][j] = rows[i][j];
@@ -244,8 +244,8 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
         const int n = ReserveCopy();
         if (n < 0)
             return false;
-        p1.ToArray(m_document.Pcs().Build(n).m_origin);
-        m_document.Pcs().Establish(n);
+        p1.ToArray(m_document.EditPcs().Build(n).m_origin);
+        m_document.EditPcs().Establish(n);
         ent_tp* step = m_document.AddProgramStep(cmd::kTranslateOrigin, n, std::string());
         if (step) {
             if (!step->m_attributes)

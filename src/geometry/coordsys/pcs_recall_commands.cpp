@@ -54,13 +54,13 @@ bool PcsCommands::RecallPcs(int serial)
 bool PcsCommands::RecallPcsEntry(int entry)
 {
     if (entry == -1) {
-        m_document.Pcs().SwitchRotaryOn();
+        m_document.EditPcs().SwitchRotaryOn();
         return true;
     }
     if (entry < 0 || entry >= kPcsTableSize)
         return false;
-    m_document.Pcs().Recall(entry);
-    view_tp& recalled = m_document.Pcs().Build(entry);
+    m_document.EditPcs().Recall(entry);
+    view_tp& recalled = m_document.EditPcs().Build(entry);
     for (int i = 0; i < 3; ++i) {
         recalled.m_axisFlags[i] = 1;
         recalled.m_originFlags[i] = 1;
@@ -79,9 +79,9 @@ bool PcsCommands::RecallPcsEntry(int entry)
 void PcsCommands::ApplyWcsState(bool on)
 {
     if (on)
-        m_document.Pcs().SwitchRotaryOn();
+        m_document.EditPcs().SwitchRotaryOn();
     else
-        m_document.Pcs().SwitchRotaryOff();
+        m_document.EditPcs().SwitchRotaryOff();
     const int code = on ? 189 : 190;
     m_measured.SetCommand(code);
     if (ent_tp* step = m_document.AddProgramStep(code, 0, std::string()))
@@ -100,8 +100,8 @@ bool PcsCommands::RecallFcs(int fcsNumber)
         (void)ReserveCopy();
         return false;
     }
-    const int n = m_document.Pcs().RaiseMax();
-    view_tp& entry = m_document.Pcs().Build(n);
+    const int n = m_document.EditPcs().RaiseMax();
+    view_tp& entry = m_document.EditPcs().Build(n);
     ReadFcs(slot, entry.m_origin, entry.m_axes);
     for (int i = 0; i < 3; ++i) {
         entry.m_axisFlags[i] = 1;
@@ -109,10 +109,10 @@ bool PcsCommands::RecallFcs(int fcsNumber)
     }
     entry.m_type = 'F';
     const PcsNumbers before = Pcs().Numbers();
-    m_document.Pcs().Establish(n);
+    m_document.EditPcs().Establish(n);
     ent_tp* step = m_document.AddProgramStep(1597, fcsNumber, std::string());
     if (!step) {
-        m_document.Pcs().RestoreNumbers(before);
+        m_document.EditPcs().RestoreNumbers(before);
         Release(0);
         return false;
     }
@@ -197,7 +197,7 @@ bool PcsCommands::EstablishWcs(int pcsSerial, int axis)
         AfxMessageBox(Format("The PCS (%d) you were looking for does not exist!", pcsSerial), MB_ICONEXCLAMATION);
         return false;
     }
-    m_document.Pcs().SaveRotaryFrom(e, axis);
+    m_document.EditPcs().SaveRotaryFrom(e, axis);
     m_host.RedrawAndZoom();
     ent_tp* step = m_document.AddProgramStep(59157, pcsSerial, std::string());
     if (!step)

@@ -387,7 +387,7 @@ void RunEngine::OnRunPartProgram()
     m_context.startTime = CTime::GetCurrentTime();
     BeginRunStage();
     m_document.StoreReportHeader();
-    m_document.Pcs().SwitchRotaryOff();
+    m_document.SwitchRotary(false);
     m_runPosition = runList->GetHeadPosition();
     if (m_loopTarget != -1)
         SkipToLoopTarget();

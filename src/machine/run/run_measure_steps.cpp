@@ -54,7 +54,7 @@ bool HasTolerances(const ent_tp& entry)
 }
 
 // The measuring state a run takes over from an entry before measuring it again (kindrun bits).
-void TakeRunSettings(MeasuringContext& measuring, const ent_tp& entry, unsigned takes)
+void TakeRunSettings(MeasuringContext& measuring, IProgramDocument& document, const ent_tp& entry, unsigned takes)
 {
     if (takes & kindrun::kProbeDirection)
         measuring.SetApproach(entry.m_axisCode);
@@ -67,7 +67,7 @@ void TakeRunSettings(MeasuringContext& measuring, const ent_tp& entry, unsigned 
     if (takes & kindrun::kSizeMode)
         TakeSizeMode(measuring, SizeModeOf(entry));
     if (takes & kindrun::kTolerancing)
-        g_globalData.Display().SetTolerancing(HasTolerances(entry));
+        document.SetTolerancing(HasTolerances(entry));
 }
 
 // A replayed feature keeps the tolerance format it was measured with.
@@ -161,7 +161,7 @@ void RunEngine::ExecuteFeature(ent_tp& entry)
     m_window.RedrawMainWindow();
     TakeToleranceFormats(entry);
     if (const FeatureKindInfo* kind = FindFeatureKind(entry.m_kind))
-        TakeRunSettings(m_session.Measuring(), entry, kind->runTakes);
+        TakeRunSettings(m_session.Measuring(), m_document, entry, kind->runTakes);
     if (const unsigned math = MathPointCommand(entry, creation)) {
         m_window.PostCommand(math);
         return;

@@ -310,9 +310,9 @@ bool RunEngine::ReplaySettingStep(ent_tp& entry, StepId id, const std::string& t
         break;
     case S::kUsePcs:
         if (value == -1)
-            m_document.Pcs().SwitchRotaryOn();
+            m_document.SwitchRotary(true);
         else
-            m_document.Pcs().Select(value);
+            m_document.SelectPcs(value);
         Record(1213, value, Format(LoadString(1213).c_str(), value));
         m_status.SetStatusText(text);
         break;

@@ -5,15 +5,17 @@
 // implements it once over the main frame; tests fake it. The header texts' operations are
 // the document's own and the same for every implementation, so they are written here once.
 #pragma once
+#include "model/coordinate_systems.h"
 #include "model/report_header_texts.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class CoordinateSystems;
+class CPcsLayer;
 class FeatureStore;
 class MainObject;
+class PcsCommands;
 class ent_tp;
 
 class IProgramDocument {
@@ -44,9 +46,33 @@ public:
     /// results list builds steps; null when the code makes no step or there is no program.
     virtual ent_tp* AddProgramStep(int code, double value, const std::string& text) = 0;
 
-    /// The part coordinate systems saved with the program (table, numbers, rotary system);
-    /// areas change them only through its named operations.
-    [[nodiscard]] virtual CoordinateSystems& Pcs() = 0;
+    /// The part coordinate systems saved with the program (table, numbers, rotary system).
+    /// Areas change them only through the operations below; the coordinate-system commands,
+    /// which make the systems, are the only ones given the table itself.
+    [[nodiscard]] const CoordinateSystems& Pcs() const;
+    /// New features go into entry n (a replayed or inserted "use PCS" step, a working frame).
+    void SelectPcs(int n);
+    /// Entry n is current and active (the system before a removed "use PCS" step).
+    void UsePcs(int n);
+    /// The rotary work system: on as the profile holds it, or off (kept).
+    void SwitchRotary(bool on);
+    /// An insertion measures in the PCS of the feature it follows; its end goes back.
+    void FollowInsertion(int pcs);
+    void EndInsertion();
+    /// The step that made the current system is removed: its entry no longer describes a
+    /// system, and the numbers go back to `pcs`, the serial too when the step established it.
+    void UndoPcsStep(int pcs, bool established);
+    /// A program read in: its numbers and its part of the table.
+    void LoadPcs(const PcsNumbers& numbers, std::span<const view_tp> entries);
+    /// A program read in: its saved current and active systems, damaged counts mended, a
+    /// highest entry outside the table held at the table's last.
+    void ResumePcsAt(int current, int active);
+    void MendPcsCounts();
+    void HoldPcsMaxWithinTable();
+    /// A change refused as a whole: the table and the numbers as they were.
+    void RestorePcs(const CoordinateSystems::Snapshot& snapshot);
+    /// The internal entry (above 399) an area keeps a working frame in.
+    [[nodiscard]] view_tp& WorkingFrame(int n);
     /// The report header texts saved with the program's header steps. Only the operations
     /// below change them; StoreReportHeader writes them into the steps.
     [[nodiscard]] const ReportHeaderTexts& HeaderTexts() const;
@@ -63,7 +89,14 @@ public:
     /// keeps them, the note and the fixture texts empty; the inspection date stays.
     void StartNewHeader();
     /// Tolerances are applied to results; saved with the program as its tolerancing steps.
-    [[nodiscard]] virtual bool TolerancingOn() = 0;
-    virtual void SetTolerancing(bool on) = 0;
-    virtual void ToggleTolerancing() = 0;
+    /// These are the switch's only writers.
+    [[nodiscard]] bool TolerancingOn() const;
+    void SetTolerancing(bool on);
+    void ToggleTolerancing();
+
+private:
+    friend class PcsCommands;
+    friend class CPcsLayer;
+    /// The table itself, for the commands that make and recall systems.
+    [[nodiscard]] CoordinateSystems& EditPcs();
 };

@@ -108,27 +108,6 @@ ent_tp* CFrameProgramDocument::AddProgramStep(int code, double value, const std:
     return m_frame.m_resultsView ? m_frame.m_resultsView->AddProgramStep(code, value, text) : nullptr;
 }
 
-// The document's saved settings are the program-wide ones every reader still reads.
-CoordinateSystems& CFrameProgramDocument::Pcs()
-{
-    return ::Pcs();
-}
-
-bool CFrameProgramDocument::TolerancingOn()
-{
-    return g_globalData.Display().TolerancingOn();
-}
-
-void CFrameProgramDocument::SetTolerancing(bool on)
-{
-    g_globalData.Display().SetTolerancing(on);
-}
-
-void CFrameProgramDocument::ToggleTolerancing()
-{
-    g_globalData.Display().ToggleTolerancing();
-}
-
 void CFrameMainWindow::ShowFeatureResult(ent_tp* record)
 {
     if (m_frame.m_resultsView)

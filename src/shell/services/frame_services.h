@@ -33,10 +33,6 @@ public:
     void SaveRecoveryCopy() override;
     void StoreReportHeader() override;
     ent_tp* AddProgramStep(int code, double value, const std::string& text) override;
-    CoordinateSystems& Pcs() override;
-    bool TolerancingOn() override;
-    void SetTolerancing(bool on) override;
-    void ToggleTolerancing() override;
 
 private:
     CMainFrame& m_frame;
