@@ -276,6 +276,11 @@ void CFrameRunProgress::FinishRun()
     Engine().FinishRun();
 }
 
+void CFrameRunProgress::ResetForNewProgram()
+{
+    Engine().ResetForNewProgram();
+}
+
 void CFrameRunProgress::EndRunNow(const std::string& reason)
 {
     Engine().EndRunNow(reason);

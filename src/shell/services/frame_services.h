@@ -88,6 +88,7 @@ public:
     bool IsRunning() override;
     void RequestAbort() override;
     void FinishRun() override;
+    void ResetForNewProgram() override;
     void EndRunNow(const std::string& reason) override;
     void ForgetFeature() override;
     ent_tp* ReplayAs(ent_tp* record) override;
