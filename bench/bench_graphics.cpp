@@ -68,6 +68,7 @@ public:
     void RequestAbort() override {}
     void FinishRun() override {}
     void ResetForNewProgram() override {}
+    void NameNextRun(const std::string&, bool) override {}
     void EndRunNow(const std::string&) override {}
     void ForgetFeature() override {}
     ent_tp* ReplayAs(ent_tp*) override { return nullptr; }

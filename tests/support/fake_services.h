@@ -269,6 +269,11 @@ public:
         context.fileName.clear();
         context.dccPhase = false;
     }
+    void NameNextRun(const std::string& fileName, bool serialGiven) override
+    {
+        context.fileName = fileName;
+        context.headerPending = !serialGiven;
+    }
     void EndRunNow(const std::string& reason) override
     {
         endedNow.push_back(reason);

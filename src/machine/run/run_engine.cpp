@@ -278,6 +278,17 @@ void RunEngine::ResetForNewProgram()
     m_context.dccPhase = false;
 }
 
+void RunEngine::NameNextRun(const std::string& fileName, bool serialGiven)
+{
+    m_context.fileName = fileName;
+    m_context.headerPending = !serialGiven;
+}
+
+void RunEngine::StartRunClock()
+{
+    m_context.startTime = CTime::GetCurrentTime();
+}
+
 void RunEngine::EndRunNow(const std::string& reason)
 {
     if (!m_context.IsRunning())

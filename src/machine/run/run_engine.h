@@ -129,6 +129,9 @@ public:
     void RequestAbort() override;
     void FinishRun() override;
     void ResetForNewProgram() override;
+    void NameNextRun(const std::string& fileName, bool serialGiven) override;
+    /// Restart and New of the restart options: the run's clock starts again.
+    void StartRunClock();
     void EndRunNow(const std::string& reason) override;
     void ForgetFeature() override;
     ent_tp* ReplayAs(ent_tp* record) override;

@@ -23,6 +23,9 @@ public:
     /// the run file name and the DCC phase are forgotten, and the next run's report-header
     /// prompt asks for the serial number again.
     virtual void ResetForNewProgram() = 0;
+    /// The launcher names the next run's file (`fileName`); a serial number given there
+    /// (`serialGiven`) the run's report-header prompt keeps instead of asking for one.
+    virtual void NameNextRun(const std::string& fileName, bool serialGiven) = 0;
     /// Ends a run at once, as Esc does, for a command that is about to replace its program:
     /// the DCC error window closes, motion stops, the run's windows close, and the status
     /// line says `reason`. Nothing without a run.

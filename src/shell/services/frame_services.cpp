@@ -281,6 +281,11 @@ void CFrameRunProgress::ResetForNewProgram()
     Engine().ResetForNewProgram();
 }
 
+void CFrameRunProgress::NameNextRun(const std::string& fileName, bool serialGiven)
+{
+    Engine().NameNextRun(fileName, serialGiven);
+}
+
 void CFrameRunProgress::EndRunNow(const std::string& reason)
 {
     Engine().EndRunNow(reason);

@@ -89,6 +89,7 @@ public:
     void RequestAbort() override;
     void FinishRun() override;
     void ResetForNewProgram() override;
+    void NameNextRun(const std::string& fileName, bool serialGiven) override;
     void EndRunNow(const std::string& reason) override;
     void ForgetFeature() override;
     ent_tp* ReplayAs(ent_tp* record) override;
