@@ -52,7 +52,7 @@ const SSignal kSignals[] = {
     {CSimulatorPendant::kKeyAccept, "&Accept", 'A', false, JostrelKey::kAccept,
      "Accept (A): Continue of a DCC error message, or the action of the open vector-point dialog."},
     {CSimulatorPendant::kKeyOk, "O&K", 'K', false, JostrelKey::kOkDialogs,
-     "OK (K): one step in single-step motion; else OK of the dialog a run waits in."},
+     "OK (K): one step in single-step motion; else OK of the message box that is open."},
     {CSimulatorPendant::kKeyTakePoint, "Take Poi&nt", 'N', false, JostrelKey::kTakePoint,
      "Take Point (N): a touch at the probe's position for a hard probe; else switches the capture "
      "of automatic intermediate points on or off."},

@@ -253,7 +253,9 @@ private:
     /// A run's touch tagged with another feature than the one measured: said on the
     /// status line; true when it is refused.
     bool RefuseForeignTouch(double tag);
-    void RecordTaughtHit(const double point[3], double rotaryAngle);
+    /// `travel` is the unit direction the ball moved in to the touch, as the controller
+    /// reports it; zero when it reports none.
+    void RecordTaughtHit(const double point[3], double rotaryAngle, const double travel[3]);
     void RecordTaughtOther(const double point[3], double rotaryAngle);
     void KeepHitDirection(const double point[3], double i, double j, double k);
     bool DispatchHit(const double point[3]);

@@ -3,6 +3,7 @@
 // follows the machine on its position reports.
 #include "shell/motor_status.h"
 
+#include "devices/jostrel_events.h"
 #include "devices/simulated_machine.h"
 #include "machine/controller/jostrel.h"
 #include "machine/machine_link.h"
@@ -85,6 +86,34 @@ TEST_F(MotorStatusMainWindowTest, MotorControlsHomeTheMachineAndTheBarFollows)
     ASSERT_TRUE(RunUntilIdle(*m_machine));
     EXPECT_EQ(m_bar->GetShownMode(), CMotorStatus::Mode::MotorsOff);
     EXPECT_EQ(m_bar->IsDlgButtonChecked(CMotorStatus::kMotors), 0u);
+}
+
+// "Move your probe to a safe location to start the Home sequence" is answered by the
+// pendant's OK as by the box's own: the pendant's OK is OK of whatever box is open, not
+// only of a run's.
+TEST_F(MotorStatusMainWindowTest, ThePendantsOkAnswersTheHomeSequencesQuestion)
+{
+    bool answeredByPendant = false;
+    m_script.OnDialog(CHome::IDD, [&](CDialogScript& d) {
+        d.Click(CHome::kMotorsOn);
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        dynamic_cast<CHome&>(d.Window()).OnTimer(CHome::kPollTimer);
+        d.Click(CHome::kStartHome);
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+        d.Click(IDOK);
+    });
+    m_script.HoldMessageBox([&] {
+        m_machine->OperatorPressKey(JostrelKey::kOkDialogs);
+        answeredByPendant = RunUntilIdle(*m_machine);
+    });
+    CScriptedDriver::PressKeyIn(*m_frame, VK_F9, true);
+    AfxPumpMessages();
+    EXPECT_TRUE(answeredByPendant);
+    EXPECT_EQ(m_script.Remaining(), 0u);
+    ASSERT_FALSE(m_script.MessageBoxes().empty());
+    EXPECT_NE(m_script.MessageBoxes().back().text.find("start the Home sequence"), std::string::npos);
+    EXPECT_EQ(m_script.MessageBoxes().back().answer, IDOK);
+    EXPECT_TRUE(m_machine->IsHomed());
 }
 
 TEST_F(MotorStatusMainWindowTest, ANewProgramOffersTheHomeSequenceUntilTheMachineIsHomed)

@@ -280,6 +280,60 @@ TEST_F(TaughtRunTest, AProgramTaughtWithTheTestKeyAndThePendantRunsByItselfInDcc
     EXPECT_NEAR(ball->m_geometry.circle.centre[1], kBallY, tolerance);
 }
 
+// Taught by hand as the guide has it: an IP clear of the part before a feature's first
+// touch and after its last, and between touches only the pendant's jogs and its Probe (the
+// top face probed down at its corners, the bore from its axis four ways). Each touch stands
+// off back along the way the ball came in, so the run crosses between touches above the
+// face and inside the bore, where the operator jogged, and never along the face at the
+// height of a touch.
+TEST_F(TaughtRunTest, TouchesTakenWithThePendantsProbeBetweenJogsRunByThemselvesInDcc)
+{
+    const auto jogAndProbe = [this](double fx, double fy, double fz, double tx, double ty, double tz) {
+        ASSERT_NO_FATAL_FAILURE(PlaceProbe(fx, fy, fz));
+        ASSERT_TRUE(m_machine->OperatorProbeAt(tx, ty, tz));
+        ASSERT_TRUE(RunUntilIdle(*m_machine));
+    };
+    ASSERT_NO_FATAL_FAILURE(PlaceProbe(8.5, 10.5, 3.0));
+    PressMeasureKey('B', 2); // -Z plane
+    ASSERT_NO_FATAL_FAILURE(Via(8.5, 10.5, 3.0));
+    for (const auto& [x, y] : {std::pair{8.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {8.5, 13.5}})
+        ASSERT_NO_FATAL_FAILURE(jogAndProbe(x, y, kTopZ + 0.2, x, y, kTopZ - 0.5));
+    ASSERT_NO_FATAL_FAILURE(Via(8.5, 13.5, 3.0));
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, 3.0));
+    ASSERT_NO_FATAL_FAILURE(PlaceProbe(kBoreX, kBoreY, 1.0));
+    PressMeasureKey('Z', 2); // ID circle
+    for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}})
+        ASSERT_NO_FATAL_FAILURE(jogAndProbe(kBoreX, kBoreY, 1.0, kBoreX + dx, kBoreY + dy, 1.0));
+    ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, 3.0));
+    CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
+    AfxPumpMessages();
+    ASSERT_EQ(Measured(m_frame->m_store.Program()->m_featureList).size(), 2u);
+
+    ASSERT_NO_FATAL_FAILURE(SaveNewOpen());
+    m_frame->m_machine->Motion().SetDccMachine(1);
+    ASSERT_NO_FATAL_FAILURE(PlaceProbe(8.5, 10.5, 3.5)); // where the first path starts
+    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
+    m_script.AnswerMessageBox(IDCANCEL); // DCC from the start
+    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
+    AfxPumpMessages();
+    ASSERT_TRUE(PumpUntilRunEndsOrErrs()) << m_frame->GetStatusText();
+    ASSERT_FALSE(m_frame->m_machine->DccErrorWaiting()) << "the run stopped in a DCC error: " << m_frame->GetStatusText();
+    EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded);
+    EXPECT_EQ(m_script.Remaining(), 0u);
+
+    const std::vector<const ent_tp*> run = Measured(m_frame->m_store.Program()->m_featureList);
+    ASSERT_EQ(run.size(), 2u);
+    const double tolerance = 8 * kNoise;
+    ASSERT_EQ(run[0]->m_kind, Kind::Plane);
+    EXPECT_NEAR(run[0]->m_geometry.plane.point[2], kTopZ, tolerance);
+    EXPECT_NEAR(std::fabs(run[0]->m_geometry.plane.normal[2]), 1.0, 1e-6);
+    ASSERT_EQ(run[1]->m_kind, Kind::Circle);
+    EXPECT_NEAR(run[1]->m_geometry.circle.radius, kBoreRadius, tolerance);
+    EXPECT_NEAR(run[1]->m_geometry.circle.centre[0], kBoreX, tolerance);
+    EXPECT_NEAR(run[1]->m_geometry.circle.centre[1], kBoreY, tolerance);
+}
+
 // The run's first question, "You did not previously establish PCS 1", in the toolkit's real
 // message box on its own modal loop: the box is modal to the main window only, so the
 // pendant, a window of its own, still takes its K key (sent as the window system sends keys,

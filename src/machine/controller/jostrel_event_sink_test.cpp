@@ -109,7 +109,8 @@ TEST_F(CJostrelEventSinkTest, ProbingThePlaneOfThePartLandsACorrectedHit)
     EXPECT_EQ(m_link.Session().HitCount(), 1);
     EXPECT_EQ(m_link.Session().Measuring().Approach(), '2');  // probed downwards
     ASSERT_NE(m_machineHost.m_store.FindTaughtPath(), nullptr);
-    EXPECT_EQ(m_machineHost.m_store.FindTaughtPath()->GetSize(), 1);
+    // The touch and its stand-off before and after it, back up the way the probe came down.
+    EXPECT_EQ(m_machineHost.m_store.FindTaughtPath()->GetSize(), 3);
     // The last reported position is where the probe stopped.
     ExpectNear(m_link.RawPosition(), {11, 13, 2 + kTipRadius}, 1e-9);
     ExpectNear(g_machinePosition, {11, 13, (2 + kTipRadius) * 1.001}, 1e-9);

@@ -107,8 +107,8 @@ bool MachineLink::OnJostrelButton(short code)
     case JostrelKey::kOkDialogs:
         if (m_host->IsSingleStepMode() && m_motion.GetController())
             m_motion.GetController()->SendControlCode(kAdvanceOneStep);
-        else if (m_run.Context().IsRunning())
-            (void)GetModalDriver().EndMessageBox(IDOK); // the message the run waits in
+        else
+            (void)GetModalDriver().EndMessageBox(IDOK); // OK of the box that is open, if any
         break;
     case 1052: // abort the point
         Measure().OnAbortDccPoint();

@@ -178,8 +178,9 @@ bool MachineLink::OnJostrelProbeHit(double x, double y, double z, double rotaryA
             return true;
         }
         if (code == kTrigger) {
+            const double travel[3] = {i, j, k};
             if (m_session.Command() != 0)
-                RecordTaughtHit(point, rotaryAngle);
+                RecordTaughtHit(point, rotaryAngle, travel);
         } else {
             RecordTaughtOther(point, rotaryAngle);
         }
@@ -216,7 +217,7 @@ bool MachineLink::RefuseForeignTouch(double tag)
     return true;
 }
 
-void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle)
+void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle, const double travel[3])
 {
     CPmacArray& path = Document().GetStore().TaughtPath();
     const int command = Session().Command();
@@ -260,6 +261,19 @@ void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle)
         const double s = std::min(g_globalData.Motion().StandOff(), m_testApproach.travel);
         double standOff[3];
         VecLinComb(standOff, 1.0, point, -s, m_testApproach.direction, 3);
+        ToPcs(standOff, standOff);
+        AppendTaughtPoint(path, 2, standOff, rotaryAngle);
+        AppendTaughtPoint(path, 1, hit, rotaryAngle);
+        AppendTaughtPoint(path, 2, standOff, rotaryAngle);
+        return;
+    }
+    if (command != cmd::kSp600ScanComplete && std::fabs(VecNorm(travel, 3) - 1.0) < 1e-6) {
+        // The controller says which way the ball came in: it stands off back along that
+        // way, through the space it has just crossed. The line from the last taught point
+        // would run over the face at the height of the touch when the operator jogged
+        // across between two touches.
+        double standOff[3];
+        VecLinComb(standOff, 1.0, point, -g_globalData.Motion().StandOff(), travel, 3);
         ToPcs(standOff, standOff);
         AppendTaughtPoint(path, 2, standOff, rotaryAngle);
         AppendTaughtPoint(path, 1, hit, rotaryAngle);

@@ -324,14 +324,16 @@ TEST_F(MachineLinkEventsTest, ReversedProbeVectorFlipsTheDirection)
 
 TEST_F(MachineLinkEventsTest, TeachingRecordsMeasuredAndStandOffPoints)
 {
+    // A controller that reports no direction of travel (a machine moved by hand).
+    const P3 none = {0, 0, 0};
     g_globalData.Motion().SetStandOff(0.2);
     Measure(10056);
-    Hit({0, 0, 0});
+    Hit({0, 0, 0}, none);
     ASSERT_EQ(TaughtCount(), 1);
     EXPECT_EQ(TaughtAt(0).GetType(), CPmacPt::typeMeasured);
 
     // Each further hit: stand-off on the line from the last motion point, the hit, the stand-off.
-    Hit({0, 0, -2});
+    Hit({0, 0, -2}, none);
     ASSERT_EQ(TaughtCount(), 4);
     EXPECT_EQ(TaughtAt(1).GetType(), CPmacPt::typeStandOff);
     ExpectPoint(TaughtAt(1).m_position, {0, 0, -1.8});
@@ -340,9 +342,36 @@ TEST_F(MachineLinkEventsTest, TeachingRecordsMeasuredAndStandOffPoints)
     ExpectPoint(TaughtAt(3).m_position, {0, 0, -1.8});
 
     // A hit on the last motion point: the stand-off is that point.
-    Hit({0, 0, -1.8});
+    Hit({0, 0, -1.8}, none);
     ASSERT_EQ(TaughtCount(), 7);
     ExpectPoint(TaughtAt(4).m_position, {0, 0, -1.8});
+}
+
+// A controller that reports the ball's direction of travel: every touch, the first too,
+// stands off back along it, whatever the last taught point was (here the last touch, level
+// with this one, so the line from it would run along the face).
+TEST_F(MachineLinkEventsTest, ATouchWhoseDirectionIsReportedStandsOffBackAlongIt)
+{
+    g_globalData.Motion().SetStandOff(0.2);
+    Measure(10056);
+    Hit({0, 0, 0}, {0, 0, -1});
+    Hit({5, 0, 0}, {0, 0, -1});
+    ASSERT_EQ(TaughtCount(), 6);
+    const std::vector<int> types = {CPmacPt::typeStandOff, CPmacPt::typeMeasured, CPmacPt::typeStandOff,
+                                    CPmacPt::typeStandOff, CPmacPt::typeMeasured, CPmacPt::typeStandOff};
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(TaughtAt(n).GetType(), types[static_cast<std::size_t>(n)]) << n;
+    ExpectPoint(TaughtAt(0).m_position, {0, 0, 0.2});
+    ExpectPoint(TaughtAt(1).m_position, {0, 0, 0});
+    ExpectPoint(TaughtAt(2).m_position, {0, 0, 0.2});
+    ExpectPoint(TaughtAt(3).m_position, {5, 0, 0.2});
+    ExpectPoint(TaughtAt(4).m_position, {5, 0, 0});
+    ExpectPoint(TaughtAt(5).m_position, {5, 0, 0.2});
+
+    // A bore's wall touched along +X: the stand-off lies towards the axis.
+    Hit({6, 0, -1}, {1, 0, 0});
+    ASSERT_EQ(TaughtCount(), 9);
+    ExpectPoint(TaughtAt(6).m_position, {5.8, 0, -1});
 }
 
 TEST_F(MachineLinkEventsTest, TaughtPointsAreInTheCurrentPcs)
@@ -352,10 +381,13 @@ TEST_F(MachineLinkEventsTest, TaughtPointsAreInTheCurrentPcs)
     g_stylusDb.SetActiveTip(0, 0);
     Measure(10056);
     Hit({11, 2, 3}, {0, 0, -1}, 1, 0.0, 15.0);
-    ASSERT_EQ(TaughtCount(), 1);
-    ExpectPoint(TaughtAt(0).m_position, {1, 2, 3});
+    ASSERT_EQ(TaughtCount(), 3);
+    ExpectPoint(TaughtAt(1).m_position, {1, 2, 3});
+    EXPECT_EQ(TaughtAt(1).m_pcs, 1);
+    EXPECT_EQ(TaughtAt(1).m_rotaryAngle, 15.0);
+    const double up = g_globalData.Motion().StandOff();
+    ExpectPoint(TaughtAt(0).m_position, {1, 2, 3 + up}); // the stand-off in the PCS too
     EXPECT_EQ(TaughtAt(0).m_pcs, 1);
-    EXPECT_EQ(TaughtAt(0).m_rotaryAngle, 15.0);
     ExpectPoint(HitAt(0).m_position, {11, 2, 3});  // the hit stays in machine coordinates
 }
 
@@ -366,12 +398,14 @@ TEST_F(MachineLinkEventsTest, TeachingTableByCommand)
         int command;
         std::vector<int> firstTypes;
         std::vector<int> laterTypes;
+        P3 direction = {0, 0, 0}; ///< of travel, as the controller reports it
     };
     const Case cases[] = {
         {"radial contour teaches nothing", 77, {}, {}},
         {"qualification teaches nothing", 10016, {}, {}},
-        {"scanning-probe scan: measured points only", 825, {1}, {1}},
+        {"scanning-probe scan: measured points only", 825, {1}, {1}, {0, 0, -1}},
         {"plane: measured, then approaches", 10056, {1}, {2, 1, 2}},
+        {"plane, direction reported: stand-off, measured, stand-off", 10056, {2, 1, 2}, {2, 1, 2}, {0, 0, -1}},
         {"no command: nothing", 0, {}, {}},
     };
     for (const Case& c : cases) {
@@ -380,12 +414,12 @@ TEST_F(MachineLinkEventsTest, TeachingTableByCommand)
         if (CPmacArray* taught = m_machineHost.m_store.FindTaughtPath())
             taught->DeleteAll();
         Measure(c.command);
-        Hit({0, 0, 0});
+        Hit({0, 0, 0}, c.direction);
         ASSERT_EQ(TaughtCount(), static_cast<int>(c.firstTypes.size()));
         for (std::size_t n = 0; n < c.firstTypes.size(); ++n)
             EXPECT_EQ(TaughtAt(static_cast<int>(n)).GetType(), c.firstTypes[n]);
         Measure(c.command);
-        Hit({0, 0, -1});
+        Hit({0, 0, -1}, c.direction);
         ASSERT_EQ(TaughtCount(), static_cast<int>(c.firstTypes.size() + c.laterTypes.size()));
         for (std::size_t n = 0; n < c.laterTypes.size(); ++n)
             EXPECT_EQ(TaughtAt(static_cast<int>(c.firstTypes.size() + n)).GetType(), c.laterTypes[n]);
