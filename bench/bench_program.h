@@ -37,7 +37,7 @@ inline void FillProgram(MainObject& program, int count)
             f->m_geometry.plane.normal[2] = 1.0;
             break;
         }
-        f->m_formatFlags.SetBit(formatbit::kBilateral);
+        f->m_formatFlags.SetFormat(formatbit::kBilateral);
         f->m_tolList = new CObList;
         auto* tol = new tol_tp;
         tol->m_letter = f->m_kind == Kind::Circle ? 'R' : 'X';

@@ -35,7 +35,7 @@ struct TaggedProgram {
             f.m_planeCode = 'A';
             f.m_featureNumber = i + 1;
             f.m_label = "BORE";
-            f.m_spcFlags = (1u << 0) | (1u << 1) | (1u << 3);
+            f.m_spcFlags = SPCflags::Of({charbit::kX, charbit::kY, charbit::kSize});
             f.m_location[0] = 1.0 + i;
             f.m_location[1] = 2.0;
             f.m_geometry.circle.radius = 0.25;

@@ -116,13 +116,7 @@ function(kalvex_area name)
     else()
       kalvex_test_target(${name}_tests)
     endif()
-    # The shell's tests still leave state behind for one another (the table walk of the
-    # recovery copy, the real message box of a taught run), so its shuffled runs wait for them.
-    if(name STREQUAL "shell")
-      kalvex_test_suites(${name}_tests LABELS ${name} NO_SHUFFLE)
-    else()
-      kalvex_test_suites(${name}_tests LABELS ${name})
-    endif()
+    kalvex_test_suites(${name}_tests LABELS ${name})
   endif()
 endfunction()
 

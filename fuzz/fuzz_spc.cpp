@@ -151,7 +151,8 @@ struct Features {
         f->m_planeCode = 'A';
         f->m_featureNumber = number;
         f->m_label = label;
-        f->m_spcFlags = spcBits;
+        for (int bit = 0; bit < 32; ++bit)
+            f->m_spcFlags.Select(bit, ((spcBits >> bit) & 1u) != 0);
         list.AddTail(f.get());
         owned.push_back(std::move(f));
         return owned.back().get();
@@ -165,7 +166,7 @@ struct Features {
         ent_tp* point = Add(Kind::Point, 13, run.labels[1], (1u << 0) | (1u << 2));
         point->m_location[0] = -3.125;
         point->m_location[2] = 1e6;
-        Add(Kind::Circle, 14, run.labels[0], 1u << 0)->m_formatFlags.SetBit(formatbit::kDeleted, true);
+        Add(Kind::Circle, 14, run.labels[0], 1u << 0)->m_formatFlags.MarkDeleted(true);
     }
     std::vector<const ent_tp*> Live() const { return {owned[0].get(), owned[1].get()}; }
 };

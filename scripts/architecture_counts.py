@@ -11,10 +11,15 @@ count; --list also prints each place found.
                      0 and -1 (==, !=, <, >, <=, >=, so ranges too), outside the step table
                      and the command-id headers
   id-cases           numeric `case N:` labels in a switch over a sub-id, step, id or command
-  kind-switches      switch statements whose cases are feature kinds (`case Kind::...`) or whose
-                     subject is a record's m_kind
+  kind-switches      switch statements whose cases are feature kinds (`case Kind::...` or
+                     `case FeatureKind::...`) or whose subject is a record's m_kind or KindOf()
   kind-switch-defaults  those kind switches that have a `default:`, so a new kind reaches them
                      without the compiler naming the place
+  kind-deciding-defaults  of those, the ones that must decide every kind (all but the picks
+                     below): each is a place a new kind goes that the compiler does not name
+  kind-switch-picks  kind switches whose `default:` is theirs: they pick out a few kinds and let
+                     every other do one thing (KIND_PICKS names each, by file and function, with
+                     its reason; --list prints it)
   value-numbers      characteristic reads by number: `.Value(13)`
   new-step-files     files a step like "Tolerancing On" touches: those naming its StepId, its
                      recording command 1194 or a local constant for it
@@ -24,8 +29,14 @@ count; --list also prints each place found.
                      whose body calls back into a machine object, plus commands posted to the
                      main window that a machine area handles
   link-friends       friend classes of MachineLink
-  flag-writes        writes of the option and format flag words (SetBit, ClearBit, SetWord, ...)
-                     by any area
+  flag-writes        writes of any flag word (flag_words.h) outside its owner's named operations
+                     (flag_words.*, program_flags.*): the raw SetBit, ClearBit, SetWord, an `m_word`
+                     write, or an integer (number, mask, shift) assigned to a flag word
+  setting-writers    places outside step_settings.cpp that put in force a setting a program step
+                     switches (metric, polar, DMS, brief, a tolerance format, tolerancing) themselves;
+                     the count's file figure is the files to look at
+  unshuffled-programs  test programs registered with NO_SHUFFLE (CMake files beside SRC_DIR), so
+                     CI does not run them shuffled in one process
   run-engine-state-writes  outside src/machine/run: writes of the run engine's state (a
                      field assigned through `engine.State()`) and mutable handles on it (a
                      non-const `RunState&` or `RunState*`)
@@ -177,28 +188,105 @@ def id_cases(files):
     return found
 
 
-def kind_switches(files):
-    found = []
-    for path, text in files.items():
-        for subject, body, pos in switches(text):
-            labels = re.findall(r"\bcase\s+([\w:]+)\s*:", own_cases(body))
-            foreign = [l for l in labels if "::" in l and not l.startswith("Kind::")]
-            if any(l.startswith("Kind::") for l in labels) or (re.search(r"m_kind\s*$", subject) and not foreign):
-                found.append((path, line_of(text, pos), "switch (%s)" % subject))
-    return found
+KIND_LABEL = re.compile(r"\bcase\s+((?:Feature)?Kind::\w+)\s*:")
+KIND_SUBJECT = re.compile(r"(?:m_kind|\bKindOf\([^()]*\))\s*$")
+# Kind switches that pick out a few kinds and let every other kind do one thing: a new kind
+# belongs to that one thing, so their `default:` is theirs to keep. Keyed by file and the
+# function holding the switch.
+KIND_PICKS = {
+    ("geometry/construct/construct_fits.cpp", "FeatureAxisSet"):
+        "a line by its direction, the circular kinds by their plane, any other kind by its plane code",
+    ("geometry/construct/construct_operands.cpp", "SetAxisMaskFromFeature"):
+        "a line by its direction, the circular kinds by their plane, any other kind by its plane code",
+    ("geometry/construct/construct_fits.cpp", "ConstructionCommands::OnConstructFit"):
+        "the kind a fit makes: line, circle and plane ask their own questions, every other is spatial",
+    ("geometry/construct/construct_frames.cpp", "AxisOf"):
+        "cylinder and cone keep their axis apart; any other operand is taken as a line",
+    ("geometry/construct/construct_operands.cpp", "AxisDirection"):
+        "only a line, a cylinder and a cone have a direction",
+    ("geometry/nominal/create_geometry.cpp", "CCreateGeometry::SetKindLabels"):
+        "the nominal dialog offers six kinds; the last (sphere) is its default",
+    ("geometry/nominal/create_geometry.cpp", "CCreateGeometry::UpdateControls"):
+        "the nominal dialog offers six kinds; the last (cylinder) is its default",
+    ("geometry/nominal/nominal_builder.cpp", "Run"):
+        "the nominal dialog builds six kinds; any other builds nothing",
+    ("machine/compute/size_averaging.cpp", "SizeCodeOf"):
+        "the round kinds size averaging takes; any other has no size code",
+    ("machine/run/run_measure_steps.cpp", "RunEngine::ReplayStoredFeature"):
+        "a run stores a typed-in point or circle anew; any other entry stores nothing",
+    ("model/ent_tp_ops.cpp", "ent_tp::GetApproachCode"):
+        "point, plane and line keep their own code; every other kind approaches in 3-D",
+    ("results/result_win_commands.cpp", "CResultWin::ApplyResultCommand"):
+        "the round kinds whose size mode the command switches; any other has none",
+    ("tolerance/gdt/form_evaluation.cpp", "ComputeCircularity"):
+        "circularity is evaluated for circles, thread locations and spheres; any other has no result",
+    ("tolerance/gdt/form_evaluation.cpp", "OrientationZone"):
+        "an orientation zone exists for lines, planes, cylinders and cones; any other has no result",
+    ("tolerance/gdt/gdt_results.cpp", "GdtResults::ReplayResultStep"):
+        "angularity is replayed for lines, planes, cylinders and cones; any other has no result",
+    ("tolerance/position_page.cpp", "PositionPage::SizeCode"):
+        "the round kinds with a size mode; any other has none",
+    ("tolerance/position_page.cpp", "PositionPage::SetSizeCode"):
+        "the round kinds whose size mode the page sets; any other has none",
+}
+CONTROL = {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype"}
 
 
-def kind_switch_defaults(files):
+def enclosing_function(text, pos):
+    """The name of the function whose body holds pos ("" when none is found)."""
+    depth, i = 0, pos
+    while i > 0:
+        i -= 1
+        c = text[i]
+        if c == "}":
+            depth += 1
+        elif c == "{":
+            if depth:
+                depth -= 1
+                continue
+            head = re.sub(r"(?:\s|\b(?:const|override|noexcept|final|mutable)\b)*$", "", text[:i])
+            if head.endswith(")"):
+                d, j = 1, len(head) - 1
+                while j > 0 and d:
+                    j -= 1
+                    d += {")": 1, "(": -1}.get(head[j], 0)
+                m = re.search(r"([\w:~]+)\s*$", head[:j])
+                if m and m.group(1) not in CONTROL:
+                    return m.group(1)
+    return ""
+
+
+def kind_switch_list(files):
+    """(path, line, subject, has default, function) of every switch on a feature kind."""
     found = []
     for path, text in files.items():
         for subject, body, pos in switches(text):
             own = own_cases(body)
-            labels = re.findall(r"\bcase\s+([\w:]+)\s*:", own)
-            foreign = [l for l in labels if "::" in l and not l.startswith("Kind::")]
-            kind = any(l.startswith("Kind::") for l in labels) or (re.search(r"m_kind\s*$", subject) and not foreign)
-            if kind and re.search(r"\bdefault\s*:", own):
-                found.append((path, line_of(text, pos), "switch (%s) default" % subject))
+            labels = [l for l in re.findall(r"\bcase\s+([\w:]+)\s*:", own)]
+            kinds = KIND_LABEL.findall(own)
+            foreign = [l for l in labels if "::" in l and not re.match(r"(?:Feature)?Kind::", l)]
+            if kinds or (KIND_SUBJECT.search(subject) and not foreign):
+                found.append((path, line_of(text, pos), subject, bool(re.search(r"\bdefault\s*:", own)),
+                              enclosing_function(text, pos)))
     return found
+
+
+def kind_switches(files):
+    return [(p, l, "switch (%s)" % s) for p, l, s, _, _ in kind_switch_list(files)]
+
+
+def kind_switch_defaults(files):
+    return [(p, l, "switch (%s) default" % s) for p, l, s, d, _ in kind_switch_list(files) if d]
+
+
+def kind_deciding_defaults(files):
+    return [(p, l, "switch (%s) default in %s" % (s, f)) for p, l, s, d, f in kind_switch_list(files)
+            if d and (p, f) not in KIND_PICKS]
+
+
+def kind_switch_picks(files):
+    return [(p, l, "switch (%s) in %s: %s" % (s, f, KIND_PICKS[(p, f)])) for p, l, s, d, f in kind_switch_list(files)
+            if d and (p, f) in KIND_PICKS]
 
 
 def value_numbers(files):
@@ -280,11 +368,42 @@ def shell_hops(files):
     return found
 
 
+FLAG_WORD_OWNERS = {"model/flag_words.h", "model/flag_words.cpp", "model/program_flags.h", "model/program_flags.cpp"}
+FLAG_WORD = r"(?:g_formatFlags|g_optionFlags|g_reportFilter|g_scrFlagsWord|m_(?:format|print|spc|offset|option|scr)Flags|m_reportFilter)"
+# The raw writers of a flag word, called on any word (a name, a member, a pointer).
+FLAG_RAW_WRITE = re.compile(r"(?:\.|->)\s*(?:SetBit|ClearBit|SetWord)\s*\(|(?:\.|->)\s*m_word\s*(?:[|&^]?=)(?!=)")
+# An integer put into a flag word: a number, a mask of the word's constants, a shift or a complement.
+FLAG_INT_ASSIGN = re.compile(r"\b" + FLAG_WORD + r"\s*(?:[|&^]?=)(?!=)\s*(?:\(*\s*(?:\d|~|(?:Bitflags|CMMflags|PEflags)::k)|[^;]*GetWord\(\))")
+
+
 def flag_writes(files):
     found = []
-    write = re.compile(r"\bg_(?:format|option)Flags\s*\.\s*(?:SetBit|ClearBit|SetWord|AssignFrom|m_word\s*=(?!=))")
     for path, text in files.items():
-        for m in write.finditer(text):
+        if path in FLAG_WORD_OWNERS:
+            continue
+        for regex in (FLAG_RAW_WRITE, FLAG_INT_ASSIGN):
+            for m in regex.finditer(text):
+                if "SetBitmap" in text[m.start():m.end() + 3]:
+                    continue
+                found.append((path, line_of(text, m.start()), m.group(0)))
+    return found
+
+
+SETTING_OWNER = "model/step_settings.cpp"
+# Writes of a setting a program step switches: display modes, brief, tolerance format, tolerancing.
+SETTING_WRITE = re.compile(
+    r"\bFormat\(\)\s*\.\s*(?:SetMetric|SetPolar|SetDms|SetShownAs|SetToleranceFormat)\s*\("
+    r"|\bg_formatFlags\s*\.\s*(?:SetBit|ClearBit|SetFormat|ClearFormat)\s*\(\s*(?:formatbit::)?k(?:Metric|Polar|Dms|ModeChange|Bilateral|Rfs|Mmc|Lmc)\b"
+    r"|\bg_formatFlags\s*\.\s*(?:SetMetric|SetPolar|SetDms|ChooseToleranceFormat)\s*\("
+    r"|(?:\.|->)\s*(?:ToggleTolerancing|SetTolerancing)\s*\(")
+
+
+def setting_writers(files):
+    found = []
+    for path, text in files.items():
+        if path == SETTING_OWNER or path in FLAG_WORD_OWNERS:
+            continue
+        for m in SETTING_WRITE.finditer(text):
             found.append((path, line_of(text, m.start()), m.group(0)))
     return found
 
@@ -338,6 +457,26 @@ def new_program_run_resets(files):
     return [(path, line_of(text, m.end() + c.start()), c.group(0)) for c in call.finditer(body)]
 
 
+def unshuffled_programs(src):
+    """Calls of kalvex_test_suites with NO_SHUFFLE in the CMake files of the tree SRC_DIR is in."""
+    root = os.path.dirname(os.path.abspath(src))
+    found = []
+    call = re.compile(r"kalvex_test_suites\s*\(([^)]*)\)")
+    for top in ("cmake", "src", "tests"):
+        for walk_root, _, names in os.walk(os.path.join(root, top)):
+            for name in names:
+                if name != "CMakeLists.txt" and not name.endswith(".cmake"):
+                    continue
+                full = os.path.join(walk_root, name)
+                with open(full, encoding="utf-8", errors="replace") as f:
+                    text = "\n".join(line.split("#", 1)[0] for line in f.read().split("\n"))
+                rel = os.path.relpath(full, root).replace(os.sep, "/")
+                for m in call.finditer(text):
+                    if re.search(r"\bNO_SHUFFLE\b", m.group(1)):
+                        found.append((rel, line_of(text, m.start()), m.group(0)))
+    return found
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     listing = "--list" in sys.argv
@@ -348,6 +487,8 @@ def main():
         ("id-cases", id_cases(files)),
         ("kind-switches", kind_switches(files)),
         ("kind-switch-defaults", kind_switch_defaults(files)),
+        ("kind-deciding-defaults", kind_deciding_defaults(files)),
+        ("kind-switch-picks", kind_switch_picks(files)),
         ("value-numbers", value_numbers(files)),
         ("new-step-files", new_step_files(files)),
         ("run-state-writes", run_state(files, RUN_WRITE)),
@@ -355,6 +496,8 @@ def main():
         ("shell-hops", shell_hops(files)),
         ("link-friends", machine_link_friends(files)),
         ("flag-writes", flag_writes(files)),
+        ("setting-writers", setting_writers(files)),
+        ("unshuffled-programs", unshuffled_programs(src)),
         ("run-engine-state-writes", run_engine_state_writes(files)),
         ("run-context-value-writes", run_context_value_writes(files)),
         ("new-program-run-resets", new_program_run_resets(files)),

@@ -69,29 +69,29 @@ void AddFeatureGeometry(const ent_tp& f, IwContext& context, short pcs, HwIgesWr
                 writer.AddPoint(IwVector3d(p));
             }
     };
-    switch (f.m_kind) {
-    case Kind::Point:
-    case Kind::Intersect4:
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint:
+    case FeatureKind::kIntersect4:
         addPoint();
         break;
-    case Kind::PointCloud:
+    case FeatureKind::kPointCloud:
         addHits();
         break;
-    case Kind::Line:
+    case FeatureKind::kLine:
         if (f.m_subtype == kScannedPolyline)
             addHits();
         else
             addCurve();
         break;
-    case Kind::Circle:
+    case FeatureKind::kCircle:
         addCurve();
         break;
-    case Kind::Plane:
-    case Kind::Cylinder:
-    case Kind::Sphere:
+    case FeatureKind::kPlane:
+    case FeatureKind::kCylinder:
+    case FeatureKind::kSphere:
         addSurface();
         break;
-    case Kind::Cone: {
+    case FeatureKind::kCone: {
         const int mode = f.m_geometry.cone.formCode;
         if (mode == 3) {
             addPoint();
@@ -102,7 +102,10 @@ void AddFeatureGeometry(const ent_tp& f, IwContext& context, short pcs, HwIgesWr
         }
         break;
     }
-    default:
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kThreadLocation:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
         break;
     }
 }

@@ -35,7 +35,7 @@ ent_tp* AddFeature(FeatureStore& store, std::int16_t kind, std::vector<IwVector3
     store.AssignFeatureId(*f);
     f->m_featureNumber = store.TakeNextFeatureNumber();
     if (metric)
-        f->m_formatFlags.SetBit(formatbit::kMetric);
+        f->m_formatFlags.SetFormat(formatbit::kMetric);
     if (!hits.empty()) {
         f->m_hitList = new CObList;
         for (const IwVector3d& p : hits) {
@@ -97,7 +97,7 @@ TEST(PointExportsTest, DxfWritesOnePointPerHitOfTheTickedFeatures)
     EXPECT_EQ(lines[4 + 13], "0.000000");
     (void)plane;
     // A deleted feature is not written even when ticked.
-    circle->m_formatFlags.SetBit(formatbit::kDeleted);
+    circle->m_formatFlags.SetFormat(formatbit::kDeleted);
     EXPECT_EQ(Lines(DxfPointsText(*store.Program(), Ticked({circle}))).size(), 8u);
 }
 

@@ -35,8 +35,8 @@ const CDialogTemplateRegistration kBare(9302, [] {
 // Option bit 1 (tool tips) for the test's length.
 class ToolTipOption {
 public:
-    explicit ToolTipOption(bool on) : m_saved(g_optionFlags.GetWord()) { g_optionFlags.SetBit(1, on); }
-    ~ToolTipOption() { g_optionFlags.SetWord(m_saved); }
+    explicit ToolTipOption(bool on) : m_saved(g_optionFlags.GetWord()) { g_optionFlags.SetOption(optionbit::kToolTips, on); }
+    ~ToolTipOption() { g_globalData.Options().Take(m_saved); }
 
 private:
     std::uint32_t m_saved;

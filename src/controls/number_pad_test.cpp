@@ -24,8 +24,8 @@ UINT KeyId(int key)
 // Option bit 17 (keyboard entry) for the test's length.
 class KeyboardEntry {
 public:
-    explicit KeyboardEntry(bool on) : m_saved(g_optionFlags.GetWord()) { g_optionFlags.SetBit(17, on); }
-    ~KeyboardEntry() { g_optionFlags.SetWord(m_saved); }
+    explicit KeyboardEntry(bool on) : m_saved(g_optionFlags.GetWord()) { g_optionFlags.SetOption(optionbit::kAutoDirection, on); }
+    ~KeyboardEntry() { g_globalData.Options().Take(m_saved); }
 
 private:
     std::uint32_t m_saved;

@@ -236,7 +236,7 @@ void EditCommands::ToggleFeatureDeleted(std::int32_t number)
         m_dialogs.ShowMessage(kCannotDelete);
         return;
     }
-    record->m_formatFlags.SetBit(formatbit::kDeleted, !record->m_formatFlags.IsBitSet(formatbit::kDeleted));
+    record->m_formatFlags.SetFormat(formatbit::kDeleted, !record->m_formatFlags.IsBitSet(formatbit::kDeleted));
     program->m_modified = 1;
     ListChanged();
 }

@@ -157,15 +157,15 @@ TEST_F(EditCommandsTest, UndoRestoresWhatTheRemovedStepSwitched)
         std::function<bool()> restored;
     };
     const Case cases[] = {
-        {"switched to mm leaves inch display", 730, [] { g_formatFlags.SetBit(formatbit::kMetric); },
+        {"switched to mm leaves inch display", 730, [] { g_formatFlags.SetFormat(formatbit::kMetric); },
          [] { return !g_formatFlags.IsBitSet(formatbit::kMetric); }},
-        {"switched to inch brings mm back", 731, [] { g_formatFlags.ClearBit(formatbit::kMetric); },
+        {"switched to inch brings mm back", 731, [] { g_formatFlags.ClearFormat(formatbit::kMetric); },
          [] { return g_formatFlags.IsBitSet(formatbit::kMetric); }},
-        {"polar off again", 720, [] { g_formatFlags.SetBit(formatbit::kPolar); },
+        {"polar off again", 720, [] { g_formatFlags.SetFormat(formatbit::kPolar); },
          [] { return !g_formatFlags.IsBitSet(formatbit::kPolar); }},
-        {"degrees-minutes-seconds off again", 735, [] { g_formatFlags.SetBit(formatbit::kDms); },
+        {"degrees-minutes-seconds off again", 735, [] { g_formatFlags.SetFormat(formatbit::kDms); },
          [] { return !g_formatFlags.IsBitSet(formatbit::kDms); }},
-        {"decimal degrees: back to degrees-minutes-seconds", 736, [] { g_formatFlags.ClearBit(formatbit::kDms); },
+        {"decimal degrees: back to degrees-minutes-seconds", 736, [] { g_formatFlags.ClearFormat(formatbit::kDms); },
          [] { return g_formatFlags.IsBitSet(formatbit::kDms); }},
         {"tolerancing on undone", 710, [] { g_globalData.Display().SetTolerancing(true); }, [] { return !g_globalData.Display().TolerancingOn(); }},
         {"tolerancing off undone", 711, [] { g_globalData.Display().SetTolerancing(false); }, [] { return g_globalData.Display().TolerancingOn(); }},
@@ -285,7 +285,7 @@ TEST_F(EditCommandsTest, UndoMenuRule)
         m_store.Program()->m_featureList = new CObList;
         for (const auto& [kind, subId] : c.records)
             Add(kind, "r", 'M', subId);
-        g_optionFlags.SetBit(optionbit::kEditLock, c.locked);
+        g_optionFlags.SetOption(optionbit::kEditLock, c.locked);
         SetRunning(m_run.context, c.runState != 0);
         m_motion.dccMachine = c.dcc;
         bool enabled = false;
@@ -337,7 +337,7 @@ TEST_F(EditCommandsTest, PromptsAskForANumberUpToTheLast)
 {
     Add(Kind::Point, "a");
     Add(Kind::Circle, "b");
-    Add(Kind::Plane, "c")->m_formatFlags.SetBit(formatbit::kDeleted);
+    Add(Kind::Plane, "c")->m_formatFlags.SetFormat(formatbit::kDeleted);
     m_commands.OnToggleDeleteFeature(); // cancelled
     m_commands.OnInsertFeature();       // cancelled
     m_commands.OnMoveFeature();         // cancelled
@@ -370,8 +370,8 @@ TEST_F(EditCommandsTest, InsertSetsTheInsertionStateAndEscEndsIt)
     Add(Kind::Point, "a")->m_pcsNumber = 8;
     ent_tp* b = Add(Kind::Circle, "b");
     b->m_pcsNumber = 9;
-    b->m_formatFlags.SetBit(formatbit::kMetric);
-    b->m_formatFlags.SetBit(formatbit::kDeleted);
+    b->m_formatFlags.SetFormat(formatbit::kMetric);
+    b->m_formatFlags.SetFormat(formatbit::kDeleted);
     ent_tp* c = Add(Kind::Plane, "c");
     Pcs().Select(8);
     m_dialogs.m_values = {2};
@@ -427,7 +427,7 @@ TEST_F(EditCommandsTest, CommandsRespectTheEditLockAndTheRun)
     Add(Kind::Point, "a");
     Add(Kind::Circle, "b");
     for (bool locked : {true, false}) {
-        g_optionFlags.SetBit(optionbit::kEditLock, locked);
+        g_optionFlags.SetOption(optionbit::kEditLock, locked);
         SetRunning(m_run.context, !locked);
         for (unsigned id : {cmd::kInsertFeatures, cmd::kToggleDeleteFeature, cmd::kMoveFeature, cmd::kDeleteFeaturesAfter,
                             cmd::kUndeleteFeature}) {

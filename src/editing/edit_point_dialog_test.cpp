@@ -52,7 +52,7 @@ protected:
         Append(m_store, Kind::Circle, "no path");
         ent_tp* deleted = Append(m_store, Kind::Plane, "deleted");
         deleted->m_motionPath = new CPmacArray;
-        deleted->m_formatFlags.SetBit(formatbit::kDeleted);
+        deleted->m_formatFlags.SetFormat(formatbit::kDeleted);
         ent_tp* last = Append(m_store, Kind::Line, "last");
         last->m_motionPath = new CPmacArray;
         last->m_motionPath->Add(Point(CPmacPt::typeInterim, 7, 7, 7));

@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         SetProfileFolder(testsupport::MakeTempDir("fast-start"));
-        g_optionFlags.SetBit(optionbit::kFastAccessMenus);
+        g_optionFlags.SetOption(optionbit::kFastAccessMenus);
     }
     void TearDown() override { SetProfileFolder(""); }
 

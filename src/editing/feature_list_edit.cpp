@@ -69,20 +69,20 @@ UndoPlan PlanUndo(const CObList* list)
 UndoRelease ReleaseOfRecord(const ent_tp& record)
 {
     UndoRelease release;
-    switch (record.m_kind) {
-    case Kind::Point: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
-    case Kind::PlanarProfileStep: case Kind::Intersect4:
+    switch (record.KindOf()) {
+    case FeatureKind::kPoint: case FeatureKind::kCircle: case FeatureKind::kPlane: case FeatureKind::kCylinder: case FeatureKind::kCone: case FeatureKind::kSphere:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kIntersect4:
         release.decrementCounters = true;
         release.referenceId = record.m_referenceNumber > 0 ? static_cast<std::uint32_t>(record.m_referenceNumber) : 0;
         break;
-    case Kind::Line:
+    case FeatureKind::kLine:
         release.decrementCounters = !IsCompanionLine(record);
         break;
-    case Kind::Angle: case Kind::Distance:
+    case FeatureKind::kAngle: case FeatureKind::kDistance:
         release.decrementCounters = true;
         release.releaseCount = 2;
         break;
-    case Kind::ProgramStep: {
+    case FeatureKind::kProgramStep: {
         release.decrementCounters = true;
         const int subId = record.m_geometry.step.subId;
         if (subId == ToInt(StepId::kPcsAxisOriented) || subId == ToInt(StepId::kPcsAligned))
@@ -91,10 +91,12 @@ UndoRelease ReleaseOfRecord(const ent_tp& record)
             release.releaseCount = 1;
         break;
     }
-    case Kind::StylusChange:
+    case FeatureKind::kStylusChange:
         release.decrementCounters = true;
         break;
-    default:
+    case FeatureKind::kPointCloud: case FeatureKind::kThreadLocation: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kPcsState: case FeatureKind::kVersion:
+    case FeatureKind::kNone:
         break;
     }
     return release;

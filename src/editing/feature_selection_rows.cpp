@@ -35,8 +35,8 @@ bool Contains(const std::vector<std::uint32_t>& ids, std::uint32_t id)
 int FeatureIconIndex(const ent_tp& f)
 {
     using namespace selectionicon;
-    switch (f.m_kind) {
-    case Kind::Point:
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint:
         if (f.m_creationCode == 'E')
             return kOtherPoint;
         switch (f.m_planeCode) {
@@ -44,15 +44,21 @@ int FeatureIconIndex(const ent_tp& f)
         case 'A': case 'B': case 'C': return kPlanePoint;
         default: return kOtherPoint;
         }
-    case Kind::Circle: return kCircle;
-    case Kind::Line: return kLine;
-    case Kind::Plane: return kPlane;
-    case Kind::Sphere: return kSphere;
-    case Kind::Cylinder: return kCylinder;
-    case Kind::Cone: return kCone;
-    case Kind::Intersect4: return f.m_creationCode == 'O' ? kOvalSlot : kNone;
-    default: return kNone;
+    case FeatureKind::kCircle: return kCircle;
+    case FeatureKind::kLine: return kLine;
+    case FeatureKind::kPlane: return kPlane;
+    case FeatureKind::kSphere: return kSphere;
+    case FeatureKind::kCylinder: return kCylinder;
+    case FeatureKind::kCone: return kCone;
+    case FeatureKind::kIntersect4: return f.m_creationCode == 'O' ? kOvalSlot : kNone;
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kPointCloud:
+    case FeatureKind::kThreadLocation: case FeatureKind::kPlanarProfileStep:
+    case FeatureKind::kCircleProfileStep: case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep:
+    case FeatureKind::kStylusChange: case FeatureKind::kPcsState: case FeatureKind::kVersion:
+    case FeatureKind::kNone:
+        break;
     }
+    return kNone;
 }
 
 std::vector<SelectionRow> BuildSelectionRows(const MainObject* program, const SelectionFilter& filter)

@@ -76,7 +76,7 @@ protected:
         Add(Kind::Distance, 2, 'C', 'A');       // 4
         Add(Kind::ThreadLocation, 3, 'M', '2'); // 5
         Add(Kind::Plane, 3, 'M', '8');          // 6
-        Add(Kind::Line, 0, 'M', 'A')->m_formatFlags.SetBit(formatbit::kDeleted); // 7
+        Add(Kind::Line, 0, 'M', 'A')->m_formatFlags.SetFormat(formatbit::kDeleted); // 7
     }
     ent_tp* Add(std::int16_t kind, int pcsIndex, char creation, char planeCode)
     {

@@ -222,7 +222,7 @@ TEST(FindPathFeatureTest, SkipsFeaturesWithoutAPathAndDeletedOnes)
         if (i != 1)
             f->m_motionPath = new CPmacArray;
         if (i == 3)
-            f->m_formatFlags.SetBit(formatbit::kDeleted);
+            f->m_formatFlags.SetFormat(formatbit::kDeleted);
         at.push_back(list.AddTail(f));
     }
     EXPECT_EQ(FindPathFeature(list, at[0], true), at[2]) << "2 has no path";

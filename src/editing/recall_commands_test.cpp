@@ -331,7 +331,7 @@ TEST_F(RecallCommandsTest, APlaneNearlyParallelToTwoAxesOffersOnlyTheThird)
 
 TEST_F(RecallCommandsTest, NothingToRecallAdvancesAndMakesNothing)
 {
-    AddPoint('6', 1, 2, 3)->m_formatFlags.SetBit(formatbit::kDeleted);
+    AddPoint('6', 1, 2, 3)->m_formatFlags.SetFormat(formatbit::kDeleted);
     auto* step = new ent_tp;
     step->m_kind = Kind::ProgramStep;
     Add(step);
@@ -438,7 +438,7 @@ TEST(RecallPreviewTest, OptionsAndPresetsByKind)
     p = MakeRecallPreview(circle, nullptr, 3);
     EXPECT_FALSE(p.optionEnabled[0]) << "a fixed feature keeps its options";
 
-    circle.m_formatFlags.SetBit(formatbit::kDeleted);
+    circle.m_formatFlags.SetFormat(formatbit::kDeleted);
     p = MakeRecallPreview(circle, nullptr, 3);
     EXPECT_FALSE(p.recallable);
     EXPECT_EQ(RecallChangesCaption(circle, 0), " N/A for Recall ");
@@ -489,7 +489,7 @@ TEST_F(RecallCommandsTest, TheDialogShowsTheRecallChangesAndItsHints)
 {
     g_globalData.Display().SetPrecision(3);
     AddCircle('2', 4.0, 5.0, 6.0, 0.5);
-    AddPoint('5', 1.0, 2.0, 3.0)->m_formatFlags.SetBit(formatbit::kDeleted);
+    AddPoint('5', 1.0, 2.0, 3.0)->m_formatFlags.SetFormat(formatbit::kDeleted);
     struct Row {
         std::string label;
         std::string value;
@@ -682,7 +682,7 @@ TEST_F(RecallCommandsTest, ARunMeetingARecallOfAFeatureNotMeasuredOffersTheSkip)
 {
     // The run's program so far: one point, and a deleted circle.
     AddPoint('5', 1.0, 2.0, 3.0);
-    AddCircle('5', 0, 0, 0, 1)->m_formatFlags.SetBit(formatbit::kDeleted);
+    AddCircle('5', 0, 0, 0, 1)->m_formatFlags.SetFormat(formatbit::kDeleted);
     struct Case {
         const char* name;
         std::uint32_t sourceId; ///< 0: the deleted circle's

@@ -106,16 +106,18 @@ ent_tp* RecallCommands::MakeRecalled(const ent_tp& source, const RecallRequest& 
     g_globalData.Format().TakeToleranceFormat(source.m_formatFlags.GetWord());
     cancelled = false;
     ent_tp* created = nullptr;
-    switch (source.m_kind) {
-    case Kind::Point: created = RecallPoint(source, request); break;
-    case Kind::Line: created = RecallLine(source, request); cancelled = !created; break;
-    case Kind::Plane: created = RecallPlane(source, request); break;
-    case Kind::Circle: case Kind::ThreadLocation: created = RecallCircle(source, request); cancelled = !created; break;
-    case Kind::Cylinder: case Kind::Cone: created = RecallAxisFeature(source, request); break;
-    case Kind::Sphere: created = RecallSphere(source); break;
-    case Kind::Angle: case Kind::Distance: created = RecallAngleOrDistance(source, request); break;
-    case Kind::Intersect4: created = RecallSlotPoint(source); break;
-    default: break;
+    switch (source.KindOf()) {
+    case FeatureKind::kPoint: created = RecallPoint(source, request); break;
+    case FeatureKind::kLine: created = RecallLine(source, request); cancelled = !created; break;
+    case FeatureKind::kPlane: created = RecallPlane(source, request); break;
+    case FeatureKind::kCircle: case FeatureKind::kThreadLocation: created = RecallCircle(source, request); cancelled = !created; break;
+    case FeatureKind::kCylinder: case FeatureKind::kCone: created = RecallAxisFeature(source, request); break;
+    case FeatureKind::kSphere: created = RecallSphere(source); break;
+    case FeatureKind::kAngle: case FeatureKind::kDistance: created = RecallAngleOrDistance(source, request); break;
+    case FeatureKind::kIntersect4: created = RecallSlotPoint(source); break;
+    case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone: break;
     }
     return created;
 }

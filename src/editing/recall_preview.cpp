@@ -136,8 +136,8 @@ RecallPreview MakeRecallPreview(const ent_tp& f, const CObList* program, int pre
         return p;
     const bool polar = f.m_formatFlags.IsBitSet(formatbit::kPolar);
     p.recallable = true;
-    switch (f.m_kind) {
-    case Kind::Point:
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint:
         switch (f.m_planeCode) {
         case '4': case '6': Fill(p, f, precision, {{"X", 0}}); break;
         case '1': case '9': Fill(p, f, precision, {{"Y", 1}}); break;
@@ -160,14 +160,14 @@ RecallPreview MakeRecallPreview(const ent_tp& f, const CObList* program, int pre
         default: break;
         }
         break;
-    case Kind::Line:
+    case FeatureKind::kLine:
         p.optionsShown = true;
         p.choice = ChoiceOfAxis(f.m_directionCode);
         PlaneRows(p, f, precision, f.GetProjectionPlane(), 0);
         Fill(p, f, precision, {{"Angle", f.GetProjectionPlane() == 'B' ? 5 : f.GetProjectionPlane() == 'C' ? 6 : 4}}, 3);
         break;
-    case Kind::Circle:
-    case Kind::ThreadLocation: {
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation: {
         p.optionsShown = true;
         p.optionGroup = "Plane";
         p.options = {"XY", "YZ", "ZX", "3D"};
@@ -197,7 +197,7 @@ RecallPreview MakeRecallPreview(const ent_tp& f, const CObList* program, int pre
         }
         break;
     }
-    case Kind::Plane:
+    case FeatureKind::kPlane:
         p.optionsShown = true;
         p.optionEnabled[3] = false;
         p.choice = ChoiceOfAxis(f.m_axisCode);
@@ -209,8 +209,8 @@ RecallPreview MakeRecallPreview(const ent_tp& f, const CObList* program, int pre
         else if (p.choice == 2)
             Fill(p, f, precision, {{"Z", 2}});
         break;
-    case Kind::Cylinder:
-    case Kind::Cone:
+    case FeatureKind::kCylinder:
+    case FeatureKind::kCone:
         p.optionsShown = true;
         p.options = {"XY", "YZ", "ZX", "3D"};
         p.optionEnabled[3] = f.m_kind == Kind::Cone;
@@ -223,23 +223,25 @@ RecallPreview MakeRecallPreview(const ent_tp& f, const CObList* program, int pre
         p.values[0] = f.FormatDiameter();
         PlaneRows(p, f, precision, f.m_planeCode, 1);
         break;
-    case Kind::Sphere:
+    case FeatureKind::kSphere:
         p.labels[0] = SizeLabel(f.m_geometry.sphere.sizeMode);
         p.values[0] = f.FormatDiameter();
         Fill(p, f, precision, {{"X", 0}, {"Y", 1}, {"Z", 2}}, 1);
         break;
-    case Kind::Angle:
+    case FeatureKind::kAngle:
         Fill(p, f, precision, {{"Theta", 23}});
         break;
-    case Kind::Distance:
+    case FeatureKind::kDistance:
         PlaneRows(p, f, precision, f.m_planeCode, 0);
         break;
-    case Kind::Intersect4:
+    case FeatureKind::kIntersect4:
         p.recallable = CreationOf(f) == CreationCode::kIntersect4 || CreationOf(f) == CreationCode::kOvalSlot;
         if (p.recallable)
             PlaneRows(p, f, precision, f.m_planeCode, 0);
         break;
-    default:
+    case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
         p.recallable = false;
         break;
     }
@@ -272,26 +274,30 @@ std::string RecallChangesCaption(const ent_tp& f, int choice)
         return " N/A for Recall ";
     static const char* const kPlanes[] = {"XY", "YZ", "ZX", "3D"};
     const char* plane = choice >= 0 && choice <= 3 ? kPlanes[choice] : "3D";
-    switch (f.m_kind) {
-    case Kind::Point: return f.GetPlaneDirectionText() + " Point ";
-    case Kind::Line: return LineCaption(f);
-    case Kind::Circle:
-    case Kind::ThreadLocation:
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint: return f.GetPlaneDirectionText() + " Point ";
+    case FeatureKind::kLine: return LineCaption(f);
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation:
         if (choice == 3)
             return "3D Point ";
         if (choice >= 4 && choice <= 7)
             return "2D Point ";
         return std::string(plane) + (f.m_kind == Kind::Circle ? " Circle" : " Thread Location");
-    case Kind::Plane: return f.GetPlaneDirectionText() + " Plane";
-    case Kind::Cylinder: return std::string(plane) + " Cylinder";
-    case Kind::Cone: return choice == 3 ? "Cone Apex" : std::string(plane) + " Cone";
-    case Kind::Sphere: return CircleSizeModeText(f.m_geometry.sphere.sizeMode) + " Sphere";
-    case Kind::Angle: return f.GetDescription(nullptr, false, false, 25, false, false);
-    case Kind::Distance: return "Distance";
-    case Kind::Intersect4:
+    case FeatureKind::kPlane: return f.GetPlaneDirectionText() + " Plane";
+    case FeatureKind::kCylinder: return std::string(plane) + " Cylinder";
+    case FeatureKind::kCone: return choice == 3 ? "Cone Apex" : std::string(plane) + " Cone";
+    case FeatureKind::kSphere: return CircleSizeModeText(f.m_geometry.sphere.sizeMode) + " Sphere";
+    case FeatureKind::kAngle: return f.GetDescription(nullptr, false, false, 25, false, false);
+    case FeatureKind::kDistance: return "Distance";
+    case FeatureKind::kIntersect4:
         if (CreationOf(f) == CreationCode::kIntersect4 || CreationOf(f) == CreationCode::kOvalSlot)
             return "Point ";
         return " N/A for Recall ";
-    default: return " N/A for Recall ";
+    case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return " N/A for Recall ";
 }

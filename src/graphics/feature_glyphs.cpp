@@ -378,18 +378,23 @@ void DrawCross(Vec3 p, double h)
 
 bool IsDrawnKind(const ent_tp& f, unsigned word)
 {
-    switch (f.m_kind) {
-    case Kind::Point: return FilterBit(word, 0);
-    case Kind::Line: return FilterBit(word, f.m_subtype == kScanPolyline ? 12 : 1);
-    case Kind::Circle: return FilterBit(word, 2);
-    case Kind::Plane: return FilterBit(word, 3);
-    case Kind::Cylinder: return FilterBit(word, 4);
-    case Kind::Cone: return FilterBit(word, 6);
-    case Kind::Sphere: return FilterBit(word, 5);
-    case Kind::PointCloud:
-    case Kind::Intersect4: return true;
-    default: return false;
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint: return FilterBit(word, 0);
+    case FeatureKind::kLine: return FilterBit(word, f.m_subtype == kScanPolyline ? 12 : 1);
+    case FeatureKind::kCircle: return FilterBit(word, 2);
+    case FeatureKind::kPlane: return FilterBit(word, 3);
+    case FeatureKind::kCylinder: return FilterBit(word, 4);
+    case FeatureKind::kCone: return FilterBit(word, 6);
+    case FeatureKind::kSphere: return FilterBit(word, 5);
+    case FeatureKind::kPointCloud:
+    case FeatureKind::kIntersect4: return true;
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kThreadLocation:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return false;
 }
 
 bool DrawWhiskerPlot(const ent_tp& f, const GlyphStyle& s)
@@ -465,9 +470,9 @@ bool DrawWhiskerPlot(const ent_tp& f, const GlyphStyle& s)
 void DrawFeatureGlyph(const ent_tp& f, const GlyphStyle& s)
 {
     glLineWidth(2.0f);
-    switch (f.m_kind) {
-    case Kind::Point: DrawPointGlyph(f, s); break;
-    case Kind::Line:
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint: DrawPointGlyph(f, s); break;
+    case FeatureKind::kLine:
         if (f.m_subtype == kScanPolyline) {
             // Without a model to measure the whiskers against, the scan stays drawn as its hits.
             if (!(f.m_attributes && f.m_attributes->HasId(attr::kBuildVectors) && DrawWhiskerPlot(f, s)))
@@ -476,21 +481,21 @@ void DrawFeatureGlyph(const ent_tp& f, const GlyphStyle& s)
             DrawLineGlyph(f, s);
         }
         break;
-    case Kind::Circle:
+    case FeatureKind::kCircle:
         DrawWhiskerPlot(f, s);
         DrawCircleGlyph(f, s);
         break;
-    case Kind::Plane:
+    case FeatureKind::kPlane:
         DrawWhiskerPlot(f, s);
         DrawPlaneGlyph(f, s);
         break;
-    case Kind::Cylinder: {
+    case FeatureKind::kCylinder: {
         DrawWhiskerPlot(f, s);
         const CylinderGeometry& g = f.m_geometry.cylinder;
         DrawCylinderGlyph(Vec3::FromArray(g.axisPoint1), Vec3::FromArray(g.axisPoint2), g.radius, g.radius, s);
         break;
     }
-    case Kind::Cone:
+    case FeatureKind::kCone:
         if (f.m_geometry.cone.formCode == 3) {
             DrawPointGlyph(f, s);
         } else {
@@ -499,18 +504,21 @@ void DrawFeatureGlyph(const ent_tp& f, const GlyphStyle& s)
             DrawCylinderGlyph(Vec3::FromArray(g.axisPoint1), Vec3::FromArray(g.axisPoint2), g.radius1, g.radius2, s);
         }
         break;
-    case Kind::Sphere:
+    case FeatureKind::kSphere:
         DrawWhiskerPlot(f, s);
         DrawSphereGlyph(f, s);
         break;
-    case Kind::PointCloud:
+    case FeatureKind::kPointCloud:
         if (!(f.m_attributes && f.m_attributes->HasId(attr::kBuildVectors) && DrawWhiskerPlot(f, s)))
             DrawPointGlyph(f, s);
         break;
-    case Kind::Intersect4:
+    case FeatureKind::kIntersect4:
         DrawWhiskerPlot(f, s);
         DrawSlotGlyph(f, s);
         break;
-    default: break;
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kThreadLocation:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone: break;
     }
 }

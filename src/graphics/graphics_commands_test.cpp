@@ -44,15 +44,15 @@ TEST_F(GraphicsCommandsTest, QuickZoomsNarrowTheResultsListOnceTheMouseMovesIn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window.m_arrangements = 0;
-        g_optionFlags.SetBit(optionbit::kQuickZooms, c.quickZooms);
-        g_optionFlags.ClearBit(optionbit::kNarrowResults);
+        g_optionFlags.SetOption(optionbit::kQuickZooms, c.quickZooms);
+        g_optionFlags.ClearOption(optionbit::kNarrowResults);
         graphics.OnMouseMove({}, 50, 50);
         graphics.OnMouseMove({}, 60, 55);
         EXPECT_EQ(g_optionFlags.IsBitSet(optionbit::kNarrowResults), c.quickZooms);
         EXPECT_EQ(window.m_arrangements, c.arrangements) << "the main window lays out its panes once";
     }
-    g_optionFlags.ClearBit(optionbit::kQuickZooms);
-    g_optionFlags.ClearBit(optionbit::kNarrowResults);
+    g_optionFlags.ClearOption(optionbit::kQuickZooms);
+    g_optionFlags.ClearOption(optionbit::kNarrowResults);
 }
 
 TEST_F(GraphicsCommandsTest, ResolutionCommands)

@@ -96,16 +96,22 @@ void Triangles(const CadFaceMesh& face)
 bool LabelPoint(const ent_tp& f, Vec3& p)
 {
     const GeometryBlock& g = f.m_geometry;
-    switch (f.m_kind) {
-    case Kind::Point: p = Vec3::FromArray(g.point.position); return true;
-    case Kind::Line: p = (Vec3::FromArray(g.line.start) + Vec3::FromArray(g.line.end)) * 0.5; return true;
-    case Kind::Circle: p = Vec3::FromArray(g.circle.centre); return true;
-    case Kind::Plane: p = PlaneGlyphCentre(f); return true; // on its square, not its axis pierce point
-    case Kind::Cylinder: p = Vec3::FromArray(g.cylinder.axisPoint2); return true;
-    case Kind::Cone: p = Vec3::FromArray(g.cone.axisPoint2); return true;
-    case Kind::Sphere: p = Vec3::FromArray(g.sphere.centre); return true;
-    default: return false;
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint: p = Vec3::FromArray(g.point.position); return true;
+    case FeatureKind::kLine: p = (Vec3::FromArray(g.line.start) + Vec3::FromArray(g.line.end)) * 0.5; return true;
+    case FeatureKind::kCircle: p = Vec3::FromArray(g.circle.centre); return true;
+    case FeatureKind::kPlane: p = PlaneGlyphCentre(f); return true; // on its square, not its axis pierce point
+    case FeatureKind::kCylinder: p = Vec3::FromArray(g.cylinder.axisPoint2); return true;
+    case FeatureKind::kCone: p = Vec3::FromArray(g.cone.axisPoint2); return true;
+    case FeatureKind::kSphere: p = Vec3::FromArray(g.sphere.centre); return true;
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kPointCloud:
+    case FeatureKind::kThreadLocation: case FeatureKind::kPlanarProfileStep:
+    case FeatureKind::kCircleProfileStep: case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep:
+    case FeatureKind::kStylusChange: case FeatureKind::kIntersect4: case FeatureKind::kPcsState:
+    case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return false;
 }
 
 } // namespace

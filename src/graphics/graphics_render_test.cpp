@@ -6,6 +6,7 @@
 #include "model/global_data.h"
 #include "model/option_bits.h"
 #include "platform/image_file.h"
+#include "support/stored_word.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
 
@@ -217,7 +218,7 @@ TEST_F(GraphicsRenderTest, DeletedFeatureDisappears)
     ASSERT_NE(circle, nullptr);
     const WindowPoint centre = At({2, 0, 0});
     ASSERT_FALSE(PixelsOf(Feature(), centre, 40).empty());
-    circle->m_formatFlags.SetBit(formatbit::kDeleted);
+    circle->m_formatFlags.SetFormat(formatbit::kDeleted);
     graphics.RefreshGraphics();
     EXPECT_FALSE(graphics.HasFeatureList(2)) << "its display list is deleted";
     EXPECT_TRUE(PixelsOf(Feature(), centre, 35).empty());
@@ -227,11 +228,11 @@ TEST_F(GraphicsRenderTest, DeletedFeatureDisappears)
 
 TEST_F(GraphicsRenderTest, FilteredKindAndRemovedFeatureLoseTheirLists)
 {
-    g_reportFilter = 0xFFFFu & ~(1u << 5); // no spheres
+    g_reportFilter = testsupport::StoredWord<ReportFlags>(0xFFFFu & ~(1u << 5)); // no spheres
     graphics.RefreshGraphics();
     EXPECT_FALSE(graphics.HasFeatureList(5));
     EXPECT_TRUE(graphics.HasFeatureList(3));
-    g_reportFilter = 0xFFFFu;
+    g_reportFilter = testsupport::StoredWord<ReportFlags>(0xFFFFu);
     host.program = std::make_unique<MainObject>(); // another program with no features
     graphics.RefreshGraphics();
     EXPECT_FALSE(graphics.HasFeatureList(3)) << "no list of an earlier program survives";

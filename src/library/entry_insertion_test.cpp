@@ -155,7 +155,7 @@ TEST_F(EntryInsertionTest, NominalShiftFollowsTheRecordsUnits)
         entry.push_back(MakeEntryHeader("X", 1));
         auto point = EntryPoint(1, 1, '4');
         if (c.metric)
-            point->m_formatFlags.SetBit(formatbit::kMetric);
+            point->m_formatFlags.SetFormat(formatbit::kMetric);
         ASSERT_TRUE(SetTolerance(point.get(), 'X', c.nominal, 0.1, -0.1, 1));
         entry.push_back(std::move(point));
         InsertRequest request;

@@ -192,15 +192,15 @@ void TransformRecord(TransformDirection d, ent_tp& r, const TransformFrame& f)
     const bool absolute = d == TransformDirection::kAbsolute;
     GeometryBlock& g = r.m_geometry;
     PositionItems items(r, d, f);
-    switch (r.m_kind) {
-    case Kind::Point:
+    switch (r.KindOf()) {
+    case FeatureKind::kPoint:
         Position(d, g.point.position, f);
         Position(d, g.point.position2, f);
         if (absolute)
             ToPcs(r.m_location, g.point.position, f.pcs);
         PointItems(items, r);
         break;
-    case Kind::Line: {
+    case FeatureKind::kLine: {
         Position(d, g.line.start, f);
         Position(d, g.line.end, f);
         if (absolute) {
@@ -218,13 +218,13 @@ void TransformRecord(TransformDirection d, ent_tp& r, const TransformFrame& f)
         SingleAxisItems(items, r.m_directionCode);
         break;
     }
-    case Kind::Circle: case Kind::ThreadLocation:
+    case FeatureKind::kCircle: case FeatureKind::kThreadLocation:
         Position(d, g.circle.centre, f);
         if (absolute)
             ToPcs(r.m_location, g.circle.centre, Pcs().Current());
         PlanarOrPolar(items, r.m_planeCode, IsPolar(r));
         break;
-    case Kind::Plane: {
+    case FeatureKind::kPlane: {
         Position(d, g.plane.point, f);
         Direction(d, g.plane.normal, f.pcs);
         double p[3], n[3];
@@ -243,7 +243,7 @@ void TransformRecord(TransformDirection d, ent_tp& r, const TransformFrame& f)
             items.Axis(kLetters[axis], axis);
         break;
     }
-    case Kind::Cylinder: case Kind::Cone: {
+    case FeatureKind::kCylinder: case FeatureKind::kCone: {
         double* a = g.cylinder.axisPoint1; // the cone's axis points sit at the same offsets
         double* b = g.cylinder.axisPoint2;
         Position(d, a, f);
@@ -269,13 +269,13 @@ void TransformRecord(TransformDirection d, ent_tp& r, const TransformFrame& f)
         }
         break;
     }
-    case Kind::Sphere:
+    case FeatureKind::kSphere:
         Position(d, g.sphere.centre, f);
         if (absolute)
             ToPcs(r.m_location, g.sphere.centre, f.pcs);
         items.Spatial();
         break;
-    case Kind::Intersect4:
+    case FeatureKind::kIntersect4:
         if (r.m_creationCode == 'I') {
             Position(d, g.slot.point, f);
             if (absolute)
@@ -307,7 +307,10 @@ void TransformRecord(TransformDirection d, ent_tp& r, const TransformFrame& f)
             items.Spatial();
         }
         break;
-    default:
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kPointCloud:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
         break;
     }
 }
@@ -399,8 +402,8 @@ bool GetReferenceNominal(const ent_tp& r, double out[3])
     bool found = false;
     const bool isPolar = IsPolar(r);
     const char code = r.m_planeCode;
-    switch (r.m_kind) {
-    case Kind::Point:
+    switch (r.KindOf()) {
+    case FeatureKind::kPoint:
         if (code == 'A') found = isPolar ? polar('I', 0, 1) : take({{'X', 0}, {'Y', 1}});
         else if (code == 'B') found = isPolar ? polar('J', 1, 2) : take({{'Y', 1}, {'Z', 2}});
         else if (code == 'C') found = isPolar ? polar('K', 0, 2) : take({{'Z', 2}, {'X', 0}});
@@ -408,7 +411,7 @@ bool GetReferenceNominal(const ent_tp& r, double out[3])
         else if (AxisOfCode(code) >= 0) found = take({{"XYZ"[AxisOfCode(code)], AxisOfCode(code)}});
         else found = true;
         break;
-    case Kind::Line: {
+    case FeatureKind::kLine: {
         const char c = r.m_directionCode;
         if (c == 'A') found = take({{'X', 0}, {'Y', 1}});
         else if (c == 'B') found = take({{'Y', 1}, {'Z', 2}});
@@ -417,13 +420,13 @@ bool GetReferenceNominal(const ent_tp& r, double out[3])
         else found = true;
         break;
     }
-    case Kind::Circle: case Kind::ThreadLocation:
+    case FeatureKind::kCircle: case FeatureKind::kThreadLocation:
         if (code == '2' || code == 'A') found = isPolar ? polar('I', 0, 1) : take({{'X', 0}, {'Y', 1}});
         else if (code == '4' || code == 'C') found = isPolar ? polar('K', 0, 2) : take({{'Z', 2}, {'X', 0}});
         else if (code == '6' || code == 'B') found = isPolar ? polar('J', 1, 2) : take({{'Y', 1}, {'Z', 2}});
         else found = true;
         break;
-    case Kind::Plane: {
+    case FeatureKind::kPlane: {
         int axis = AxisOfCode(r.m_directionCode);
         if (axis < 0) {
             double n[3];
@@ -433,15 +436,19 @@ bool GetReferenceNominal(const ent_tp& r, double out[3])
         found = take({{"XYZ"[axis], axis}});
         break;
     }
-    case Kind::Cylinder: case Kind::Cone:
+    case FeatureKind::kCylinder: case FeatureKind::kCone:
         if (code == '2') found = isPolar ? polar('Z', 0, 1) : take({{'X', 0}, {'Y', 1}});
         else if (code == '4') found = isPolar ? polar('Y', 0, 2) : take({{'Z', 2}, {'X', 0}});
         else if (code == '6') found = isPolar ? polar('X', 1, 2) : take({{'Y', 1}, {'Z', 2}});
         break;
-    case Kind::Sphere:
+    case FeatureKind::kSphere:
         found = take({{'X', 0}, {'Y', 1}, {'Z', 2}});
         break;
-    default:
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kPointCloud:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kIntersect4: case FeatureKind::kPcsState: case FeatureKind::kVersion:
+    case FeatureKind::kNone:
         break;
     }
     // Display units back to inches, as the shifts are held.
@@ -474,16 +481,16 @@ void ReferenceShift(const ent_tp& ref, double s[3])
         default: pick(false, false, false); break;
         }
     };
-    switch (ref.m_kind) {
-    case Kind::Intersect4: byPlane(ref.GetProjectionPlane()); break;
-    case Kind::ThreadLocation: case Kind::Circle: case Kind::Sphere: pick(true, true, true); break;
-    case Kind::Cylinder: case Kind::Cone:
+    switch (ref.KindOf()) {
+    case FeatureKind::kIntersect4: byPlane(ref.GetProjectionPlane()); break;
+    case FeatureKind::kThreadLocation: case FeatureKind::kCircle: case FeatureKind::kSphere: pick(true, true, true); break;
+    case FeatureKind::kCylinder: case FeatureKind::kCone:
         pick(ref.m_planeCode == '2' || ref.m_planeCode == '4', ref.m_planeCode == '2' || ref.m_planeCode == '6',
              ref.m_planeCode == '4' || ref.m_planeCode == '6');
         break;
-    case Kind::Point: byPlane(ref.m_planeCode); break;
-    case Kind::Line: byPlane(ref.m_directionCode); break;
-    case Kind::Plane: {
+    case FeatureKind::kPoint: byPlane(ref.m_planeCode); break;
+    case FeatureKind::kLine: byPlane(ref.m_directionCode); break;
+    case FeatureKind::kPlane: {
         double p[3], n[3];
         ToPcs(p, ref.m_geometry.plane.point, static_cast<short>(ref.m_pcsNumber));
         MachineToPcs(n, ref.m_geometry.plane.normal, static_cast<short>(ref.m_pcsNumber), false);
@@ -495,7 +502,10 @@ void ReferenceShift(const ent_tp& ref, double s[3])
         s[axis] = dist / (n[axis] + kPlaneEpsilon) + ref.m_reportOffsets[axis];
         break;
     }
-    default: pick(false, false, false); break;
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kPointCloud:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone: pick(false, false, false); break;
     }
 }
 

@@ -191,7 +191,7 @@ TEST_F(LibraryCommandsTest, RefusedEntryIsNotInsertedAndSaysWhyOnce)
 TEST_F(LibraryCommandsTest, CancelledOffsetsLeaveUnitsAndProgramAlone)
 {
     ExtractAndClose("Pins", 2, 3, 2);
-    g_formatFlags.ClearBit(formatbit::kMetric);
+    g_formatFlags.ClearFormat(formatbit::kMetric);
     m_script.OnDialog(CLibraryDialog::IDD, [](CDialogScript& d) {
         static_cast<CLibraryDialog&>(d.Window()).SelectRows({0});
         d.Click(CLibraryDialog::kInsert);

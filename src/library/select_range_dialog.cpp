@@ -66,24 +66,27 @@ const bool kCheckBoxesRegistered = [] {
 bool HasRow(const ent_tp& r, bool& checkable)
 {
     checkable = false;
-    switch (r.m_kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::ThreadLocation:
+    switch (r.KindOf()) {
+    case FeatureKind::kPoint: case FeatureKind::kLine: case FeatureKind::kCircle: case FeatureKind::kPlane: case FeatureKind::kCylinder: case FeatureKind::kCone:
+    case FeatureKind::kSphere: case FeatureKind::kThreadLocation:
         checkable = true;
         return true;
-    case Kind::Intersect4:
+    case FeatureKind::kIntersect4:
         checkable = r.m_creationCode == 'I';
         return true;
-    case Kind::ProgramStep:
+    case FeatureKind::kProgramStep:
         checkable = r.m_geometry.step.subId == ToInt(StepId::kPcsComplete);
         return true;
-    case Kind::Distance:
+    case FeatureKind::kDistance:
         return true;
-    case Kind::StylusChange:
+    case FeatureKind::kStylusChange:
         return r.m_subtype != subtype::kDefaultStylusList;
-    default:
-        return false;
+    case FeatureKind::kAngle: case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep:
+    case FeatureKind::kCircleProfileStep: case FeatureKind::kCadTransformStep: case FeatureKind::kPcsState:
+    case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return false;
 }
 
 } // namespace

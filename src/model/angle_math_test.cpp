@@ -123,7 +123,7 @@ TEST_F(ParseAngleTest, PlainAndDegreesMinutesSeconds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_formatFlags.SetBit(11, c.dms);
+        g_formatFlags.SetFormat(formatbit::kDms, c.dms);
         EXPECT_NEAR(ParseAngle(c.text), c.expected, 1e-9);
     }
 }
@@ -132,11 +132,11 @@ TEST_F(ParseAngleTest, ReadsWithTheModeOfTheGivenWord)
 {
     // The text was written in the feature's mode; the program's mode must not matter.
     Bitflags feature;
-    feature.SetBit(11);
-    g_formatFlags.SetBit(11, false);
+    feature.SetDms(true);
+    g_formatFlags.SetFormat(formatbit::kDms, false);
     EXPECT_NEAR(ParseAngle("0.30000", feature), 0.5, 1e-12);
-    feature.SetBit(11, false);
-    g_formatFlags.SetBit(11, true);
+    feature.SetDms(false);
+    g_formatFlags.SetFormat(formatbit::kDms, true);
     EXPECT_NEAR(ParseAngle("0.5000", feature), 0.5, 1e-12);
 }
 

@@ -20,7 +20,7 @@ IMPLEMENT_SERIAL(ent_tp, CObject, 3 | VERSIONABLE_SCHEMA)
 ent_tp::ent_tp() : m_pcsNumber(Pcs().Current())
 {
     // A record's format word starts clear, not at the flag word's bilateral default.
-    m_formatFlags = 0u;
+    m_formatFlags = Bitflags::Of({});
     std::memset(&m_geometry, 0, sizeof m_geometry);
 }
 

@@ -43,6 +43,52 @@ inline constexpr std::int16_t PcsState = 8192;
 inline constexpr std::int16_t Version = 16384;
 } // namespace Kind
 
+/// The record kinds as a type, for the switches that must decide every kind: without a
+/// `default:` the compiler names each one a new kind has to be added to. kNone stands for
+/// a record without a kind and for a value no kind names (a damaged record), so such a
+/// switch lists it beside the kinds that share its answer.
+enum class FeatureKind : std::int16_t {
+    kNone = 0,
+    kPoint = Kind::Point,
+    kLine = Kind::Line,
+    kCircle = Kind::Circle,
+    kPlane = Kind::Plane,
+    kCylinder = Kind::Cylinder,
+    kCone = Kind::Cone,
+    kSphere = Kind::Sphere,
+    kAngle = Kind::Angle,
+    kDistance = Kind::Distance,
+    kPointCloud = Kind::PointCloud,
+    kThreadLocation = Kind::ThreadLocation,
+    kPlanarProfileStep = Kind::PlanarProfileStep,
+    kCircleProfileStep = Kind::CircleProfileStep,
+    kCadTransformStep = Kind::CadTransformStep,
+    kProgramStep = Kind::ProgramStep,
+    kStylusChange = Kind::StylusChange,
+    kIntersect4 = Kind::Intersect4,
+    kPcsState = Kind::PcsState,
+    kVersion = Kind::Version,
+};
+
+/// Every named kind (kNone aside), in value order.
+inline constexpr FeatureKind kFeatureKinds[] = {
+    FeatureKind::kPoint, FeatureKind::kLine, FeatureKind::kCircle, FeatureKind::kPlane, FeatureKind::kCylinder,
+    FeatureKind::kCone, FeatureKind::kSphere, FeatureKind::kAngle, FeatureKind::kDistance, FeatureKind::kPointCloud,
+    FeatureKind::kThreadLocation, FeatureKind::kPlanarProfileStep, FeatureKind::kCircleProfileStep,
+    FeatureKind::kCadTransformStep, FeatureKind::kProgramStep, FeatureKind::kStylusChange, FeatureKind::kIntersect4,
+    FeatureKind::kPcsState, FeatureKind::kVersion,
+};
+
+/// The typed kind of a stored kind value; kNone for a value no kind names.
+[[nodiscard]] constexpr FeatureKind KindOf(int kind)
+{
+    for (const FeatureKind named : kFeatureKinds) {
+        if (static_cast<int>(named) == kind)
+            return named;
+    }
+    return FeatureKind::kNone;
+}
+
 /// Geometry bytes a record of the kind carries in the archive at the given stored schema
 /// (kind 4096 carries none before schema 2 or at an unknown schema).
 [[nodiscard]] int GeometryBytesForKind(int kind, unsigned schema = 3);
@@ -92,6 +138,8 @@ public:
     [[nodiscard]] bool IsMeasured() const;
     /// Kinds 1, 2, 4, 8, 16, 32, 64, 83, 84 and 4096.
     [[nodiscard]] bool IsGeometryFeature() const { return IsGeometricKind(m_kind); }
+    /// The kind as a type, for a switch that decides every kind; kNone for a value no kind names.
+    [[nodiscard]] FeatureKind KindOf() const { return ::KindOf(m_kind); }
     /// The approach code a re-measurement uses ('5' for 3-D). For a vector point the
     /// code stays '5' and its approach direction, in machine axes, goes to approachVector
     /// when one is given.

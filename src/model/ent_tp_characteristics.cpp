@@ -233,17 +233,17 @@ double PolarRadius(const CharacteristicSource& c, double& offset)
     const ent_tp& e = c.e;
     const double s = c.s;
     double value = 0.0;
-    switch (e.m_kind) {
-    case Kind::Point: case Kind::Cylinder: case Kind::Sphere: case Kind::Intersect4:
+    switch (e.KindOf()) {
+    case FeatureKind::kPoint: case FeatureKind::kCylinder: case FeatureKind::kSphere: case FeatureKind::kIntersect4:
         value = s * c.r;
         break;
-    case Kind::Circle:
+    case FeatureKind::kCircle:
         value = s * VecNorm(e.m_location, 3);
         break;
-    case Kind::Distance:
+    case FeatureKind::kDistance:
         value = s * VecNorm(e.m_geometry.distance.vector, 3);
         break;
-    case Kind::Cone:
+    case FeatureKind::kCone:
         if (c.isApex) {
             double apex[3];
             ApexInPcs(e, apex);
@@ -255,7 +255,11 @@ double PolarRadius(const CharacteristicSource& c, double& offset)
             value = s * VecNorm(e.m_location, 3);
         }
         break;
-    default:
+    case FeatureKind::kLine: case FeatureKind::kPlane: case FeatureKind::kAngle:
+    case FeatureKind::kPointCloud: case FeatureKind::kThreadLocation: case FeatureKind::kPlanarProfileStep:
+    case FeatureKind::kCircleProfileStep: case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep:
+    case FeatureKind::kStylusChange: case FeatureKind::kPcsState: case FeatureKind::kVersion:
+    case FeatureKind::kNone:
         break;
     }
     offset = s * e.m_reportOffsets[9];
@@ -641,21 +645,25 @@ double ent_tp::GetBonusTolerance(bool addPositionTolerance, int group) const
 double ent_tp::GetDiameter(bool raw) const
 {
     double radius = 0.0;
-    switch (m_kind) {
-    case Kind::Circle:
-    case Kind::ThreadLocation:
+    switch (KindOf()) {
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation:
         radius = m_geometry.circle.radius;
         break;
-    case Kind::Cylinder:
+    case FeatureKind::kCylinder:
         radius = m_geometry.cylinder.radius;
         break;
-    case Kind::Sphere:
+    case FeatureKind::kSphere:
         radius = m_geometry.sphere.radius;
         break;
-    case Kind::Cone:
+    case FeatureKind::kCone:
         radius = ConeRadiusAtOffset(m_geometry.cone, 0.0, PcsOf(*this));
         break;
-    default:
+    case FeatureKind::kPoint: case FeatureKind::kLine: case FeatureKind::kPlane: case FeatureKind::kAngle:
+    case FeatureKind::kDistance: case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep:
+    case FeatureKind::kCircleProfileStep: case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep:
+    case FeatureKind::kStylusChange: case FeatureKind::kIntersect4: case FeatureKind::kPcsState:
+    case FeatureKind::kVersion: case FeatureKind::kNone:
         return 0.0;
     }
     const double size = IsRadiusForm(SizeModeOf(*this)) ? radius : 2.0 * radius;

@@ -59,7 +59,7 @@ void AddTolerance(ent_tp& f, char letter, double value, double plus, double minu
 TEST_F(EntTpCharacteristicsTest, MetricCircleSizeInDisplayAndStoredUnits)
 {
     auto circle = MakeFeature(Kind::Circle, '2');
-    circle->m_formatFlags.SetBit(0);
+    circle->m_formatFlags.SetFormat(formatbit::kMetric);
     circle->m_geometry.circle.radius = 0.5;
     circle->m_geometry.circle.sizeMode = '6';
     EXPECT_NEAR(circle->GetCharacteristicValue(3, false, false), 12.7, 1e-12);
@@ -72,7 +72,7 @@ TEST_F(EntTpCharacteristicsTest, MetricCircleSizeInDisplayAndStoredUnits)
 TEST_F(EntTpCharacteristicsTest, MetricPlaneGivesMillimetresUnlessRaw)
 {
     auto plane = MakeFeature(Kind::Plane);
-    plane->m_formatFlags.SetBit(0);
+    plane->m_formatFlags.SetFormat(formatbit::kMetric);
     const double point[3] = {0, 0, 2}, normal[3] = {0, 0, 1};
     std::copy(point, point + 3, plane->m_geometry.plane.point);
     std::copy(normal, normal + 3, plane->m_geometry.plane.normal);
@@ -123,7 +123,7 @@ TEST_F(EntTpCharacteristicsTest, ConeApexCharacteristics)
     EXPECT_NEAR(cone->GetCharacteristicValue(41, false, false), 4.0, 1e-12);
     EXPECT_NEAR(cone->GetCharacteristicValue(42, false, false), 7.0, 1e-12);
     EXPECT_NEAR(cone->GetCharacteristicValue(7, false, false), 90.0, 1e-12);
-    cone->m_formatFlags.SetBit(0);
+    cone->m_formatFlags.SetFormat(formatbit::kMetric);
     EXPECT_NEAR(cone->GetCharacteristicValue(13, false, false), 5.0 * 25.4, 1e-10);
 }
 
@@ -179,7 +179,7 @@ TEST_F(EntTpCharacteristicsTest, ToleranceSlotsTakeOffsetsAndFlags)
     EXPECT_EQ(circle->FormatTolNominal(0), "10.500");
 
     ToleranceSlot table[kToleranceSlots];
-    circle->m_formatFlags.SetBit(0);
+    circle->m_formatFlags.SetFormat(formatbit::kMetric);
     FillToleranceTable(*circle, table, true);
     EXPECT_NEAR(table[0].nominal, 10.5 * 25.4, 1e-10);
     EXPECT_NEAR(table[0].minus, -0.02 * 25.4, 1e-14);
@@ -196,7 +196,7 @@ TEST_F(EntTpCharacteristicsTest, TruePositionInThePlaneOfTheCode)
         SCOPED_TRACE(c.name);
         auto circle = MakeFeature(Kind::Circle, c.plane);
         if (c.metric)
-            circle->m_formatFlags.SetBit(0);
+            circle->m_formatFlags.SetFormat(formatbit::kMetric);
         circle->m_location[0] = 1.003;
         circle->m_location[1] = 0.996;
         AddTolerance(*circle, 'X', 1.0, 0, 0);
@@ -229,14 +229,14 @@ TEST_F(EntTpCharacteristicsTest, TruePositionFromDisplayedValuesWhenAsked)
     AddTolerance(*point, 'Y', 2.0, 0, 0);
     g_globalData.Display().SetPrecision(3);
     EXPECT_NEAR(point->GetTruePosition(), 0.0008, 1e-12);
-    g_optionFlags.SetBit(24);
+    g_optionFlags.SetOption(optionbit::kGdtReducedPrecision);
     EXPECT_EQ(point->GetTruePosition(), 0.0); // 1.0004 shows as 1.000
 }
 
 TEST_F(EntTpCharacteristicsTest, TruePositionWithAPolarNominal)
 {
     auto point = MakeFeature(Kind::Point, 'A');
-    point->m_formatFlags.SetBit(1);
+    point->m_formatFlags.SetFormat(formatbit::kPolar);
     point->m_location[0] = 0.0;
     point->m_location[1] = 2.0;
     AddTolerance(*point, 'E', 2.0, 0, 0);
@@ -278,7 +278,7 @@ TEST_F(EntTpCharacteristicsTest, TruePositionAngleInDmsModeShowsTheDecimalAngle)
 {
     // Regression: the decimal angle was re-read as D.MMSS before formatting.
     auto circle = MakeFeature(Kind::Circle, '2');
-    circle->m_formatFlags.SetBit(11);
+    circle->m_formatFlags.SetFormat(formatbit::kDms);
     circle->m_location[0] = 0.0;
     circle->m_location[1] = -1.0;
     AddTolerance(*circle, 'X', 1.0, 0, 0);
@@ -290,22 +290,23 @@ TEST_F(EntTpCharacteristicsTest, TruePositionAngleInDmsModeShowsTheDecimalAngle)
 
 TEST_F(EntTpCharacteristicsTest, MaterialConditionBonus)
 {
+    // bit: a format bit, or -1 for none.
     struct Case { const char* name; char mode; int bit; double measuredDiameter, expected; };
-    const Case cases[] = {{"OD at MMC", '6', 8, 0.999, 0.003}, {"ID at MMC", '2', 8, 0.999, 0.001},
-                          {"OD at LMC", '6', 9, 0.999, 0.001}, {"ID at LMC", '2', 9, 0.999, 0.003},
-                          {"OD above the upper limit", '6', 8, 1.003, 0.0}, {"no condition", '6', -1, 0.999, 0.0},
+    const Case cases[] = {{"OD at MMC", '6', formatbit::kMmc, 0.999, 0.003}, {"ID at MMC", '2', formatbit::kMmc, 0.999, 0.001},
+                          {"OD at LMC", '6', formatbit::kLmc, 0.999, 0.001}, {"ID at LMC", '2', formatbit::kLmc, 0.999, 0.003},
+                          {"OD above the upper limit", '6', formatbit::kMmc, 1.003, 0.0}, {"no condition", '6', -1, 0.999, 0.0},
                           // Radius forms: the tolerance and size are radii, the bonus diametral.
                           // IR 0.4995 - 0.498 = 0.0015, doubled.
-                          {"IR at MMC doubles", '4', 8, 0.999, 0.003},
+                          {"IR at MMC doubles", '4', formatbit::kMmc, 0.999, 0.003},
                           // OR 0.502 - 0.4995 = 0.0025, doubled.
-                          {"OR at MMC doubles", '8', 8, 0.999, 0.005}};
+                          {"OR at MMC doubles", '8', formatbit::kMmc, 0.999, 0.005}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto circle = MakeFeature(Kind::Circle, '2');
         circle->m_geometry.circle.sizeMode = c.mode;
         circle->m_geometry.circle.radius = c.measuredDiameter / 2;
         if (c.bit >= 0)
-            circle->m_formatFlags.SetBit(c.bit);
+            circle->m_formatFlags.SetFormat(static_cast<formatbit::Bit>(c.bit));
         const bool radius = c.mode == '4' || c.mode == '8';
         AddTolerance(*circle, 'R', radius ? 0.5 : 1.0, 0.002, -0.002);
         EXPECT_NEAR(circle->GetBonusTolerance(false, 0), c.expected, 1e-12);
@@ -315,14 +316,14 @@ TEST_F(EntTpCharacteristicsTest, MaterialConditionBonus)
         auto hole = MakeFeature(Kind::Circle, '2');
         hole->m_geometry.circle.sizeMode = '2';
         hole->m_geometry.circle.radius = 0.25;
-        hole->m_formatFlags.SetBit(8);
+        hole->m_formatFlags.SetFormat(formatbit::kMmc);
         AddTolerance(*hole, 'F', 0.01, 0, 0);
         EXPECT_NEAR(hole->GetBonusTolerance(true, 0), 0.01, 1e-12);
     }
     auto circle = MakeFeature(Kind::Circle, '2');
     circle->m_geometry.circle.sizeMode = '6';
     circle->m_geometry.circle.radius = 0.4995;
-    circle->m_formatFlags.SetBit(8);
+    circle->m_formatFlags.SetFormat(formatbit::kMmc);
     AddTolerance(*circle, 'R', 1.0, 0.002, -0.002);
     AddTolerance(*circle, 'F', 0.01, 0, 0);
     Pcs().Build(0).m_datumValues[2] = 0.005;
@@ -335,7 +336,7 @@ TEST_F(EntTpCharacteristicsTest, FormatsWithDmsOnlyWhereAsked)
     auto line = MakeFeature(Kind::Line, 'A');
     line->m_geometry.line.end[0] = 1.0;
     line->m_geometry.line.end[1] = 1.0; // 45 degrees in XY
-    line->m_formatFlags.SetBit(11);
+    line->m_formatFlags.SetFormat(formatbit::kDms);
     EXPECT_EQ(line->FormatCharacteristicValue(4, 3, false, true, false), FormatDms(45.0));
     EXPECT_EQ(line->FormatCharacteristicValue(4, 3, true, false, false), "+45.000");
     EXPECT_EQ(line->FormatCharacteristicValue(0, 2, false, true, false), " 0.00");

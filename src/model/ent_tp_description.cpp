@@ -348,12 +348,12 @@ std::string ProgramStepText(const ent_tp& f, Extras& extras)
 std::string KindText(const ent_tp& f, Extras& extras)
 {
     const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
-    switch (f.m_kind) {
-    case Kind::Point:
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint:
         return PointText(f, extras);
-    case Kind::Line:
+    case FeatureKind::kLine:
         return LineText(f, extras);
-    case Kind::Circle: {
+    case FeatureKind::kCircle: {
         const unsigned planeId = PlaneWordId(f.m_planeCode);
         std::string text = CircleSizeModeText(f.m_geometry.circle.sizeMode) + " " +
                            LoadResString(planeId ? planeId : 1053) + " " + LoadResString(1079);
@@ -363,34 +363,34 @@ std::string KindText(const ent_tp& f, Extras& extras)
             extras.labelId = 1302, extras.maximumCount = 6;
         return text;
     }
-    case Kind::Plane:
+    case FeatureKind::kPlane:
         return PlaneText(f, extras);
-    case Kind::Cylinder:
+    case FeatureKind::kCylinder:
         return CircleSizeModeText(f.m_geometry.cylinder.sizeMode) + LoadResStringLead(PlaneWordId(f.m_planeCode)) +
                LoadResStringLead(1080);
-    case Kind::Cone:
+    case FeatureKind::kCone:
         if (f.m_geometry.cone.formCode == 3)
             return LoadResString(770);
         return CircleSizeModeText(f.m_geometry.cone.sizeMode) + LoadResStringLead(PlaneWordId(f.m_planeCode)) +
                LoadResStringLead(1081);
-    case Kind::Sphere:
+    case FeatureKind::kSphere:
         return CircleSizeModeText(f.m_geometry.sphere.sizeMode) + LoadResStringLead(1082);
-    case Kind::Angle:
+    case FeatureKind::kAngle:
         return LoadResString(1093);
-    case Kind::Distance:
+    case FeatureKind::kDistance:
         if (CreationOf(f) == CreationCode::kMathDistance)
             extras.labelId = 806, extras.maximumCount = 4;
         return LoadResString(1097);
-    case Kind::PointCloud:
+    case FeatureKind::kPointCloud:
         return LoadResString(687);
-    case Kind::ThreadLocation:
+    case FeatureKind::kThreadLocation:
         return CircleSizeModeText(f.m_geometry.circle.sizeMode) + " " + f.GetPlaneDirectionText() + " " +
                LoadResString(1568);
-    case Kind::PlanarProfileStep:
+    case FeatureKind::kPlanarProfileStep:
         return Format(LoadResString(493).c_str(), NumberOf(extras, static_cast<std::uint32_t>(f.m_referenceNumber)));
-    case Kind::CircleProfileStep:
+    case FeatureKind::kCircleProfileStep:
         return Format(LoadResString(446).c_str(), NumberOf(extras, static_cast<std::uint32_t>(f.m_referenceNumber)));
-    case Kind::CadTransformStep: {
+    case FeatureKind::kCadTransformStep: {
         const struct { int id; unsigned textId; } steps[] = {
             {attr::kCadTertiaryDatum, 969}, {attr::kCadSecondaryDatum, 970}, {attr::kCadPrimaryDatum, 971}};
         for (const auto& step : steps) {
@@ -400,9 +400,9 @@ std::string KindText(const ent_tp& f, Extras& extras)
         }
         return LoadResString(939);
     }
-    case Kind::ProgramStep:
+    case FeatureKind::kProgramStep:
         return ProgramStepText(f, extras);
-    case Kind::StylusChange:
+    case FeatureKind::kStylusChange:
         if (f.m_subtype == subtype::kStylusesCleared)
             return "All Styli cleared";
         if (f.m_subtype == subtype::kStylusesReset)
@@ -416,20 +416,21 @@ std::string KindText(const ent_tp& f, Extras& extras)
             return text;
         }
         return std::string();
-    case Kind::Intersect4:
+    case FeatureKind::kIntersect4:
         if (CreationOf(f) == CreationCode::kIntersect4)
             return LoadResString(342) + Format(" %s / %s", AxisLabel(f.m_geometry.slot.approach1).c_str(),
                                                AxisLabel(f.m_geometry.slot.approach2).c_str());
         if (CreationOf(f) == CreationCode::kOvalSlot)
             return LoadResString(290);
         return LoadResString(436);
-    case Kind::Version: {
+    case FeatureKind::kVersion: {
         const char* marker = f.m_geometry.version.marker;
         return LoadResString(2124) + " " + std::string(marker, strnlen(marker, sizeof f.m_geometry.version.marker));
     }
-    default:
-        return std::string();
+    case FeatureKind::kPcsState: case FeatureKind::kNone:
+        break;
     }
+    return std::string();
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_F(EntTpDescriptionTest, BaseTextsByKind)
 TEST_F(EntTpDescriptionTest, LabelAndDeletedMark)
 {
     auto f = MakeDescribedFeature(Kind::Point, '2');
-    f->m_formatFlags.SetBit(12);
+    f->m_formatFlags.SetFormat(formatbit::kDeleted);
     EXPECT_EQ(Plain(*f), "Deleted");
     f->m_label = "Bore A";
     EXPECT_EQ(Plain(*f), "Bore A");

@@ -64,20 +64,25 @@ void PlacementAxes(char planeCode, short pcs, double* x, double* y)
 
 IwStatus ent_tp::BuildPointGeometry(IwContext&, IwVector3d& out, short target) const
 {
-    switch (m_kind) {
-    case Kind::Point:
+    switch (KindOf()) {
+    case FeatureKind::kPoint:
         out = PointInTarget(m_geometry.point.position, target);
         break;
-    case Kind::Cone: {
+    case FeatureKind::kCone: {
         double apex[3];
         ConeApex(apex, m_geometry.cone);
         out = PointInTarget(apex, target);
         break;
     }
-    case Kind::Intersect4:
+    case FeatureKind::kIntersect4:
         out = PointInTarget(m_geometry.slot.point, target);
         break;
-    default:
+    case FeatureKind::kLine: case FeatureKind::kCircle: case FeatureKind::kPlane: case FeatureKind::kCylinder:
+    case FeatureKind::kSphere: case FeatureKind::kAngle: case FeatureKind::kDistance:
+    case FeatureKind::kPointCloud: case FeatureKind::kThreadLocation: case FeatureKind::kPlanarProfileStep:
+    case FeatureKind::kCircleProfileStep: case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep:
+    case FeatureKind::kStylusChange: case FeatureKind::kPcsState: case FeatureKind::kVersion:
+    case FeatureKind::kNone:
         break;
     }
     return IW_SUCCESS;
@@ -135,8 +140,8 @@ IwStatus ent_tp::BuildCurveGeometry(IwContext& context, std::unique_ptr<IwBSplin
 
 IwStatus ent_tp::BuildSurfaceGeometry(IwContext& context, std::unique_ptr<IwBSplineSurface>& out, short target) const
 {
-    switch (m_kind) {
-    case Kind::Plane: {
+    switch (KindOf()) {
+    case FeatureKind::kPlane: {
         const IwVector3d n = DirectionInTarget(m_geometry.plane.normal, target);
         IwVector3d c = PointInTarget(m_geometry.plane.point, target);
         IwVector3d axis, x, y;
@@ -162,8 +167,8 @@ IwStatus ent_tp::BuildSurfaceGeometry(IwContext& context, std::unique_ptr<IwBSpl
         return IwBSplineSurface::CreateBilinearSurface(context, c - x * 0.5 - y * 0.5, c + x * 0.5 - y * 0.5,
                                                        c - x * 0.5 + y * 0.5, c + x * 0.5 + y * 0.5, out);
     }
-    case Kind::Cylinder:
-    case Kind::Cone: {
+    case FeatureKind::kCylinder:
+    case FeatureKind::kCone: {
         const bool cylinder = m_kind == Kind::Cylinder;
         const IwVector3d a = PointInTarget(cylinder ? m_geometry.cylinder.axisPoint1 : m_geometry.cone.axisPoint1, target);
         const IwVector3d b = PointInTarget(cylinder ? m_geometry.cylinder.axisPoint2 : m_geometry.cone.axisPoint2, target);
@@ -179,9 +184,15 @@ IwStatus ent_tp::BuildSurfaceGeometry(IwContext& context, std::unique_ptr<IwBSpl
         const double r2 = cylinder ? m_geometry.cylinder.radius : m_geometry.cone.radius2;
         return IwBSplineSurface::CreateConePatch(context, placement, r1, r2, 0.0, 360.0, (b - a).Length(), 0, out);
     }
-    case Kind::Sphere:
+    case FeatureKind::kSphere:
         return HwMakeSphere(context, PointInTarget(m_geometry.sphere.centre, target), m_geometry.sphere.radius, out);
-    default:
-        return IW_SUCCESS;
+    case FeatureKind::kPoint: case FeatureKind::kLine: case FeatureKind::kCircle: case FeatureKind::kAngle:
+    case FeatureKind::kDistance: case FeatureKind::kPointCloud: case FeatureKind::kThreadLocation:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kIntersect4: case FeatureKind::kPcsState: case FeatureKind::kVersion:
+    case FeatureKind::kNone:
+        break;
     }
+    return IW_SUCCESS;
 }

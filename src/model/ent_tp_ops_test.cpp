@@ -10,6 +10,7 @@
 #include "model/tol_tp.h"
 #include "platform/ob_list.h"
 
+#include "support/stored_word.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -40,8 +41,8 @@ ent_tp* FullCircle()
     record->m_featureNumber = 7;
     record->m_location[2] = 1.5;
     record->m_reportOffsets[9] = 0.25;
-    record->m_formatFlags = 0x811u;
-    record->m_spcFlags = 3u;
+    record->m_formatFlags = testsupport::StoredWord<Bitflags>(0x811u);
+    record->m_spcFlags = testsupport::StoredWord<SPCflags>(3u);
     record->m_runVector[1] = 2.0;
     record->m_geometry.circle.radius = 0.5;
     record->m_geometry.circle.count = 12;

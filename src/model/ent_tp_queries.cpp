@@ -129,13 +129,13 @@ void ent_tp::GetFixedAxes(bool& x, bool& y, bool& z) const
     x = y = z = false;
     const char code = m_planeCode;
     auto in = [code](const char* set) { return code != 0 && IsOneOf(code, set); };
-    switch (m_kind) {
-    case Kind::Point:
+    switch (KindOf()) {
+    case FeatureKind::kPoint:
         x = in("34567ACD");
         y = in("13579ABD");
         z = in("258BCD");
         break;
-    case Kind::Line:
+    case FeatureKind::kLine:
         if (CreationOf(*this) == CreationCode::kPcsOrigin) {
             const char p = GetProjectionPlane();
             x = p == 'A' || p == 'C';
@@ -147,15 +147,15 @@ void ent_tp::GetFixedAxes(bool& x, bool& y, bool& z) const
             z = m_directionCode == '8';
         }
         break;
-    case Kind::Circle:
-    case Kind::Cylinder:
-    case Kind::Cone:
-    case Kind::ThreadLocation:
+    case FeatureKind::kCircle:
+    case FeatureKind::kCylinder:
+    case FeatureKind::kCone:
+    case FeatureKind::kThreadLocation:
         x = in("2459");
         y = in("2569");
         z = in("4569");
         break;
-    case Kind::Plane: {
+    case FeatureKind::kPlane: {
         double n[3];
         MachineToPcsVector(n, m_geometry.plane.normal, PcsOf(*this));
         const short k = VecMaxAbsIndex(n, 3);
@@ -164,10 +164,10 @@ void ent_tp::GetFixedAxes(bool& x, bool& y, bool& z) const
         z = k == 2;
         break;
     }
-    case Kind::Sphere:
+    case FeatureKind::kSphere:
         x = y = z = true;
         break;
-    case Kind::Intersect4:
+    case FeatureKind::kIntersect4:
         if (CreationOf(*this) == CreationCode::kIntersect4) {
             x = in("24");
             y = in("26");
@@ -184,7 +184,10 @@ void ent_tp::GetFixedAxes(bool& x, bool& y, bool& z) const
             z = !x && !y;
         }
         break;
-    default:
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kPointCloud:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
         break;
     }
 }
@@ -228,36 +231,36 @@ double ent_tp::GetValueInPcs(short pcs, bool addOffset, bool displayUnits, int a
 
 void ent_tp::GetMachineReferencePoint(double* point, short pcs) const
 {
-    switch (m_kind) {
-    case Kind::Point:
+    switch (KindOf()) {
+    case FeatureKind::kPoint:
         if (CreationOf(*this) == CreationCode::kVectorPoint)
             PcsToMachine(point, m_location, PcsOf(*this), true);
         else
             VecCopy(point, m_geometry.point.position, 3);
         break;
-    case Kind::Line:
+    case FeatureKind::kLine:
         VecCopy(point, m_geometry.line.start, 3);
         break;
-    case Kind::Circle:
-    case Kind::ThreadLocation:
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation:
         VecCopy(point, m_geometry.circle.centre, 3);
         break;
-    case Kind::Sphere:
+    case FeatureKind::kSphere:
         VecCopy(point, m_geometry.sphere.centre, 3);
         break;
-    case Kind::Intersect4:
+    case FeatureKind::kIntersect4:
         VecCopy(point, m_geometry.slot.point, 3);
         break;
-    case Kind::Cylinder:
+    case FeatureKind::kCylinder:
         PcsToMachine(point, m_location, PcsOf(*this), true);
         break;
-    case Kind::Cone:
+    case FeatureKind::kCone:
         if (m_geometry.cone.formCode == 3)
             ConeApex(point, m_geometry.cone);
         else
             PcsToMachine(point, m_location, PcsOf(*this), true);
         break;
-    case Kind::Plane: {
+    case FeatureKind::kPlane: {
         double n[3];
         MachineToPcsVector(n, m_geometry.plane.normal, pcs);
         const short k = VecMaxAbsIndex(n, 3);
@@ -270,7 +273,10 @@ void ent_tp::GetMachineReferencePoint(double* point, short pcs) const
         (void)LinePlaneIntersectFeature(point, planeCode, a, b, *this);
         break;
     }
-    default:
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kPointCloud:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
         break;
     }
 }

@@ -282,7 +282,7 @@ TEST_F(EntTpQueriesTest, ValueInPcsCutsTheChosenAxis)
     EXPECT_NEAR(plane->GetValueInPcs(0, false, false, 2), 30.0, 1e-12);
     plane->m_directionCode = '6';
     plane->m_reportOffsets[0] = 0.5;
-    plane->m_formatFlags.SetBit(0);
+    plane->m_formatFlags.SetFormat(formatbit::kMetric);
     EXPECT_NEAR(plane->GetValueInPcs(0, true, true, -1), 3.5 * 25.4, 1e-12);
     // An axis parallel to the plane has no crossing.
     const double flat[3] = {1, 0, 0};

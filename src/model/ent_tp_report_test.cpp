@@ -16,6 +16,7 @@
 #include "model/stylus_tp.h"
 #include "model/tol_tp.h"
 #include "platform/ob_list.h"
+#include "support/stored_word.h"
 
 #include <gtest/gtest.h>
 
@@ -160,13 +161,13 @@ TEST_F(EntTpReportTest, ReportLineCounts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto f = MakeReportedFeature(c.kind, c.plane);
-        f->m_formatFlags.m_word = c.flags;
+        f->m_formatFlags = testsupport::StoredWord<Bitflags>(c.flags);
         EXPECT_EQ(f->GetReportLineCount(57607), c.printed);
         EXPECT_EQ(f->GetReportLineCount(606), c.concise);
     }
     auto vectorPoint = MakeReportedFeature(Kind::Point, '4');
     vectorPoint->m_creationCode = 'E';
-    vectorPoint->m_formatFlags.m_word = 0x40;
+    vectorPoint->m_formatFlags = testsupport::StoredWord<Bitflags>(0x40);
     EXPECT_EQ(vectorPoint->GetReportLineCount(57607), 8);
     // Position rows (slot 10) add two lines to a point; blocks with a second or third
     // concise line ask for it.
@@ -177,7 +178,7 @@ TEST_F(EntTpReportTest, ReportLineCounts)
     auto cylinder = MakeReportedFeature(Kind::Cylinder, '2');
     AddReportedTolerance(*cylinder, 'A', 0.0, 0.01, 0.0);
     EXPECT_EQ(cylinder->GetReportLineCount(606), 3);
-    vectorPoint->m_formatFlags.m_word = 0;
+    vectorPoint->m_formatFlags = testsupport::StoredWord<Bitflags>(0);
     EXPECT_EQ(vectorPoint->GetReportLineCount(606), 3);
     auto oval = MakeReportedFeature(Kind::Intersect4, 'A');
     oval->m_creationCode = 'O';

@@ -7,6 +7,7 @@
 #include "model/record_list.h"
 #include "platform/archive.h"
 #include "platform/ob_list.h"
+#include "support/stored_word.h"
 #include "support/byte_writer.h"
 
 #include <gtest/gtest.h>
@@ -96,10 +97,10 @@ void Apply(const Fields& f, ent_tp& e)
     e.m_hitCount = f.hits;
     std::memcpy(e.m_reportOffsets, f.offsets, sizeof f.offsets);
     e.m_linked = f.linked;
-    e.m_formatFlags = f.words[0];
-    e.m_spcFlags = f.words[1];
-    e.m_printFlags = f.words[2];
-    e.m_offsetFlags = f.words[3];
+    e.m_formatFlags = testsupport::StoredWord<Bitflags>(f.words[0]);
+    e.m_spcFlags = testsupport::StoredWord<SPCflags>(f.words[1]);
+    e.m_printFlags = testsupport::StoredWord<PEflags>(f.words[2]);
+    e.m_offsetFlags = testsupport::StoredWord<Offflags>(f.words[3]);
     e.m_toleranceGroup = f.group;
     e.m_constructionCode = f.construction;
     e.m_constructionChoice = f.choice;

@@ -68,7 +68,7 @@ void SetCommonFields(ent_tp& record, std::int16_t kind, char creationCode, const
 {
     record.m_kind = kind;
     record.m_creationCode = creationCode;
-    record.m_formatFlags.SetWord(f.format.GetWord());
+    record.m_formatFlags = f.format;
     record.m_pcsNumber = f.pcs;
     Copy3(record.m_location, f.location);
     record.m_linked = g_linkedInsert ? 1 : 0;

@@ -6,10 +6,12 @@
 #include "model/creation_code.h"
 #include "model/data_array.h"
 #include "model/ent_tp.h"
+#include "model/feature_references.h"
 #include "model/feature_store.h"
 #include "model/feature_subtypes.h"
 #include "model/kind_mask.h"
 #include "model/size_mode.h"
+#include "support/stored_word.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +112,7 @@ TEST(FeatureKindsTest, ReportLinesOfEveryKind)
         f->m_attributes = new CDataArray;
         EXPECT_EQ(f->GetReportLineCount(kPrinted), c.printed);
         EXPECT_EQ(f->GetReportLineCount(kConcise), c.concise);
-        f->m_formatFlags.m_word = kHidden;
+        f->m_formatFlags = testsupport::StoredWord<Bitflags>(kHidden);
         EXPECT_EQ(f->GetReportLineCount(kPrinted), c.hiddenPrinted);
         EXPECT_EQ(f->GetReportLineCount(kConcise), 0);
     }
@@ -139,7 +141,7 @@ TEST(FeatureKindsTest, ReportLinesOfProgramSteps)
         f->m_geometry.step.subId = c.subId;
         EXPECT_EQ(f->GetReportLineCount(kPrinted), c.printed);
         EXPECT_EQ(f->GetReportLineCount(kConcise), c.concise);
-        f->m_formatFlags.m_word = kHidden;
+        f->m_formatFlags = testsupport::StoredWord<Bitflags>(kHidden);
         EXPECT_EQ(f->GetReportLineCount(kPrinted), c.hiddenPrinted);
         EXPECT_EQ(f->GetReportLineCount(kConcise), 0);
     }
@@ -282,336 +284,150 @@ TEST(FeatureKindsTest, GeometryBlockOfEachKindInTheArchive)
 
 namespace {
 
-// What the areas decided by switching on the kind before the rows said it; the rows must
-// decide the same for every kind and for values no kind has.
 constexpr int kNoKinds[] = {0, 3, 66, 1023, 32767};
 
-int OldChangeHitsLeast(int kind)
-{
-    switch (kind) {
-    case Kind::Point: return 1;
-    case Kind::Line: return 2;
-    case Kind::Circle: return 3;
-    case Kind::Plane: return 4;
-    case Kind::Cylinder: return 6;
-    case Kind::Cone: return 7;
-    case Kind::Sphere: return 5;
-    default: return 0;
-    }
-}
+namespace u = kinduse;
 
-int OldFitLeast(int kind)
-{
-    switch (kind) {
-    case Kind::Line: return 2;
-    case Kind::Circle: return 3;
-    case Kind::Plane: return 3;
-    case Kind::Cylinder: return 6;
-    case Kind::Cone: return 7;
-    case Kind::Sphere: return 4;
-    default: return 0;
-    }
-}
+// What the areas took each kind for before the rows said it: the values its row must keep.
+// A kind without an entry here is checked through its row alone.
+struct KindExpectation {
+    std::int16_t kind;
+    int changeHitsLeast;
+    int fitLeast;
+    const char* exportGroup;
+    unsigned fitCommand;
+    KindFit fitThroughFeatures; ///< the computation the construction host runs for a fit
+    std::uint32_t operandBit;
+    const char* storedHitsKey;  ///< settings entry of the hits a stored feature counts as having; "": none
+    int storedHits;             ///< without that entry
+    unsigned uses;              ///< every kinduse bit
+};
 
-const char* OldExportGroup(int kind)
-{
-    const char* const groups[9] = {"Circles/Arcs", "Cones", "Cylinders", "Data Clouds", "Lines",
-                                   "Planes",       "Points", "Spheres",  "General"};
-    int group = 8;
-    switch (kind) {
-    case Kind::Circle: group = 0; break;
-    case Kind::Cone: group = 1; break;
-    case Kind::Cylinder: group = 2; break;
-    case Kind::PointCloud: group = 3; break;
-    case Kind::Line: group = 4; break;
-    case Kind::Plane: group = 5; break;
-    case Kind::Point: group = 6; break;
-    case Kind::Sphere: group = 7; break;
-    default: break;
-    }
-    return groups[group];
-}
+constexpr unsigned kShape = u::kOwnPlaneCode | u::kLocatedShape | u::kMeasurable | u::kRecalls | u::kNumbered |
+                            u::kPointExport | u::kMarksDeleted;
+constexpr unsigned kTruePositionAndAngle = u::kTruePosition | u::kPositionAngle;
+constexpr const char* kGeneral = "General";
 
-bool OldOwnPlaneCode(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere:
-        return true;
-    default:
-        return false;
-    }
-}
+const KindExpectation kExpected[] = {
+    {Kind::Point, 1, 0, "Points", 0, KindFit::kNone, 1, "", 0,
+     kShape | u::kFormToleratedOffAxis | u::kSpatialIn3d | kTruePositionAndAngle},
+    {Kind::Line, 2, 2, "Lines", cmd::kConstructLine, KindFit::kLine, 2, "Min. Pts Line", 2,
+     kShape | u::kFormTolerated | u::kSpatialIn3d},
+    {Kind::Circle, 3, 3, "Circles/Arcs", cmd::kConstructCircle, KindFit::kCircle, 4, "Min. Pts Circle", 4,
+     kShape | u::kFormTolerated | u::kSpatialIn3d | kTruePositionAndAngle},
+    {Kind::Plane, 4, 3, "Planes", cmd::kConstructPlane, KindFit::kPlane, 8, "Min. Pts Plane", 4,
+     kShape | u::kFormTolerated | u::kSpatial},
+    {Kind::Cylinder, 6, 6, "Cylinders", cmd::kConstructCylinder, KindFit::kCylinder, 16, "Min. Pts Cylinder", 6,
+     kShape | u::kFormTolerated | u::kSpatial | kTruePositionAndAngle},
+    {Kind::Cone, 7, 7, "Cones", cmd::kConstructCone, KindFit::kCone, 32, "Min. Pts Cone", 7,
+     kShape | u::kFormTolerated | u::kSpatial | u::kTruePosition},
+    {Kind::Sphere, 5, 4, "Spheres", cmd::kConstructSphere, KindFit::kSphere, 64, "Min. Pts Sphere", 5,
+     kShape | u::kFormTolerated | u::kSpatial},
+    {Kind::Angle, 0, 0, kGeneral, 0, KindFit::kNone, 0, "", 0, u::kNumbered | u::kMarksDeleted},
+    {Kind::Distance, 0, 0, kGeneral, 0, KindFit::kNone, 0, "", 0, u::kNumbered | u::kMarksDeleted},
+    {Kind::PointCloud, 0, 0, "Data Clouds", 0, KindFit::kNone, 0, "", 0, u::kNumbered | u::kPointExport},
+    {Kind::ThreadLocation, 0, 0, kGeneral, 0, KindFit::kNone, 4, "Min. Pts Circle", 4,
+     u::kLocatedShape | u::kMeasurable | u::kNumbered | u::kSpatialIn3d | kTruePositionAndAngle | u::kMarksDeleted},
+    {Kind::PlanarProfileStep, 0, 0, kGeneral, 0, KindFit::kNone, 0, "", 0, u::kNumbered},
+    {Kind::CircleProfileStep, 0, 0, kGeneral, 0, KindFit::kNone, 0, "", 0, 0},
+    {Kind::CadTransformStep, 0, 0, kGeneral, 0, KindFit::kNone, 0, "", 0, 0},
+    {Kind::ProgramStep, 0, 0, kGeneral, 0, KindFit::kNone, 0, "", 0, u::kNumbered},
+    {Kind::StylusChange, 0, 0, kGeneral, 0, KindFit::kNone, 0, "", 0, 0},
+    {Kind::Intersect4, 0, 0, kGeneral, 0, KindFit::kNone, 1, "", 0,
+     u::kMeasurable | u::kRecalls | u::kNumbered | u::kMarksDeleted},
+    {Kind::PcsState, 0, 0, kGeneral, 0, KindFit::kNone, 0, "", 0, 0},
+    {Kind::Version, 0, 0, kGeneral, 0, KindFit::kNone, 0, "", 0, 0},
+};
 
-// The library's shapes, the form evaluation's located kinds and the tolerance wizard's kinds.
-bool OldLocatedShape(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::ThreadLocation:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr unsigned kEveryUse = u::kOwnPlaneCode | u::kLocatedShape | u::kMeasurable | u::kRecalls | u::kNumbered |
+                               u::kPointExport | u::kFormTolerated | u::kFormToleratedOffAxis | u::kSpatial |
+                               u::kSpatialIn3d | u::kTruePosition | u::kPositionAngle | u::kMarksDeleted;
 
-bool OldMeasurable(int kind)
+// Every row's kind and the values no kind has: the record queries must follow the row for
+// whatever kinds the table holds.
+std::vector<int> EveryRowAndNone()
 {
-    switch (kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::ThreadLocation: case Kind::Intersect4:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool OldRecalls(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::Intersect4:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool OldNumbered(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder:
-    case Kind::Cone: case Kind::Sphere: case Kind::Angle: case Kind::Distance: case Kind::PointCloud:
-    case Kind::ThreadLocation: case Kind::PlanarProfileStep: case Kind::ProgramStep: case Kind::Intersect4:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool OldPointExport(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::PointCloud:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool OldFormTolerated(int kind)
-{
-    switch (kind) {
-    case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool OldSpatial(int kind)
-{
-    switch (kind) {
-    case Kind::Plane: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool OldSpatialIn3d(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::ThreadLocation:
-        return true;
-    default:
-        return false;
-    }
-}
-
-unsigned OldFitCommand(int kind)
-{
-    switch (kind) {
-    case Kind::Line: return cmd::kConstructLine;
-    case Kind::Circle: return cmd::kConstructCircle;
-    case Kind::Plane: return cmd::kConstructPlane;
-    case Kind::Cylinder: return cmd::kConstructCylinder;
-    case Kind::Cone: return cmd::kConstructCone;
-    case Kind::Sphere: return cmd::kConstructSphere;
-    default: return 0;
-    }
-}
-
-// The computation the construction host ran for a kind fitted through features.
-KindFit OldFitThroughFeatures(int kind)
-{
-    switch (kind) {
-    case Kind::Line: return KindFit::kLine;
-    case Kind::Circle: return KindFit::kCircle;
-    case Kind::Plane: return KindFit::kPlane;
-    case Kind::Sphere: return KindFit::kSphere;
-    case Kind::Cylinder: return KindFit::kCylinder;
-    case Kind::Cone: return KindFit::kCone;
-    default: return KindFit::kNone;
-    }
-}
-
-std::uint32_t OldOperandBit(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Intersect4: return 1;
-    case Kind::Line: return 2;
-    case Kind::Circle: case Kind::ThreadLocation: return 4;
-    case Kind::Plane: return 8;
-    case Kind::Cylinder: return 16;
-    case Kind::Cone: return 32;
-    case Kind::Sphere: return 64;
-    default: return 0;
-    }
-}
-
-bool OldMarksDeleted(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Line: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone:
-    case Kind::Sphere: case Kind::Angle: case Kind::Distance: case Kind::ThreadLocation: case Kind::Intersect4:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool OldTruePosition(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Circle: case Kind::Cylinder: case Kind::Cone: case Kind::ThreadLocation:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool OldPositionAngle(int kind)
-{
-    switch (kind) {
-    case Kind::Point: case Kind::Circle: case Kind::Cylinder: case Kind::ThreadLocation:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The settings entry and default of the hits a feature stored without hits counts as having.
-struct HitsEntry { std::string key; int fallback; };
-HitsEntry OldStoredHits(int kind)
-{
-    switch (kind) {
-    case Kind::Line: return {"Min. Pts Line", 2};
-    case Kind::Plane: return {"Min. Pts Plane", 4};
-    case Kind::Circle:
-    case Kind::ThreadLocation: return {"Min. Pts Circle", 4};
-    case Kind::Sphere: return {"Min. Pts Sphere", 5};
-    case Kind::Cylinder: return {"Min. Pts Cylinder", 6};
-    case Kind::Cone: return {"Min. Pts Cone", 7};
-    default: return {"", 0};
-    }
-}
-
-// The record-level decisions as they were.
-bool OldIsMeasured(const ent_tp& f)
-{
-    switch (f.m_kind) {
-    case Kind::Point: case Kind::Circle: case Kind::Plane: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere:
-    case Kind::ThreadLocation: case Kind::Intersect4:
-        return CreationOf(f) == CreationCode::kMeasured || CreationOf(f) == CreationCode::kMeasuredOther;
-    case Kind::Line:
-        return f.m_subtype == subtype::kScannedPolyline || CreationOf(f) == CreationCode::kMeasured;
-    default:
-        return false;
-    }
-}
-
-bool OldIsMeasuredEntry(const ent_tp& f)
-{
-    return OldMeasurable(f.m_kind) && (CreationOf(f) == CreationCode::kMeasured ||
-                                       CreationOf(f) == CreationCode::kRecalled || CreationOf(f) == CreationCode::kSlot);
-}
-
-bool OldCountsAsFeature(const ent_tp& f)
-{
-    if (f.m_kind == Kind::Line)
-        return CreationOf(f) != CreationCode::kPcsOrigin;
-    return OldMeasurable(f.m_kind);
-}
-
-bool OldTakesFormTolerance(const ent_tp& f)
-{
-    if (f.m_kind == Kind::Point)
-        return f.m_planeCode == '5' || (f.m_planeCode >= 'A' && f.m_planeCode <= 'D');
-    return OldFormTolerated(f.m_kind);
-}
-
-std::vector<int> EveryKindAndNone()
-{
-    std::vector<int> kinds(std::begin(kEveryKind), std::end(kEveryKind));
+    std::vector<int> kinds;
+    for (const FeatureKindInfo& row : FeatureKinds())
+        kinds.push_back(row.kind);
     kinds.insert(kinds.end(), std::begin(kNoKinds), std::end(kNoKinds));
     return kinds;
 }
 
+// The record-level decisions, read from the row's bits; the line's measured and counted
+// rules are its own.
+bool ExpectedIsMeasured(const ent_tp& f)
+{
+    if (f.m_kind == Kind::Line)
+        return f.m_subtype == subtype::kScannedPolyline || CreationOf(f) == CreationCode::kMeasured;
+    return KindUses(f.m_kind, u::kMeasurable) &&
+           (CreationOf(f) == CreationCode::kMeasured || CreationOf(f) == CreationCode::kMeasuredOther);
+}
+
+bool ExpectedIsMeasuredEntry(const ent_tp& f)
+{
+    return KindUses(f.m_kind, u::kMeasurable) && (CreationOf(f) == CreationCode::kMeasured ||
+                                                  CreationOf(f) == CreationCode::kRecalled ||
+                                                  CreationOf(f) == CreationCode::kSlot);
+}
+
+bool ExpectedCountsAsFeature(const ent_tp& f)
+{
+    if (f.m_kind == Kind::Line)
+        return CreationOf(f) != CreationCode::kPcsOrigin;
+    return KindUses(f.m_kind, u::kMeasurable);
+}
+
+bool ExpectedTakesFormTolerance(const ent_tp& f)
+{
+    if (KindUses(f.m_kind, u::kFormToleratedOffAxis))
+        return f.m_planeCode == '5' || (f.m_planeCode >= 'A' && f.m_planeCode <= 'D');
+    return KindUses(f.m_kind, u::kFormTolerated);
+}
+
 } // namespace
 
-TEST(FeatureKindsTest, LeastHitsAndFeaturesTheResultsWindowAsks)
+TEST(FeatureKindsTest, EveryKindKeepsWhatTheAreasTookItFor)
 {
-    for (int kind : EveryKindAndNone()) {
-        SCOPED_TRACE(kind);
-        const FeatureKindInfo* row = FindFeatureKind(kind);
-        EXPECT_EQ(row ? row->changeHitsLeast : 0, OldChangeHitsLeast(kind));
-        EXPECT_EQ(row ? row->fitLeast : 0, OldFitLeast(kind));
+    ASSERT_EQ(std::size(kExpected), std::size(kEveryKind));
+    for (const KindExpectation& e : kExpected) {
+        const FeatureKindInfo* row = FindFeatureKind(e.kind);
+        ASSERT_NE(row, nullptr) << e.kind;
+        SCOPED_TRACE(row->name);
+        EXPECT_EQ(row->changeHitsLeast, e.changeHitsLeast);
+        EXPECT_EQ(row->fitLeast, e.fitLeast);
+        EXPECT_EQ(std::string(row->exportGroup ? row->exportGroup : kGeneral), e.exportGroup);
+        EXPECT_EQ(row->fitCommand, e.fitCommand);
+        EXPECT_EQ(row->operandBit, e.operandBit);
+        EXPECT_EQ(row->uses, e.uses);
     }
+    // The named bits are the ones the constructions' kind masks were written with.
+    EXPECT_EQ(kindmask::kPoint | kindmask::kLine | kindmask::kCircle | kindmask::kPlane | kindmask::kCylinder |
+                  kindmask::kCone | kindmask::kSphere,
+              127u);
 }
 
-TEST(FeatureKindsTest, ExportSelectorGroupOfEveryKind)
+TEST(FeatureKindsTest, UsesAreAskedBitByBit)
 {
-    for (int kind : EveryKindAndNone()) {
-        SCOPED_TRACE(kind);
-        const FeatureKindInfo* row = FindFeatureKind(kind);
-        EXPECT_EQ(std::string(row && row->exportGroup ? row->exportGroup : "General"), OldExportGroup(kind));
+    for (const FeatureKindInfo& row : FeatureKinds()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.uses & ~kEveryUse, 0u);
+        for (unsigned bit = 1; bit & kEveryUse; bit <<= 1)
+            EXPECT_EQ(KindUses(row.kind, bit), (row.uses & bit) != 0) << "bit " << bit;
     }
+    for (int kind : kNoKinds)
+        for (unsigned bit = 1; bit & kEveryUse; bit <<= 1)
+            EXPECT_FALSE(KindUses(kind, bit)) << "kind " << kind << " bit " << bit;
+    EXPECT_FALSE(KindUses(Kind::Point, u::kSpatial | u::kSpatialIn3d)); // every bit asked
+    EXPECT_TRUE(KindUses(Kind::Point, u::kNumbered | u::kSpatialIn3d));
 }
 
-TEST(FeatureKindsTest, UsesOfEveryKind)
-{
-    struct Case { const char* name; unsigned bit; bool (*old)(int); };
-    const Case cases[] = {{"own plane code", kinduse::kOwnPlaneCode, OldOwnPlaneCode},
-                          {"located shape", kinduse::kLocatedShape, OldLocatedShape},
-                          {"measurable", kinduse::kMeasurable, OldMeasurable},
-                          {"recalls", kinduse::kRecalls, OldRecalls},
-                          {"numbered", kinduse::kNumbered, OldNumbered},
-                          {"point export", kinduse::kPointExport, OldPointExport},
-                          {"form tolerated", kinduse::kFormTolerated, OldFormTolerated},
-                          {"spatial", kinduse::kSpatial, OldSpatial},
-                          {"spatial in 3D", kinduse::kSpatialIn3d, OldSpatialIn3d},
-                          {"true position", kinduse::kTruePosition, OldTruePosition},
-                          {"position angle", kinduse::kPositionAngle, OldPositionAngle},
-                          {"marks deleted", kinduse::kMarksDeleted, OldMarksDeleted}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int kind : EveryKindAndNone())
-            EXPECT_EQ(KindUses(kind, c.bit), c.old(kind)) << "kind " << kind;
-    }
-    for (int kind : EveryKindAndNone())
-        EXPECT_EQ(KindUses(kind, kinduse::kFormToleratedOffAxis), kind == Kind::Point) << "kind " << kind;
-    EXPECT_FALSE(KindUses(Kind::Point, kinduse::kSpatial | kinduse::kSpatialIn3d)); // every bit asked
-    EXPECT_TRUE(KindUses(Kind::Point, kinduse::kNumbered | kinduse::kSpatialIn3d));
-}
-
-TEST(FeatureKindsTest, RecordQueriesDecideAsTheKindSwitchesDid)
+TEST(FeatureKindsTest, RecordQueriesFollowTheRow)
 {
     const char creations[] = {0, 'M', 'D', 'C', 'F', 'R', 'W', 'O', 'E', 'P', 'S', 'I'};
     const char planeCodes[] = {0, '1', '2', '3', '4', '5', '6', '8', '9', 'A', 'B', 'C', 'D'};
     const int subtypes[] = {0, subtype::kScannedPolyline};
-    for (int kind : EveryKindAndNone())
+    for (int kind : EveryRowAndNone())
         for (char creation : creations)
             for (char plane : planeCodes)
                 for (int sub : subtypes) {
@@ -622,51 +438,105 @@ TEST(FeatureKindsTest, RecordQueriesDecideAsTheKindSwitchesDid)
                     f->m_subtype = sub;
                     SCOPED_TRACE(::testing::Message() << "kind " << kind << " creation " << int(creation) << " plane "
                                                       << int(plane) << " subtype " << sub);
-                    EXPECT_EQ(f->IsMeasured(), OldIsMeasured(*f));
-                    EXPECT_EQ(CountsAsFeature(*f), OldCountsAsFeature(*f));
-                    EXPECT_EQ(TakesFormTolerance(*f), OldTakesFormTolerance(*f));
-                    EXPECT_EQ(f->GetPlaneCodeOfKind(), OldOwnPlaneCode(kind) ? plane : 0);
-                    const bool spatial =
-                        OldSpatial(kind) || (OldSpatialIn3d(kind) && f->GetProjectionPlane() == '5');
+                    EXPECT_EQ(f->IsMeasured(), ExpectedIsMeasured(*f));
+                    EXPECT_EQ(CountsAsFeature(*f), ExpectedCountsAsFeature(*f));
+                    EXPECT_EQ(TakesFormTolerance(*f), ExpectedTakesFormTolerance(*f));
+                    EXPECT_EQ(f->GetPlaneCodeOfKind(), KindUses(kind, u::kOwnPlaneCode) ? plane : 0);
+                    const bool spatial = KindUses(kind, u::kSpatial) ||
+                                         (KindUses(kind, u::kSpatialIn3d) && f->GetProjectionPlane() == '5');
                     EXPECT_EQ(f->IsSpatialFeature(), spatial);
                     if (kind != Kind::ProgramStep) {
-                        EXPECT_EQ(f->IsMeasuredEntry(false), OldIsMeasuredEntry(*f));
-                        EXPECT_EQ(f->IsMeasuredEntry(true), OldIsMeasuredEntry(*f));
+                        EXPECT_EQ(f->IsMeasuredEntry(false), ExpectedIsMeasuredEntry(*f));
+                        EXPECT_EQ(f->IsMeasuredEntry(true), ExpectedIsMeasuredEntry(*f));
                     }
                 }
 }
 
-TEST(FeatureKindsTest, FitCommandAndOperandBitOfEveryKind)
+TEST(FeatureKindsTest, FitThroughFeaturesRunsTheRowsFit)
 {
-    for (int kind : EveryKindAndNone()) {
-        SCOPED_TRACE(kind);
-        const FeatureKindInfo* row = FindFeatureKind(kind);
-        EXPECT_EQ(row ? row->fitCommand : 0u, OldFitCommand(kind));
-        EXPECT_EQ(row ? row->operandBit : 0u, OldOperandBit(kind));
-        // The construction host fits the kinds that have a fit command with the row's fit.
-        EXPECT_EQ(row && row->fitCommand != 0 ? row->fit : KindFit::kNone, OldFitThroughFeatures(kind));
+    // The construction host fits the kinds that have a fit command with the row's fit.
+    for (const KindExpectation& e : kExpected) {
+        const FeatureKindInfo* row = FindFeatureKind(e.kind);
+        ASSERT_NE(row, nullptr) << e.kind;
+        SCOPED_TRACE(row->name);
+        EXPECT_EQ(row->fitCommand != 0 ? row->fit : KindFit::kNone, e.fitThroughFeatures);
     }
-    // The named bits are the ones the constructions' kind masks were written with.
-    EXPECT_EQ(kindmask::kPoint | kindmask::kLine | kindmask::kCircle | kindmask::kPlane | kindmask::kCylinder |
-                  kindmask::kCone | kindmask::kSphere,
-              127u);
+    for (const FeatureKindInfo& row : FeatureKinds()) {
+        SCOPED_TRACE(row.name);
+        // A kind fitted through features takes at least as many features as its fit needs.
+        EXPECT_EQ(row.fitCommand != 0, row.fitLeast > 0);
+        if (row.fitCommand != 0) {
+            EXPECT_NE(row.fit, KindFit::kNone);
+        }
+    }
 }
 
 TEST(FeatureKindsTest, HitsAStoredFeatureWithoutHitsCountsAsHaving)
 {
     // The entry of the measurement a run takes the kind with.
-    for (int kind : EveryKindAndNone()) {
-        SCOPED_TRACE(kind);
-        const FeatureKindInfo* row = FindFeatureKind(kind);
-        const FeatureKindInfo* measured = row ? FindKindOfCommand(row->runCommand) : nullptr;
-        const HitsEntry old = OldStoredHits(kind);
-        if (old.key.empty()) {
+    for (const KindExpectation& e : kExpected) {
+        const FeatureKindInfo* row = FindFeatureKind(e.kind);
+        ASSERT_NE(row, nullptr) << e.kind;
+        SCOPED_TRACE(row->name);
+        const FeatureKindInfo* measured = FindKindOfCommand(row->runCommand);
+        if (std::string(e.storedHitsKey).empty()) {
             EXPECT_TRUE(!measured || !measured->hitsKey);
             continue;
         }
         ASSERT_NE(measured, nullptr);
         ASSERT_NE(measured->hitsKey, nullptr);
-        EXPECT_EQ(measured->hitsKey, old.key);
-        EXPECT_EQ(measured->defaultHits, old.fallback);
+        EXPECT_EQ(std::string(measured->hitsKey), e.storedHitsKey);
+        EXPECT_EQ(measured->defaultHits, e.storedHits);
+    }
+}
+
+TEST(FeatureKindsTest, TypedKindNamesEveryRowAndNoOtherValue)
+{
+    // The switches that decide every kind switch on the typed kind: it must name each row, and
+    // only the rows, or a kind would reach no case.
+    ASSERT_EQ(std::size(kFeatureKinds), FeatureKinds().size());
+    for (const FeatureKindInfo& row : FeatureKinds()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(static_cast<int>(KindOf(row.kind)), row.kind);
+        auto record = std::make_unique<ent_tp>();
+        record->m_kind = row.kind;
+        EXPECT_EQ(record->KindOf(), KindOf(row.kind));
+    }
+    for (const FeatureKind kind : kFeatureKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        EXPECT_NE(FindFeatureKind(static_cast<int>(kind)), nullptr);
+    }
+    for (int value : kNoKinds) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(KindOf(value), FeatureKind::kNone);
+    }
+}
+
+TEST(FeatureKindsTest, ARecordOfNoKindIsDecidedAsTheSwitchesDefaultDid)
+{
+    // A damaged kind value comes out of a kind switch as it did through its `default:`: no
+    // size, no reference by number, nothing positional; the named kind beside it shows each
+    // answer depends on the kind.
+    struct Case { const char* name; int kind; double diameter; std::size_t ids; int positional; };
+    const Case cases[] = {
+        {"circle", Kind::Circle, 4.0, 1, 0},
+        {"angle", Kind::Angle, 0.0, 1, 2},
+        {"no kind", 0, 0.0, 0, 0},
+        {"value 3", 3, 0.0, 0, 0},
+        {"value 66", 66, 0.0, 0, 0},
+        {"value 32767", 32767, 0.0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto record = std::make_unique<ent_tp>();
+        record->m_kind = static_cast<std::int16_t>(c.kind);
+        record->m_creationCode = c.kind == Kind::Angle ? 'R' : 'M';
+        record->m_referenceNumber = 5;
+        record->m_geometry.circle.radius = 2.0;
+        record->m_geometry.circle.sizeMode = '2';
+        EXPECT_DOUBLE_EQ(record->GetDiameter(true), c.diameter);
+        EXPECT_EQ(ReferencedIds(*record).size(), c.ids);
+        record->m_creationCode = 'C';
+        EXPECT_EQ(PositionalReferenceCount(*record), c.positional);
     }
 }

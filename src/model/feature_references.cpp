@@ -26,19 +26,22 @@ void AddOnce(std::vector<std::uint32_t>& ids, std::uint32_t id)
 bool ReferenceNumberNamesFeature(const ent_tp& record)
 {
     const CreationCode creation = CreationOf(record);
-    switch (record.m_kind) {
-    case Kind::Point:
+    switch (record.KindOf()) {
+    case FeatureKind::kPoint:
         return creation != CreationCode::kPcsOrigin;
-    case Kind::Plane:
+    case FeatureKind::kPlane:
         return !(creation == CreationCode::kConstructed && record.m_constructionCode == 'R');
-    case Kind::Circle: case Kind::Cylinder: case Kind::Cone: case Kind::Sphere: case Kind::PlanarProfileStep:
-    case Kind::Intersect4:
+    case FeatureKind::kCircle: case FeatureKind::kCylinder: case FeatureKind::kCone: case FeatureKind::kSphere: case FeatureKind::kPlanarProfileStep:
+    case FeatureKind::kIntersect4:
         return true;
-    case Kind::Line: case Kind::Angle: case Kind::Distance:
+    case FeatureKind::kLine: case FeatureKind::kAngle: case FeatureKind::kDistance:
         return creation == CreationCode::kRecalled;
-    default:
-        return false;
+    case FeatureKind::kPointCloud: case FeatureKind::kThreadLocation: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return false;
 }
 
 using Lookup = std::function<ent_tp*(std::uint32_t)>;
@@ -117,10 +120,10 @@ bool RefersTo(const ent_tp& record, std::uint32_t id)
 
 int PositionalReferenceCount(const ent_tp& record)
 {
-    switch (record.m_kind) {
-    case Kind::Angle: case Kind::Distance:
+    switch (record.KindOf()) {
+    case FeatureKind::kAngle: case FeatureKind::kDistance:
         return CreationOf(record) == CreationCode::kRecalled ? 0 : 2;
-    case Kind::ProgramStep: {
+    case FeatureKind::kProgramStep: {
         const int subId = record.m_geometry.step.subId;
         if (subId == ToInt(StepId::kPcsAxisOriented) || subId == ToInt(StepId::kPcsAligned))
             return record.m_stepParameter > 0 ? record.m_stepParameter : 0;
@@ -128,9 +131,15 @@ int PositionalReferenceCount(const ent_tp& record)
             return 1;
         return 0;
     }
-    default:
-        return 0;
+    case FeatureKind::kPoint: case FeatureKind::kLine: case FeatureKind::kCircle: case FeatureKind::kPlane:
+    case FeatureKind::kCylinder: case FeatureKind::kCone: case FeatureKind::kSphere:
+    case FeatureKind::kPointCloud: case FeatureKind::kThreadLocation: case FeatureKind::kPlanarProfileStep:
+    case FeatureKind::kCircleProfileStep: case FeatureKind::kCadTransformStep:
+    case FeatureKind::kStylusChange: case FeatureKind::kIntersect4: case FeatureKind::kPcsState:
+    case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return 0;
 }
 
 std::vector<ent_tp*> ReferencedFeatures(const CObList& list, POSITION at)

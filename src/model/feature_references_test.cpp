@@ -102,7 +102,7 @@ TEST(RecountReferencesTest, CountsWhatTheRecordsReferTo)
          [](P& p) {
              p.Add(Kind::Plane);
              p.Add(Kind::Line);
-             p.Add(Kind::Circle)->m_formatFlags.SetBit(formatbit::kDeleted);
+             p.Add(Kind::Circle)->m_formatFlags.SetFormat(formatbit::kDeleted);
              p.Add(Kind::ProgramStep, 'M', ToInt(StepId::kPcsAligned))->m_stepParameter = 2;
              p.Add(Kind::Point);
              p.Add(Kind::ProgramStep, 'M', ToInt(StepId::kPcsOriginXY));
@@ -121,7 +121,7 @@ TEST(RecountReferencesTest, CountsWhatTheRecordsReferTo)
              ent_tp* a = p.Add(Kind::Point);
              ent_tp* rcl = p.Add(Kind::Point, 'R');
              rcl->m_referenceNumber = static_cast<std::int32_t>(a->GetId());
-             rcl->m_formatFlags.SetBit(formatbit::kDeleted);
+             rcl->m_formatFlags.SetFormat(formatbit::kDeleted);
          },
          {1, 0}},
         {"an id of no feature of the program counts nothing",

@@ -274,7 +274,7 @@ ent_tp* FeatureStore::CreateHeaderRecord()
 {
     auto* record = new ent_tp;
     record->m_kind = Kind::Version;
-    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    record->m_formatFlags = g_formatFlags;
     std::strcpy(record->m_geometry.version.marker, "583027");
     std::strcpy(record->m_geometry.version.lock, "~");
     record->m_featureNumber = 0;
@@ -297,7 +297,7 @@ ent_tp* FeatureStore::CreateSpecialRecord(std::int16_t subId, const std::string&
     record->m_geometry.step.value = stepValue;
     record->m_creationCode = creationCode;
     record->m_linked = g_linkedInsert ? 1 : 0;
-    record->m_formatFlags.SetWord(format.GetWord());
+    record->m_formatFlags = format;
     record->m_geometry.step.subId = subId;
     featurestore::SetStepText(*record, text, 263);
     if (const StepInfo* step = FindStep(subId); step && step->CarriesPath())
@@ -317,7 +317,7 @@ ent_tp* FeatureStore::CreateStylusRecord(std::int32_t subtype, const Stylus_tp& 
         record->m_featureNumber = m_lastFeatureNumber;
     }
     record->m_kind = Kind::StylusChange;
-    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    record->m_formatFlags = g_formatFlags;
     record->m_probeNumber = static_cast<std::int16_t>(stylus.m_tipNumber);
     StylusChangeGeometry& g = record->m_geometry.stylus;
     g.tipNumber = static_cast<std::int16_t>(stylus.m_tipNumber);

@@ -15,6 +15,7 @@
 #include "model/stylus_tp.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
+#include "support/stored_word.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
 
@@ -49,9 +50,7 @@ HitBuffer measuredHits;
 
 Bitflags FormatFlags(std::uint32_t word)
 {
-    Bitflags flags;
-    flags.SetWord(word);
-    return flags;
+    return testsupport::StoredWord<Bitflags>(word);
 }
 
 template <typename T>
@@ -442,7 +441,7 @@ TEST_F(FeatureStoreTest, StepsAndTheVersionRecord)
 
 TEST_F(FeatureStoreTest, ToleranceResultsKeepTheirNumbersInTheBlock)
 {
-    g_formatFlags.SetWord(0x90);
+    g_globalData.Format().Take(0x90);
     std::unique_ptr<ent_tp> angularity(m_store.StoreAngularityPlaneRecord(0.01, 7, 8, 1.5, 2.5, 3.5, 4.5, nullptr));
     EXPECT_EQ(angularity->m_geometry.step.subId, 324);
     EXPECT_STREQ(angularity->m_geometry.step.text, "Angularity");
@@ -583,8 +582,8 @@ TEST_F(FeatureStoreTest, DuringARunTheStoredFeatureLendsIdFlagsAndPath)
 {
     ent_tp stored;
     stored.m_uniqueId = 40;
-    stored.m_printFlags = 5u;
-    stored.m_spcFlags = 6u;
+    stored.m_printFlags = testsupport::StoredWord<PEflags>(5u);
+    stored.m_spcFlags = testsupport::StoredWord<SPCflags>(6u);
     stored.m_motionPath = new CPmacArray;
     stored.m_motionPath->Add(new CPmacPt(CPmacPt::typeMeasured));
     m_store.ContinueFeatureIdsAfter(12);
@@ -713,7 +712,7 @@ TEST_F(FeatureStoreNumberingTest, NthFeatureSkipsDeletedOnlyWhenAsked)
 {
     ent_tp* plane = Add(Kind::Plane, 1);
     ent_tp* circle = Add(Kind::Circle, 2);
-    circle->m_formatFlags.SetBit(12);
+    circle->m_formatFlags.SetFormat(formatbit::kDeleted);
     EXPECT_EQ(m_store.GetNthFeature(-1, true), plane);
     EXPECT_EQ(m_store.GetNthFeature(-1, false), circle);
 }

@@ -49,10 +49,27 @@ void CFlagWord::Serialize(CArchive& ar)
 
 std::uint32_t Bitflags::AssignFrom(const Bitflags& source, bool keepOffline)
 {
-    m_word = source.m_word;
+    SetWord(source.GetWord());
     if (keepOffline)
-        m_word = (m_word & ~kOffline) | (g_formatFlags.m_word & kOffline);
-    return m_word;
+        SetWord((GetWord() & ~kOffline) | (g_formatFlags.GetWord() & kOffline));
+    return GetWord();
+}
+
+Bitflags Bitflags::Of(std::initializer_list<formatbit::Bit> bits)
+{
+    Bitflags word;
+    word.SetWord(MaskOf(bits));
+    return word;
+}
+
+void Bitflags::ChooseToleranceFormat(formatbit::Bit bit)
+{
+    SetWord((GetWord() & ~kToleranceFormats) | ((1u << bit) & kToleranceFormats));
+}
+
+void Bitflags::TakeToleranceFormats(const Bitflags& source)
+{
+    SetWord((GetWord() & ~kToleranceFormats) | (source.GetWord() & kToleranceFormats));
 }
 
 void Bitflags::ApplyToleranceFormat(const Bitflags& source)
@@ -60,27 +77,86 @@ void Bitflags::ApplyToleranceFormat(const Bitflags& source)
     // The first of bilateral, MMC, LMC that the source holds wins; without any, RFS.
     std::uint32_t chosen = kRfs;
     for (std::uint32_t bit : {kBilateral, kMmc, kLmc}) {
-        if (source.m_word & bit) {
+        if (source.HasAny(bit)) {
             chosen = bit;
             break;
         }
     }
-    m_word = (m_word & ~kToleranceFormats) | chosen;
+    SetWord((GetWord() & ~kToleranceFormats) | chosen);
 }
 
 int PEflags::CountBits() const
 {
-    return std::popcount(m_word & kCharacteristicBits);
+    return std::popcount(GetWord() & kCharacteristicBits);
+}
+
+void PEflags::UpdateSummary()
+{
+    // A word whose last tag was cleared must not keep claiming one.
+    const std::uint32_t summary = 1u << kSummaryBit;
+    SetWord((GetWord() & ~summary) != 0 ? (GetWord() | summary) : (GetWord() & ~summary));
+}
+
+SPCflags SPCflags::Of(std::initializer_list<int> characteristics)
+{
+    SPCflags word;
+    word.SetWord(MaskOf(characteristics));
+    return word;
+}
+
+PEflags PEflags::Of(std::initializer_list<int> characteristics)
+{
+    PEflags word;
+    word.SetWord(MaskOf(characteristics));
+    return word;
+}
+
+Offflags Offflags::Of(std::initializer_list<int> characteristics)
+{
+    Offflags word;
+    word.SetWord(MaskOf(characteristics));
+    return word;
+}
+
+CMMflags CMMflags::Of(std::initializer_list<optionbit::Bit> bits)
+{
+    CMMflags word;
+    word.SetWord(MaskOf(bits));
+    return word;
+}
+
+SCRflags SCRflags::FromStored(std::uint32_t stored)
+{
+    SCRflags word;
+    word.SetWord(stored);
+    return word;
+}
+
+void SCRflags::SetBay(int bay, bool occupied)
+{
+    SetBit(bay, occupied);
+}
+
+ReportFlags ReportFlags::Of(std::initializer_list<filterbit::Bit> bits)
+{
+    ReportFlags word;
+    word.SetWord(MaskOf(bits));
+    return word;
+}
+
+void ReportFlags::TakeShownClasses(std::uint32_t shown)
+{
+    SetWord((GetWord() & 0xFFFF0000u) | (shown & 0xFFFFu));
 }
 
 void CMMflags::WriteRaw(CArchive& ar) const
 {
-    ar << static_cast<std::uint16_t>(m_word & 0xFFFFu);
+    ar << static_cast<std::uint16_t>(GetWord() & 0xFFFFu);
 }
 
 void CMMflags::ReadRaw(CArchive& ar)
 {
     std::uint16_t low = 0;
     ar >> low;
-    m_word = (m_word & 0xFFFF0000u) | low;
+    SetWord((GetWord() & 0xFFFF0000u) | low);
 }

@@ -4,19 +4,20 @@
 #include "model/option_bits.h"
 #include "platform/object.h"
 
-#include <cstdint>
+#include "model/report_bits.h"
 
-/// Common part of the seven flag words: the word, bit helpers and its raw archive form.
+#include <cstdint>
+#include <initializer_list>
+
+/// Common part of the seven flag words: the word, its reads and its raw archive form. The
+/// word changes only through the named operations of each word's class.
 /// Not archived as a class of its own.
 class CFlagWord : public CObject {
 public:
     [[nodiscard]] std::uint32_t GetWord() const { return m_word; }
-    void SetWord(std::uint32_t word) { m_word = word; }
 
-    /// Bit numbers 0..31; other numbers read as clear and change nothing.
+    /// Bit numbers 0..31; other numbers read as clear.
     [[nodiscard]] bool IsBitSet(int bit) const;
-    void SetBit(int bit, bool on = true);
-    void ClearBit(int bit) { SetBit(bit, false); }
     /// True when any bit of the mask is set.
     [[nodiscard]] bool HasAny(std::uint32_t mask) const { return (m_word & mask) != 0; }
 
@@ -25,18 +26,34 @@ public:
     virtual void ReadRaw(CArchive& ar);
     void Serialize(CArchive& ar) override;
 
-    std::uint32_t m_word;
-
 protected:
     explicit CFlagWord(std::uint32_t word) : m_word(word) {}
     CFlagWord(const CFlagWord&) = default;
     CFlagWord& operator=(const CFlagWord&) = default;
+
+    void SetWord(std::uint32_t word) { m_word = word; }
+    /// Bit numbers 0..31; other numbers change nothing.
+    void SetBit(int bit, bool on = true);
+    void ClearBit(int bit) { SetBit(bit, false); }
+    /// The mask of the named bits.
+    template <class NamedBit>
+    static std::uint32_t MaskOf(std::initializer_list<NamedBit> bits)
+    {
+        std::uint32_t mask = 0;
+        for (NamedBit bit : bits)
+            mask |= 1u << static_cast<int>(bit);
+        return mask;
+    }
+
+private:
+    std::uint32_t m_word;
 };
 
 /// Display and tolerance format: bit 0 metric, 1 polar, 4 stored from hits, 5 off-line,
 /// 6 not printed, 7..10 bilateral/MMC/LMC/RFS, 11 degrees-minutes-seconds, 12 deleted.
 class Bitflags : public CFlagWord {
     DECLARE_SERIAL(Bitflags)
+    friend class FormatSwitches; // the program-wide word's named changes
 public:
     static constexpr std::uint32_t kMetric = 1u << formatbit::kMetric;
     static constexpr std::uint32_t kPolar = 1u << formatbit::kPolar;
@@ -55,15 +72,28 @@ public:
     Bitflags() : CFlagWord(kBilateral) {}
     Bitflags(const Bitflags&) = default;
     Bitflags& operator=(const Bitflags& other) = default;
-    Bitflags& operator=(std::uint32_t word)
-    {
-        m_word = word;
-        return *this;
-    }
-    bool operator==(const Bitflags& other) const { return m_word == other.m_word; }
+    bool operator==(const Bitflags& other) const { return GetWord() == other.GetWord(); }
+
+    /// A word with exactly the named bits set.
+    [[nodiscard]] static Bitflags Of(std::initializer_list<formatbit::Bit> bits);
 
     /// True when any of bits 7..10 is set.
     [[nodiscard]] bool HasToleranceFormat() const { return HasAny(kToleranceFormats); }
+
+    /// One format bit by its name.
+    void SetFormat(formatbit::Bit bit, bool on = true) { SetBit(bit, on); }
+    void ClearFormat(formatbit::Bit bit) { SetBit(bit, false); }
+    void SetMetric(bool on) { SetBit(formatbit::kMetric, on); }
+    void SetPolar(bool on) { SetBit(formatbit::kPolar, on); }
+    void SetDms(bool on) { SetBit(formatbit::kDms, on); }
+    void SetFromHits(bool on) { SetBit(formatbit::kFromHits, on); }
+    void MarkDeleted(bool on) { SetBit(formatbit::kDeleted, on); }
+    void MarkNotPrinted(bool on) { SetBit(formatbit::kNotPrinted, on); }
+    void MarkOffline(bool on) { SetBit(formatbit::kOffline, on); }
+    /// Exactly one tolerance format (bilateral, MMC, LMC or RFS) ends set; the other bits stay.
+    void ChooseToleranceFormat(formatbit::Bit bit);
+    /// The tolerance format bits of the source replace this word's; the other bits stay.
+    void TakeToleranceFormats(const Bitflags& source);
     /// Copies the source word; with keepOffline, bit 5 then comes from `g_formatFlags`.
     /// Returns the new word.
     std::uint32_t AssignFrom(const Bitflags& source, bool keepOffline);
@@ -79,12 +109,15 @@ public:
     SPCflags() : CFlagWord(0) {}
     SPCflags(const SPCflags&) = default;
     SPCflags& operator=(const SPCflags& other) = default;
-    SPCflags& operator=(std::uint32_t word)
-    {
-        m_word = word;
-        return *this;
-    }
-    bool operator==(const SPCflags& other) const { return m_word == other.m_word; }
+    bool operator==(const SPCflags& other) const { return GetWord() == other.GetWord(); }
+
+    /// A word with exactly the given characteristics selected (their charbit numbers).
+    [[nodiscard]] static SPCflags Of(std::initializer_list<int> characteristics);
+    /// Selects or clears one characteristic by its bit (charbit, the tag rows' tables).
+    void Select(int characteristic, bool on = true) { SetBit(characteristic, on); }
+    void Deselect(int characteristic) { SetBit(characteristic, false); }
+    /// No characteristic selected.
+    void ClearSelection() { SetWord(0); }
 };
 
 /// Characteristic lines printed as exceptions (bits 0..9 and 11..14).
@@ -93,17 +126,24 @@ class PEflags : public CFlagWord {
 public:
     /// The characteristic bits: 0..9 and 11..14.
     static constexpr std::uint32_t kCharacteristicBits = 0x7BFF;
+    /// Set while any characteristic is printed as an exception.
+    static constexpr int kSummaryBit = 10;
 
     PEflags() : CFlagWord(0) {}
     PEflags(const PEflags&) = default;
     PEflags& operator=(const PEflags& other) = default;
-    PEflags& operator=(std::uint32_t word)
-    {
-        m_word = word;
-        return *this;
-    }
-    bool operator==(const PEflags& other) const { return m_word == other.m_word; }
+    bool operator==(const PEflags& other) const { return GetWord() == other.GetWord(); }
 
+    /// A word with exactly the given characteristics selected (their charbit numbers).
+    [[nodiscard]] static PEflags Of(std::initializer_list<int> characteristics);
+    /// Selects or clears one characteristic by its bit (charbit, the tag rows' tables).
+    void Select(int characteristic, bool on = true) { SetBit(characteristic, on); }
+    void Deselect(int characteristic) { SetBit(characteristic, false); }
+    /// No characteristic selected.
+    void ClearSelection() { SetWord(0); }
+
+    /// The summary bit (10) set when any other bit is, cleared otherwise.
+    void UpdateSummary();
     /// Number of set characteristic bits (bit 10 and bits above 14 are not counted).
     [[nodiscard]] int CountBits() const;
 };
@@ -115,17 +155,21 @@ public:
     Offflags() : CFlagWord(0) {}
     Offflags(const Offflags&) = default;
     Offflags& operator=(const Offflags& other) = default;
-    Offflags& operator=(std::uint32_t word)
-    {
-        m_word = word;
-        return *this;
-    }
-    bool operator==(const Offflags& other) const { return m_word == other.m_word; }
+    bool operator==(const Offflags& other) const { return GetWord() == other.GetWord(); }
+
+    /// A word with exactly the given characteristics selected (their charbit numbers).
+    [[nodiscard]] static Offflags Of(std::initializer_list<int> characteristics);
+    /// Selects or clears one characteristic by its bit (charbit, the tag rows' tables).
+    void Select(int characteristic, bool on = true) { SetBit(characteristic, on); }
+    void Deselect(int characteristic) { SetBit(characteristic, false); }
+    /// No characteristic selected.
+    void ClearSelection() { SetWord(0); }
 };
 
 /// Program and machine options (`g_optionFlags`). Archives only its low 16 bits.
 class CMMflags : public CFlagWord {
     DECLARE_SERIAL(CMMflags)
+    friend class OptionSwitches; // the program-wide word's named changes
 public:
     static constexpr std::uint32_t kToolTips = 1u << optionbit::kToolTips;
     static constexpr std::uint32_t kFastAccessMenus = 1u << optionbit::kFastAccessMenus;
@@ -144,12 +188,13 @@ public:
     CMMflags() : CFlagWord(0x1002) {}
     CMMflags(const CMMflags&) = default;
     CMMflags& operator=(const CMMflags& other) = default;
-    CMMflags& operator=(std::uint32_t word)
-    {
-        m_word = word;
-        return *this;
-    }
-    bool operator==(const CMMflags& other) const { return m_word == other.m_word; }
+    bool operator==(const CMMflags& other) const { return GetWord() == other.GetWord(); }
+
+    /// A word with exactly the named options set.
+    [[nodiscard]] static CMMflags Of(std::initializer_list<optionbit::Bit> bits);
+    /// One option by its name.
+    void SetOption(optionbit::Bit bit, bool on = true) { SetBit(bit, on); }
+    void ClearOption(optionbit::Bit bit) { SetBit(bit, false); }
 
     /// Two bytes: the low half of the word. Reading keeps the high half.
     void WriteRaw(CArchive& ar) const override;
@@ -163,12 +208,12 @@ public:
     SCRflags() : CFlagWord(0) {}
     SCRflags(const SCRflags&) = default;
     SCRflags& operator=(const SCRflags& other) = default;
-    SCRflags& operator=(std::uint32_t word)
-    {
-        m_word = word;
-        return *this;
-    }
-    bool operator==(const SCRflags& other) const { return m_word == other.m_word; }
+    bool operator==(const SCRflags& other) const { return GetWord() == other.GetWord(); }
+
+    /// The bays as the profile stores them (its "SCR200" value).
+    [[nodiscard]] static SCRflags FromStored(std::uint32_t stored);
+    /// Bay 0..11 (0..5 of the first rack type, 6..11 of the second) occupied or not.
+    void SetBay(int bay, bool occupied);
 };
 
 /// Report filter (`g_reportFilter`): bits 0..15 one per feature class shown.
@@ -179,10 +224,12 @@ public:
     ReportFlags() : CFlagWord(0xFFFF) {}
     ReportFlags(const ReportFlags&) = default;
     ReportFlags& operator=(const ReportFlags& other) = default;
-    ReportFlags& operator=(std::uint32_t word)
-    {
-        m_word = word;
-        return *this;
-    }
-    bool operator==(const ReportFlags& other) const { return m_word == other.m_word; }
+    bool operator==(const ReportFlags& other) const { return GetWord() == other.GetWord(); }
+
+    /// A filter that shows exactly the named feature classes.
+    [[nodiscard]] static ReportFlags Of(std::initializer_list<filterbit::Bit> bits);
+    /// Shows or hides one feature class.
+    void Show(filterbit::Bit bit, bool on = true) { SetBit(bit, on); }
+    /// The classes shown, one per bit 0..15 (the high half of the word stays).
+    void TakeShownClasses(std::uint32_t shown);
 };

@@ -1,9 +1,11 @@
 // The flag words: start values, bit operations and their archive bytes.
 #include "model/flag_words.h"
+#include "model/program_flags.h"
 
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "platform/archive.h"
+#include "support/stored_word.h"
 
 #include <gtest/gtest.h>
 
@@ -58,19 +60,19 @@ TEST(CFlagWordTest, StartValuesPerClass)
     EXPECT_EQ(ReportFlags().GetWord(), 0xFFFFu);
 }
 
-TEST(CFlagWordTest, BitHelpersTouchOnlyTheirBit)
+TEST(CFlagWordTest, SelectingACharacteristicTouchesOnlyItsBit)
 {
     SPCflags flags;
-    flags.SetBit(31);
-    flags.SetBit(3);
+    flags.Select(31);
+    flags.Select(3);
     EXPECT_EQ(flags.GetWord(), 0x80000008u);
     EXPECT_TRUE(flags.IsBitSet(31));
     EXPECT_FALSE(flags.IsBitSet(30));
-    flags.ClearBit(31);
+    flags.Deselect(31);
     EXPECT_EQ(flags.GetWord(), 0x8u);
     // Numbers outside 0..31 read clear and change nothing.
-    flags.SetBit(32);
-    flags.SetBit(-1);
+    flags.Select(32);
+    flags.Select(-1);
     EXPECT_EQ(flags.GetWord(), 0x8u);
     EXPECT_FALSE(flags.IsBitSet(32));
     EXPECT_FALSE(flags.IsBitSet(-1));
@@ -79,7 +81,7 @@ TEST(CFlagWordTest, BitHelpersTouchOnlyTheirBit)
 TEST(CFlagWordTest, CopyAssignmentAndEqualityFollowTheWord)
 {
     Bitflags a;
-    a = 0x1000003u;
+    FormatSwitches(a).Take(0x1000003u);
     Bitflags b(a);
     EXPECT_EQ(b.GetWord(), 0x1000003u);
     EXPECT_TRUE(a == b);
@@ -89,13 +91,13 @@ TEST(CFlagWordTest, CopyAssignmentAndEqualityFollowTheWord)
     EXPECT_TRUE(a == c);
 
     PEflags p;
-    p = 0x7FFFu;
+    p = testsupport::StoredWord<PEflags>(0x7FFFu);
     PEflags q;
     q = p;
     EXPECT_TRUE(p == q);
 
     CMMflags o;
-    o = 0xFFFFFFFFu;
+    OptionSwitches(o).Take(0xFFFFFFFFu);
     EXPECT_EQ(o.GetWord(), 0xFFFFFFFFu);
 }
 
@@ -107,7 +109,7 @@ TEST(BitflagsTest, HasToleranceFormatLooksAtBitsSevenToTen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bitflags flags;
-        flags = c.word;
+        FormatSwitches(flags).Take(c.word);
         EXPECT_EQ(flags.HasToleranceFormat(), c.expected);
     }
 }
@@ -126,9 +128,9 @@ TEST(BitflagsTest, ApplyToleranceFormatLeavesExactlyOneFormat)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bitflags target;
-        target = c.target;
+        FormatSwitches(target).Take(c.target);
         Bitflags source;
-        source = c.source;
+        FormatSwitches(source).Take(c.source);
         target.ApplyToleranceFormat(source);
         EXPECT_EQ(target.GetWord(), c.expected);
     }
@@ -143,7 +145,7 @@ TEST(PEflagsTest, CountBitsCountsCharacteristicBitsOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PEflags flags;
-        flags = c.word;
+        flags = testsupport::StoredWord<PEflags>(c.word);
         EXPECT_EQ(flags.CountBits(), c.expected);
     }
 }
@@ -151,7 +153,7 @@ TEST(PEflagsTest, CountBitsCountsCharacteristicBitsOnly)
 TEST(CFlagWordTest, RawFormWritesTheWordLittleEndian)
 {
     Bitflags flags;
-    flags = 0x1000003u;
+    FormatSwitches(flags).Take(0x1000003u);
     CArchive ar;
     flags.WriteRaw(ar);
     EXPECT_EQ(ar.Buffer(), (Bytes{0x03, 0x00, 0x00, 0x01}));
@@ -166,18 +168,18 @@ TEST(CFlagWordTest, RawFormWritesTheWordLittleEndian)
 TEST(CFlagWordTest, StoredAloneEachClassWritesItsClassRecordAndWord)
 {
     Bitflags bit;
-    bit = 0x1000003u;
+    FormatSwitches(bit).Take(0x1000003u);
     SPCflags spc;
-    spc = 0x12345678u;
+    spc = testsupport::StoredWord<SPCflags>(0x12345678u);
     PEflags pe;
-    pe = 0x4001u;
+    pe = testsupport::StoredWord<PEflags>(0x4001u);
     Offflags off;
-    off = 0x80000000u;
+    off = testsupport::StoredWord<Offflags>(0x80000000u);
     SCRflags scr;
-    scr = 0xFFFu;
+    scr = testsupport::StoredWord<SCRflags>(0xFFFu);
     ReportFlags report;
     CMMflags cmm;
-    cmm = 0xABCD1234u;
+    OptionSwitches(cmm).Take(0xABCD1234u);
 
     struct Case { const char* name; Bytes stored; Bytes expected; };
     const Case cases[] = {
@@ -213,7 +215,7 @@ TEST(CFlagWordTest, LoadsEachClassFromHandWrittenBytes)
 TEST(CMMflagsTest, ReadingChangesOnlyTheLowHalf)
 {
     CMMflags flags;
-    flags = 0xABCD0000u;
+    OptionSwitches(flags).Take(0xABCD0000u);
     const Bytes raw = {0x34, 0x12};
     CArchive in(raw);
     flags.ReadRaw(in);
@@ -264,11 +266,11 @@ TEST(BitflagsTest, AssignFromCanKeepTheProgramOffLineBit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProgramGlobals();
-        g_formatFlags = c.program;
+        g_globalData.Format().Take(c.program);
         Bitflags source;
-        source = c.source;
+        FormatSwitches(source).Take(c.source);
         Bitflags target;
-        target = 0xFFFFFFFFu;
+        FormatSwitches(target).Take(0xFFFFFFFFu);
         EXPECT_EQ(target.AssignFrom(source, c.keep), c.expected);
         EXPECT_EQ(target.GetWord(), c.expected);
     }

@@ -6,6 +6,7 @@
 #include "model/measure_globals.h"
 #include "model/option_bits.h"
 #include "platform/ob_list.h"
+#include "support/stored_word.h"
 #include "support/header_texts.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +84,9 @@ TEST_F(GlobalsTest, MaxPcsStopsAt399)
 
 TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
 {
-    g_formatFlags = 0x1u;
-    g_optionFlags = 0u;
-    g_reportFilter = 0x3u;
+    g_globalData.Format().Take(0x1u);
+    g_globalData.Options().Take(0u);
+    g_reportFilter = testsupport::StoredWord<ReportFlags>(0x3u);
     g_hitDirectionMask.m_mask = 72;
     g_toleranceGroup = 4;
     g_droOn = true;
@@ -117,7 +118,7 @@ TEST_F(GlobalsTest, ResetRestoresEverythingAndFreesTheHits)
 
 TEST_F(GlobalsTest, AutoDirectionFollowsItsOptionBitOnly)
 {
-    struct Case { const char* name; std::vector<int> bits; bool expected; };
+    struct Case { const char* name; std::vector<optionbit::Bit> bits; bool expected; };
     const Case cases[] = {
         {"fresh option word", {}, false},
         {"sensing on", {optionbit::kAutoDirection}, true},
@@ -129,11 +130,11 @@ TEST_F(GlobalsTest, AutoDirectionFollowsItsOptionBitOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_optionFlags = CMMflags();
-        for (int bit : c.bits)
-            g_optionFlags.SetBit(bit);
+        for (optionbit::Bit bit : c.bits)
+            g_optionFlags.SetOption(bit);
         EXPECT_EQ(AutoDirection(), c.expected);
     }
-    g_optionFlags.ClearBit(optionbit::kAutoDirection);
+    g_optionFlags.ClearOption(optionbit::kAutoDirection);
     EXPECT_FALSE(AutoDirection()) << "cleared again";
 }
 

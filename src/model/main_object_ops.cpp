@@ -81,7 +81,7 @@ std::string ProgramTitle(const std::string& path)
 std::unique_ptr<ent_tp> NewHeaderEntry(int subId, const std::string& label)
 {
     auto record = std::make_unique<ent_tp>();
-    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    record->m_formatFlags = g_formatFlags;
     record->m_featureNumber = 0;
     record->m_kind = Kind::ProgramStep;
     record->m_geometry.step.subId = static_cast<std::int16_t>(subId);
@@ -128,11 +128,11 @@ void WidenSphere(double box[6], const double c[3], double r)
 bool WidenByFeature(double box[6], const ent_tp& f)
 {
     const GeometryBlock& g = f.m_geometry;
-    switch (f.m_kind) {
-    case Kind::Point:
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint:
         Widen(box, g.point.position[0], g.point.position[1], g.point.position[2]);
         return true;
-    case Kind::Line:
+    case FeatureKind::kLine:
         if (f.m_subtype == subtype::kScannedPolyline) {
             if (!f.m_hitList || f.m_hitList->GetCount() <= 1)
                 return false;
@@ -149,7 +149,7 @@ bool WidenByFeature(double box[6], const ent_tp& f)
         Widen(box, g.line.start[0], g.line.start[1], g.line.start[2]);
         Widen(box, g.line.end[0], g.line.end[1], g.line.end[2]);
         return true;
-    case Kind::Circle: {
+    case FeatureKind::kCircle: {
         const double* c = g.circle.centre;
         const double r = g.circle.radius;
         if (f.m_planeCode == 'B') {
@@ -164,7 +164,7 @@ bool WidenByFeature(double box[6], const ent_tp& f)
         }
         return true;
     }
-    case Kind::Plane: {
+    case FeatureKind::kPlane: {
         IwVector3d centre(g.plane.point);
         const IwVector3d normal(g.plane.normal);
         if (f.m_hitList && !f.m_hitList->IsEmpty()) {
@@ -190,18 +190,18 @@ bool WidenByFeature(double box[6], const ent_tp& f)
         }
         return true;
     }
-    case Kind::Cylinder:
+    case FeatureKind::kCylinder:
         WidenSphere(box, g.cylinder.axisPoint1, g.cylinder.radius);
         WidenSphere(box, g.cylinder.axisPoint2, g.cylinder.radius);
         return true;
-    case Kind::Cone:
+    case FeatureKind::kCone:
         WidenSphere(box, g.cone.axisPoint1, g.cone.radius1);
         WidenSphere(box, g.cone.axisPoint2, g.cone.radius1);
         return true;
-    case Kind::Sphere:
+    case FeatureKind::kSphere:
         WidenSphere(box, g.sphere.centre, g.sphere.radius);
         return true;
-    case Kind::PointCloud: {
+    case FeatureKind::kPointCloud: {
         const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
         for (std::int32_t id : {5643, 5644}) {
             const IwVector3d p = bag.GetVector(id);
@@ -209,7 +209,7 @@ bool WidenByFeature(double box[6], const ent_tp& f)
         }
         return true;
     }
-    case Kind::Intersect4: {
+    case FeatureKind::kIntersect4: {
         if (CreationOf(f) != CreationCode::kOvalSlot)
             return false;
         const CDataArray& bag = CDataArray::OrEmpty(f.m_attributes);
@@ -219,9 +219,13 @@ bool WidenByFeature(double box[6], const ent_tp& f)
         }
         return true;
     }
-    default:
-        return false;
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kThreadLocation:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return false;
 }
 
 } // namespace
@@ -381,17 +385,20 @@ int MainObject::CountExportItems() const
         if (!f)
             continue;
         const int hits = f->m_hitList ? f->m_hitList->GetCount() : 0;
-        switch (f->m_kind) {
-        case Kind::Point:
-        case Kind::Circle:
-        case Kind::Plane:
-        case Kind::Cylinder:
-        case Kind::Sphere:
-        case Kind::Intersect4: count += 1; break;
-        case Kind::Line: count += f->m_subtype == subtype::kScannedPolyline ? hits : 1; break;
-        case Kind::PointCloud: count += hits; break;
-        case Kind::Cone: count += f->m_geometry.cone.formCode > 0 ? 2 : 1; break;
-        default: break;
+        switch (f->KindOf()) {
+        case FeatureKind::kPoint:
+        case FeatureKind::kCircle:
+        case FeatureKind::kPlane:
+        case FeatureKind::kCylinder:
+        case FeatureKind::kSphere:
+        case FeatureKind::kIntersect4: count += 1; break;
+        case FeatureKind::kLine: count += f->m_subtype == subtype::kScannedPolyline ? hits : 1; break;
+        case FeatureKind::kPointCloud: count += hits; break;
+        case FeatureKind::kCone: count += f->m_geometry.cone.formCode > 0 ? 2 : 1; break;
+        case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kThreadLocation:
+        case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+        case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+        case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone: break;
         }
     }
     return count;
@@ -477,7 +484,7 @@ bool MainObject::CreateHeaderEntries(int key, const std::string& text, bool upda
     if (!entry)
         return false;
     entry->m_label = text;
-    entry->m_formatFlags.SetWord(entry->m_formatFlags.GetWord() | Bitflags::kNotPrinted);
+    entry->m_formatFlags.MarkNotPrinted(true);
     return true;
 }
 
@@ -503,7 +510,7 @@ void MainObject::AddProgramEntry(int subId, const std::string& text, const std::
     } catch (const std::bad_alloc&) {
         return;
     }
-    entry->m_formatFlags.SetWord(entry->m_formatFlags.GetWord() | Bitflags::kNotPrinted);
+    entry->m_formatFlags.MarkNotPrinted(true);
     m_featureList->InsertAfter(m_featureList->GetHeadPosition(), entry.release());
 }
 

@@ -8,6 +8,7 @@
 #include "model/view_attrib.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
+#include "support/stored_word.h"
 #include "support/fake_services.h"
 #include "support/header_texts.h"
 #include "support/test_paths.h"
@@ -187,7 +188,7 @@ TEST_F(MainObjectOpsTest, CountsAndTags)
     Add(Kind::Intersect4, 8);
     EXPECT_EQ(m_program.CountExportItems(), 1 + 4 + 1 + 2 + 1 + 0 + 0 + 1);
     EXPECT_FALSE(m_program.HasSpcTags());
-    cone->m_spcFlags = 4u;
+    cone->m_spcFlags = testsupport::StoredWord<SPCflags>(4u);
     EXPECT_TRUE(m_program.HasSpcTags());
 }
 
@@ -195,7 +196,7 @@ TEST_F(MainObjectOpsTest, CreatesTheHeaderEntriesBehindTheFirstRecord)
 {
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Drawing Number", "D-17"));
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Operator", "Ann"));
-    g_formatFlags.SetWord(0);
+    g_globalData.Format().Take(0);
     testsupport::SetHeaderText(ReportHeaderTexts::kInspectionDate, "01/02/2024, 10:11:12");
     testsupport::SetHeaderText(ReportHeaderTexts::kNote, "old note");
     testsupport::SetHeaderText(ReportHeaderTexts::kText8, "old text");
@@ -223,7 +224,7 @@ TEST_F(MainObjectOpsTest, CreatesTheHeaderEntriesBehindTheFirstRecord)
     // Metric and polar.
     MainObject other;
     other.m_featureList->AddTail(new ent_tp);
-    g_formatFlags.SetWord(Bitflags::kMetric | Bitflags::kPolar);
+    g_globalData.Format().Take(Bitflags::kMetric | Bitflags::kPolar);
     ASSERT_TRUE(other.CreateHeaderEntries(0, "", false, "/home/me/parts/shaft.v2.PDX"));
     EXPECT_EQ(other.FindProgramEntry(1063)->m_label, "MM/Polar");
     EXPECT_EQ(other.FindProgramEntry(1648)->m_label, "shaft.v2");
@@ -253,7 +254,7 @@ TEST_F(MainObjectOpsTest, UpdatingAHeaderEntry)
 
 TEST_F(MainObjectOpsTest, TheUnitsEntryFollowsTheFormatWord)
 {
-    g_formatFlags.SetWord(0);
+    g_globalData.Format().Take(0);
     EXPECT_FALSE(m_program.RefreshUnitsEntry()) << "an empty program has no entry";
     Add(Kind::Version, 0);
     ASSERT_TRUE(m_program.CreateHeaderEntries(0, "", false));
@@ -264,7 +265,7 @@ TEST_F(MainObjectOpsTest, TheUnitsEntryFollowsTheFormatWord)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        g_formatFlags.SetWord(c.word);
+        g_globalData.Format().Take(c.word);
         EXPECT_TRUE(m_program.RefreshUnitsEntry());
         EXPECT_EQ(m_program.FindProgramEntry(1063)->m_label, c.text);
     }

@@ -22,7 +22,7 @@ TEST(FormatSwitchesTest, ToleranceFormatLeavesExactlyTheNamedOneAndTheOtherBits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bitflags word;
-        word = Bitflags::kToleranceFormats | Bitflags::kMetric | Bitflags::kDms;
+        FormatSwitches(word).Take(Bitflags::kToleranceFormats | Bitflags::kMetric | Bitflags::kDms);
         FormatSwitches(word).SetToleranceFormat(c.bit);
         EXPECT_EQ(word.GetWord(), (1u << c.bit) | Bitflags::kMetric | Bitflags::kDms);
     }
@@ -31,7 +31,7 @@ TEST(FormatSwitchesTest, ToleranceFormatLeavesExactlyTheNamedOneAndTheOtherBits)
 TEST(FormatSwitchesTest, TakesOnlyTheToleranceFormatOfAnotherWord)
 {
     Bitflags word;
-    word = Bitflags::kBilateral | Bitflags::kPolar;
+    FormatSwitches(word).Take(Bitflags::kBilateral | Bitflags::kPolar);
     FormatSwitches(word).TakeToleranceFormat(Bitflags::kLmc | Bitflags::kMetric | Bitflags::kDeleted);
     EXPECT_EQ(word.GetWord(), Bitflags::kLmc | Bitflags::kPolar);
 }
@@ -41,7 +41,7 @@ TEST(FormatSwitchesTest, FeatureWordKeepsTheProgramsOfflineBit)
     for (const bool offline : {true, false}) {
         SCOPED_TRACE(offline ? "off-line" : "on-line");
         Bitflags word;
-        word = offline ? Bitflags::kOffline : 0u;
+        FormatSwitches(word).Take(offline ? Bitflags::kOffline : 0u);
         FormatSwitches(word).TakeFeatureWord(Bitflags::kMetric | Bitflags::kMmc | (offline ? 0u : Bitflags::kOffline));
         EXPECT_EQ(word.GetWord(), Bitflags::kMetric | Bitflags::kMmc | (offline ? Bitflags::kOffline : 0u));
     }
@@ -50,7 +50,7 @@ TEST(FormatSwitchesTest, FeatureWordKeepsTheProgramsOfflineBit)
 TEST(FormatSwitchesTest, ShownAsChangesOnlyTheDisplaySwitches)
 {
     Bitflags word;
-    word = 0u;
+    FormatSwitches(word).Take(0u);
     FormatSwitches format(word);
     for (const int bit : {formatbit::kMetric, formatbit::kPolar, formatbit::kDms, formatbit::kModeChange})
         format.SetShownAs(bit, true);
@@ -81,7 +81,7 @@ TEST(OptionSwitchesTest, ParkedAutoDirectionComesBackAsItWas)
 TEST(OptionSwitchesTest, EnhancementChangesOnlyThePageOptions)
 {
     CMMflags word;
-    word = 0u;
+    OptionSwitches(word).Take(0u);
     OptionSwitches options(word);
     options.SetEnhancement(optionbit::kNoRecoveryCopy, true);
     options.SetEnhancement(optionbit::kEditLock, true);
@@ -92,7 +92,7 @@ TEST(OptionSwitchesTest, EnhancementChangesOnlyThePageOptions)
 TEST(OptionSwitchesTest, TogglesFlipTheirBitOnly)
 {
     CMMflags word;
-    word = CMMflags::kToolTips;
+    OptionSwitches(word).Take(CMMflags::kToolTips);
     OptionSwitches options(word);
     options.ToggleIpCapture();
     options.ToggleAutoDirection();

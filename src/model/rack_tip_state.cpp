@@ -17,19 +17,19 @@ void RackTipState::RequestBay(int bay)
 void RackTipState::KeepTipOnProbe(int bay)
 {
     m_loadedBay = bay;
-    m_options.SetBit(optionbit::kRackTipLoaded);
+    m_options.SetOption(optionbit::kRackTipLoaded);
 }
 
 void RackTipState::RequestedTipArrived()
 {
     m_loadedBay = m_requestedBay;
-    m_options.SetBit(optionbit::kRackTipLoaded);
+    m_options.SetOption(optionbit::kRackTipLoaded);
     m_requestedBay = 0;
 }
 
 void RackTipState::TipRemoved()
 {
-    m_options.ClearBit(optionbit::kRackTipLoaded);
+    m_options.ClearOption(optionbit::kRackTipLoaded);
     m_loadedBay = 0;
 }
 

@@ -45,7 +45,7 @@ TEST(RackTipStateTest, AnUnknownLoadedTipIsForgotten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMMflags options;
-        options.SetBit(optionbit::kRackTipLoaded, c.bit);
+        options.SetOption(optionbit::kRackTipLoaded, c.bit);
         RackTipState rack(options);
         rack.Restore(c.loaded, 4);
         rack.ForgetUnknownTip();

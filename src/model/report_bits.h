@@ -31,20 +31,23 @@ inline constexpr int kText = 12;             ///< the text row; a comment or not
 /// Bits of the report filter `g_reportFilter`: the feature classes the results list and
 /// the graphic window show.
 namespace filterbit {
-inline constexpr int kPoints = 0;            ///< points and the slot, web and four-point features
-inline constexpr int kLines = 1;             ///< lines neither fitted nor polylines
-inline constexpr int kCircles = 2;
-inline constexpr int kPlanes = 3;
-inline constexpr int kCylinders = 4;
-inline constexpr int kSpheres = 5;
-inline constexpr int kCones = 6;
-inline constexpr int kFitFeatures = 7;       ///< features fitted through other features, beside their class
-inline constexpr int kDistances = 8;
-inline constexpr int kAngles = 9;
-inline constexpr int kBisects = 10;
-inline constexpr int kIntersects = 11;
-inline constexpr int kPolyLines = 12;
-inline constexpr int kOtherActions = 13;     ///< program steps other than coordinate-system and probe steps
-inline constexpr int kCoordinateSystems = 14; ///< coordinate-system steps and the probe step
-inline constexpr int kProbes = 15;           ///< stylus changes
+/// A feature class of the filter by its name; a bare number does not convert to it.
+enum Bit : int {
+    kPoints = 0,            ///< points and the slot, web and four-point features
+    kLines = 1,             ///< lines neither fitted nor polylines
+    kCircles = 2,
+    kPlanes = 3,
+    kCylinders = 4,
+    kSpheres = 5,
+    kCones = 6,
+    kFitFeatures = 7,       ///< features fitted through other features, beside their class
+    kDistances = 8,
+    kAngles = 9,
+    kBisects = 10,
+    kIntersects = 11,
+    kPolyLines = 12,
+    kOtherActions = 13,     ///< program steps other than coordinate-system and probe steps
+    kCoordinateSystems = 14, ///< coordinate-system steps and the probe step
+    kProbes = 15,           ///< stylus changes
+};
 } // namespace filterbit

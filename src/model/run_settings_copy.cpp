@@ -15,9 +15,7 @@ void CopyRunSettings(ent_tp& target, const ent_tp& source)
         return;
     FreeRecordList(&target.m_tolList, 'T');
     target.m_tolList = CopyTolList(source.m_tolList);
-    const std::uint32_t formats = Bitflags::kToleranceFormats;
-    target.m_formatFlags.SetWord((target.m_formatFlags.GetWord() & ~formats) |
-                                 (source.m_formatFlags.GetWord() & formats));
+    target.m_formatFlags.TakeToleranceFormats(source.m_formatFlags);
     target.m_label = source.m_label;
     // Tolerance nominals of X, Y, Z, E, I, J, K are stored relative to the report offsets.
     std::copy(std::begin(source.m_reportOffsets), std::end(source.m_reportOffsets), target.m_reportOffsets);

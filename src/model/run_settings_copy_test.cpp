@@ -8,6 +8,7 @@
 #include "model/spctag_tp.h"
 #include "model/tol_tp.h"
 #include "platform/ob_list.h"
+#include "support/stored_word.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ std::unique_ptr<ent_tp> TaughtBore()
     bore->m_kind = Kind::Circle;
     bore->m_creationCode = 'M';
     bore->m_label = "Main bore";
-    bore->m_formatFlags.SetWord(Bitflags::kMmc | (1u << formatbit::kPolar));
+    bore->m_formatFlags = testsupport::StoredWord<Bitflags>(Bitflags::kMmc | (1u << formatbit::kPolar));
     bore->m_tolList = new CObList;
     for (const char letter : {'R', 'X', 'F'}) {
         auto* tol = new tol_tp;
@@ -45,9 +46,9 @@ std::unique_ptr<ent_tp> TaughtBore()
     auto* offset = new offset_tp;
     offset->m_text = "datum shift";
     bore->m_offsetList->AddTail(offset);
-    bore->m_offsetFlags.SetWord(0x5u);
-    bore->m_printFlags.SetWord(0x8u);
-    bore->m_spcFlags.SetWord(0x3u);
+    bore->m_offsetFlags = testsupport::StoredWord<Offflags>(0x5u);
+    bore->m_printFlags = testsupport::StoredWord<PEflags>(0x8u);
+    bore->m_spcFlags = testsupport::StoredWord<SPCflags>(0x3u);
     bore->m_spcTagList = new CObList;
     auto* tag = new spctag_tp;
     tag->m_code = 3;
@@ -69,7 +70,7 @@ std::unique_ptr<ent_tp> MeasuredBore()
     auto bore = std::make_unique<ent_tp>();
     bore->m_kind = Kind::Circle;
     bore->m_creationCode = 'M';
-    bore->m_formatFlags.SetWord(Bitflags::kBilateral | (1u << formatbit::kPolar));
+    bore->m_formatFlags = testsupport::StoredWord<Bitflags>(Bitflags::kBilateral | (1u << formatbit::kPolar));
     bore->m_geometry.circle.radius = 0.5012;
     bore->m_hitList = new CObList;
     bore->m_hitList->AddTail(new hit_tp);

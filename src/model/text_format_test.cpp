@@ -5,6 +5,7 @@
 #include "model/services/measuring_context.h"
 #include "model/settings_globals.h"
 #include "platform/date_time.h"
+#include "support/stored_word.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ protected:
     }
     void TearDown() override
     {
-        g_formatFlags.SetWord(m_format);
+        g_globalData.Format().Take(m_format);
         g_dateFormat = m_dateFormat;
     }
     std::uint32_t m_format = 0;
@@ -29,9 +30,7 @@ protected:
 
 Bitflags Flags(std::uint32_t word)
 {
-    Bitflags flags;
-    flags.SetWord(word);
-    return flags;
+    return testsupport::StoredWord<Bitflags>(word);
 }
 
 } // namespace
@@ -79,9 +78,9 @@ TEST_F(TextFormatTest, AngleTextsFollowTheDmsBit)
     EXPECT_EQ(FormatSignedAngle(5.25, 2, &dms), "+5\xB0 15' 0\"");
 
     // Without a feature the program-wide word decides.
-    g_formatFlags.SetWord(0);
+    g_globalData.Format().Take(0);
     EXPECT_EQ(FormatSignedAngle(5.25, 2, nullptr), "+5.25");
-    g_formatFlags.SetWord(Bitflags::kDms);
+    g_globalData.Format().Take(Bitflags::kDms);
     EXPECT_EQ(FormatSignedAngle(5.25, 2, nullptr), "+5\xB0 15' 0\"");
     EXPECT_EQ(FormatSignedAngle(5.25, 2, &decimal), "+5.25");
 }

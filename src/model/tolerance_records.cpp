@@ -39,7 +39,7 @@ ent_tp* FeatureStore::StoreToleranceResult(double value, std::int16_t subId, uns
 {
     ent_tp* record = NewNumberedRecord(0, true, true);
     record->m_kind = Kind::ProgramStep;
-    record->m_formatFlags.SetWord((format ? *format : g_formatFlags).GetWord());
+    record->m_formatFlags = (format ? *format : g_formatFlags);
     record->m_linked = g_linkedInsert ? 1 : 0;
     featurestore::SetStepText(*record, LoadString(textId), 207);
     record->m_location[0] = value;
@@ -108,6 +108,6 @@ ent_tp* FeatureStore::StoreConcentricityRecord(double value, std::int16_t tolera
     ent_tp* record = StoreToleranceResult(value, 323, 1109, format);
     PutAt(*record, 216, toleratedKind);
     PutAt(*record, 264, datumId);
-    record->m_formatFlags.ClearBit(formatbit::kFromHits);
+    record->m_formatFlags.ClearFormat(formatbit::kFromHits);
     return record;
 }

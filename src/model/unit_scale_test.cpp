@@ -11,15 +11,15 @@ TEST(UnitScaleTest, MetricBitOfTheGivenOrTheProgramWord)
 {
     ResetProgramGlobals();
     EXPECT_EQ(UnitScale(), 1.0);
-    g_formatFlags.SetBit(0);
+    g_formatFlags.SetFormat(formatbit::kMetric);
     EXPECT_EQ(UnitScale(), 25.4);
 
     Bitflags inches;
-    inches = 0x80u;
+    FormatSwitches(inches).Take(0x80u);
     EXPECT_EQ(UnitScale(&inches), 1.0); // the given word wins over the program's
     Bitflags metric;
-    metric = 0x81u;
-    g_formatFlags.ClearBit(0);
+    FormatSwitches(metric).Take(0x81u);
+    g_formatFlags.ClearFormat(formatbit::kMetric);
     EXPECT_EQ(UnitScale(&metric), 25.4);
     ResetProgramGlobals();
 }

@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        g_formatFlags.SetWord(m_format);
+        g_globalData.Format().Take(m_format);
         SetProfileFolder("");
     }
     Stylus_tp* AddTip(int number, int type, double diameter = 0.1)
@@ -180,7 +180,7 @@ TEST_F(ProbesManagerTest, EnteredDiameterIsTakenInTheUnitShown)
         testsupport::FakeMainWindowService window;
         testsupport::FakeOperatorDialogs dialogs;
         ProbesManager manager(db, host, status, document, window, dialogs, session, motion, run);
-        g_formatFlags.SetBit(0, c.metric);
+        g_formatFlags.SetFormat(formatbit::kMetric, c.metric);
         CScriptedDriver script;
         script.OnDialog([&](CDialogScript& d) {
             d.Click(ID_WIZNEXT);

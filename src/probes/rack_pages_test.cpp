@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         SetProfileFolder(testsupport::MakeTempDir("rack-pages"));
-        g_optionFlags.SetBit(optionbit::kFirstRackType);
+        g_optionFlags.SetOption(optionbit::kFirstRackType);
     }
     void TearDown() override { SetProfileFolder(""); }
 
@@ -79,8 +79,8 @@ TEST_F(RackPagesTest, StandardPositionsWriteEveryBayAndFlipsMirrorThem)
 
 TEST_F(RackPagesTest, AnMcr20RackWritesItsOwnBaySectionsButTheSharedPositionKeys)
 {
-    g_optionFlags.SetWord(0);
-    g_optionFlags.SetBit(optionbit::kSecondRackType);
+    g_globalData.Options().Take(0);
+    g_optionFlags.SetOption(optionbit::kSecondRackType);
     SCR200DefGeo page(m_ctx);
     page.OnSetActive();
     page.ApplyPreset(5642);
@@ -127,7 +127,7 @@ TEST_F(RackPagesTest, MotionPathShiftsTheShownSetAndKeepsEditsAcrossSets)
 
 TEST_F(RackPagesTest, MotionPathSpeedInMillimetresIsStoredTruncated)
 {
-    g_formatFlags.SetBit(formatbit::kMetric);
+    g_formatFlags.SetFormat(formatbit::kMetric);
     struct Case {
         const char* text;
         int stored;
@@ -143,7 +143,7 @@ TEST_F(RackPagesTest, MotionPathSpeedInMillimetresIsStoredTruncated)
         EXPECT_EQ(page.Save(), c.text != std::string("abc"));
         EXPECT_EQ(GetProfileInt("PROBE SYSTEM", "SCR200 Speed", -1), c.stored);
     }
-    g_formatFlags.ClearBit(formatbit::kMetric);
+    g_formatFlags.ClearFormat(formatbit::kMetric);
 }
 
 TEST_F(RackPagesTest, BayKeysActLikeBayClicksAndMaintenanceTogglesOccupancy)
@@ -279,7 +279,7 @@ TEST_F(RackPagesTest, PlainNumberKeysChooseTheBayOnTheShownPage)
 
 TEST_F(RackPagesTest, TheBayPageExplainsItsButtonsAndBaysInToolTips)
 {
-    g_optionFlags.SetBit(optionbit::kToolTips);
+    g_optionFlags.SetOption(optionbit::kToolTips);
     SetBayBit(2, true);
     CScriptedDriver script;
     StylusSCR200 page(m_ctx, false);
@@ -305,5 +305,5 @@ TEST_F(RackPagesTest, TheBayPageExplainsItsButtonsAndBaysInToolTips)
     sheet.DoModal();
     EXPECT_TRUE(script.Errors().empty());
     SetBayBit(2, false);
-    g_optionFlags.ClearBit(optionbit::kToolTips);
+    g_optionFlags.ClearOption(optionbit::kToolTips);
 }

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         SetProfileFolder(testsupport::MakeTempDir("rack-setup-page"));
-        g_optionFlags.SetBit(optionbit::kFirstRackType);
+        g_optionFlags.SetOption(optionbit::kFirstRackType);
     }
     void TearDown() override { SetProfileFolder(""); }
 

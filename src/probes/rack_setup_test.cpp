@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         SetProfileFolder(testsupport::MakeTempDir("rack-setup"));
-        g_optionFlags.SetBit(optionbit::kFirstRackType);
+        g_optionFlags.SetOption(optionbit::kFirstRackType);
         SSimulatedMachineSettings s;
         s.tipRadius = kSetupBall;
         s.startHomed = true;

@@ -19,7 +19,7 @@
 TEST(ProbesManagerReplayTest, ARunsStylusChangesPickEachTipUpFromItsBay)
 {
     SetProfileFolder(testsupport::MakeTempDir("stylus-replay"));
-    g_optionFlags.SetBit(optionbit::kFirstRackType);
+    g_optionFlags.SetOption(optionbit::kFirstRackType);
     ASSERT_TRUE(WriteProfileInt("SCR200", "Rack 0 OnLine", 1));
     StylusDb db;
     for (const auto& [number, bay] : {std::pair{1, 2}, std::pair{2, 5}}) {

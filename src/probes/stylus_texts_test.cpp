@@ -18,11 +18,11 @@ TEST(StylusTextsTest, TipTexts)
     tip.m_diameter = 0.125;
     EXPECT_EQ(TipLabelText(&tip), "7");
     EXPECT_EQ(tip.m_label, "7") << "an empty label takes the number";
-    g_formatFlags.SetBit(0, false);
+    g_formatFlags.SetFormat(formatbit::kMetric, false);
     EXPECT_EQ(TipDiameterText(&tip), "0.12500\"");
-    g_formatFlags.SetBit(0);
+    g_formatFlags.SetFormat(formatbit::kMetric);
     EXPECT_EQ(TipDiameterText(&tip), "3.1750mm");
-    g_formatFlags.SetWord(format);
+    g_globalData.Format().Take(format);
     EXPECT_EQ(TipTypeText(nullptr), "'");
     EXPECT_EQ(TipLabelText(nullptr), "");
     EXPECT_EQ(TipAngleAText(tip), "");

@@ -125,7 +125,7 @@ protected:
     void TearDown() override
     {
         SetProfileFolder("");
-        g_optionFlags.SetWord(m_options);
+        g_globalData.Options().Take(m_options);
         g_globalData.Laser().ChooseScanner(0, 0);
     }
     static Stylus_tp* MakeTip(int number, int type)
@@ -214,7 +214,7 @@ TEST_F(TipActivationTest, FailsWhenTheStepCannotBeAdded)
 TEST_F(TipActivationTest, MotorisedHeadTurnsToTheTipWithoutRunInDcc)
 {
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "Probe Head Model", 9));
-    g_optionFlags.SetWord(0x20);  // motorised head, no rack
+    g_globalData.Options().Take(0x20);  // motorised head, no rack
     m_motion.dccMachine = 1;
     m_db.FindTip(1)->m_angleA = 90;
     m_db.FindTip(1)->m_angleB = -45;
@@ -228,7 +228,7 @@ TEST_F(TipActivationTest, RackTipWithoutRegisteredRackWarnsAndMeasures)
 {
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK);
-    g_optionFlags.SetWord(0x40);  // SCR200 rack, not online
+    g_globalData.Options().Take(0x40);  // SCR200 rack, not online
     m_db.FindTip(1)->m_bay = 4;
     EXPECT_TRUE(ActivateTip(m_ctx, 1, false));
     EXPECT_NE(script.LastMessage().find("SCR200/MCR20"), std::string::npos);

@@ -30,6 +30,13 @@
 
 namespace {
 
+// The plot options a circular-profile step keeps in its offset word.
+constexpr int kCenteredBit = 0;
+constexpr int kConnectBit = 1;
+constexpr int kTailsBit = 2;
+constexpr int kEndPointsBit = 3;
+constexpr int kShowFitBit = 4;
+
 constexpr const char* kSection = "Circle Profile";
 
 const CDialogTemplateRegistration kCircularProfileDialogTemplate(CCircularProfileDialog::IDD, [] {
@@ -83,10 +90,12 @@ void WriteCircularStep(ent_tp& step, const CircularPlotOptions& o, const ent_tp&
     step.m_formatFlags = g_formatFlags;
     step.m_pcsNumber = Pcs().Current();
     step.m_referenceNumber = static_cast<std::int32_t>(feature.GetId());
-    std::uint32_t word = step.m_offsetFlags.GetWord() & ~0x1Fu;
-    word |= (o.centered ? 1u : 0u) | (o.connect ? 2u : 0u) | (o.tails ? 4u : 0u) | (o.endPoints ? 8u : 0u) |
-            (o.showFit ? 16u : 0u);
-    step.m_offsetFlags = word;
+    // The step keeps its plot options in the low bits of its offset word.
+    step.m_offsetFlags.Select(kCenteredBit, o.centered);
+    step.m_offsetFlags.Select(kConnectBit, o.connect);
+    step.m_offsetFlags.Select(kTailsBit, o.tails);
+    step.m_offsetFlags.Select(kEndPointsBit, o.endPoints);
+    step.m_offsetFlags.Select(kShowFitBit, o.showFit);
     // A step has no report offsets of its own: the first holds the super elevation.
     step.m_reportOffsets[0] = o.superElevation;
 }
@@ -94,12 +103,11 @@ void WriteCircularStep(ent_tp& step, const CircularPlotOptions& o, const ent_tp&
 CircularPlotOptions ReadCircularStep(const ent_tp& step)
 {
     CircularPlotOptions o = ReadCircularSettings();
-    const std::uint32_t word = step.m_offsetFlags.GetWord();
-    o.centered = (word & 1u) != 0;
-    o.connect = (word & 2u) != 0;
-    o.tails = (word & 4u) != 0;
-    o.endPoints = (word & 8u) != 0;
-    o.showFit = (word & 16u) != 0;
+    o.centered = step.m_offsetFlags.IsBitSet(kCenteredBit);
+    o.connect = step.m_offsetFlags.IsBitSet(kConnectBit);
+    o.tails = step.m_offsetFlags.IsBitSet(kTailsBit);
+    o.endPoints = step.m_offsetFlags.IsBitSet(kEndPointsBit);
+    o.showFit = step.m_offsetFlags.IsBitSet(kShowFitBit);
     o.superElevation = step.m_reportOffsets[0];
     return o;
 }

@@ -4,6 +4,7 @@
 #include "model/hit_tp.h"
 #include "results/result_test_support.h"
 
+#include "support/stored_word.h"
 #include <functional>
 
 using namespace resulttest;
@@ -32,7 +33,7 @@ void AddHit(ent_tp& f, double x, double y, double z)
 std::unique_ptr<ent_tp> Distance(char plane, std::uint32_t flags, double x, double y, double z)
 {
     auto f = MakeFeature(Kind::Distance, 1, plane, x, y, z);
-    f->m_formatFlags.SetWord(flags);
+    f->m_formatFlags = testsupport::StoredWord<Bitflags>(flags);
     f->m_geometry.distance.vector[0] = x;
     f->m_geometry.distance.vector[1] = y;
     f->m_geometry.distance.vector[2] = z;
@@ -43,7 +44,7 @@ std::unique_ptr<ent_tp> Intersect(std::uint32_t flags)
 {
     auto f = MakeFeature(Kind::Intersect4, 7, '6', 0.0, 1.0, 2.0);
     f->m_creationCode = 'I';
-    f->m_formatFlags.SetWord(flags);
+    f->m_formatFlags = testsupport::StoredWord<Bitflags>(flags);
     // Hit lines along Y and along Z: 90 degrees apart.
     AddHit(*f, 0.0, 0.0, 0.0);
     AddHit(*f, 0.0, 1.0, 0.0);
@@ -133,7 +134,7 @@ TEST_F(FormatDistanceResultTest, WritesSlotsAndIntersects)
          [] {
              auto f = MakeFeature(Kind::Intersect4, 3, '5', 0.0, 1.25, 0.0);
              f->m_creationCode = 'W';
-             f->m_formatFlags.SetWord(Bitflags::kBilateral | Bitflags::kNotPrinted);
+             f->m_formatFlags = Bitflags::Of({formatbit::kBilateral, formatbit::kNotPrinted});
              return f;
          },
          {{Row({{1, "3"}, {6, "Slot / Web"}}), 30000}}},

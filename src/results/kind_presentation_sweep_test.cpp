@@ -15,6 +15,7 @@
 #include "statsout/realtime_spc_record.h"
 #include "statsout/statistics_update.h"
 
+#include "support/stored_word.h"
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -128,14 +129,14 @@ std::vector<SweepVariant> SweepVariants(std::int16_t kind)
 std::unique_ptr<ent_tp> SweepFeature(std::int16_t kind, const SweepVariant& v)
 {
     auto f = MakeFeature(kind, 7, v.plane, 1.25, -2.5, 0.75);
-    f->m_formatFlags.SetBit(formatbit::kPolar, v.polar);
-    f->m_formatFlags.SetBit(formatbit::kBilateral, v.bilateral);
+    f->m_formatFlags.SetFormat(formatbit::kPolar, v.polar);
+    f->m_formatFlags.SetFormat(formatbit::kBilateral, v.bilateral);
     f->m_directionCode = v.direction;
     f->m_axisCode = v.direction;
     f->m_creationCode = v.creation;
     f->m_subtype = static_cast<std::int16_t>(v.subtype);
     f->m_constructionChoice = static_cast<std::int16_t>(v.choice);
-    f->m_spcFlags.SetWord(0xFFFFFFFFu);
+    f->m_spcFlags = testsupport::StoredWord<SPCflags>(0xFFFFFFFFu);
     auto& g = f->m_geometry;
     if (kind == Kind::ProgramStep) {
         g.step.subId = static_cast<std::int16_t>(v.subId);
@@ -226,12 +227,12 @@ protected:
                 break;
             default:
                 for (const std::uint32_t filter : {0xFFFFu, 0u}) {
-                    g_reportFilter.SetWord(filter);
+                    g_reportFilter = testsupport::StoredWord<ReportFlags>(filter);
                     for (const resulttest::ListLine& line : Show(*f))
                         out += "|" + line.text;
                     out += " #";
                 }
-                g_reportFilter.SetWord(0xFFFFu);
+                g_reportFilter = testsupport::StoredWord<ReportFlags>(0xFFFFu);
                 break;
             }
             out += "\n";

@@ -2,6 +2,7 @@
 #include "results/result_formatters.h"
 
 #include "results/result_test_support.h"
+#include "support/stored_word.h"
 
 #include <functional>
 
@@ -147,7 +148,7 @@ TEST_F(FormatLineResultTest, ChoosesLinesByTheReportFilter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_reportFilter.SetWord(c.filter);
+        g_reportFilter = testsupport::StoredWord<ReportFlags>(c.filter);
         EXPECT_EQ(!Show(*measured).empty(), c.measured);
         EXPECT_EQ(!Show(*fitted).empty(), c.fitted);
         EXPECT_EQ(!Show(*polyline).empty(), c.polyline);

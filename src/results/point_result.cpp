@@ -119,8 +119,7 @@ void FormatPointResult(ResultLineBuilder& builder, ent_tp& feature)
     const char plane = feature.m_planeCode;
     if (IsAxisApproach(plane)) {
         // Axis points are always reported bilateral; the record keeps the format.
-        feature.m_formatFlags.m_word &= ~(Bitflags::kMmc | Bitflags::kLmc | Bitflags::kRfs);
-        feature.m_formatFlags.m_word |= Bitflags::kBilateral;
+        feature.m_formatFlags.ChooseToleranceFormat(formatbit::kBilateral);
         feature.m_toleranceGroup = 0;
     }
     builder.BeginFeatureLines(feature);

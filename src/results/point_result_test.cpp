@@ -6,6 +6,7 @@
 #include "model/measure_globals.h"
 #include "results/result_test_support.h"
 
+#include "support/stored_word.h"
 #include <functional>
 
 using namespace resulttest;
@@ -25,7 +26,7 @@ std::unique_ptr<ent_tp> PlanePoint(char plane, int subtype, std::uint32_t flags,
 {
     auto f = MakeFeature(Kind::Point, 3, plane, x, y, z);
     f->m_subtype = subtype;
-    f->m_formatFlags.SetWord(flags);
+    f->m_formatFlags = testsupport::StoredWord<Bitflags>(flags);
     return f;
 }
 
@@ -35,7 +36,7 @@ TEST_F(FormatPointResultTest, WritesEachKindOfPoint)
         {"X-axis point",
          [] {
              auto f = MakeFeature(Kind::Point, 1, '6', 1.25);
-             f->m_formatFlags.SetWord(Bitflags::kMmc);
+             f->m_formatFlags = Bitflags::Of({formatbit::kMmc});
              AddTolerance(*f, 'X', 1.25, 0.005, -0.005);
              return f;
          },
@@ -80,7 +81,7 @@ TEST_F(FormatPointResultTest, WritesEachKindOfPoint)
         {"XY point, polar bilateral: the angle reads \"Angle \" with tag bit 9",
          [] {
              auto f = PlanePoint('A', 0, Bitflags::kPolar | Bitflags::kBilateral, 4.0, 0.0, 3.0);
-             f->m_printFlags.SetBit(9);
+             f->m_printFlags.Select(charbit::kPolarAngle);
              return f;
          },
          false,
@@ -91,7 +92,7 @@ TEST_F(FormatPointResultTest, WritesEachKindOfPoint)
         {"XY point, polar MMC: the angle is \"AX/Y\" with tag bit 9",
          [] {
              auto f = PlanePoint('A', 0, Bitflags::kPolar | Bitflags::kMmc, 4.0, 0.0, 3.0);
-             f->m_printFlags.SetBit(9);
+             f->m_printFlags.Select(charbit::kPolarAngle);
              return f;
          },
          false,
@@ -102,7 +103,7 @@ TEST_F(FormatPointResultTest, WritesEachKindOfPoint)
         {"3-D point, cartesian MMC with a position tolerance",
          [] {
              auto f = MakeFeature(Kind::Point, 4, '5', 1.0, 2.0, 3.0);
-             f->m_formatFlags.SetWord(Bitflags::kMmc);
+             f->m_formatFlags = Bitflags::Of({formatbit::kMmc});
              AddTolerance(*f, 'X', 1.0, 0.0, 0.0);
              AddTolerance(*f, 'Y', 2.0, 0.0, 0.0);
              AddTolerance(*f, 'Z', 3.0, 0.0, 0.0);
@@ -130,7 +131,7 @@ TEST_F(FormatPointResultTest, WritesEachKindOfPoint)
         {"hidden point",
          [] {
              auto f = MakeFeature(Kind::Point, 6, '6', 1.0);
-             f->m_formatFlags.SetWord(Bitflags::kBilateral | Bitflags::kNotPrinted);
+             f->m_formatFlags = Bitflags::Of({formatbit::kBilateral, formatbit::kNotPrinted});
              AddTolerance(*f, 'X', 1.0, 0.1, -0.1);
              return f;
          },
@@ -147,7 +148,7 @@ TEST_F(FormatPointResultTest, WritesEachKindOfPoint)
 TEST_F(FormatPointResultTest, KeepsTheBilateralFormatOfAnAxisPoint)
 {
     auto f = MakeFeature(Kind::Point, 1, '9', 0.0, 2.0);
-    f->m_formatFlags.SetWord(Bitflags::kMmc | Bitflags::kMetric);
+    f->m_formatFlags = Bitflags::Of({formatbit::kMmc, formatbit::kMetric});
     f->m_toleranceGroup = 1;
     Show(*f);
     EXPECT_EQ(f->m_formatFlags.GetWord(), Bitflags::kBilateral | Bitflags::kMetric);

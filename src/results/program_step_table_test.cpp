@@ -84,7 +84,7 @@ TEST_F(ProgramStepTableTest, MakesTheStepOfEachCode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_formatFlags.SetBit(0, c.metric);
+        g_formatFlags.SetFormat(formatbit::kMetric, c.metric);
         ProgramStepPlan plan;
         plan.subId = -7;
         const bool made = MakeProgramStepPlan(c.code, c.value, c.text, 7, plan);

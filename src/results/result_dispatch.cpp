@@ -248,7 +248,7 @@ bool RebuildResultLines(CResultWin& list, MainObject* program, bool replayCad, c
             ent_tp* entry = program->FindProgramEntry(ToInt(header));
             if (!entry)
                 continue;
-            entry->m_formatFlags.ClearBit(formatbit::kDeleted);
+            entry->m_formatFlags.ClearFormat(formatbit::kDeleted);
             b.ClearResultColumns();
             b.SetItemData(0);
             // Tagged as both, so the tagged print modes show the header too.

@@ -3,6 +3,7 @@
 #include "results/result_dispatch.h"
 
 #include "model/feature_store.h"
+#include "model/global_data.h"
 #include "model/globals.h"
 #include "model/hit_tp.h"
 #include "model/main_object.h"
@@ -13,6 +14,7 @@
 #include "support/fake_motion_service.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
+#include "support/stored_word.h"
 
 #include <algorithm>
 #include <cstring>
@@ -64,7 +66,7 @@ TEST_F(ResultDispatchTest, FollowsTheReportFilter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_reportFilter.SetWord(c.filter);
+        g_reportFilter = testsupport::StoredWord<ReportFlags>(c.filter);
         EXPECT_EQ(!Show(*c.feature).empty(), c.shown);
     }
 }
@@ -149,7 +151,7 @@ TEST_F(ResultDispatchTest, StepsFollowTheirFilter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_reportFilter.SetWord(c.filter);
+        g_reportFilter = testsupport::StoredWord<ReportFlags>(c.filter);
         auto step = Step(1, c.subId, "DWG-1");
         std::strcpy(step->m_geometry.step.text, "Check the fixture");
         EXPECT_EQ(!Show(*step).empty(), c.shown);
@@ -200,7 +202,7 @@ protected:
         auto circle = MakeFeature(Kind::Circle, 2, '2', 3.0, 4.0);
         circle->m_geometry.circle.radius = 0.5;
         circle->m_geometry.circle.sizeMode = '2';
-        circle->m_formatFlags.SetWord(Bitflags::kBilateral);
+        circle->m_formatFlags = Bitflags::Of({formatbit::kBilateral});
         AddTolerance(*circle, 'X', 3.0, 0.001, -0.001);
         Add(std::move(circle), 9);
         Add(Step(0, 1648), 12);
@@ -307,7 +309,7 @@ TEST_F(ResultRebuildTest, ShowsOnlyThePickedFeaturesWhilePrintingThem)
 TEST_F(ResultRebuildTest, UndeletesHeaderEntries)
 {
     ent_tp* drawing = m_program.FindProgramEntry(1061);
-    drawing->m_formatFlags.SetBit(12);
+    drawing->m_formatFlags.SetFormat(formatbit::kDeleted);
     ASSERT_TRUE(Rebuild());
     EXPECT_FALSE(drawing->m_formatFlags.IsBitSet(12));
     EXPECT_EQ(Lines(), Join({m_header, m_point, m_circle}));
@@ -332,13 +334,13 @@ TEST_F(ResultRebuildTest, NoFeatureShownChangesTheProgramsFormatWord)
     // A metric feature whose results are hidden, and a CAD import step after it: what runs
     // between and during the features sees the program's inch word, whatever the features'.
     auto hidden = MakeFeature(Kind::Point, 3, '6', 1.0);
-    hidden->m_formatFlags.SetWord(Bitflags::kMetric | Bitflags::kNotPrinted | Bitflags::kPolar);
+    hidden->m_formatFlags = Bitflags::Of({formatbit::kMetric, formatbit::kNotPrinted, formatbit::kPolar});
     Add(std::move(hidden), 14);
     auto import = Step(4, 950);
     std::strcpy(import->m_geometry.step.text, "part.igs");
     Add(std::move(import), 15);
     const std::uint32_t programWord = Bitflags::kBilateral;
-    g_formatFlags.SetWord(programWord);
+    g_globalData.Format().Take(programWord);
     struct Case {
         const char* name;
         bool failingFormatter; // the list's last-resort catch keeps the document

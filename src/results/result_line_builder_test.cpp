@@ -3,8 +3,10 @@
 #include "results/result_line_builder.h"
 
 #include "model/flag_words.h"
+#include "model/global_data.h"
 #include "model/hit_tp.h"
 #include "results/result_test_support.h"
+#include "support/stored_word.h"
 
 using namespace resulttest;
 
@@ -25,9 +27,7 @@ protected:
 
     static Bitflags Flags(std::uint32_t word)
     {
-        Bitflags f;
-        f.SetWord(word);
-        return f;
+        return testsupport::StoredWord<Bitflags>(word);
     }
 };
 
@@ -284,7 +284,7 @@ TEST_F(ResultLineBuilderTest, SuppressedBlockStillRecordsItsOutOfToleranceFeatur
 TEST_F(ResultLineBuilderTest, TaggedModeBlockWithoutMarkGetsNoSeparator)
 {
     auto f = MakeFeature(Kind::Point, 3, '6');
-    f->m_printFlags.SetBit(0);
+    f->m_printFlags.Select(charbit::kX);
     g_globalData.Print().SetTaggedOnly(true);
     Builder().ClearResultColumns();
     Builder().BeginFeatureLines(*f);
@@ -388,7 +388,7 @@ TEST_F(ResultLineBuilderTest, AppendsSizesAndMaterialConditions)
     for (const ConditionCase& c : conditions) {
         SCOPED_TRACE(c.name);
         auto circle = MakeFeature(Kind::Circle, 2, '2');
-        circle->m_formatFlags.SetWord(c.flags);
+        circle->m_formatFlags = testsupport::StoredWord<Bitflags>(c.flags);
         circle->m_toleranceGroup = c.datumBonus;
         AddTolerance(*circle, 'A', 0.0, 0.0, 0.0, c.positionTolerance);
         Builder().ClearResultColumns();

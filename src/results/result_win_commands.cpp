@@ -259,21 +259,21 @@ bool CResultWin::ApplyResultCommand(UINT id, ent_tp& f, bool& changed)
         Bag(f).SetInt(attr::kHideFromView, Bag(f).GetInt(attr::kHideFromView) == 0 ? 1 : 0);
         return true;
     case cmd::kSetMetric:
-        format.SetBit(formatbit::kMetric);
+        format.SetMetric(true);
         g_globalData.Display().SwitchUnits(true);
         return true;
     case cmd::kSetInch:
-        format.ClearBit(formatbit::kMetric);
+        format.SetMetric(false);
         g_globalData.Display().SwitchUnits(false);
         return true;
     case cmd::kSetPolar:
     case cmd::kSetCartesian:
-        format.SetBit(formatbit::kPolar, id == cmd::kSetPolar);
-        f.m_printFlags.SetWord(0);
+        format.SetPolar(id == cmd::kSetPolar);
+        f.m_printFlags.ClearSelection();
         return true;
     case cmd::kSetDecimalDegrees:
     case cmd::kSetDegMinSec:
-        format.SetBit(formatbit::kDms, id == cmd::kSetDegMinSec);
+        format.SetDms(id == cmd::kSetDegMinSec);
         return true;
     case cmd::kSwitchExtendedLength:
         if (Bag(f).HasId(attr::kExtendedLength))
@@ -450,7 +450,7 @@ void CResultWin::OnTogglePrintException()
     if (m_host)
         m_window->CloseProfiler();
     if (m_chosenFeature) {
-        m_chosenFeature->m_printFlags.SetBit(printbit::kText, !m_chosenFeature->m_printFlags.IsBitSet(printbit::kText));
+        m_chosenFeature->m_printFlags.Select(printbit::kText, !m_chosenFeature->m_printFlags.IsBitSet(printbit::kText));
         MarkProgramChanged();
     }
     Refresh();

@@ -194,12 +194,12 @@ TEST_F(CResultWinTest, WritesAScreenshotOfTheList)
 {
     CreateWindows();
     auto point = MakeFeature(Kind::Point, 1, '6', 1.25);
-    point->m_formatFlags.SetWord(Bitflags::kBilateral);
-    point->m_printFlags.SetBit(0);
-    point->m_spcFlags.SetBit(0);
+    point->m_formatFlags = Bitflags::Of({formatbit::kBilateral});
+    point->m_printFlags.Select(charbit::kX);
+    point->m_spcFlags.Select(charbit::kX);
     AddTolerance(*point, 'X', 1.25, 0.005, -0.005);
     auto angle = MakeFeature(Kind::Angle, 2, 'A', 10.0);
-    angle->m_formatFlags.SetWord(Bitflags::kBilateral | Bitflags::kDms);
+    angle->m_formatFlags = Bitflags::Of({formatbit::kBilateral, formatbit::kDms});
     AddTolerance(*angle, 'I', 10.5, 1.0, -1.0);
     for (ent_tp* f : {point.get(), angle.get()}) {
         Builder().ClearResultColumns();
@@ -359,7 +359,7 @@ TEST_F(CResultWinTest, BuildsTheFeatureMenuWithServedItemsEnabled)
         SCOPED_TRACE(c.name);
         auto f = MakeFeature(c.kind, 5, '5');
         f->m_constructionChoice = c.angleMode;
-        f->m_formatFlags.SetWord(Bitflags::kPolar | Bitflags::kBilateral);
+        f->m_formatFlags = Bitflags::Of({formatbit::kPolar, formatbit::kBilateral});
         CMenu menu;
         ASSERT_TRUE(menu.LoadMenu(kResultFeatureMenu));
         CMenu* popup = menu.GetSubMenu(0);
@@ -499,7 +499,7 @@ TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
         const char pierce = circle.m_directionCode;
         m_host->picks = {c.id * 10000};
         m_window.m_rebuilds.clear();
-        g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
+        g_optionFlags.SetOption(optionbit::kEditLock, c.editLock);
         SetRunning(m_run.context, c.runState != 0);
         circle.m_hitList = new CObList;
         circle.m_hitList->AddTail(new hit_tp);
@@ -519,7 +519,7 @@ TEST_F(CResultWinTest, EditLockAndRunRefuseCommandsThatChangeTheProgram)
         m_list.SendMessage(WM_COMMAND, 154);
         ASSERT_NE(circle.m_attributes, nullptr);
         EXPECT_EQ(circle.m_attributes->GetInt(154), 1);
-        g_optionFlags.ClearBit(optionbit::kEditLock);
+        g_optionFlags.ClearOption(optionbit::kEditLock);
         SetRunning(m_run.context, false);
     }
 }
@@ -546,8 +546,8 @@ TEST_F(CResultWinTest, EditLockGreysTheChangingItemsOfTheMenu)
 
 TEST_F(CResultWinTest, MouseMoveWidensTheNarrowListOnce)
 {
-    g_optionFlags.SetBit(optionbit::kQuickZooms);
-    g_optionFlags.SetBit(optionbit::kNarrowResults);
+    g_optionFlags.SetOption(optionbit::kQuickZooms);
+    g_optionFlags.SetOption(optionbit::kNarrowResults);
     m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
     EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kNarrowResults));
     EXPECT_EQ(m_window.m_arrangements, 1);
@@ -555,8 +555,8 @@ TEST_F(CResultWinTest, MouseMoveWidensTheNarrowListOnce)
     m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
     EXPECT_EQ(m_window.m_arrangements, 1);
     // Without quick zooms the narrow list stays narrow.
-    g_optionFlags.ClearBit(optionbit::kQuickZooms);
-    g_optionFlags.SetBit(optionbit::kNarrowResults);
+    g_optionFlags.ClearOption(optionbit::kQuickZooms);
+    g_optionFlags.SetOption(optionbit::kNarrowResults);
     m_list.SendMessage(WM_MOUSEMOVE, 0, 0);
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kNarrowResults));
     EXPECT_EQ(m_window.m_arrangements, 1);
@@ -728,7 +728,7 @@ TEST_F(CResultWinTest, EditCircleMeasurementOpensTheEditorOnTheChosenCircle)
         m_host->circleEditTaken = c.taken;
         m_window.m_rebuilds.clear();
         m_window.m_graphicsRedraws = 0;
-        g_optionFlags.SetBit(optionbit::kEditLock, c.locked);
+        g_optionFlags.SetOption(optionbit::kEditLock, c.locked);
         m_list.m_chosenFeature = &feature;
         m_list.SendMessage(WM_COMMAND, cmd::kEditCircleMeasurementPoints);
         ASSERT_EQ(m_host->circleEdits.size(), c.edits);
@@ -737,7 +737,7 @@ TEST_F(CResultWinTest, EditCircleMeasurementOpensTheEditorOnTheChosenCircle)
         }
         EXPECT_EQ(static_cast<int>(m_window.m_rebuilds.size()), c.refreshes);
         EXPECT_EQ(m_window.m_graphicsRedraws, c.refreshes);
-        g_optionFlags.ClearBit(optionbit::kEditLock);
+        g_optionFlags.ClearOption(optionbit::kEditLock);
     }
 }
 
@@ -886,12 +886,12 @@ TEST_F(CResultWinTest, FrameCommandsOfTheMenuCarryTheirFeatureNumber)
     (void)first;
 
     // Under the edit lock none of them reaches the main window.
-    g_optionFlags.SetBit(optionbit::kEditLock);
+    g_optionFlags.SetOption(optionbit::kEditLock);
     seen.clear();
     for (const Case& c : cases)
         m_list.SendMessage(WM_COMMAND, c.command);
     EXPECT_TRUE(seen.empty());
-    g_optionFlags.ClearBit(optionbit::kEditLock);
+    g_optionFlags.ClearOption(optionbit::kEditLock);
 }
 
 TEST_F(CResultWinTest, EditCommentChangesTheStepTextUnlessCancelled)

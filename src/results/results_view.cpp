@@ -18,6 +18,8 @@
 #include "model/services/program_document.h"
 #include "model/services/run_progress.h"
 #include "model/settings_globals.h"
+#include "model/step_settings.h"
+#include "model/step_table.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -254,16 +256,19 @@ bool ResultsView::OnResultsScreenMode(unsigned id)
     return true;
 }
 
-// Flips a bit of the program's format word and records the switch as a shown step.
-void ResultsView::SwitchMode(int bit, int stepWhenOn, int stepWhenOff)
+// Switches a display mode to the other side: the step that says so is recorded, and its row
+// puts the setting in force as a run and undo do.
+void ResultsView::SwitchMode(int bit, StepId stepWhenOn, StepId stepWhenOff)
 {
     m_lastCommand = 0;
-    g_globalData.Format().SetShownAs(bit, !g_formatFlags.IsBitSet(bit));
+    const StepInfo* row = FindStep(ToInt(g_formatFlags.IsBitSet(bit) ? stepWhenOff : stepWhenOn));
+    if (!row)
+        return;
+    (void)ApplyStepSetting(*row, row->settingOn, m_document, m_window);
     if (bit == formatbit::kMetric)
         g_globalData.Display().FollowUnits(g_formatFlags.IsBitSet(formatbit::kMetric));
-    const bool on = g_formatFlags.IsBitSet(bit);
     const double modeChange = g_formatFlags.IsBitSet(formatbit::kModeChange) ? 1.0 : 0.0;
-    ent_tp* step = AddProgramStep(on ? stepWhenOn : stepWhenOff, modeChange, std::string());
+    ent_tp* step = AddProgramStep(RecordingCode(row->id), modeChange, std::string());
     ShowFeatureResult(step);
     // The report header names units and coordinate mode: it says what the status line says.
     if ((bit == formatbit::kMetric || bit == formatbit::kPolar) && m_store.Program() &&
@@ -273,17 +278,17 @@ void ResultsView::SwitchMode(int bit, int stepWhenOn, int stepWhenOff)
 
 void ResultsView::OnToggleInchMetric()
 {
-    SwitchMode(formatbit::kMetric, 1190, 1189);
+    SwitchMode(formatbit::kMetric, StepId::kMetricOn, StepId::kMetricOff);
 }
 
 void ResultsView::OnToggleCartesianPolar()
 {
-    SwitchMode(formatbit::kPolar, 1191, 1192);
+    SwitchMode(formatbit::kPolar, StepId::kPolarOn, StepId::kPolarOff);
 }
 
 void ResultsView::OnToggleDmsDecimal()
 {
-    SwitchMode(formatbit::kDms, 1208, 1195);
+    SwitchMode(formatbit::kDms, StepId::kDmsOn, StepId::kDmsOff);
 }
 
 void ResultsView::OnToggleOotOnly()

@@ -21,6 +21,7 @@ class IMotionService;
 class IRunProgress;
 class IProgramDocument;
 class ent_tp;
+enum class StepId : std::int16_t;
 
 class ResultsView : public ICommandArea {
 public:
@@ -101,7 +102,7 @@ public:
 private:
     void ShowInList(ent_tp& feature, const ResultListSettings& settings);
     void EndInsertion();
-    void SwitchMode(int bit, int stepWhenOn, int stepWhenOff);
+    void SwitchMode(int bit, StepId stepWhenOn, StepId stepWhenOff);
 
     FeatureStore& m_store;
     IProgramDocument& m_document;

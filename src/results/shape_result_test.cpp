@@ -8,6 +8,7 @@
 #include "model/view_tp.h"
 #include "results/result_test_support.h"
 
+#include "support/stored_word.h"
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -32,7 +33,7 @@ std::unique_ptr<ent_tp> Plane(char pierce, double z, std::uint32_t flags = Bitfl
     f->m_directionCode = pierce;
     f->m_geometry.plane.point[2] = z;
     f->m_geometry.plane.normal[2] = 1.0;
-    f->m_formatFlags.SetWord(flags);
+    f->m_formatFlags = testsupport::StoredWord<Bitflags>(flags);
     return f;
 }
 
@@ -41,7 +42,7 @@ std::unique_ptr<ent_tp> Sphere(std::uint32_t flags)
     auto f = MakeFeature(Kind::Sphere, 5, '5', 3.0, 4.0, 12.0);
     f->m_geometry.sphere.radius = 0.5;
     f->m_geometry.sphere.sizeMode = '6';
-    f->m_formatFlags.SetWord(flags);
+    f->m_formatFlags = testsupport::StoredWord<Bitflags>(flags);
     return f;
 }
 
@@ -51,7 +52,7 @@ std::unique_ptr<ent_tp> Circle(char plane, std::uint32_t flags, std::int16_t kin
     f->m_geometry.circle.radius = 0.5;
     f->m_geometry.circle.sizeMode = '2';
     f->m_geometry.circle.normal[2] = 1.0;
-    f->m_formatFlags.SetWord(flags);
+    f->m_formatFlags = testsupport::StoredWord<Bitflags>(flags);
     return f;
 }
 
@@ -61,7 +62,7 @@ std::unique_ptr<ent_tp> Cylinder(std::uint32_t flags)
     f->m_geometry.cylinder.axisPoint2[2] = 1.0;
     f->m_geometry.cylinder.radius = 0.5;
     f->m_geometry.cylinder.sizeMode = '6';
-    f->m_formatFlags.SetWord(flags);
+    f->m_formatFlags = testsupport::StoredWord<Bitflags>(flags);
     return f;
 }
 
@@ -77,7 +78,7 @@ std::unique_ptr<ent_tp> Cone(int mode, double gauge, std::uint32_t flags)
     cone.includedAngle = 2.0 * std::atan(0.25) * 180.0 / M_PI;
     cone.formCode = mode;
     cone.gaugeValue = gauge;
-    f->m_formatFlags.SetWord(flags);
+    f->m_formatFlags = testsupport::StoredWord<Bitflags>(flags);
     return f;
 }
 
@@ -343,7 +344,7 @@ TEST_F(FormatShapeResultTest, ShowsFittedFeaturesByEitherFilterBit)
         {"spheres", 0x0020, true}, {"fit features", 0x0080, true}, {"neither", 0xFF5F, false}};
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
-        g_reportFilter.SetWord(c.filter);
+        g_reportFilter = testsupport::StoredWord<ReportFlags>(c.filter);
         EXPECT_EQ(!Show(*fitted).empty(), c.shown);
     }
 }
@@ -377,9 +378,9 @@ TEST_F(FormatShapeResultTest, DirectionLineShowsInEveryPrintModeOnItsOwnFlags)
         EXPECT_EQ(untagged[0], direction) << ::testing::PrintToString(untagged);
         EXPECT_EQ(std::count(untagged.begin(), untagged.end(), plain[0]), 0) << ::testing::PrintToString(untagged);
         if (m.taggedOnly)
-            f->m_printFlags.SetBit(0);
+            f->m_printFlags.Select(charbit::kX);
         else
-            f->m_spcFlags.SetBit(0);
+            f->m_spcFlags.Select(charbit::kX);
         const std::vector<ListLine> tagged = Show(*f);
         ASSERT_GE(tagged.size(), 3u) << ::testing::PrintToString(tagged);
         EXPECT_EQ(tagged[0].text.substr(0, 5), plain[0].text.substr(0, 5));
@@ -414,7 +415,7 @@ TEST_F(FormatShapeResultTest, PolarAngleRowsUseBitNineAndTheirLabel)
         SCOPED_TRACE(c.name);
         auto f = Circle(c.plane, c.flags, c.kind);
         const std::vector<ListLine> untagged = Show(*f);
-        f->m_printFlags.SetBit(9);
+        f->m_printFlags.Select(charbit::kPolarAngle);
         g_globalData.Print().SetTaggedOnly(true);
         const std::vector<ListLine> lines = Show(*f);
         g_globalData.Print().SetTaggedOnly(false);

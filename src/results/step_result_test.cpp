@@ -1,6 +1,7 @@
 // Program-step and special-record result lines.
 #include "results/result_formatters.h"
 
+#include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/stylus_db.h"
 #include "results/result_test_support.h"
@@ -60,7 +61,7 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
          [] {
              auto f = MakeStep(7, 102, "PCS 2 Rotated");
              f->m_location[1] = 0.5;
-             f->m_formatFlags.SetWord(Bitflags::kBilateral | Bitflags::kDms);
+             f->m_formatFlags = Bitflags::Of({formatbit::kBilateral, formatbit::kDms});
              return f;
          },
          {{Row({{1, "7"}, {6, "PCS 2 Rotated"}}), 70000},
@@ -119,8 +120,8 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
              f->m_location[0] = 0.001;
              f->m_location[1] = -0.002;
              Put<double>(*f, 248, 0.0002);
-             f->m_printFlags.SetBit(3);
-             f->m_spcFlags.SetBit(0);
+             f->m_printFlags.Select(charbit::kSize);
+             f->m_spcFlags.Select(charbit::kX);
              return f;
          },
          {{Row({{1, "3"}, {6, "Stylus Re-Qualification ( Stylus -1   )"}}), 30000},
@@ -133,7 +134,7 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
         {"user prompt with its print-exception mark",
          [] {
              auto f = MakeStep(4, 755, "Check part");
-             f->m_printFlags.SetBit(12);
+             f->m_printFlags.Select(printbit::kText);
              return f;
          },
          {{Row({{1, "4"}, {6, "\x95 User Prompt : Check part Create a User Prompt within the part program."}}), 40000},
@@ -151,7 +152,7 @@ TEST_F(FormatStepResultTest, WritesProgramSteps)
         {"deleted feature",
          [] {
              auto f = MakeFeature(Kind::Circle, 11, '2');
-             f->m_formatFlags.SetWord(Bitflags::kBilateral | Bitflags::kDeleted);
+             f->m_formatFlags = Bitflags::Of({formatbit::kBilateral, formatbit::kDeleted});
              return f;
          },
          {{Row({{1, "11"}, {6, "Deleted"}}), 110000}, {" ", 0}}},

@@ -131,7 +131,7 @@ TEST_F(CProfileBandTest, OpeningValuesFillWhatIsNotGiven)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_formatFlags.SetWord(c.metric ? Bitflags::kMetric : 0);
+        g_globalData.Format().Take(c.metric ? Bitflags::kMetric : 0);
         CProfileBand dlg;
         dlg.SetBandValues(c.upper, c.lower, c.whisker);
         dlg.controlTolerance = c.control;
@@ -147,7 +147,7 @@ TEST_F(CProfileBandTest, OpeningValuesFillWhatIsNotGiven)
 
 TEST_F(CProfileBandTest, OperatorSeesTheDefaultsAndEditsTheBand)
 {
-    g_formatFlags.SetWord(Bitflags::kMetric);
+    g_globalData.Format().Take(Bitflags::kMetric);
     CScriptedDriver script;
     script.OnDialog(D::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.Text(D::kUpper), "0.254000");
@@ -290,7 +290,7 @@ TEST_F(CProfileBandTest, BagHandsItsValuesToTheDialogAndTakesThemBackOnOk)
 
 TEST_F(CProfileBandTest, OkWritesTheToleranceSectionInInches)
 {
-    g_formatFlags.SetWord(Bitflags::kMetric);
+    g_globalData.Format().Take(Bitflags::kMetric);
     CDataArray bag;
     bag.SetScalar(980, 6.0);
     bag.SetScalar(1936, 0.0);

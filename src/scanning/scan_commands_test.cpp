@@ -107,7 +107,7 @@ TEST_F(ScanCommandsTest, CommandsRespectTheRunStateTheEditLockAndTheMachine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetRunning(m_run.context, c.runState != 0);
-        g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
+        g_optionFlags.SetOption(optionbit::kEditLock, c.editLock);
         m_motion.dccMachine = c.dcc;
         bool enabled = !c.enabled;
         ASSERT_TRUE(m_area.OnUpdateCommand(c.id, enabled));
@@ -119,7 +119,7 @@ TEST_F(ScanCommandsTest, CommandsRespectTheRunStateTheEditLockAndTheMachine)
         }
     }
     SetRunning(m_run.context, false);
-    g_optionFlags.SetBit(optionbit::kEditLock, false);
+    g_optionFlags.SetOption(optionbit::kEditLock, false);
     bool enabled = false;
     EXPECT_FALSE(m_area.OnUpdateCommand(10050, enabled));
 }
@@ -598,7 +598,7 @@ TEST_F(ScanCommandsTest, AnalogueSetupTakesTheProbeDiameterWithOrWithoutItsUnit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        g_formatFlags.SetBit(formatbit::kMetric, c.metric);
+        g_formatFlags.SetFormat(formatbit::kMetric, c.metric);
         m_motion.probeDiameters.clear();
         m_motion.scanCodes.clear();
         const std::size_t shown = m_script.MessageBoxes().size();
@@ -620,7 +620,7 @@ TEST_F(ScanCommandsTest, AnalogueSetupTakesTheProbeDiameterWithOrWithoutItsUnit)
             EXPECT_EQ(m_script.MessageBoxes().size(), shown);
         }
     }
-    g_formatFlags.ClearBit(formatbit::kMetric);
+    g_formatFlags.ClearFormat(formatbit::kMetric);
 }
 
 TEST_F(ScanCommandsTest, ThreeDSetupCapturesTheEndsThenSendsThemAndStartsTheScan)
@@ -842,7 +842,7 @@ TEST_F(ScanCommandsTest, AnalogueSetupsShareTheKeptSpeedAndFocusARefusedOne)
 {
     using Two = CSP600_2DScan;
     using Three = CSP600_3DScanning;
-    g_formatFlags.SetBit(formatbit::kMetric);
+    g_formatFlags.SetFormat(formatbit::kMetric);
     m_script.OnDialog(Two::IDD, [](CDialogScript& d) {
         d.Type(Two::kStep, "1");
         d.Type(Two::kCount, "3");
@@ -867,5 +867,5 @@ TEST_F(ScanCommandsTest, AnalogueSetupsShareTheKeptSpeedAndFocusARefusedOne)
     EXPECT_TRUE(m_script.Errors().empty());
     EXPECT_EQ(m_script.MessageBoxes().size(), 2u);
     EXPECT_EQ(GetProfileString("SP600", "Scan Speed", "absent"), "0.5000") << "Cancel keeps nothing";
-    g_formatFlags.ClearBit(formatbit::kMetric);
+    g_formatFlags.ClearFormat(formatbit::kMetric);
 }

@@ -39,7 +39,7 @@ TEST_F(CommandGateTest, IndexingHeadNeedsTheModelAndOptionBit5)
             WriteProfileInt("PROBE SYSTEM", "Probe Head Model", c.model);
         else
             DeleteProfileEntry("PROBE SYSTEM", "Probe Head Model");
-        g_optionFlags.SetBit(5, c.bit5);
+        g_optionFlags.SetOption(optionbit::kIndexingHead, c.bit5);
         EXPECT_EQ(IsCommandAllowed(GateQuestion::kIndexingHead), c.allowed);
     }
 }

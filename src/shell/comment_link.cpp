@@ -8,12 +8,6 @@
 #include "shell/program_files.h"
 #include "shell/services/frame_services.h"
 
-namespace {
-
-constexpr std::uint32_t kPrintExceptionBit = 0x1000;
-
-} // namespace
-
 CProgramTextLink::CProgramTextLink(CMainFrame& frame) : host(frame), commands(host, frame.m_machine->Session(), frame.m_services->run, &frame) {}
 
 bool CCommentHost::AddTextStep(int code, const std::string& text, bool printException)
@@ -22,7 +16,7 @@ bool CCommentHost::AddTextStep(int code, const std::string& text, bool printExce
     if (!step)
         return false;
     if (printException)
-        step->m_printFlags = step->m_printFlags.GetWord() | kPrintExceptionBit;
+        step->m_printFlags.Select(printbit::kText);
     m_frame.m_resultsView->ShowFeatureResult(step);
     return true;
 }

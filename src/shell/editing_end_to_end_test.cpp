@@ -34,6 +34,7 @@
 #include "results/results_view.h"
 #include "tolerance/gdt/vordel_compat.h"
 #include "tolerance/gdt/vordel_pages.h"
+#include "support/stored_word.h"
 #include "support/main_frame_test.h"
 #include "support/test_paths.h"
 
@@ -524,7 +525,7 @@ TEST_F(EditingEndToEndTest, AConeRecalledAtItsApexReachesTheRealTimeRecordWithEv
     ASSERT_EQ(apex->m_kind, Kind::Cone);
     ASSERT_EQ(apex->m_creationCode, 'R');
     // Its X, Y and Z tagged for SPC, as the Feature Tags rows of an apex set them.
-    apex->m_spcFlags = (1u << 0) | (1u << 1) | (1u << 2);
+    apex->m_spcFlags = testsupport::StoredWord<SPCflags>((1u << 0) | (1u << 1) | (1u << 2));
 
     const std::string spcFolder = m_dir + "/spc";
     std::filesystem::create_directories(spcFolder);

@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        g_optionFlags.ClearBit(optionbit::kFastAccessMenus);
+        g_optionFlags.ClearOption(optionbit::kFastAccessMenus);
         MainFrameTest::TearDown();
     }
 

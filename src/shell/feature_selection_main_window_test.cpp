@@ -154,14 +154,14 @@ TEST_F(FeatureSelectionMainWindowTest, EditMotionPointsIsOfferedWhereItCanActAnd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_frame->m_machine->Motion().SetDccMachine(c.dcc);
-        g_optionFlags.SetBit(optionbit::kIpGeneration, c.ipGeneration);
+        g_optionFlags.SetOption(optionbit::kIpGeneration, c.ipGeneration);
         EXPECT_EQ(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kEditMotionPoints), c.enabled);
         const std::string status = CommandStatusText(cmd::kEditMotionPoints, "Edit Motion &Points...");
         EXPECT_EQ(status.find("IP generation") != std::string::npos, !c.enabled) << status;
     }
     // From the results list's menu on a manual machine with IP generation: the editor opens.
     m_frame->m_machine->Motion().SetDccMachine(0);
-    g_optionFlags.SetBit(optionbit::kIpGeneration, true);
+    g_optionFlags.SetOption(optionbit::kIpGeneration, true);
     CResultWin* list = m_frame->m_resultsView->m_resultWin;
     ASSERT_NE(list, nullptr);
     list->m_chosenFeature = const_cast<ent_tp*>(Features().at(0));

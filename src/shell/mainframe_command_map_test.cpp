@@ -84,10 +84,10 @@ TEST_F(CMainFrameCommandMapTest, MenuItemsFollowTheirRules)
         g_stylusDb.SetActiveTip(0, 0);
         if (c.probeType >= 0)
             g_stylusDb.SetActiveTip(3, c.probeType);
-        g_optionFlags.SetBit(4, c.editLock);
+        g_optionFlags.SetOption(optionbit::kEditLock, c.editLock);
         EXPECT_EQ(CScriptedDriver::MenuItemEnabled(*m_frame, c.id), c.enabled);
     }
-    g_optionFlags.SetBit(4, false);
+    g_optionFlags.SetOption(optionbit::kEditLock, false);
     SetRunning(m_frame->m_run->engine.Context(), false);
 }
 

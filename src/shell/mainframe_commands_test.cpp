@@ -183,7 +183,7 @@ TEST_F(CMainFrameCommandsTest, OffsetPlaneMovesTowardsTheAxisSideOfTheDistance)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_formatFlags.SetBit(0, c.metric);
+        g_formatFlags.SetFormat(formatbit::kMetric, c.metric);
         const double point[3] = {2.0, 3.0, 1.0};
         ent_tp* base = AddPlane(point, c.normal);
         m_frame->m_resultsView->m_pickNames = {base->GetId() * 10000};
@@ -206,7 +206,7 @@ TEST_F(CMainFrameCommandsTest, OffsetPlaneMovesTowardsTheAxisSideOfTheDistance)
         EXPECT_EQ(plane->m_attributes->GetScalar(1268), static_cast<double>(base->GetId()));
         EXPECT_EQ(base->m_referenceCount, 1);
     }
-    g_formatFlags.SetBit(0, false);
+    g_formatFlags.SetFormat(formatbit::kMetric, false);
 }
 
 TEST_F(CMainFrameCommandsTest, OffsetPlaneNeedsOnePickedPlane)

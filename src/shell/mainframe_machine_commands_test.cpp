@@ -156,10 +156,10 @@ TEST_F(MachineCommandsTest, AboutShowsTheInterfaceText)
 
 TEST_F(MachineCommandsTest, AutoDirectionNeedsItsOptionAndController)
 {
-    g_optionFlags.ClearBit(29);
-    g_optionFlags.ClearBit(17);
+    g_optionFlags.ClearOption(optionbit::kAutoDirectionDefault);
+    g_optionFlags.ClearOption(optionbit::kAutoDirection);
     EXPECT_FALSE(m_frame->m_machineCommands.OnAutoDirection()) << "not offered: nothing changes";
-    g_optionFlags.SetBit(29);
+    g_optionFlags.SetOption(optionbit::kAutoDirectionDefault);
     EXPECT_TRUE(m_frame->m_machineCommands.OnAutoDirection());
     EXPECT_FALSE(m_frame->m_machineCommands.OnAutoDirection());
 
@@ -171,7 +171,7 @@ TEST_F(MachineCommandsTest, AutoDirectionNeedsItsOptionAndController)
         Use(Machine(c.type, true));
         EXPECT_EQ(m_frame->m_machineCommands.CanToggleAutoDirection(), c.available);
     }
-    g_optionFlags.ClearBit(29);
+    g_optionFlags.ClearOption(optionbit::kAutoDirectionDefault);
     EXPECT_FALSE(m_frame->m_machineCommands.CanToggleAutoDirection());
 }
 

@@ -76,7 +76,7 @@ TEST_F(MainFrameResultsTest, ShowsAFeatureAndRemembersItsCommand)
     EXPECT_NE(m_list.GetText(1).find("1.5000"), std::string::npos);
     EXPECT_EQ(m_frame->m_resultsView->m_lastCommand, 10051);
 
-    point->m_formatFlags.SetBit(12);
+    point->m_formatFlags.SetFormat(formatbit::kDeleted);
     m_frame->m_resultsView->ShowFeatureResult(point);
     EXPECT_EQ(m_frame->m_resultsView->m_lastCommand, 0);
 }

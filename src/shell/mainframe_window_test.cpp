@@ -103,8 +103,7 @@ protected:
             hit.m_approachCode = '5';
             hits.Add(hit);
         }
-        Bitflags measured;
-        measured.SetWord(Bitflags::kBilateral | Bitflags::kFromHits);
+        const Bitflags measured = Bitflags::Of({formatbit::kBilateral, formatbit::kFromHits});
         CircleFields circleFields;
         circleFields.kind = Kind::Circle;
         circleFields.location = centre;
@@ -441,7 +440,7 @@ TEST_F(CMainWindowTest, ReadoutsOpenOnTheStandingPosition)
     EXPECT_EQ(g_dro->GetDlgItemText(2140), "28.000");
 
     ASSERT_NE(frame->m_fullDro, nullptr);
-    g_optionFlags.SetBit(optionbit::kLargeReadout, true);
+    g_optionFlags.SetOption(optionbit::kLargeReadout, true);
     frame->m_readouts->ShowLargeReadout(true);
     EXPECT_TRUE(frame->m_readouts->IsLargeReadoutVisible());
     for (int axis = 0; axis < 3; ++axis)
@@ -513,7 +512,7 @@ TEST_F(CStatusWinTest, SummaryLine)
         Pcs().Select(c.pcs);
         Pcs().Build(c.pcs).m_type = c.type;
         Pcs().Build(c.pcs).m_serial = c.serial;
-        g_formatFlags.SetWord(c.format);
+        g_globalData.Format().Take(c.format);
         g_globalData.Display().SetTolerancing(c.tolerance);
         EXPECT_EQ(win.BuildStatusSummary(), c.text);
     }

@@ -65,7 +65,7 @@ protected:
         ResetResultGlobals();
         g_inspectionDir = m_folder + "/";
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
-        g_optionFlags.SetWord(0);
+        g_globalData.Options().Take(0);
         m_frame.m_machine->Session().Measuring().SetApproach('5');
         m_frame.m_machine->Session().Measuring().SetWorkingPlane('3');
         m_frame.m_machine->Session().Measuring().inside = true;

@@ -170,7 +170,7 @@ TEST_F(MeasureMainWindowTest, TheTestKeyTakesAPointOnlyWhereTheProbeCanTouch)
                           {"+X: the bore's wall is a cylinder, not missed", false, '6', true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_optionFlags.SetBit(optionbit::kAutoDirection, c.autoSensing);
+        g_optionFlags.SetOption(optionbit::kAutoDirection, c.autoSensing);
         ASSERT_TRUE(machine->OperatorPlaceProbe(9.5, 12.0, 1.0)); // the bore's axis, half-way down
         ASSERT_TRUE(RunUntilIdle(*machine));
         const std::size_t before = FeaturesOfKind(Kind::Point).size();

@@ -20,6 +20,7 @@
 #include "statsout/spc_file.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
+#include "support/stored_word.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ protected:
         f->m_planeCode = 'A';
         f->m_featureNumber = 3;
         f->m_label = "BORE";
-        f->m_spcFlags = (1u << 0) | (1u << 3);
+        f->m_spcFlags = testsupport::StoredWord<SPCflags>((1u << 0) | (1u << 3));
         f->m_location[0] = 1.25;
         f->m_geometry.circle.radius = 0.49990;
         ent_tp* raw = f.get();

@@ -199,7 +199,7 @@ TEST_F(ProgramChangesMainWindowTest, EditMotionPointsOkMarksTheProgramAndReaches
 TEST_F(ProgramChangesMainWindowTest, ToleranceSheetApplyReachesTheCopyWhileTheSheetIsOpen)
 {
     ent_tp* bore = Bore();
-    bore->m_formatFlags.SetWord(Bitflags::kMmc); // the sheet opens on the position page
+    bore->m_formatFlags = Bitflags::Of({formatbit::kMmc}); // the sheet opens on the position page
     SaveAs();
     bool copiedAtApply = false;
     m_script.OnDialog([&](CDialogScript& d) {

@@ -525,7 +525,7 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     if (g_formatFlags.IsBitSet(formatbit::kOffline))
         m_host->GoOnline();
     m_run.ResetForNewProgram();
-    g_reportFilter = 0xFFFFu;
+    g_reportFilter = ReportFlags(); // every feature class shown
     DropTaughtPoints(false);
     m_store.SetTaughtPathTarget(nullptr);
     m_host->DeleteProfiler();

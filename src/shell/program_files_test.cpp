@@ -183,7 +183,7 @@ protected:
         plane->m_pcsNumber = 1;
         plane->m_geometry.plane.normal[2] = 1.0;
         plane->m_geometry.plane.point[2] = 0.125;
-        plane->m_formatFlags.SetWord(Bitflags::kBilateral | Bitflags::kMetric);
+        plane->m_formatFlags = Bitflags::Of({formatbit::kBilateral, formatbit::kMetric});
         Store(plane);
     }
 
@@ -619,7 +619,7 @@ TEST_F(ProgramFilesTest, CancelInTheSaveQuestionChangesNothing)
     m_frame->m_files->m_titlePath = Part("kept.PDX");
     m_frame->m_files->m_untitled = false;
     testsupport::SetHeaderText(ReportHeaderTexts::kText7, "fixture 7");
-    g_formatFlags.SetWord(Bitflags::kMetric | Bitflags::kMmc);
+    g_globalData.Format().Take(Bitflags::kMetric | Bitflags::kMmc);
 
     m_operator.m_answers = {IDCANCEL};
     EXPECT_TRUE(m_frame->m_files->OnFileOpen(57601)); // no file dialog follows
@@ -713,7 +713,7 @@ TEST_F(ProgramFilesTest, RecoverAfterNoReadsTheWorkSetAside)
 TEST_F(ProgramFilesTest, NoRecoveryCopyWithOptionBit31)
 {
     StoreSampleFeatures();
-    g_optionFlags.SetBit(31);
+    g_optionFlags.SetOption(optionbit::kNoRecoveryCopy);
     m_frame->m_files->SaveRecoveryCopy();
     EXPECT_FALSE(fs::exists(m_dir + "/parts/RECOVER.TMP"));
 

@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -189,7 +190,7 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandThatChangesTheProgramLeavesTheCop
          [&] {
              ent_tp* bore = Find(Kind::Circle);
              ASSERT_NE(bore, nullptr);
-             bore->m_formatFlags.SetWord(Bitflags::kMmc); // the position page first
+             bore->m_formatFlags = Bitflags::Of({formatbit::kMmc}); // the position page first
              m_script.OnDialog([](CDialogScript& d) {
                  d.Type(PositionPage::kRowNominal1, "9.5");
                  d.Type(PositionPage::kRowNominal2, "12.0");
@@ -372,6 +373,8 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandOfTheTablesLeavesTheCopyAsSaveWri
     std::vector<UINT> ids;
     ASSERT_NE(m_frame->GetMenu(), nullptr);
     CollectCommands(*m_frame->GetMenu(), ids);
+    // The program is run once it is built: a run greys most commands until it ends.
+    std::stable_partition(ids.begin(), ids.end(), [](UINT id) { return id != cmd::kRunProgram; });
     for (UINT id : ids)
         if (seen.insert(id).second)
             walk.push_back({Way::kMenu, id});
@@ -437,8 +440,8 @@ TEST_F(RecoveryCopyMainWindowTest, EveryCommandOfTheTablesLeavesTheCopyAsSaveWri
         }
         before = now;
     }
-    // 197 were walked before the run guard and the other changes of this round greyed more of them
-    // in this state; the floor keeps the walk from silently emptying.
-    EXPECT_GT(walked, 120) << "the tables' commands were walked";
+    // As many as the tables enable on this program, in any order of the tests before it; the
+    // floor keeps the walk from silently shrinking.
+    EXPECT_GE(walked, 201) << "the tables' commands were walked";
     std::printf("walked %d of %zu commands from the tables\n", walked, walk.size());
 }

@@ -145,12 +145,12 @@ TEST_F(ReportControlsMainWindowTest, EditLockGreysAndRefusesTheOffsets)
     ent_tp* hole = AddHole();
     m_frame->m_resultsView->m_pickNames = {hole->m_uniqueId * 10000};
     EXPECT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kApplyReportOffset));
-    g_optionFlags.SetBit(optionbit::kEditLock);
+    g_optionFlags.SetOption(optionbit::kEditLock);
     EXPECT_FALSE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kApplyReportOffset));
     // Sent anyway (from the list's menu): no dialog opens, nothing changes.
     m_frame->m_resultsView->m_resultWin->SendMessage(WM_COMMAND, cmd::kApplyReportOffset);
     EXPECT_EQ(hole->m_reportOffsets[0], 0.0);
-    g_optionFlags.ClearBit(optionbit::kEditLock);
+    g_optionFlags.ClearOption(optionbit::kEditLock);
 }
 
 TEST_F(ReportControlsMainWindowTest, RunReportStepPrintsThroughTheFramesReportArea)

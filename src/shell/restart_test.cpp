@@ -120,12 +120,12 @@ TEST_F(CRestartTest, NewWhileTheMachineStillMovesInDccKeepsTheDialogOpen)
 
 TEST_F(CRestartTest, TheFastStartOptionEndsTheRunInANewProgramWithoutTheDialog)
 {
-    g_optionFlags.SetBit(optionbit::kFastAccessMenus);
+    g_optionFlags.SetOption(optionbit::kFastAccessMenus);
     int restarts = 0;
     ShowRestartOptions(*m_frame, [&restarts] { ++restarts; });
     EXPECT_EQ(restarts, 0);
     EXPECT_TRUE(m_script.MessageBoxes().empty());
-    g_optionFlags.ClearBit(optionbit::kFastAccessMenus);
+    g_optionFlags.ClearOption(optionbit::kFastAccessMenus);
 }
 
 TEST_F(CRestartTest, AStudyInProgressNamesItsNextRun)
@@ -243,14 +243,14 @@ TEST_F(CRestartTest, OnlyRestartResetsThePicture)
     const Case cases[] = {{"Restart", CRestart::kRestart, false}, {"Next Gage R&R", CRestart::kNextGage, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_formatFlags.SetBit(formatbit::kOffline);
+        g_formatFlags.SetFormat(formatbit::kOffline);
         m_script.OnDialog(CRestart::IDD, [&c](CDialogScript& d) { d.Click(c.button); });
         int restarts = 0;
         ShowRestartOptions(*m_frame, [&restarts] { ++restarts; });
         EXPECT_EQ(restarts, 1);
         EXPECT_EQ(g_formatFlags.IsBitSet(formatbit::kOffline), c.cadSelectAfter);
     }
-    g_formatFlags.ClearBit(formatbit::kOffline);
+    g_formatFlags.ClearFormat(formatbit::kOffline);
 }
 
 // The dialog's statics are sized for the texts they are given, and the study's text shows

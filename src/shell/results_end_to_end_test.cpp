@@ -70,7 +70,7 @@ protected:
         ResetProbingGlobals();
         ResetResultGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
-        g_optionFlags.SetWord(0);
+        g_globalData.Options().Take(0);
         g_inchPrecision[0] = 4;
         g_metricPrecision[0] = 3;
         g_anglePrecision[0] = 2;

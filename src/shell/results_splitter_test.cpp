@@ -117,7 +117,7 @@ TEST_F(ResultsSplitterWindowTest, DraggingTheBorderWidensTheListAndIsKept)
 TEST_F(ResultsSplitterWindowTest, TheNarrowOptionHidesTheBorder)
 {
     ASSERT_NE(StartProgram(), nullptr);
-    g_optionFlags.SetBit(optionbit::kNarrowResults);
+    g_optionFlags.SetOption(optionbit::kNarrowResults);
     m_frame->LayoutChildren();
     CWnd* border = m_frame->GetDlgItem(CResultsSplitter::kId);
     ASSERT_NE(border, nullptr);
@@ -125,7 +125,7 @@ TEST_F(ResultsSplitterWindowTest, TheNarrowOptionHidesTheBorder)
     CRect client;
     m_frame->GetClientRect(&client);
     EXPECT_EQ(ChildRect(*m_frame->m_graphicWin).left, client.Width() / 10);
-    g_optionFlags.ClearBit(optionbit::kNarrowResults);
+    g_optionFlags.ClearOption(optionbit::kNarrowResults);
     m_frame->LayoutChildren();
     EXPECT_TRUE(border->IsWindowVisible());
 }

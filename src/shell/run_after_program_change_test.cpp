@@ -63,7 +63,7 @@ protected:
             p->m_kind = Kind::Point;
             p->m_creationCode = 'M';
             p->m_planeCode = '5';
-            p->m_formatFlags.SetBit(formatbit::kFromHits); // measured by touches: a run measures it again
+            p->m_formatFlags.SetFormat(formatbit::kFromHits); // measured by touches: a run measures it again
             p->m_featureNumber = store.TakeNextFeatureNumber();
             store.AssignFeatureId(*p);
             p->m_label = label;

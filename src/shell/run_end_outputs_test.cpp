@@ -59,11 +59,11 @@ protected:
         p->m_creationCode = 'M';
         p->m_planeCode = '2';
         p->m_hitCount = 3;
-        p->m_formatFlags.SetBit(formatbit::kFromHits);
+        p->m_formatFlags.SetFormat(formatbit::kFromHits);
         p->m_featureNumber = store.TakeNextFeatureNumber();
         store.AssignFeatureId(*p);
         p->m_label = "Top";
-        p->m_spcFlags.SetBit(5);
+        p->m_spcFlags.Select(charbit::kAngleXy);
         store.AddFeature(p);
         m_frame->m_files->m_programPath = m_dir + "/parts/top.PDX";
         ASSERT_TRUE(m_frame->m_files->SaveProgram(false));

@@ -225,7 +225,7 @@ TEST_F(RunFeatureMotionTest, ABoreMeasuredAgainKeepsItsOwnTouchesAndTheBossItsOw
         if (c.again == Again::kOutOfForm) {
             // Any form is out of a limit this tight; the operator measures the bore again
             // and the second pass meets the usual limit.
-            g_formatFlags.ClearBit(formatbit::kSkipMultiPointCheck);
+            g_formatFlags.ClearFormat(formatbit::kSkipMultiPointCheck);
             g_multipointErrorLimit = kMotionNoise / 1000.0;
             m_script.OnDialog(COutOfTol::IDD, [&formBoxes](CDialogScript& d) {
                 ++formBoxes;

@@ -28,6 +28,7 @@
 #include "shell/proghead_prompt.h"
 #include "shell/program_files.h"
 #include "shell/restart.h"
+#include "support/stored_word.h"
 #include "support/main_frame_test.h"
 #include "tolerance/gdt/gdt_commands.h"
 #include "tolerance/tolerance_items.h"
@@ -160,13 +161,13 @@ TEST_F(RunFeatureSettingsTest, ARunsBoreKeepsTheTolerancesAndReportSettingsOfThe
     // offset of 0.5; a label, print and SPC settings.
     bore->m_label = "Main bore";
     bore->m_reportOffsets[0] = 0.5;
-    bore->m_formatFlags.SetWord((bore->m_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) | Bitflags::kMmc);
+    bore->m_formatFlags = testsupport::StoredWord<Bitflags>((bore->m_formatFlags.GetWord() & ~Bitflags::kToleranceFormats) | Bitflags::kMmc);
     ASSERT_TRUE(SetTolerance(bore, 'R', 1.0, 0.002, -0.002));
     ASSERT_TRUE(SetTolerance(bore, 'X', 9.5, 0.0, 0.0));
     ASSERT_TRUE(SetTolerance(bore, 'Y', 12.0, 0.0, 0.0));
     ASSERT_TRUE(SetTolerance(bore, 'F', 0.005, 0.0, 0.0));
     ASSERT_TRUE(SetTolerance(bore, 'A', 0.0, 0.0, 0.0));
-    bore->m_offsetFlags.SetBit(0);
+    bore->m_offsetFlags.Select(charbit::kX);
     bore->m_spcTagList = new CObList;
     auto* tag = new spctag_tp;
     tag->m_code = 3;

@@ -552,14 +552,14 @@ TEST_F(RunMainWindowTest, FiveRunsAppendTheirValuesToTheStatisticsDatabaseAndThe
         const VarnoqResult saved = db.Save(database);
         ASSERT_TRUE(saved.ok()) << saved.error;
     }
-    g_optionFlags.SetBit(optionbit::kStatistics, true);
+    g_optionFlags.SetOption(optionbit::kStatistics, true);
     // The bore's X goes to the SPC file too, a line per run.
     const std::string spcFolder = m_dir + "/spc";
     std::filesystem::create_directories(spcFolder);
     ASSERT_TRUE(WriteProfileString("SYSTEM SETTINGS", "Default SPC Dir", spcFolder + "/"));
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "SPC Output Format", 0));
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "SPC RealTime Record", 1));
-    const_cast<ent_tp*>(taught[1])->m_spcFlags = 1u << 0;
+    const_cast<ent_tp*>(taught[1])->m_spcFlags.Select(charbit::kX);
 
     std::vector<std::vector<double>> measured(3);
     std::vector<CTime> starts;

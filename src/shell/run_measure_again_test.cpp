@@ -58,7 +58,7 @@ protected:
         ASSERT_NE(m_engine, nullptr);
         m_frame->m_machine->Motion().SetDccMachine(0);
         g_multipointErrorLimit = kAgainFormLimit;
-        g_formatFlags.ClearBit(formatbit::kSkipMultiPointCheck);
+        g_formatFlags.ClearFormat(formatbit::kSkipMultiPointCheck);
     }
 
     void MoveTo(double x, double y, double z)

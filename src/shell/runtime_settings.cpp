@@ -89,10 +89,6 @@ std::uint32_t OptionWordFromDouble(double value)
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
 }
 
-void SetBit(CFlagWord& word, int bit, bool on)
-{
-    word.SetBit(bit, on);
-}
 
 } // namespace
 
@@ -131,9 +127,9 @@ void RuntimeSettings::LoadSystemSettings()
     }
 
     g_reportCompanyName = GetProfileString(kSystem, "Rprt Comp Name", "");
-    SetBit(g_formatFlags, 0, GetProfileFlag(kSystem, "uom", 0) != 0);
-    SetBit(g_formatFlags, 11, GetProfileFlag(kSystem, "dms", 0) != 0);
-    SetBit(g_formatFlags, 1, GetProfileFlag(kSystem, "pol", 0) != 0);
+    g_globalData.Format().SetMetric(GetProfileFlag(kSystem, "uom", 0) != 0);
+    g_globalData.Format().SetDms(GetProfileFlag(kSystem, "dms", 0) != 0);
+    g_globalData.Format().SetPolar(GetProfileFlag(kSystem, "pol", 0) != 0);
     g_globalData.Format().ClearModeChange();
     g_droOn = GetProfileBool(kSystem, "DRO On", false);
     m_motion.SetReverseHitVector(GetProfileBool(kSystem, "Vector", false));
@@ -171,7 +167,7 @@ void RuntimeSettings::LoadSystemSettings()
 
 void RuntimeSettings::LoadProbeRackSettings()
 {
-    g_scrFlagsWord.SetWord(static_cast<std::uint32_t>(GetProfileInt(kProbe, "SCR200", 0)));
+    g_scrFlagsWord = SCRflags::FromStored(static_cast<std::uint32_t>(GetProfileInt(kProbe, "SCR200", 0)));
     g_globalData.RackTip().Restore(GetProfileInt(kProbe, "SCR200 Bay Loaded", 0),
                                    GetProfileInt(kProbe, "SCR200 Bay Requested", 0));
     g_globalData.Options().SetRackTipLoaded((GetProfileInt(kProbe, "SCR200 Tip Loaded", 0) & 1) != 0);

@@ -204,7 +204,7 @@ TEST_F(RuntimeSettingsTest, OptionWordKeepsAllThirtyTwoBits)
     m_frame->m_runtimeSettings->LoadSystemSettings();
     EXPECT_EQ(g_optionFlags.GetWord(), 0xFFFFFFFFu);
 
-    g_optionFlags.ClearBit(4);
+    g_optionFlags.ClearOption(optionbit::kEditLock);
     EXPECT_TRUE(m_frame->m_runtimeSettings->SaveSystemSettings());
     EXPECT_EQ(GetProfileString("SYSTEM SETTINGS", "cflags"), "4294967279.0");
 }
@@ -370,7 +370,7 @@ TEST_F(RuntimeSettingsTest, MotionRibbonNeedsADccMachine)
 TEST_F(RuntimeSettingsTest, SaversWriteTheirKeysInOrder)
 {
     g_globalData.RackTip().Restore(2, 3);
-    g_scrFlagsWord.SetWord(0x81);
+    g_scrFlagsWord = SCRflags::FromStored(0x81);
     g_globalData.Laser().SetExposure(0.008333333333333);
     g_globalData.Laser().ChooseScanner(1, 240);
     m_frame->m_machine->Motion().SetDccMachine(1);

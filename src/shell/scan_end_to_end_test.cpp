@@ -1026,7 +1026,7 @@ TEST_F(ScanEndToEndTest, EachVectorPointMethodMakesItsPointFromTheDialogAndThePe
     CSimulatedMachine* machine = ReadyBlock(Stylus_tp::kBall);
     ASSERT_NE(machine, nullptr);
     ASSERT_EQ(frame->m_machine->Motion().GetDccMachine(), 1);
-    g_optionFlags.SetBit(optionbit::kAutoDirection); // "Enable Auto Sensing"
+    g_optionFlags.SetOption(optionbit::kAutoDirection); // "Enable Auto Sensing"
     VectorPointCommands* area = nullptr;
     for (ICommandArea* a : frame->CommandAreas())
         if (auto* points = dynamic_cast<VectorPointCommands*>(a))

@@ -164,11 +164,11 @@ TEST_F(ScreenCommandsTest, BarsMenuFollowsTheReadoutMode)
                           {"large read-out in part coordinates", true, 0, FrameResource::kFullDroPcsMenu}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_optionFlags.SetBit(27, c.largeReadout);
+        g_optionFlags.SetOption(optionbit::kLargeReadout, c.largeReadout);
         WriteProfileInt("SYSTEM SETTINGS", "Full DRO in MCS", c.fullDroInMcs);
         EXPECT_EQ(frame.m_screen->ContextMenuForBars(), c.menu);
     }
-    g_optionFlags.SetBit(27, false);
+    g_optionFlags.SetOption(optionbit::kLargeReadout, false);
 }
 
 TEST_F(ScreenCommandsTest, RightClickOnABarShowsItsMenu)
@@ -198,10 +198,10 @@ TEST_F(ScreenCommandsTest, StylusPaneShowsTheActiveTip)
     g_stylusDb.SetActiveTip(2, Stylus_tp::kBall);
     g_globalData.Display().SetPrecision(4);
     EXPECT_EQ(frame.m_screen->FormatActiveStylus(), "Stylus 2: \xD8 = 0.1250");
-    g_formatFlags.SetBit(0, true);
+    g_formatFlags.SetFormat(formatbit::kMetric, true);
     g_globalData.Display().SetPrecision(3);
     EXPECT_EQ(frame.m_screen->FormatActiveStylus(), "Stylus 2: \xD8 = 3.175");
-    g_formatFlags.SetBit(0, false);
+    g_formatFlags.SetFormat(formatbit::kMetric, false);
 }
 
 } // namespace

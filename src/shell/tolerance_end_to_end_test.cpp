@@ -61,7 +61,7 @@ TEST_F(ToleranceEndToEndTest, EditingAHolesPositionShowsItsLinesAndTheOutOfToler
     hole->m_geometry.circle.normal[2] = 1.0;
     hole->m_location[0] = hole->m_geometry.circle.centre[0] = 1.003;
     hole->m_location[1] = hole->m_geometry.circle.centre[1] = 0.996;
-    hole->m_formatFlags.SetWord(Bitflags::kMmc); // the position page first
+    hole->m_formatFlags = Bitflags::Of({formatbit::kMmc}); // the position page first
     hole->m_featureNumber = 1;
     m_frame->m_store.AssignFeatureId(*hole);
     ASSERT_NE(m_frame->m_store.AddFeature(hole), nullptr);

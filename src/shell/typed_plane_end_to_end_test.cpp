@@ -43,7 +43,7 @@ protected:
         g_inspectionDir = testsupport::MakeTempDir("typed-plane-parts");
         ResetProbingGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
-        g_optionFlags.SetWord(0);
+        g_globalData.Options().Take(0);
         g_multipointErrorLimit = 0.01;
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
         tip->m_diameter = 2 * kPlaneTipRadius;

@@ -28,7 +28,7 @@ protected:
 
 TEST_F(CUOMConfirmationTest, ConfirmingTheActiveUnitChangesNothing)
 {
-    g_formatFlags.ClearBit(0);
+    g_formatFlags.ClearFormat(formatbit::kMetric);
     const int steps = Steps();
     m_script.OnDialog(CUOMConfirmation::kTemplate, [](CDialogScript& d) {
         EXPECT_EQ(d.GetCheck(5021), 1);
@@ -44,7 +44,7 @@ TEST_F(CUOMConfirmationTest, ConfirmingTheActiveUnitChangesNothing)
 
 TEST_F(CUOMConfirmationTest, ChoosingTheOtherUnitSwitchesIt)
 {
-    g_formatFlags.ClearBit(0);
+    g_formatFlags.ClearFormat(formatbit::kMetric);
     const int steps = Steps();
     m_script.OnDialog(CUOMConfirmation::kTemplate, [](CDialogScript& d) {
         d.Click(5022);

@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(m_machine->OperatorPlaceProbe(10.5, 11.0, 3.0));
         ASSERT_TRUE(RunUntilIdle(*m_machine));
         m_frame->m_machine->Motion().SetDccMachine(1);
-        g_optionFlags.SetBit(optionbit::kAutoDirection);
+        g_optionFlags.SetOption(optionbit::kAutoDirection);
         g_globalData.Motion().SetOverTravel(0.1);
         for (ICommandArea* area : m_frame->CommandAreas()) {
             if (auto* points = dynamic_cast<VectorPointCommands*>(area))

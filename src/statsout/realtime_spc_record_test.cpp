@@ -11,6 +11,7 @@
 #include "model/settings_globals.h"
 #include "platform/file_io.h"
 #include "platform/ob_list.h"
+#include "support/stored_word.h"
 #include "support/test_paths.h"
 #include "support/write_limit.h"
 
@@ -61,8 +62,8 @@ protected:
         f->m_kind = kind;
         f->m_planeCode = plane;
         f->m_featureNumber = number;
-        f->m_formatFlags.SetWord(format);
-        f->m_spcFlags = spcBits;
+        f->m_formatFlags = testsupport::StoredWord<Bitflags>(format);
+        f->m_spcFlags = testsupport::StoredWord<SPCflags>(spcBits);
         ent_tp* raw = f.get();
         m_owned.push_back(std::move(f));
         m_features.AddTail(raw);
@@ -177,8 +178,8 @@ TEST_F(RealTimeSpcRecordTest, NamesFollowKindPlaneAndDisplayMode)
         ent_tp f;
         f.m_kind = c.kind;
         f.m_planeCode = c.plane;
-        f.m_formatFlags.SetWord(c.format);
-        f.m_spcFlags = c.spcBits;
+        f.m_formatFlags = testsupport::StoredWord<Bitflags>(c.format);
+        f.m_spcFlags = testsupport::StoredWord<SPCflags>(c.spcBits);
         f.m_geometry.circle.sizeMode = c.sizeMode;
         if (c.kind == Kind::Cylinder)
             f.m_geometry.cylinder.sizeMode = c.sizeMode;
@@ -206,7 +207,7 @@ TEST_F(RealTimeSpcRecordTest, FormStepsCarryTheirResultWithSixDecimals)
         step.m_kind = Kind::ProgramStep;
         step.m_geometry.step.subId = static_cast<std::int16_t>(s.subId);
         step.m_location[0] = 0.0005;
-        step.m_spcFlags = Bits({11});
+        step.m_spcFlags = testsupport::StoredWord<SPCflags>(Bits({11}));
         const std::vector<RealTimeSpcItem> items = RealTimeSpcItems(step);
         if (!s.name) {
             EXPECT_TRUE(items.empty());
@@ -226,11 +227,11 @@ TEST_F(RealTimeSpcRecordTest, ValueForms)
     point.m_planeCode = 'A';
     point.m_location[0] = -1.0;
     point.m_location[1] = 1.0;
-    point.m_spcFlags = Bits({9});
-    point.m_formatFlags.SetWord(kPolar);
+    point.m_spcFlags = testsupport::StoredWord<SPCflags>(Bits({9}));
+    point.m_formatFlags = testsupport::StoredWord<Bitflags>(kPolar);
     ASSERT_EQ(RealTimeSpcItems(point).size(), 1u);
     EXPECT_EQ(RealTimeSpcItems(point)[0].value, "135.00");
-    point.m_formatFlags.SetWord(kPolar | kDms);
+    point.m_formatFlags = testsupport::StoredWord<Bitflags>(kPolar | kDms);
     EXPECT_EQ(RealTimeSpcItems(point)[0].value, "+135\xB0 0' 0\"");
 
     // A line's angles are always DMS; a plane's always six decimals.
@@ -238,7 +239,7 @@ TEST_F(RealTimeSpcRecordTest, ValueForms)
     line.m_kind = Kind::Line;
     line.m_geometry.line.end[0] = 1.0;
     line.m_geometry.line.end[1] = 1.0;
-    line.m_spcFlags = Bits({5});
+    line.m_spcFlags = testsupport::StoredWord<SPCflags>(Bits({5}));
     ASSERT_EQ(RealTimeSpcItems(line).size(), 1u);
     EXPECT_EQ(RealTimeSpcItems(line)[0].value, "+45\xB0 0' 0\"");
 
@@ -246,11 +247,11 @@ TEST_F(RealTimeSpcRecordTest, ValueForms)
     ent_tp plane;
     plane.m_kind = Kind::Plane;
     plane.m_directionCode = '8';
-    plane.m_formatFlags.SetWord(kMetric);
+    plane.m_formatFlags = testsupport::StoredWord<Bitflags>(kMetric);
     plane.m_geometry.plane.normal[0] = 0.6;
     plane.m_geometry.plane.normal[2] = 0.8;
     plane.m_location[2] = 2.0;
-    plane.m_spcFlags = Bits({2, 5});
+    plane.m_spcFlags = testsupport::StoredWord<SPCflags>(Bits({2, 5}));
     const std::vector<RealTimeSpcItem> items = RealTimeSpcItems(plane);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].name, "PLANE_AXY");

@@ -9,6 +9,7 @@
 #include "model/settings_globals.h"
 #include "platform/file_io.h"
 #include "platform/ob_list.h"
+#include "support/stored_word.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ protected:
         f->m_planeCode = 'A';
         f->m_featureNumber = number;
         f->m_label = label;
-        f->m_spcFlags = spcBits;
+        f->m_spcFlags = testsupport::StoredWord<SPCflags>(spcBits);
         ent_tp* raw = f.get();
         m_owned.push_back(std::move(f));
         m_features.AddTail(raw);
@@ -107,7 +108,7 @@ TEST_F(SpcFileTest, LaterFeaturesJoinTheRunLineAndDeletedOnesNeverAppear)
     boss->m_geometry.circle.radius = 0.5;
     boss->m_geometry.circle.sizeMode = '4'; // radius form
     ent_tp* gone = Add(14, "GONE", 1u << 0);
-    gone->m_formatFlags.SetBit(formatbit::kDeleted, true);
+    gone->m_formatFlags.SetFormat(formatbit::kDeleted, true);
     Add(15, "UNTAGGED", 0);
     EXPECT_EQ(SpcRecords(SpcLayout::kM02, m_options, m_texts, m_study, &m_features),
               "PART7.PDX,12/31/2002, 14:05:00,    SN-42,0012,          HOLE A,1.50000,2.25000,0.50000, "
@@ -117,7 +118,7 @@ TEST_F(SpcFileTest, LaterFeaturesJoinTheRunLineAndDeletedOnesNeverAppear)
 TEST_F(SpcFileTest, FieldsKeepTheirWidthsAndCommasStayInOneField)
 {
     m_hole->m_label = "A DESCRIPTION OF 20C";
-    m_hole->m_spcFlags = 1u << 0;
+    m_hole->m_spcFlags = testsupport::StoredWord<SPCflags>(1u << 0);
     m_texts.serial = "SERIAL-123456";
     m_texts.programName = "CELL 4, LEFT.PDX";
     EXPECT_EQ(SpcRecords(SpcLayout::kM01, m_options, m_texts, m_study, &m_features),
@@ -187,7 +188,7 @@ TEST_F(SpcFileTest, AppendKeepsTheFileAndItsHeader)
     EXPECT_NE(text.find("    SN-43,0.50000\n"), std::string::npos);
 
     const std::string untagged = testsupport::MakeTempDir("spc") + "/NONE.SPC";
-    m_hole->m_spcFlags = 0u;
+    m_hole->m_spcFlags = testsupport::StoredWord<SPCflags>(0u);
     EXPECT_FALSE(AppendSpcFile(untagged, m_options, m_texts, nullptr, &m_features).written);
     EXPECT_FALSE(std::filesystem::exists(untagged)) << "no tagged feature, no file";
 }
@@ -339,8 +340,8 @@ TEST(SpcCharacteristicsTest, LabelsFollowTheFeature)
         ent_tp f;
         f.m_kind = c.kind;
         f.m_planeCode = 'A';
-        f.m_formatFlags.SetWord(c.format);
-        f.m_spcFlags = c.spcBits;
+        f.m_formatFlags = testsupport::StoredWord<Bitflags>(c.format);
+        f.m_spcFlags = testsupport::StoredWord<SPCflags>(c.spcBits);
         f.m_geometry.cylinder.sizeMode = c.sizeMode;
         std::vector<std::string> labels;
         for (const SpcCharacteristic& v : SpcCharacteristics(f))

@@ -17,6 +17,7 @@
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
+#include "support/stored_word.h"
 #include "support/fake_services.h"
 #include "support/header_texts.h"
 #include "support/test_paths.h"
@@ -66,13 +67,13 @@ protected:
         hole->m_label = "HOLE";
         hole->m_location[0] = 1.25;
         hole->m_geometry.circle.radius = 0.25;
-        hole->m_spcFlags = 1u << 0;
+        hole->m_spcFlags = testsupport::StoredWord<SPCflags>(1u << 0);
         hole->SetId(7);
         m_hole = m_document.GetStore().AddFeature(hole);
     }
     void TearDown() override
     {
-        g_optionFlags.SetBit(optionbit::kStatistics, false);
+        g_optionFlags.SetOption(optionbit::kStatistics, false);
         SetProfileFolder("");
     }
 
@@ -103,7 +104,7 @@ TEST_F(StatisticsOutputTest, DatabaseGrowsOnlyWithStatisticsCollectionOn)
     m_output.UpdateStatisticsDatabase();
     EXPECT_EQ(ReadFileBytes(path), before) << "collection off: the file is not touched";
 
-    g_optionFlags.SetBit(optionbit::kStatistics, true);
+    g_optionFlags.SetOption(optionbit::kStatistics, true);
     m_output.UpdateStatisticsDatabase();
     CVarnoqDb after;
     ASSERT_TRUE(after.Load(path).ok());
@@ -153,7 +154,7 @@ TEST_F(StatisticsOutputTest, DamagedDatabaseIsReportedNamingTheFile)
 {
     const std::string path = StatisticsDatabasePath(m_document.m_path);
     WriteFileAtomically(path, std::string("not a database"));
-    g_optionFlags.SetBit(optionbit::kStatistics, true);
+    g_optionFlags.SetOption(optionbit::kStatistics, true);
     CScriptedDriver script;
     script.AnswerMessageBox(IDOK);
     m_output.UpdateStatisticsDatabase();

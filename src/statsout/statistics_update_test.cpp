@@ -10,6 +10,7 @@
 #include "statsout/varnoq_data.h"
 #include "statsout/varnoq_db.h"
 #include "statsout/varnoq_object.h"
+#include "support/stored_word.h"
 #include "support/byte_writer.h"
 #include "support/test_paths.h"
 
@@ -32,7 +33,7 @@ std::unique_ptr<ent_tp> Feature(std::int16_t kind, char plane, std::uint32_t bit
     f->m_kind = kind;
     f->m_planeCode = plane;
     f->m_creationCode = creation;
-    f->m_formatFlags.SetWord(bits);
+    f->m_formatFlags = testsupport::StoredWord<Bitflags>(bits);
     return f;
 }
 

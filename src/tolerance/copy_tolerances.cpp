@@ -10,7 +10,5 @@ void CopyTolerances(ent_tp* target, const ent_tp* source)
         return;
     FreeRecordList(&target->m_tolList, 'T');
     target->m_tolList = CopyTolList(source->m_tolList);
-    const std::uint32_t formats = Bitflags::kToleranceFormats;
-    target->m_formatFlags.SetWord((target->m_formatFlags.GetWord() & ~formats) |
-                                  (source->m_formatFlags.GetWord() & formats));
+    target->m_formatFlags.TakeToleranceFormats(source->m_formatFlags);
 }

@@ -4,6 +4,7 @@
 #include "model/tol_tp.h"
 #include "platform/ob_list.h"
 
+#include "support/stored_word.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,10 +25,10 @@ TEST(CopyTolerancesTest, ReplacesTheItemsAndTheToleranceFormat)
     source.m_tolList = new CObList;
     source.m_tolList->AddTail(NewTol('X', 0.01));
     source.m_tolList->AddTail(NewTol('D', 0.02));
-    source.m_formatFlags = Bitflags::kMmc | Bitflags::kMetric;
+    source.m_formatFlags = testsupport::StoredWord<Bitflags>(Bitflags::kMmc | Bitflags::kMetric);
     target.m_tolList = new CObList;
     target.m_tolList->AddTail(NewTol('Y', 0.5));
-    target.m_formatFlags = Bitflags::kBilateral | Bitflags::kDms;
+    target.m_formatFlags = testsupport::StoredWord<Bitflags>(Bitflags::kBilateral | Bitflags::kDms);
 
     CopyTolerances(&target, &source);
     ASSERT_NE(target.m_tolList, nullptr);

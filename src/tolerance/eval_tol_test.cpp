@@ -26,7 +26,7 @@ std::unique_ptr<ent_tp> Bore(bool metric)
     f->m_planeCode = '2';
     f->m_geometry.circle.sizeMode = '2';
     if (metric)
-        f->m_formatFlags.SetBit(formatbit::kMetric);
+        f->m_formatFlags.SetFormat(formatbit::kMetric);
     f->m_attributes = new CDataArray;
     f->m_attributes->SetPrecision(3);
     const double unit = metric ? 25.4 : 1.0;

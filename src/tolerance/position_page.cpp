@@ -121,9 +121,7 @@ double Rounded(double value)
 
 void SetFormat(Bitflags& word, MaterialCondition condition)
 {
-    for (const int bit : {formatbit::kBilateral, formatbit::kMmc, formatbit::kLmc, formatbit::kRfs})
-        word.ClearBit(bit);
-    word.SetBit(condition == MaterialCondition::Mmc   ? formatbit::kMmc
+    word.ChooseToleranceFormat(condition == MaterialCondition::Mmc   ? formatbit::kMmc
                 : condition == MaterialCondition::Lmc ? formatbit::kLmc
                                                       : formatbit::kRfs);
 }
@@ -603,7 +601,7 @@ void PositionPage::OnPositionAngle()
 {
     UpdateData(TRUE);
     Bitflags& flags = m_ctx.feature->m_formatFlags;
-    flags.SetBit(formatbit::kDms, !flags.IsBitSet(formatbit::kDms));
+    flags.SetDms(!flags.IsBitSet(formatbit::kDms));
     UpdateZone();
     ShowZoneTexts();
 }

@@ -10,6 +10,7 @@
 #include "model/measure_globals.h"
 #include "model/main_object.h"
 #include "model/option_bits.h"
+#include "model/step_settings.h"
 #include "model/step_table.h"
 #include "platform/archive.h"
 #include "controls/my_default_sheet.h"
@@ -55,10 +56,6 @@ double ModeChangeValue()
     return g_formatFlags.IsBitSet(formatbit::kModeChange) ? 1.0 : 0.0;
 }
 
-void SetProgramFormat(int bit)
-{
-    g_globalData.Format().SetToleranceFormat(bit);
-}
 
 } // namespace
 
@@ -109,6 +106,13 @@ ent_tp* ToleranceCommands::EditFeatureTolerance(ent_tp* feature)
     return feature;
 }
 
+// The recorded step's row puts its setting in force, as a run and undo do.
+void ToleranceCommands::PutInForce(int recordedStep)
+{
+    if (const StepInfo* row = FindStepRecordedBy(recordedStep))
+        (void)ApplyStepSetting(*row, row->settingOn, m_document, m_window);
+}
+
 bool ToleranceCommands::AddShownStep(int stepId, double value)
 {
     ent_tp* step = m_document.AddProgramStep(stepId, value, std::string());
@@ -123,8 +127,9 @@ void ToleranceCommands::OnToleranceOnOff()
 {
     if (!CanChangeTolerances())
         return;
-    m_document.ToggleTolerancing();
-    AddShownStep(m_document.TolerancingOn() ? kStepTolerancingOn : kStepTolerancingOff, ModeChangeValue());
+    const int step = m_document.TolerancingOn() ? kStepTolerancingOff : kStepTolerancingOn;
+    PutInForce(step);
+    AddShownStep(step, ModeChangeValue());
     m_host.RefreshStatus();
 }
 
@@ -132,15 +137,14 @@ void ToleranceCommands::OnToleranceFormat(unsigned id)
 {
     if (!CanChangeTolerances())
         return;
-    int bit = formatbit::kBilateral;
     int step = kStepBilateral;
     switch (id) {
-    case cmd::kToleranceRfs: bit = formatbit::kRfs; step = kStepRfs; break;
-    case cmd::kToleranceMmc: bit = formatbit::kMmc; step = kStepMmc; break;
-    case cmd::kToleranceLmc: bit = formatbit::kLmc; step = kStepLmc; break;
+    case cmd::kToleranceRfs: step = kStepRfs; break;
+    case cmd::kToleranceMmc: step = kStepMmc; break;
+    case cmd::kToleranceLmc: step = kStepLmc; break;
     default: break;
     }
-    SetProgramFormat(bit);
+    PutInForce(step);
     AddShownStep(step, ModeChangeValue());
     m_host.RefreshStatus();
 }
@@ -152,10 +156,9 @@ void ToleranceCommands::OnChooseToleranceFormat()
     CTolFormat dialog(m_dialogs.GetMainWindow());
     if (dialog.DoModal() != IDOK)
         return;
-    const int bits[4] = {formatbit::kBilateral, formatbit::kMmc, formatbit::kLmc, formatbit::kRfs};
     const int steps[4] = {kStepBilateral, kStepMmc, kStepLmc, kStepRfs};
     const int choice = dialog.m_choice >= 0 && dialog.m_choice < 4 ? dialog.m_choice : 0;
-    SetProgramFormat(bits[choice]);
+    PutInForce(steps[choice]);
     m_measured.SetCommand(steps[choice]);
     AddShownStep(steps[choice], 0.0);
     m_host.RefreshStatus();

@@ -54,6 +54,7 @@ public:
 private:
     /// Adds the program step of the step id with the value and shows its result lines;
     /// false when the id is unknown or no program is open.
+    void PutInForce(int recordedStep);
     bool AddShownStep(int stepId, double value);
     /// The program is marked changed when the feature no longer reads as its image before.
     void MarkChangedWhenDiffering(const ent_tp& feature, const std::vector<std::uint8_t>& before);

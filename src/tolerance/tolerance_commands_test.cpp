@@ -100,7 +100,7 @@ protected:
         m_circle.m_geometry.circle.radius = 0.25;
         m_circle.m_location[0] = 1.003;
         m_circle.m_location[1] = 0.996;
-        m_circle.m_formatFlags.SetWord(Bitflags::kBilateral); // the bilateral page first
+        m_circle.m_formatFlags = Bitflags::Of({formatbit::kBilateral}); // the bilateral page first
         m_host.chosen = &m_circle;
     }
 
@@ -199,7 +199,7 @@ TEST_F(ToleranceCommandsTest, PolarPositionAgreesWithTheFeatureInEveryPlane)
         circle.m_geometry.circle.radius = 0.25;
         c.location.ToArray(circle.m_location);
         circle.m_reportOffsets[0] = c.offsetX;
-        circle.m_formatFlags.SetWord(Bitflags::kPolar | Bitflags::kMmc);
+        circle.m_formatFlags = Bitflags::Of({formatbit::kPolar, formatbit::kMmc});
         m_host.chosen = &circle;
         std::string deviation;
         m_script.OnDialog([&](CDialogScript& d) {
@@ -224,7 +224,7 @@ TEST_F(ToleranceCommandsTest, PolarPositionAgreesWithTheFeatureInEveryPlane)
 
 TEST_F(ToleranceCommandsTest, EmptySizeNominalGivesNoBonusAndIncompleteData)
 {
-    m_circle.m_formatFlags.SetWord(Bitflags::kMmc); // position page first
+    m_circle.m_formatFlags = Bitflags::Of({formatbit::kMmc}); // position page first
     m_script.OnDialog([&](CDialogScript& d) {
         d.Type(PositionPage::kRowNominal1, "1.0");
         d.Type(PositionPage::kRowNominal2, "1.0");
@@ -384,8 +384,8 @@ TEST_F(ToleranceCommandsTest, DegMinSecAngleIsUnchangedByOk)
     ent_tp plane;
     plane.m_kind = Kind::Plane;
     plane.m_directionCode = '8';
-    plane.m_formatFlags.SetBit(formatbit::kDms);
-    g_formatFlags.SetBit(formatbit::kDms, false);
+    plane.m_formatFlags.SetFormat(formatbit::kDms);
+    g_formatFlags.SetFormat(formatbit::kDms, false);
     ASSERT_TRUE(SetTolerance(&plane, 'I', 0.5, 0.25, -0.25, 1));
     m_script.OnDialog([&](CDialogScript& d) {
         EXPECT_EQ(d.Text(tolpage::Nominal(1)), "0.30000");
@@ -412,7 +412,7 @@ TEST_F(ToleranceCommandsTest, RefusedUnderTheEditLockAndDuringARun)
     const Case cases[] = {{"edit lock", true, 0}, {"run", false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_optionFlags.SetBit(optionbit::kEditLock, c.lock);
+        g_optionFlags.SetOption(optionbit::kEditLock, c.lock);
         SetRunning(m_host.run.context, c.run != 0);
         for (const unsigned id : {cmd::kTolerance, cmd::kChooseToleranceFormat, cmd::kToleranceBilateral,
                                   cmd::kToleranceRfs, cmd::kToleranceMmc, cmd::kToleranceLmc,
@@ -427,7 +427,7 @@ TEST_F(ToleranceCommandsTest, RefusedUnderTheEditLockAndDuringARun)
         EXPECT_EQ(m_circle.m_tolList, nullptr);
         EXPECT_TRUE(m_script.Errors().empty());
     }
-    g_optionFlags.SetBit(optionbit::kEditLock, false);
+    g_optionFlags.SetOption(optionbit::kEditLock, false);
     SetRunning(m_host.run.context, false);
     bool enabled = false;
     ASSERT_TRUE(m_commands.OnUpdateCommand(cmd::kEditTolerance, enabled));
@@ -563,7 +563,7 @@ TEST_F(ToleranceCommandsTest, AProcessControlLevelThatIsNoNumberIsRefused)
 
 TEST_F(ToleranceCommandsTest, MetricLevelsReadBackAsTyped)
 {
-    m_circle.m_formatFlags.SetBit(formatbit::kMetric);
+    m_circle.m_formatFlags.SetFormat(formatbit::kMetric);
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         std::string shown;

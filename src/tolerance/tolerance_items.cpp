@@ -37,9 +37,9 @@ bool IsScaledLetter(char letter)
 }
 
 // The first program-wide format bit in the order Bilateral, MMC, LMC; RFS otherwise.
-int ProgramFormatBit()
+formatbit::Bit ProgramFormatBit()
 {
-    for (int bit : {formatbit::kBilateral, formatbit::kMmc, formatbit::kLmc})
+    for (formatbit::Bit bit : {formatbit::kBilateral, formatbit::kMmc, formatbit::kLmc})
         if (g_formatFlags.IsBitSet(bit))
             return bit;
     return formatbit::kRfs;
@@ -89,7 +89,7 @@ bool SetTolerance(ent_tp* feature, char letter, double nominal, double plus, dou
     // sets it, and a later bilateral row must not reset it to the program's.
 
     if (!feature->m_formatFlags.HasToleranceFormat())
-        feature->m_formatFlags.SetBit(ProgramFormatBit());
+        feature->m_formatFlags.SetFormat(ProgramFormatBit());
     return true;
 }
 

@@ -60,8 +60,8 @@ TEST(SetToleranceTest, RoundTripsThroughTheTable)
                 ent_tp f;
                 f.m_kind = Kind::Circle;
                 f.m_planeCode = '2'; // W takes the XY angle offset
-                f.m_formatFlags.SetBit(formatbit::kMetric, metric);
-                g_formatFlags.SetBit(formatbit::kMetric, metric);
+                f.m_formatFlags.SetFormat(formatbit::kMetric, metric);
+                g_formatFlags.SetFormat(formatbit::kMetric, metric);
                 if (withOffset && c.offsetIndex >= 0)
                     f.m_reportOffsets[c.offsetIndex] = c.angle ? 30.0 : 2.0;
                 const double unit = metric && !c.angle ? 25.4 : 1.0;
@@ -142,13 +142,13 @@ TEST(SetToleranceTest, FirstToleranceTakesTheProgramFormatOnce)
                           {"bilateral wins over mmc", Bitflags::kBilateral | Bitflags::kMmc, formatbit::kBilateral}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_formatFlags.SetWord(c.program);
+        g_globalData.Format().Take(c.program);
         ent_tp f;
-        f.m_formatFlags.SetWord(Bitflags::kDms); // no format of its own
+        f.m_formatFlags = Bitflags::Of({formatbit::kDms}); // no format of its own
         ASSERT_TRUE(SetTolerance(&f, 'R', 1.0, 0.1, -0.1, 1));
         EXPECT_EQ(f.m_formatFlags.GetWord(), Bitflags::kDms | (1u << c.expectedBit));
         // A later change of the program's format leaves the feature's.
-        g_formatFlags.SetWord(1u << formatbit::kLmc);
+        g_globalData.Format().Take(1u << formatbit::kLmc);
         ASSERT_TRUE(SetTolerance(&f, 'X', 1.0, 0.1, -0.1, 1));
         EXPECT_EQ(f.m_formatFlags.GetWord(), Bitflags::kDms | (1u << c.expectedBit));
     }

@@ -56,48 +56,51 @@ std::vector<TolerancePageKind> PointOrDistancePages(const ent_tp& f)
 
 std::vector<TolerancePageKind> ChooseTolerancePages(const ent_tp& f)
 {
-    switch (f.m_kind) {
-    case Kind::ProgramStep:
+    switch (f.KindOf()) {
+    case FeatureKind::kProgramStep:
         if (IsFormResult(f.m_geometry.step.subId))
             return {Form};
         return {};
-    case Kind::Intersect4:
+    case FeatureKind::kIntersect4:
         if (CreationOf(f) == CreationCode::kOvalSlot)
             return {PointPolar3D};
         if (CreationOf(f) == CreationCode::kIntersect4)
             return Pair(f, BiLat2D, PointPosition2D);
         return {BiLat2D};
-    case Kind::Angle:
+    case FeatureKind::kAngle:
         if (f.m_constructionChoice == 684 && !IsOneOf(f.m_planeCode, "ABC"))
             return {BiLat3D};
         return {BiLat1D};
-    case Kind::Sphere:
+    case FeatureKind::kSphere:
         return {f.m_formatFlags.IsBitSet(formatbit::kPolar) ? SpherePolar : Sphere};
-    case Kind::Point:
-    case Kind::Distance:
+    case FeatureKind::kPoint:
+    case FeatureKind::kDistance:
         return PointOrDistancePages(f);
-    case Kind::Line:
+    case FeatureKind::kLine:
         if (f.m_subtype == subtype::kScannedPolyline)
             return {ProfileBand};
         if (IsOneOf(f.m_directionCode, "ABC"))
             return {Line3D};
         return {Line2D};
-    case Kind::Circle:
-    case Kind::ThreadLocation:
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation:
         if (f.m_planeCode == '5')
             return {};
         return Pair(f, BiLat3D, SizePosition);
-    case Kind::Plane:
+    case FeatureKind::kPlane:
         return {Plane};
-    case Kind::Cylinder:
+    case FeatureKind::kCylinder:
         return Pair(f, Cylinder, SizePosition);
-    case Kind::Cone:
+    case FeatureKind::kCone:
         if (f.m_geometry.cone.formCode == 1 || f.m_geometry.cone.formCode == 2)
             return {BiLat1D};
         return Pair(f, Cone, SizePosition);
-    default:
-        return {};
+    case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kStylusChange: case FeatureKind::kPcsState:
+    case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return {};
 }
 
 const char* TolerancePageCaption(TolerancePageKind kind)

@@ -3,6 +3,7 @@
 #include "model/ent_tp.h"
 #include "model/option_bits.h"
 
+#include "support/stored_word.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,8 +37,8 @@ ent_tp Make(const Case& c)
     f.m_creationCode = c.creation;
     f.m_constructionChoice = c.choice;
     f.m_subtype = c.subtype;
-    f.m_formatFlags.SetWord(c.bilateral ? Bitflags::kBilateral : Bitflags::kMmc);
-    f.m_formatFlags.SetBit(formatbit::kPolar, c.polar);
+    f.m_formatFlags = testsupport::StoredWord<Bitflags>(c.bilateral ? Bitflags::kBilateral : Bitflags::kMmc);
+    f.m_formatFlags.SetFormat(formatbit::kPolar, c.polar);
     if (c.kind == Kind::ProgramStep)
         f.m_geometry.step.subId = static_cast<std::int16_t>(c.subId);
     if (c.kind == Kind::Cone)

@@ -333,10 +333,7 @@ void ToleranceRowPage::ApplyRows()
         for (Bitflags* word : {&f->m_formatFlags, m_rows.programBilateral ? &g_formatFlags : nullptr}) {
             if (!word)
                 continue;
-            word->ClearBit(formatbit::kMmc);
-            word->ClearBit(formatbit::kLmc);
-            word->ClearBit(formatbit::kRfs);
-            word->SetBit(formatbit::kBilateral);
+            word->ChooseToleranceFormat(formatbit::kBilateral);
         }
     }
     if (m_rows.supported)

@@ -180,9 +180,9 @@ double PlanarRadius(const ent_tp& f, char plane)
 
 void OneD(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
 {
-    switch (f.m_kind) {
-    case Kind::Point:
-    case Kind::Intersect4: {
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint:
+    case FeatureKind::kIntersect4: {
         const int axis = AxisOfCode(f.m_planeCode);
         if (axis < 0) {
             set.supported = false;
@@ -191,7 +191,7 @@ void OneD(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
         set.rows.push_back(make.Coordinate(axis));
         return;
     }
-    case Kind::Distance: {
+    case FeatureKind::kDistance: {
         const int axis = AxisOfCode(f.m_planeCode);
         const double unit = f.GetUnitScale();
         if (axis >= 0) {
@@ -204,7 +204,7 @@ void OneD(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
         }
         return;
     }
-    case Kind::Angle: {
+    case FeatureKind::kAngle: {
         const bool projection = f.m_constructionChoice == 684 || f.m_constructionChoice == 1093;
         if (projection && (f.m_planeCode == 'A' || f.m_planeCode == 'B' || f.m_planeCode == 'C')) {
             const int which = f.m_planeCode - 'A';
@@ -214,7 +214,7 @@ void OneD(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
         }
         return;
     }
-    case Kind::Cone: {
+    case FeatureKind::kCone: {
         const ConeGeometry& cone = f.m_geometry.cone;
         const double unit = f.GetUnitScale();
         if (cone.formCode == 1) {
@@ -236,7 +236,11 @@ void OneD(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
         }
         return;
     }
-    default:
+    case FeatureKind::kLine: case FeatureKind::kCircle: case FeatureKind::kPlane: case FeatureKind::kCylinder:
+    case FeatureKind::kSphere: case FeatureKind::kPointCloud: case FeatureKind::kThreadLocation:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
         set.supported = false;
     }
 }
@@ -273,14 +277,14 @@ void TwoD(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
 void ThreeD(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
 {
     set.applyOnLeave = set.featureBilateral = set.programBilateral = true;
-    switch (f.m_kind) {
-    case Kind::Point:
-    case Kind::Distance:
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint:
+    case FeatureKind::kDistance:
         for (int axis = 0; axis < 3; ++axis)
             set.rows.push_back(make.Coordinate(axis));
         return;
-    case Kind::Circle:
-    case Kind::ThreadLocation: {
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation: {
         set.rows.push_back(make.Size(f.m_geometry.circle.sizeMode));
         if (IsPolar(f)) {
             double location[3] = {f.m_location[0], f.m_location[1], f.m_location[2]};
@@ -301,12 +305,16 @@ void ThreeD(const ent_tp& f, const RowMaker& make, ToleranceRowSet& set)
         set.rows.push_back(make.Coordinate(b));
         return;
     }
-    case Kind::Angle:
+    case FeatureKind::kAngle:
         set.rows.push_back(make.Angle(kLabelAxy, 'I', 4));
         set.rows.push_back(make.Angle(kLabelAyz, 'J', 5));
         set.rows.push_back(make.Angle(kLabelAzx, 'K', 6));
         return;
-    default:
+    case FeatureKind::kLine: case FeatureKind::kPlane: case FeatureKind::kCylinder: case FeatureKind::kCone:
+    case FeatureKind::kSphere: case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep:
+    case FeatureKind::kCircleProfileStep: case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep:
+    case FeatureKind::kStylusChange: case FeatureKind::kIntersect4: case FeatureKind::kPcsState:
+    case FeatureKind::kVersion: case FeatureKind::kNone:
         set.supported = false;
     }
 }

@@ -61,7 +61,7 @@ protected:
     VectorDccPointTest()
     {
         SetProfileFolder(testsupport::MakeTempDir("vector_point_dialogs"));
-        g_optionFlags.SetBit(optionbit::kAutoDirection);
+        g_optionFlags.SetOption(optionbit::kAutoDirection);
         Pcs().Select(0);
         g_globalData.Display().SetPrecision(4);
         g_globalData.Motion().SetOverTravel(0.1);
@@ -74,7 +74,7 @@ protected:
     }
     ~VectorDccPointTest() override
     {
-        g_optionFlags.SetBit(optionbit::kAutoDirection, false);
+        g_optionFlags.SetOption(optionbit::kAutoDirection, false);
         SetProfileFolder("");
     }
 
@@ -322,10 +322,10 @@ TEST_F(VectorDccPointTest, ToolTipsSayWhatEachEntryIsFor)
         {"search pattern, millimetres", true, VpMethod::kNoData,
          {{Field(CVectorDCCPoint::kDiameter), "Enter the diametric size of the search pattern (limit 6.35 - 12.7mm)"}}},
     };
-    g_optionFlags.SetBit(optionbit::kToolTips);
+    g_optionFlags.SetOption(optionbit::kToolTips);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_formatFlags.SetBit(formatbit::kMetric, c.metric);
+        g_formatFlags.SetFormat(formatbit::kMetric, c.metric);
         VectorPointCommands area{m_ctx}; // the tips are made with the dialog
         ASSERT_TRUE(area.OnCommand(cmd::kVectorPoint));
         ASSERT_NE(area.DefaultsDialog(), nullptr);
@@ -337,6 +337,6 @@ TEST_F(VectorDccPointTest, ToolTipsSayWhatEachEntryIsFor)
             EXPECT_EQ(d.ShownToolTip(), text);
         }
     }
-    g_formatFlags.SetBit(formatbit::kMetric, false);
-    g_optionFlags.ClearBit(optionbit::kToolTips);
+    g_formatFlags.SetFormat(formatbit::kMetric, false);
+    g_optionFlags.ClearOption(optionbit::kToolTips);
 }

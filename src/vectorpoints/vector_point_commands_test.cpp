@@ -39,7 +39,7 @@ public:
     void ToggleInchMetric() override
     {
         ++unitToggles;
-        g_formatFlags.SetBit(formatbit::kMetric, !g_formatFlags.IsBitSet(formatbit::kMetric));
+        g_formatFlags.SetFormat(formatbit::kMetric, !g_formatFlags.IsBitSet(formatbit::kMetric));
     }
     bool ConfirmFileUnit(bool& metric) override
     {
@@ -66,7 +66,7 @@ protected:
         m_motion.dccMachine = true;
         g_globalData.Motion().SetOverTravel(0.1);
         Pcs().Select(0);
-        g_formatFlags.SetBit(formatbit::kMetric, false);
+        g_formatFlags.SetFormat(formatbit::kMetric, false);
         auto* tip = new Stylus_tp(1, Stylus_tp::kBall);
         tip->m_diameter = 2 * kTipRadius;
         g_stylusDb.ReplaceTip(tip);
@@ -126,8 +126,8 @@ TEST_F(VectorPointCommandsTest, CommandsFollowAutoDirectionTheEditLockAndTheRun)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_optionFlags.SetBit(optionbit::kAutoDirection, c.autoDirection);
-        g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
+        g_optionFlags.SetOption(optionbit::kAutoDirection, c.autoDirection);
+        g_optionFlags.SetOption(optionbit::kEditLock, c.editLock);
         SetRunning(m_run.context, c.runState != 0);
         bool enabled = !c.enabled;
         ASSERT_TRUE(m_area.OnUpdateCommand(c.id, enabled));
@@ -136,7 +136,7 @@ TEST_F(VectorPointCommandsTest, CommandsFollowAutoDirectionTheEditLockAndTheRun)
     bool enabled = false;
     EXPECT_FALSE(m_area.OnUpdateCommand(10002, enabled));
     SetRunning(m_run.context, false);
-    g_optionFlags.SetBit(optionbit::kEditLock, false);
+    g_optionFlags.SetOption(optionbit::kEditLock, false);
 }
 
 TEST_F(VectorPointCommandsTest, TargetedPointStandsOffProbesAndStandsOffAlongTheNormal)
@@ -308,7 +308,7 @@ TEST_F(VectorPointCommandsTest, FileHeaderUnitAndBlocksDriveThePoints)
     EXPECT_FALSE(m_area.NextFilePoint());
     ASSERT_TRUE(m_area.NextFilePoint());
     EXPECT_EQ(m_document.m_steps.size(), 2u);
-    g_formatFlags.SetBit(formatbit::kMetric, false);
+    g_formatFlags.SetFormat(formatbit::kMetric, false);
 }
 
 TEST_F(VectorPointCommandsTest, MissingHeaderValuesAreAskedInTheFileUnit)

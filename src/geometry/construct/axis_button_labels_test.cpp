@@ -64,7 +64,7 @@ TEST_F(AxisButtonLabelsTest, LineCaptionsByPlane)
 
 TEST_F(AxisButtonLabelsTest, LineValuesInDisplayUnits)
 {
-    g_formatFlags.SetBit(0); // metric
+    g_formatFlags.SetFormat(formatbit::kMetric); // metric
     const double point[3] = {1.0, 0.0, 0.0};
     const double parallel[3] = {0, 0, 0};
     EXPECT_EQ(LabelLineAxisButtons(point, parallel, true, '2').captions[0], "&X = 25.400");

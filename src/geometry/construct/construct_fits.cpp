@@ -88,8 +88,8 @@ std::uint32_t FitMaskBits(const ent_tp& f)
         default: return other;
         }
     };
-    switch (f.m_kind) {
-    case Kind::Point:
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint:
         switch (f.m_planeCode) {
         case '4': case '6': return kAlongX;
         case '1': case '9': return kAlongY;
@@ -100,7 +100,7 @@ std::uint32_t FitMaskBits(const ent_tp& f)
         case '5': case 'D': return kSpatial;
         default: return 0;
         }
-    case Kind::Line:
+    case FeatureKind::kLine:
         switch (f.GetProjectionPlane()) {
         case 'A': return kInXY;
         case 'B': return kInYZ;
@@ -108,43 +108,53 @@ std::uint32_t FitMaskBits(const ent_tp& f)
         case '5': return kSpatial;
         default: return kAlongAny;
         }
-    case Kind::Circle:
-    case Kind::ThreadLocation: return byPlane(f.m_planeCode, kAlongAny);
-    case Kind::Cylinder:
-    case Kind::Cone: return byPlane(f.m_axisCode, kAlongAny);
-    case Kind::Sphere: return kSpatial;
-    case Kind::Intersect4:
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation: return byPlane(f.m_planeCode, kAlongAny);
+    case FeatureKind::kCylinder:
+    case FeatureKind::kCone: return byPlane(f.m_axisCode, kAlongAny);
+    case FeatureKind::kSphere: return kSpatial;
+    case FeatureKind::kIntersect4:
         if (CreationOf(f) != CreationCode::kIntersect4)
             return 0;
         return f.m_planeCode == '2' ? kInXY : (f.m_planeCode == '6' ? kInYZ : (f.m_planeCode == '4' ? kInXZ : 0));
-    default: return 0;
+    case FeatureKind::kPlane: case FeatureKind::kAngle: case FeatureKind::kDistance:
+    case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return 0;
 }
 
 /// The point a fit through features takes from an operand, machine inches; false for none.
 bool FitPoint(const ent_tp& f, double* point)
 {
-    switch (f.m_kind) {
-    case Kind::Point: VecCopy(point, f.m_geometry.point.position, 3); return true;
-    case Kind::Line: VecCopy(point, f.m_geometry.line.start, 3); return true;
-    case Kind::Circle:
-    case Kind::ThreadLocation: VecCopy(point, f.m_geometry.circle.centre, 3); return true;
-    case Kind::Sphere: VecCopy(point, f.m_geometry.sphere.centre, 3); return true;
-    case Kind::Cylinder:
-    case Kind::Cone: {
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint: VecCopy(point, f.m_geometry.point.position, 3); return true;
+    case FeatureKind::kLine: VecCopy(point, f.m_geometry.line.start, 3); return true;
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation: VecCopy(point, f.m_geometry.circle.centre, 3); return true;
+    case FeatureKind::kSphere: VecCopy(point, f.m_geometry.sphere.centre, 3); return true;
+    case FeatureKind::kCylinder:
+    case FeatureKind::kCone: {
         const double reported[3] = {f.GetCharacteristicValue(charindex::kX, false, true),
                                     f.GetCharacteristicValue(charindex::kY, false, true),
                                     f.GetCharacteristicValue(charindex::kZ, false, true)};
         PcsToMachine(point, reported, static_cast<short>(f.m_pcsNumber), true);
         return true;
     }
-    case Kind::Intersect4:
+    case FeatureKind::kIntersect4:
         if (CreationOf(f) != CreationCode::kIntersect4)
             return false;
         VecCopy(point, f.m_geometry.slot.point, 3);
         return true;
-    default: return false;
+    case FeatureKind::kPlane: case FeatureKind::kAngle: case FeatureKind::kDistance:
+    case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return false;
 }
 
 /// Axes a feature reports (X 1, Y 2, Z 4), for the math functions.

@@ -193,19 +193,23 @@ bool HasFiniteGeometry(const ent_tp& f)
     if (!finite({f.m_location}, {}))
         return false;
     const GeometryBlock& g = f.m_geometry;
-    switch (f.m_kind) {
-    case Kind::Point: return finite({g.point.direction, g.point.position}, {});
-    case Kind::Line: return finite({g.line.start, g.line.end}, {});
-    case Kind::Plane: return finite({g.plane.point, g.plane.normal}, {});
-    case Kind::Circle:
-    case Kind::ThreadLocation: return finite({g.circle.normal, g.circle.centre}, {g.circle.radius});
-    case Kind::Cylinder: return finite({g.cylinder.axisPoint1, g.cylinder.axisPoint2}, {g.cylinder.radius});
-    case Kind::Cone:
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint: return finite({g.point.direction, g.point.position}, {});
+    case FeatureKind::kLine: return finite({g.line.start, g.line.end}, {});
+    case FeatureKind::kPlane: return finite({g.plane.point, g.plane.normal}, {});
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation: return finite({g.circle.normal, g.circle.centre}, {g.circle.radius});
+    case FeatureKind::kCylinder: return finite({g.cylinder.axisPoint1, g.cylinder.axisPoint2}, {g.cylinder.radius});
+    case FeatureKind::kCone:
         return finite({g.cone.axisPoint1, g.cone.axisPoint2}, {g.cone.radius1, g.cone.radius2, g.cone.includedAngle});
-    case Kind::Sphere: return finite({g.sphere.centre}, {g.sphere.radius});
-    case Kind::Angle: return finite({}, {g.angle.angle});
-    case Kind::Distance: return finite({g.distance.vector}, {});
-    case Kind::Intersect4: return finite({g.slot.span, g.slot.point}, {});
-    default: return true;
+    case FeatureKind::kSphere: return finite({g.sphere.centre}, {g.sphere.radius});
+    case FeatureKind::kAngle: return finite({}, {g.angle.angle});
+    case FeatureKind::kDistance: return finite({g.distance.vector}, {});
+    case FeatureKind::kIntersect4: return finite({g.slot.span, g.slot.point}, {});
+    case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return true;
 }

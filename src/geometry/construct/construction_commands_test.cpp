@@ -221,10 +221,10 @@ TEST_F(ConstructionCommandsTest, GreyedTwoFeatureConstructionsSayWhy)
     says(cmd::kDistance, "Distance: the selected features were not measured in the current part system");
     a->m_pcsNumber = b->m_pcsNumber = 1;
     says(cmd::kDistance, "");
-    g_formatFlags.SetBit(formatbit::kPcsPending);
+    g_formatFlags.SetFormat(formatbit::kPcsPending);
     says(cmd::kDistance, "the part system under way is not complete");
-    g_formatFlags.ClearBit(formatbit::kPcsPending);
-    g_optionFlags.SetBit(optionbit::kEditLock);
+    g_formatFlags.ClearFormat(formatbit::kPcsPending);
+    g_optionFlags.SetOption(optionbit::kEditLock);
     says(cmd::kIntersect, "locked for editing");
 }
 
@@ -651,7 +651,7 @@ TEST_F(ConstructionCommandsTest, CommandsAreDisabledDuringARunOrUnderTheEditLock
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kBisector, enabled));
     EXPECT_FALSE(enabled);
     SetRunning(host.run.context, false);
-    g_optionFlags.SetBit(optionbit::kEditLock);
+    g_optionFlags.SetOption(optionbit::kEditLock);
     ASSERT_TRUE(commands.OnUpdateCommand(cmd::kDistance, enabled));
     EXPECT_FALSE(enabled);
     EXPECT_FALSE(commands.OnUpdateCommand(cmd::kFileSave, enabled)) << "not the area's id";

@@ -135,18 +135,21 @@ double StepDouble(const ent_tp& step, std::size_t offset)
 // The second feature's point and code for the Align family; false for another kind.
 bool SecondPointOf(const ent_tp& f, Vec3& b, char& code)
 {
-    switch (f.m_kind) {
-    case Kind::Point:
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint:
         b = AlignPointOf(f);
         code = IsVectorPoint(f) ? '5' : f.m_planeCode;
         return true;
-    case Kind::Circle:
-    case Kind::ThreadLocation: b = V(f.m_geometry.circle.centre); break;
-    case Kind::Cylinder:
-    case Kind::Cone: b = LocationInMachine(f); break;
-    case Kind::Sphere: b = V(f.m_geometry.sphere.centre); break;
-    case Kind::Intersect4: b = V(f.m_geometry.slot.point); break;
-    default: return false;
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation: b = V(f.m_geometry.circle.centre); break;
+    case FeatureKind::kCylinder:
+    case FeatureKind::kCone: b = LocationInMachine(f); break;
+    case FeatureKind::kSphere: b = V(f.m_geometry.sphere.centre); break;
+    case FeatureKind::kIntersect4: b = V(f.m_geometry.slot.point); break;
+    case FeatureKind::kLine: case FeatureKind::kPlane: case FeatureKind::kAngle: case FeatureKind::kDistance:
+    case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone: return false;
     }
     code = f.GetProjectionPlane();
     return true;
@@ -156,16 +159,21 @@ bool SecondPointOf(const ent_tp& f, Vec3& b, char& code)
 // else the projection plane; 0 for kinds that cannot pair.
 char PairCode(const ent_tp& f)
 {
-    switch (f.m_kind) {
-    case Kind::Point: return IsVectorPoint(f) ? '5' : f.m_planeCode;
-    case Kind::Circle:
-    case Kind::Sphere:
-    case Kind::ThreadLocation:
-    case Kind::Intersect4:
-    case Kind::Cylinder:
-    case Kind::Cone: return f.GetProjectionPlane();
-    default: return 0;
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint: return IsVectorPoint(f) ? '5' : f.m_planeCode;
+    case FeatureKind::kCircle:
+    case FeatureKind::kSphere:
+    case FeatureKind::kThreadLocation:
+    case FeatureKind::kIntersect4:
+    case FeatureKind::kCylinder:
+    case FeatureKind::kCone: return f.GetProjectionPlane();
+    case FeatureKind::kLine: case FeatureKind::kPlane: case FeatureKind::kAngle: case FeatureKind::kDistance:
+    case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return 0;
 }
 
 } // namespace
@@ -180,16 +188,22 @@ bool PcsCommands::CanOrient() const
     if (!last)
         return false;
     const ent_tp* before = DatumFeature(-2);
-    switch (last->m_kind) {
-    case Kind::Point:
+    switch (last->KindOf()) {
+    case FeatureKind::kPoint:
         return last->IsSpatialFeature() && before && before->IsSpatialFeature();
-    case Kind::Line: return last->IsSpatialFeature();
-    case Kind::Plane:
-    case Kind::Cylinder:
-    case Kind::Cone: return true;
-    case Kind::Sphere: return before && before->IsSpatialFeature();
-    default: return false;
+    case FeatureKind::kLine: return last->IsSpatialFeature();
+    case FeatureKind::kPlane:
+    case FeatureKind::kCylinder:
+    case FeatureKind::kCone: return true;
+    case FeatureKind::kSphere: return before && before->IsSpatialFeature();
+    case FeatureKind::kCircle: case FeatureKind::kAngle: case FeatureKind::kDistance:
+    case FeatureKind::kPointCloud: case FeatureKind::kThreadLocation: case FeatureKind::kPlanarProfileStep:
+    case FeatureKind::kCircleProfileStep: case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep:
+    case FeatureKind::kStylusChange: case FeatureKind::kIntersect4: case FeatureKind::kPcsState:
+    case FeatureKind::kVersion: case FeatureKind::kNone:
+        break;
     }
+    return false;
 }
 
 bool PcsCommands::CanAlign() const
@@ -199,17 +213,20 @@ bool PcsCommands::CanAlign() const
     const ent_tp* last = DatumFeature(-1);
     if (!last)
         return false;
-    switch (last->m_kind) {
-    case Kind::Line:
-    case Kind::Plane:
-    case Kind::Cylinder:
-    case Kind::Cone: return true;
-    case Kind::Point:
-    case Kind::Circle:
-    case Kind::Sphere:
-    case Kind::ThreadLocation:
-    case Kind::Intersect4: break;
-    default: return false;
+    switch (last->KindOf()) {
+    case FeatureKind::kLine:
+    case FeatureKind::kPlane:
+    case FeatureKind::kCylinder:
+    case FeatureKind::kCone: return true;
+    case FeatureKind::kPoint:
+    case FeatureKind::kCircle:
+    case FeatureKind::kSphere:
+    case FeatureKind::kThreadLocation:
+    case FeatureKind::kIntersect4: break;
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kPointCloud:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone: return false;
     }
     const ent_tp* before = DatumFeature(-2);
     if (!before)
@@ -243,13 +260,20 @@ bool PcsCommands::CanPivotAlign() const
     const ent_tp* last = DatumFeature(-1);
     if (!last)
         return false;
-    switch (last->m_kind) {
-    case Kind::Line:
-    case Kind::Plane: return false;
-    case Kind::Circle: return IsOneOf(last->m_planeCode, "246ABC");
-    case Kind::Point: return !IsOneOf(last->m_planeCode, "124689");
-    default: return true;
+    switch (last->KindOf()) {
+    case FeatureKind::kLine:
+    case FeatureKind::kPlane: return false;
+    case FeatureKind::kCircle: return IsOneOf(last->m_planeCode, "246ABC");
+    case FeatureKind::kPoint: return !IsOneOf(last->m_planeCode, "124689");
+    case FeatureKind::kCylinder: case FeatureKind::kCone: case FeatureKind::kSphere: case FeatureKind::kAngle:
+    case FeatureKind::kDistance: case FeatureKind::kPointCloud: case FeatureKind::kThreadLocation:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kIntersect4: case FeatureKind::kPcsState: case FeatureKind::kVersion:
+    case FeatureKind::kNone:
+        break;
     }
+    return true;
 }
 
 bool PcsCommands::CanSetOrigin() const
@@ -345,9 +369,9 @@ void PcsCommands::OnPcsOrient()
     if (last->m_kind == Kind::Point && last->GetPointAxisCode(axisCode)) {
         usable = false;
     } else {
-        switch (last->m_kind) {
-        case Kind::Point:
-        case Kind::Sphere: {
+        switch (last->KindOf()) {
+        case FeatureKind::kPoint:
+        case FeatureKind::kSphere: {
             usable = (last->m_kind == Kind::Sphere || last->IsSpatialFeature()) && before && before->IsSpatialFeature();
             if (!usable)
                 break;
@@ -358,18 +382,23 @@ void PcsCommands::OnPcsOrient()
             count = 2;
             break;
         }
-        case Kind::Line:
+        case FeatureKind::kLine:
             usable = last->IsSpatialFeature();
             a = V(last->m_geometry.line.start);
             b = V(last->m_geometry.line.end);
             break;
-        case Kind::Plane: a = V(last->m_geometry.plane.normal); break;
-        case Kind::Cylinder:
-        case Kind::Cone:
+        case FeatureKind::kPlane: a = V(last->m_geometry.plane.normal); break;
+        case FeatureKind::kCylinder:
+        case FeatureKind::kCone:
             a = V(last->m_geometry.cylinder.axisPoint1);
             b = V(last->m_geometry.cylinder.axisPoint2);
             break;
-        default: usable = false; break;
+        case FeatureKind::kCircle: case FeatureKind::kAngle: case FeatureKind::kDistance:
+        case FeatureKind::kPointCloud: case FeatureKind::kThreadLocation:
+        case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+        case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+        case FeatureKind::kIntersect4: case FeatureKind::kPcsState: case FeatureKind::kVersion:
+        case FeatureKind::kNone: usable = false; break;
         }
     }
     if (!usable) {
@@ -501,40 +530,40 @@ bool AlignmentInputsOf(const ent_tp& last, const view_tp& current, AlignmentPlan
 {
     const bool pivot = in.pivot;
     const ent_tp* before = in.before;
-    switch (last.m_kind) {
-    case Kind::Point:
+    switch (last.KindOf()) {
+    case FeatureKind::kPoint:
         in.a = AlignPointOf(last);
         in.c1 = IsVectorPoint(last) ? '5' : last.m_planeCode;
         in.secondNeeded = in.pivotTarget = true;
         break;
-    case Kind::Line:
+    case FeatureKind::kLine:
         in.a = V(last.m_geometry.line.start);
         in.b = V(last.m_geometry.line.end);
         in.c1 = in.c2 = last.GetProjectionPlane();
         break;
-    case Kind::Circle:
-    case Kind::ThreadLocation:
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation:
         in.a = V(last.m_geometry.circle.centre);
         in.c1 = last.GetProjectionPlane();
         in.secondNeeded = in.pivotTarget = true;
         break;
-    case Kind::Intersect4:
+    case FeatureKind::kIntersect4:
         in.a = V(last.m_geometry.slot.point);
         in.c1 = last.GetProjectionPlane();
         in.secondNeeded = in.pivotTarget = true;
         break;
-    case Kind::Sphere:
+    case FeatureKind::kSphere:
         in.a = V(last.m_geometry.sphere.centre);
         in.c1 = last.GetProjectionPlane();
         in.secondNeeded = true;
         in.pivotTarget = pivot;
         break;
-    case Kind::Plane:
+    case FeatureKind::kPlane:
         if (!PlaneCutInputs(last, current, in))
             return false;
         break;
-    case Kind::Cylinder:
-    case Kind::Cone:
+    case FeatureKind::kCylinder:
+    case FeatureKind::kCone:
         in.a = V(last.m_geometry.cylinder.axisPoint1);
         in.b = V(last.m_geometry.cylinder.axisPoint2);
         in.c1 = last.GetProjectionPlane();
@@ -550,7 +579,10 @@ bool AlignmentInputsOf(const ent_tp& last, const view_tp& current, AlignmentPlan
             in.askBase = true;
         }
         break;
-    default:
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kPointCloud:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kPcsState: case FeatureKind::kVersion: case FeatureKind::kNone:
         return false;
     }
     return true;
@@ -830,8 +862,8 @@ void PcsCommands::EstablishOrigin(int mask)
     }
     bool x = false, y = false, z = false;
     last->GetFixedAxes(x, y, z);
-    switch (last->m_kind) {
-    case Kind::Point:
+    switch (last->KindOf()) {
+    case FeatureKind::kPoint:
         if (!IsVectorPoint(*last)) {
             VecCopy(w, last->m_geometry.point.position2, 3);
             const bool innerOuter = subtype::IsRadialPoint(last->m_subtype);
@@ -842,7 +874,7 @@ void PcsCommands::EstablishOrigin(int mask)
                 g_stylusDb.CompensateTipRadius(w, Pcs().Current(), last->m_probeNumber, last->m_planeCode, 0);
         }
         break;
-    case Kind::Line: {
+    case FeatureKind::kLine: {
         double p1[3];
         double p2[3];
         MachineToPcs(p1, last->m_geometry.line.start, Pcs().Current(), true);
@@ -857,11 +889,16 @@ void PcsCommands::EstablishOrigin(int mask)
             PcsToMachine(w, intercept, Pcs().Current(), true);
         break;
     }
-    case Kind::Intersect4:
+    case FeatureKind::kIntersect4:
         if (CreationOf(*last) == CreationCode::kIntersect4)
             VecCopy(w, last->m_geometry.slot.point, 3);
         break;
-    default: break;
+    case FeatureKind::kCircle: case FeatureKind::kPlane: case FeatureKind::kCylinder: case FeatureKind::kCone:
+    case FeatureKind::kSphere: case FeatureKind::kAngle: case FeatureKind::kDistance:
+    case FeatureKind::kPointCloud: case FeatureKind::kThreadLocation: case FeatureKind::kPlanarProfileStep:
+    case FeatureKind::kCircleProfileStep: case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep:
+    case FeatureKind::kStylusChange: case FeatureKind::kPcsState: case FeatureKind::kVersion:
+    case FeatureKind::kNone: break;
     }
 
     const int possible = int(x) + int(y) + int(z);

@@ -405,7 +405,7 @@ TEST_F(PcsDatumTest, EnablingFollowsTheLastFeature)
     Plane(m_store, {0, 0, 0}, {0, 0, 1});
     EXPECT_TRUE(m_commands.CanOrient());
     EXPECT_TRUE(m_commands.CanAlign());
-    g_optionFlags.SetBit(optionbit::kEditLock);
+    g_optionFlags.SetOption(optionbit::kEditLock);
     EXPECT_FALSE(m_commands.CanOrient());
     EXPECT_FALSE(m_commands.CanAlign());
 }
@@ -546,7 +546,7 @@ TEST_F(PcsDatumTest, GreyedDatumCommandsSayWhy)
     m_host.selected = {plane};
     says(cmd::kOrient, "");
     says(cmd::kRotatePcs, "");
-    g_optionFlags.SetBit(optionbit::kEditLock);
+    g_optionFlags.SetOption(optionbit::kEditLock);
     says(cmd::kAlign, "locked for editing");
 }
 

@@ -307,7 +307,7 @@ TEST_F(PcsRecallTest, ToolTipsFollowTheToolTipOption)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_optionFlags.SetBit(optionbit::kToolTips, c.on);
+        g_optionFlags.SetOption(optionbit::kToolTips, c.on);
         std::string shown = "unset";
         m_script.OnDialog(CPcsRecall::IDD, [&](CDialogScript& d) {
             d.Hover(c.control);

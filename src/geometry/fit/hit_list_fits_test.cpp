@@ -119,7 +119,7 @@ TEST_F(HitListFitsTest, PlaneNeedsThreeHitsOrFourWithTheOptionOrNoneForVectorPoi
     SetHits({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}});
     EXPECT_EQ(FitHitPlane(m_hits, normal, point, sumSquares, 'M', 0), 1);
     EXPECT_NEAR(point[2], 1.0, 1e-15);
-    g_optionFlags.SetBit(28);
+    g_optionFlags.SetOption(optionbit::kFourPointPlane);
     EXPECT_EQ(FitHitPlane(m_hits, normal, point, sumSquares, 'M', 0), 0);
     EXPECT_EQ(FitHitPlane(m_hits, normal, point, sumSquares, 'E', 0), 1);
     ResetProgramGlobals();

@@ -88,7 +88,7 @@ TEST_F(CreateGeometryTest, ArrayBuilderRefusesPolarForASphere)
         d.Click(IDOK);
     });
     script.AnswerMessageBox(IDOK);
-    g_formatFlags.SetBit(0);  // metric display
+    g_formatFlags.SetFormat(formatbit::kMetric);  // metric display
     CGeometryArrayBuilder builder;
     builder.m_kind = Kind::Sphere;
     ASSERT_EQ(builder.DoModal(), IDOK);

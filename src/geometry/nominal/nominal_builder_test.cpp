@@ -146,7 +146,7 @@ TEST_F(NominalBuilderTest, RefusesInsufficientData)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_formatFlags.SetBit(formatbit::kMetric, c.metric);
+        g_formatFlags.SetFormat(formatbit::kMetric, c.metric);
         NominalEntry e;
         e.kind = c.kind;
         e.threeD = true;
@@ -154,7 +154,7 @@ TEST_F(NominalBuilderTest, RefusesInsufficientData)
         EXPECT_FALSE(BuildNominalFeatures(e, host, host.document, host.window, host.dialogs, host.measured));
         EXPECT_TRUE(Features().empty());
     }
-    g_formatFlags.ClearBit(formatbit::kMetric);
+    g_formatFlags.ClearFormat(formatbit::kMetric);
     NominalEntry e;
     e.kind = Kind::Circle;
     e.threeD = true;

@@ -1,6 +1,7 @@
 // Steps the feature computations share: the form test, storing through the tolerance
 // sheet, messages, the final refresh, and the codes derived from directions.
 #pragma once
+#include "model/option_bits.h"
 #include "model/fit_mode.h"
 #include "model/hit_tp.h"
 
@@ -18,8 +19,8 @@ struct RunContext;
 namespace computestep {
 
 /// Bits of the global format word the computations read and write.
-inline constexpr int kFormTestOffBit = 3;
-inline constexpr int kCompensatedBit = 4;
+inline constexpr formatbit::Bit kFormTestOffBit = formatbit::kSkipMultiPointCheck;
+inline constexpr formatbit::Bit kCompensatedBit = formatbit::kFromHits;
 
 /// The form test of the common pattern: a form error (inches) above the limit, with the
 /// test switched on, asks the operator. True when the computation must end because the

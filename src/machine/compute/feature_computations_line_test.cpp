@@ -165,7 +165,7 @@ TEST_F(ComputeTest, FitThroughFeaturesRefersToItsSources)
 TEST_F(ComputeTest, AutomaticDirectionTakesTheProbingSideFromTheHits)
 {
     UseTip(0.2);
-    g_optionFlags.SetBit(17);
+    g_optionFlags.SetOption(optionbit::kAutoDirection);
     m_measuring.SetWorkingPlane('2');
     m_measuring.SetApproach('9');
     // The hits were probed moving -Y.

@@ -148,7 +148,7 @@ void FeatureComputations::ComputeCircle(FitMode mode, bool addReferences)
     ent_tp* record = m_document.GetStore().CreateCircleFeature(fields);
     record = computestep::Store(m_host, m_document, record);
     if (record && mode == FitMode::kFitted)
-        record->m_formatFlags.ClearBit(computestep::kCompensatedBit);
+        record->m_formatFlags.ClearFormat(computestep::kCompensatedBit);
     computestep::AfterStore(m_host, m_document, m_run.Context(), m_measuring, record, mode, addReferences);
     computestep::Refresh(m_host, m_document);
 }

@@ -41,7 +41,7 @@ TEST_F(ComputeTest, CircleSizeByTheSideOfTheOffsetHit)
         TearDown();
         SetUp();
         UseTip(0.04);
-        g_optionFlags.SetBit(17);
+        g_optionFlags.SetOption(optionbit::kAutoDirection);
         SetHits(Ring({1, 2, 3}, 0.5, 8));
         m_host.offsetHit[0] = 1 + c.offsetRadius;
         m_host.offsetHit[1] = 2;
@@ -73,7 +73,7 @@ TEST_F(ComputeTest, ACircleComputedTwiceInAPartSystemKeepsTheSideOfItsOffsetHit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseTip(0.04);
-        g_optionFlags.SetBit(17);
+        g_optionFlags.SetOption(optionbit::kAutoDirection);
         // Machine coordinates, inside the bore of radius 0.5 about (1, 2).
         const double offset[3] = {1.49, 2.0, 3.0};
         std::copy(offset, offset + 3, m_host.offsetHit);
@@ -169,7 +169,7 @@ TEST_F(ComputeTest, SphereSizeByTheSideOfTheOffsetHit)
         TearDown();
         SetUp();
         UseTip(0.04);
-        g_optionFlags.SetBit(17);
+        g_optionFlags.SetOption(optionbit::kAutoDirection);
         SetHits({{1, 2, 3}, {-1, 2, 3}, {0, 3, 3}, {0, 1, 3}, {0, 2, 4}, {0, 2, 2}});
         m_host.offsetHit[0] = 0;
         m_host.offsetHit[1] = 2;

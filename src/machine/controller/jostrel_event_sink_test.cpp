@@ -38,7 +38,7 @@ protected:
         ResetProgramGlobals();
         ResetProbingGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
-        g_optionFlags.SetWord(0);
+        g_globalData.Options().Take(0);
         m_link.Session().Measuring().SetApproach('5');
         // A plane measurement in progress: its hits stay in the list.
         m_link.Session().SetCommand(10056);
@@ -94,7 +94,7 @@ protected:
 TEST_F(CJostrelEventSinkTest, ProbingThePlaneOfThePartLandsACorrectedHit)
 {
     Make();
-    g_optionFlags.SetBit(17);
+    g_optionFlags.SetOption(optionbit::kAutoDirection);
     Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 1});
     g_axisScaleZ = 1.001;
     m_machine->SetPointCount(1);

@@ -217,7 +217,7 @@ ent_tp* LaserCommands::StoreLine()
     record->m_axisCode = '5';
     record->m_featureNumber = store.TakeNextFeatureNumber();
     g_globalData.Format().SetFromHits(true);
-    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    record->m_formatFlags = g_formatFlags;
     record->m_pcsNumber = Pcs().Current();
     record->m_probeNumber = static_cast<std::int16_t>(g_stylusDb.GetCurrentTipNumber());
     TakeHits(record, &m_link.Session());

@@ -30,7 +30,7 @@ protected:
     {
         EXPECT_TRUE(m_script.Errors().empty());
         EXPECT_EQ(m_script.Remaining(), 0u);
-        g_formatFlags.ClearBit(0);
+        g_formatFlags.ClearFormat(formatbit::kMetric);
         SetProfileFolder("");
         MachineComputeTest::TearDown();
     }
@@ -64,7 +64,7 @@ TEST_F(ManualScanSetupsTest, SelvaneContinuousScanTracesAtAThousandthWithTheDist
 
 TEST_F(ManualScanSetupsTest, SelvaneMetricDistanceIsKeptInInchesAndShownAgainInMillimetres)
 {
-    g_formatFlags.SetBit(0);
+    g_formatFlags.SetFormat(formatbit::kMetric);
     m_script.OnDialog(CSelvane::IDD, [](CDialogScript& d) {
         d.Type(CSelvane::kDistance, "0.5");
         d.Click(IDOK);

@@ -2,6 +2,7 @@
 #include "machine/measure/measure_test_support.h"
 
 #include "model/command_ids.h"
+#include "model/global_data.h"
 #include "model/services/run_progress.h"
 #include "support/run_stage.h"
 #include "platform/profile.h"
@@ -21,7 +22,7 @@ protected:
     {
         MachineComputeTest::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("measure-commands"));
-        g_optionFlags.SetWord(0);
+        g_globalData.Options().Take(0);
         UseTip(0.1);
     }
     void TearDown() override
@@ -97,7 +98,7 @@ TEST_F(MeasureCommandsRoutingTest, UpdateRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetRunning(m_link.Run().Context(), c.runState != 0);
-        g_optionFlags.SetBit(4, c.editLock);
+        g_optionFlags.SetOption(optionbit::kEditLock, c.editLock);
         g_stylusDb.SetActiveTip(c.tipType == 6 ? 6 : 1, c.tipType);
         bool enabled = !c.enabled;
         ASSERT_TRUE(m_measure.GetMeasureCommandState(c.id, enabled));

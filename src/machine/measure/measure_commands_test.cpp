@@ -6,6 +6,7 @@
 #include "machine/probing/gen_msg_box.h"
 #include "model/data_array.h"
 #include "model/feature_kinds.h"
+#include "model/global_data.h"
 #include "model/pmac_array.h"
 #include "model/pmac_pt.h"
 #include "model/text_format.h"
@@ -55,8 +56,8 @@ protected:
     {
         MachineComputeTest::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("measure"));
-        g_optionFlags.SetWord(0);
-        g_formatFlags.SetWord(0);
+        g_globalData.Options().Take(0);
+        g_globalData.Format().Take(0);
         UseTip(kTipDiameter);
         // A frame as started: no program, no measurement, nothing taught.
         m_machineHost.m_store.ReplaceProgram(nullptr);
@@ -314,7 +315,7 @@ TEST_F(MeasureCommandsTest, RepeatedKeyAsksForOneMoreHit)
 TEST_F(MeasureCommandsTest, RepeatedKeyWithAScanningTipStartsAnew)
 {
     g_stylusDb.SetActiveTip(6, Stylus_tp::kSp600);
-    g_optionFlags.SetBit(17);  // no pad
+    g_optionFlags.SetOption(optionbit::kAutoDirection);  // no pad
     m_measure.OnMeasureFeature(10052);
     Take({{0, 0, 1}});
     m_measure.OnMeasureFeature(10052);
@@ -398,7 +399,7 @@ TEST_F(MeasureCommandsTest, PointKeysSetTheDirection)
 
 TEST_F(MeasureCommandsTest, PointKeyWithAutoDirectionMeasuresInTheHitsDirection)
 {
-    g_optionFlags.SetBit(17);
+    g_optionFlags.SetOption(optionbit::kAutoDirection);
     m_measure.OnMeasurePointType(40017);
     EXPECT_EQ(m_link.Session().Measuring().Approach(), 'E');
     EXPECT_EQ(m_link.Session().Command(), 10050);
@@ -551,7 +552,7 @@ TEST_F(MeasureCommandsTest, CompletedFeatureHandsBackToTheRun)
 
 TEST_F(MeasureCommandsTest, RequalificationZoneTypedInMillimetresIsStoredInInches)
 {
-    g_formatFlags.SetBit(0);  // metric display
+    g_formatFlags.SetFormat(formatbit::kMetric);  // metric display
     CScriptedDriver script;
     script.OnDialog([](CDialogScript& d) {
         EXPECT_EQ(d.Item(CDataEntry::kEntry)->GetWindowText(), "0.01270");  // 0.0005" shown in mm

@@ -41,7 +41,7 @@ ent_tp* MeasureCommands::CreateScanFeature(int command, bool clip, double zLimit
     record->m_axisCode = m_link.Session().Measuring().Approach();
     record->m_planeCode = m_link.Session().Measuring().Plane();
     record->m_directionCode = m_link.Session().Measuring().Plane();
-    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    record->m_formatFlags = g_formatFlags;
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_pcsNumber = Pcs().Current();
     TakeHits(record, &m_link.Session());

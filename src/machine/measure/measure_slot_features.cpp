@@ -58,7 +58,7 @@ ent_tp* NewSlotFeature(MachineLink& link, char creationCode)
     auto* record = new ent_tp;
     record->m_kind = kSlotKind;
     record->m_creationCode = creationCode;
-    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    record->m_formatFlags = g_formatFlags;
     record->m_linked = g_linkedInsert ? 1 : 0;
     record->m_pcsNumber = Pcs().Current();
     record->m_planeCode = link.Session().Measuring().Plane();

@@ -2,6 +2,7 @@
 #include "machine/measure/measure_test_support.h"
 
 #include "model/data_array.h"
+#include "model/global_data.h"
 #include "model/text_format.h"
 #include "model/services/run_progress.h"
 #include "support/run_stage.h"
@@ -31,7 +32,7 @@ protected:
     {
         MachineComputeTest::SetUp();
         SetProfileFolder(testsupport::MakeTempDir("slots"));
-        g_optionFlags.SetWord(0);
+        g_globalData.Options().Take(0);
         UseTip(kSlotTipDiameter);
         m_machineHost.m_store.ReplaceProgram(nullptr);
         m_link.Session().SetCommand(0);

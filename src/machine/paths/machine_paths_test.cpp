@@ -504,15 +504,15 @@ TEST_F(MachinePathsTest, ManualStepEntryAddsStepsUntilAnEmptyOk)
 
 TEST_F(MachinePathsTest, AutoIpGenerationWindowOpensSuspendedAndToggles)
 {
-    g_optionFlags.SetBit(optionbit::kIpGeneration, false);
+    g_optionFlags.SetOption(optionbit::kIpGeneration, false);
     bool enabled = true;
     ASSERT_TRUE(m_paths.OnUpdateCommand(cmd::kAutoIpGeneration, enabled));
     EXPECT_FALSE(enabled);
     m_paths.OnAutoIpGeneration();
     EXPECT_EQ(m_paths.GetAutoIpControl(), nullptr);
 
-    g_optionFlags.SetBit(optionbit::kIpGeneration, true);
-    g_optionFlags.SetBit(optionbit::kIpCapture, true);
+    g_optionFlags.SetOption(optionbit::kIpGeneration, true);
+    g_optionFlags.SetOption(optionbit::kIpCapture, true);
     m_paths.OnAutoIpGeneration();
     CAutoIpControl* window = m_paths.GetAutoIpControl();
     ASSERT_NE(window, nullptr);
@@ -530,13 +530,13 @@ TEST_F(MachinePathsTest, AutoIpGenerationWindowOpensSuspendedAndToggles)
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kIpCapture)) << "either button toggles";
 
     // Switched off in the options, the command closes the window and leaves capture alone.
-    g_optionFlags.SetBit(optionbit::kIpGeneration, false);
+    g_optionFlags.SetOption(optionbit::kIpGeneration, false);
     m_paths.OnAutoIpGeneration();
     EXPECT_EQ(m_paths.GetAutoIpControl(), nullptr);
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kIpCapture));
 
     // Through the command with generation on: a second choice closes it and stops capture.
-    g_optionFlags.SetBit(optionbit::kIpGeneration, true);
+    g_optionFlags.SetOption(optionbit::kIpGeneration, true);
     m_paths.OnAutoIpGeneration();
     ASSERT_NE(m_paths.GetAutoIpControl(), nullptr);
     CDialogScript(*m_paths.GetAutoIpControl()).Click(CAutoIpControl::kCapture);
@@ -547,7 +547,7 @@ TEST_F(MachinePathsTest, AutoIpGenerationWindowOpensSuspendedAndToggles)
 
 TEST_F(MachinePathsTest, AutoIpWindowClosedWithEscapeOpensAgainAtTheNextCommand)
 {
-    g_optionFlags.SetBit(optionbit::kIpGeneration, true);
+    g_optionFlags.SetOption(optionbit::kIpGeneration, true);
     m_paths.OnAutoIpGeneration();
     ASSERT_NE(m_paths.GetAutoIpControl(), nullptr);
     CDialogScript(*m_paths.GetAutoIpControl()).Click(CAutoIpControl::kCapture);
@@ -576,20 +576,20 @@ TEST_F(MachinePathsTest, AutoIpWindowFollowsTheSystemOption)
                           {"switched off: closes", true, false, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_optionFlags.SetBit(optionbit::kIpGeneration, true);
+        g_optionFlags.SetOption(optionbit::kIpGeneration, true);
         if (c.openBefore != (m_paths.GetAutoIpControl() != nullptr))
             m_paths.OnAutoIpGeneration();
         ASSERT_EQ(m_paths.GetAutoIpControl() != nullptr, c.openBefore);
         if (c.openBefore)
             CDialogScript(*m_paths.GetAutoIpControl()).Click(CAutoIpControl::kCapture);
-        g_optionFlags.SetBit(optionbit::kIpGeneration, c.nowOn);
+        g_optionFlags.SetOption(optionbit::kIpGeneration, c.nowOn);
         m_paths.SyncAutoIpControl(c.wasOn);
         EXPECT_EQ(m_paths.GetAutoIpControl() != nullptr, c.openAfter);
         if (!c.openAfter) {
             EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kIpCapture));
         }
     }
-    g_optionFlags.SetBit(optionbit::kIpGeneration, false);
+    g_optionFlags.SetOption(optionbit::kIpGeneration, false);
     m_paths.SyncAutoIpControl(false);
 }
 

@@ -58,7 +58,7 @@ void CManStep::AddStep(int command, const std::string& text)
         m_setCommand(command);
     ent_tp* record = m_document.AddProgramStep(command, 0.0, text);
     if (record && command == cmd::kManualStepEntry)
-        record->m_printFlags.SetBit(kManualStepPrintBit);
+        record->m_printFlags.Select(kManualStepPrintBit);
     m_window.ShowFeatureResult(record);
 }
 

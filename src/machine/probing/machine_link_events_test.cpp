@@ -66,7 +66,7 @@ protected:
         ResetProgramGlobals();
         ResetProbingGlobals();
         g_axisScaleX = g_axisScaleY = g_axisScaleZ = g_axisScaleA = 1.0;
-        g_optionFlags.SetWord(0);
+        g_globalData.Options().Take(0);
         m_link.Session().Measuring().SetApproach('5');
         m_link.Session().Measuring().SetWorkingPlane('3');
         m_link.Session().Complete();
@@ -295,7 +295,7 @@ TEST_F(MachineLinkEventsTest, OtherCodesAddNoHit)
 
 TEST_F(MachineLinkEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
 {
-    g_optionFlags.SetBit(17);
+    g_optionFlags.SetOption(optionbit::kAutoDirection);
     ASSERT_TRUE(WriteProfileInt("SYSTEM SETTINGS", "Min. Pts Plane", 5));
     Hit({1, 1, 1}, {0, 0, -1});
     EXPECT_EQ(m_link.Session().Command(), 505);
@@ -306,7 +306,7 @@ TEST_F(MachineLinkEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
     // Not once a coordinate system exists.
     ResetAll();
     m_link.Session().SetCommand(0);
-    g_optionFlags.SetBit(17);
+    g_optionFlags.SetOption(optionbit::kAutoDirection);
     Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 1});
     Hit({1, 1, 1});
     EXPECT_EQ(m_link.Session().Command(), 0);
@@ -314,7 +314,7 @@ TEST_F(MachineLinkEventsTest, FirstTouchOfAFreshProgramStartsAPlane)
 
 TEST_F(MachineLinkEventsTest, ReversedProbeVectorFlipsTheDirection)
 {
-    g_optionFlags.SetBit(17);
+    g_optionFlags.SetOption(optionbit::kAutoDirection);
     m_link.Motion().SetReverseHitVector(true);
     Measure(10052);
     Hit({0, 0, 0}, {0, 0, 1});
@@ -477,7 +477,7 @@ TEST_F(MachineLinkEventsTest, DirectionBookkeepingByCommand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetAll();
-        g_optionFlags.SetBit(17);
+        g_optionFlags.SetOption(optionbit::kAutoDirection);
         Pcs().RestoreNumbers({.current = Pcs().Current(), .active = Pcs().Active(), .max = Pcs().Max(), .serial = 1});
         m_link.ResetDirectionSum();
         m_link.ClearOffsetHit();
@@ -672,7 +672,7 @@ TEST_F(MachineLinkEventsTest, PositionsAreCorrectedAndKept)
 
 TEST_F(MachineLinkEventsTest, PositionsOffTheLineOfTheLastTwoMakeIntermediatePoints)
 {
-    g_optionFlags.SetBit(22);
+    g_optionFlags.SetOption(optionbit::kIpCapture);
     g_ipGeneration = 0.1;
     // The last two intermediate points of a new program lie along X.
     m_link.ForgetTaughtPositions();

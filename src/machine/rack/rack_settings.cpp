@@ -183,7 +183,7 @@ bool SetBayBit(int bay, bool occupied)
 {
     if (bay < 1 || bay > 6)
         return false;
-    g_scrFlagsWord.SetBit(BayBit(bay), occupied);
+    g_scrFlagsWord.SetBay(BayBit(bay), occupied);
     return true;
 }
 

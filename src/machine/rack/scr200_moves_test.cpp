@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         SetProfileFolder(testsupport::MakeTempDir("rack"));
-        g_optionFlags.SetBit(optionbit::kFirstRackType);
+        g_optionFlags.SetOption(optionbit::kFirstRackType);
         g_globalData.Motion().SetTraverseSpeed(kTraverse);
         WriteFrame();
         ASSERT_TRUE(WriteProfileInt("SCR200", "Is Available", 1));
@@ -310,7 +310,7 @@ TEST(RackSettingsTest, MissingBayKeysReadAsTheStandardPosition)
     SetProfileFolder(testsupport::MakeTempDir("rack-defaults"));
     struct Case {
         const char* name;
-        int optionBit;
+        optionbit::Bit optionBit;
         int bay;
         BayPoints expected;
     };
@@ -322,8 +322,8 @@ TEST(RackSettingsTest, MissingBayKeysReadAsTheStandardPosition)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_optionFlags.SetWord(0);
-        g_optionFlags.SetBit(c.optionBit);
+        g_globalData.Options().Take(0);
+        g_optionFlags.SetOption(c.optionBit);
         EXPECT_EQ(ReadBayPoints(c.bay, 1.0), c.expected);
         const bool noFlip[3] = {};
         EXPECT_EQ(PresetBayPoints(ConfiguredRackType(), kFirstRackPreset, noFlip)[c.bay - 1], c.expected)
@@ -336,7 +336,7 @@ TEST(RackSettingsTest, MissingBayKeysReadAsTheStandardPosition)
 
 TEST_F(Scr200MovesTest, WithAMotorisedHeadTheNewTipPromptOffersStage)
 {
-    g_optionFlags.SetBit(optionbit::kIndexingHead);
+    g_optionFlags.SetOption(optionbit::kIndexingHead);
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "Probe Head Model", 9));
     using Answer = CScr200Moves::NewTipAnswer;
     struct Case {
@@ -384,5 +384,5 @@ TEST_F(Scr200MovesTest, WithAMotorisedHeadTheNewTipPromptOffersStage)
     CScr200Moves::SetBayOccupied(3, false);
     EXPECT_TRUE(m_link.Motion().StoreNewTipInBay(3, true, false, true));
     EXPECT_FALSE(offered);
-    g_optionFlags.ClearBit(optionbit::kIndexingHead);
+    g_optionFlags.ClearOption(optionbit::kIndexingHead);
 }

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(CDccSettingsDlgTest, MetricDisplayShowsAndTakesMillimetres)
 {
-    g_formatFlags.SetBit(formatbit::kMetric);
+    g_formatFlags.SetFormat(formatbit::kMetric);
     m_script.OnDialog(CDccSettingsDlg::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.Text(CDccSettingsDlg::kTraverseSpeed), "254");
         d.Type(CDccSettingsDlg::kTraverseSpeed, "127");

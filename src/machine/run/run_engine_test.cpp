@@ -90,7 +90,7 @@ const std::vector<std::vector<double>> kRunEngineFourHits = {{0, 0, 0}, {1, 0, 0
 
 TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
 {
-    g_optionFlags.SetBit(optionbit::kFirstRackType); // a rack: the stylus change waits for its report
+    g_optionFlags.SetOption(optionbit::kFirstRackType); // a rack: the stylus change waits for its report
     auto* tipChange = new ent_tp;
     tipChange->m_kind = Kind::StylusChange;
     tipChange->m_subtype = 1121;
@@ -147,7 +147,7 @@ TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
 
 TEST_F(RunEngineTest, AbortEndsTheRunFullyAndRestoresAutomaticDirection)
 {
-    g_optionFlags.SetBit(optionbit::kAutoDirection);
+    g_optionFlags.SetOption(optionbit::kAutoDirection);
     Program({MeasuredFeature(Kind::Plane, 1, 4), MeasuredFeature(Kind::Circle, 2, 4)});
     m_engine.OnRunPartProgram();
     EXPECT_FALSE(g_optionFlags.IsBitSet(optionbit::kAutoDirection)) << "parked during the run";
@@ -406,7 +406,7 @@ TEST_F(RunEngineTest, FastStartLoopSavesUnderTheSerialNumbersFileName)
         {"cancelled keeps the name", "Bracket A12345678.PDX", "", {"Bracket A12345678.PDX"}, "Bracket A12345678.PDX"},
         {"no name asks nothing", "", "/parts/x.PDX", {}, ""},
     };
-    g_optionFlags.SetBit(optionbit::kFastAccessMenus);
+    g_optionFlags.SetOption(optionbit::kFastAccessMenus);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_host.m_store.ReplaceProgram(nullptr);
@@ -424,7 +424,7 @@ TEST_F(RunEngineTest, FastStartLoopSavesUnderTheSerialNumbersFileName)
         EXPECT_EQ(m_host.m_outputs.size(), 1u) << "the run goes on to its end";
         m_engine.AbortRun();
     }
-    g_optionFlags.ClearBit(optionbit::kFastAccessMenus);
+    g_optionFlags.ClearOption(optionbit::kFastAccessMenus);
 }
 
 TEST_F(RunEngineTest, FormatStepsLeaveExactlyOneToleranceFormat)
@@ -439,7 +439,7 @@ TEST_F(RunEngineTest, FormatStepsLeaveExactlyOneToleranceFormat)
         host.m_store.AddFeature(host.m_store.CreateHeaderRecord());
         host.m_store.AddFeature(ProgramStep(subId, 1, "Format"));
         host.m_store.AddFeature(MeasuredFeature(Kind::Plane, 2, 4));
-        g_formatFlags.SetWord(Bitflags::kToleranceFormats);
+        g_globalData.Format().Take(Bitflags::kToleranceFormats);
         engine.OnRunPartProgram();
         host.Deliver(engine, 2);
         const std::uint32_t formats = g_formatFlags.GetWord() & Bitflags::kToleranceFormats;
@@ -459,7 +459,7 @@ TEST_F(RunEngineTest, NoProgramIsRefusedWithAMessage)
 
 TEST_F(RunEngineTest, CancelInTheReportHeaderStartsNoRun)
 {
-    g_optionFlags.SetBit(optionbit::kAutoDirection);
+    g_optionFlags.SetOption(optionbit::kAutoDirection);
     Program({MeasuredFeature(Kind::Plane, 1, 4)});
     m_host.m_headerAnswer = false;
     m_engine.OnRunPartProgram();
@@ -931,7 +931,7 @@ TEST_F(RunEngineTest, ATipChangeInThePathWaitsForTheHeadAndTheFeatureGoesOnMeasu
     CJostrel jostrel;
     jostrel.Attach(&controller);
     m_host.m_motion.controller = &jostrel;
-    g_optionFlags.SetBit(optionbit::kIndexingHead);
+    g_optionFlags.SetOption(optionbit::kIndexingHead);
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "Probe Head Model", 9));
     auto* tip = new Stylus_tp(2, Stylus_tp::kBall);
     tip->m_angleA = 30.0;

@@ -200,7 +200,7 @@ inline ent_tp* MeasuredFeature(std::int16_t kind, int number, int hits)
     f->m_featureNumber = number;
     f->m_hitCount = static_cast<std::int16_t>(hits);
     f->m_axisCode = '2';
-    f->m_formatFlags.SetWord(Bitflags::kFromHits | Bitflags::kBilateral);
+    f->m_formatFlags = Bitflags::Of({formatbit::kFromHits, formatbit::kBilateral});
     return f;
 }
 

@@ -24,6 +24,8 @@ std::vector<CWinApp*>& LiveApps()
 }
 
 CWinApp* g_app = nullptr;
+// Event loops Run has started and not yet left; only such a loop is ended by a quit.
+int g_runLoops = 0;
 
 Qt::CursorShape ShapeOf(int id)
 {
@@ -73,7 +75,9 @@ int CWinApp::Run()
             GuardedCall([&] { OnIdle(idleCount++); });
         });
     QApplication::setQuitOnLastWindowClosed(true);
+    ++g_runLoops;
     QApplication::exec();
+    --g_runLoops;
     QObject::disconnect(idle);
     return ExitInstance();
 }
@@ -103,8 +107,16 @@ CWnd* AfxGetMainWnd()
 void AfxPostQuitMessage(int exitCode)
 {
     EnsureApplication();
+    // With no loop of Run's to end (the main window closed by a caller that drives the
+    // program without Run), the toolkit would keep the quit set for the thread, and every
+    // modal loop started after it, a real message box's too, would return at once.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [exitCode] {
+            if (g_runLoops > 0)
+                QCoreApplication::exit(exitCode);
+        },
+        Qt::QueuedConnection);
 }
 
 HCURSOR LoadStandardCursor(int cursorId)

@@ -57,7 +57,7 @@ TEST_F(ReportPdfTest, TwentyFeatureProgramReadsBackFromThePdf)
         f->m_label = "Bore " + std::to_string(i);
         f->m_geometry.circle.radius = 0.25 + 0.01 * i;
         f->m_geometry.circle.sizeMode = '6';
-        f->m_formatFlags.SetBit(formatbit::kBilateral);
+        f->m_formatFlags.SetFormat(formatbit::kBilateral);
         resulttest::AddTolerance(*f, 'R', 0.5 + 0.02 * i, 0.001, -0.001);
         program.Add(std::move(f));
     }

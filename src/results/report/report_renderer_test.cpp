@@ -34,7 +34,7 @@ protected:
         f->m_geometry.circle.centre[0] = 1.0;
         f->m_geometry.circle.centre[1] = 2.0;
         f->m_geometry.circle.sizeMode = '6';
-        f->m_formatFlags.SetBit(formatbit::kBilateral);
+        f->m_formatFlags.SetFormat(formatbit::kBilateral);
         AddTolerance(*f, 'R', nominal, tol, -tol);
         return m_program.Add(std::move(f));
     }
@@ -111,9 +111,9 @@ TEST_F(ReportRendererTest, HeaderShowsTheProgramsUnits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.metric)
-            g_globalData.m_formatFlags.SetBit(formatbit::kMetric);
+            g_globalData.m_formatFlags.SetFormat(formatbit::kMetric);
         else
-            g_globalData.m_formatFlags.ClearBit(formatbit::kMetric);
+            g_globalData.m_formatFlags.ClearFormat(formatbit::kMetric);
         const ReportHeader fromProgram = ReportHeader::FromProgram(ReportHeaderTexts{}, "/parts/FLANGE.PDX");
         EXPECT_EQ(fromProgram.units, c.units);
 
@@ -131,9 +131,9 @@ TEST_F(ReportRendererTest, HeaderShowsTheProgramsUnits)
         }
     }
     if (wasMetric)
-        g_globalData.m_formatFlags.SetBit(formatbit::kMetric);
+        g_globalData.m_formatFlags.SetFormat(formatbit::kMetric);
     else
-        g_globalData.m_formatFlags.ClearBit(formatbit::kMetric);
+        g_globalData.m_formatFlags.ClearFormat(formatbit::kMetric);
 }
 
 TEST_F(ReportRendererTest, HeaderTakesTheTextsOfTheProgramItIsGiven)
@@ -395,7 +395,7 @@ TEST_F(ReportRendererTest, FailuresAreReportedAndLeaveNothing)
 TEST_F(ReportRendererTest, SelectionSwitchesNarrowTheFeatures)
 {
     AddCircle(1, 1.0, 1.0, 0.001);
-    AddCircle(2, 1.0, 1.0, 0.001).m_printFlags.SetBit(3);
+    AddCircle(2, 1.0, 1.0, 0.001).m_printFlags.Select(charbit::kSize);
     AddCircle(3, 1.0, 1.0, 0.001);
     struct Case {
         const char* name;
@@ -547,7 +547,7 @@ TEST_F(ReportRendererTest, ProgramWithoutPrintedFeaturesStartsNoDocument)
     EXPECT_FALSE(out.printed);
     EXPECT_TRUE(out.error.empty());
     auto deleted = MakeFeature(Kind::Circle, 1, '2');
-    deleted->m_formatFlags.SetBit(formatbit::kDeleted);
+    deleted->m_formatFlags.SetFormat(formatbit::kDeleted);
     m_program.Add(std::move(deleted));
     out = Print(kConciseReport);
     EXPECT_FALSE(out.printed);
@@ -563,7 +563,7 @@ TEST_F(ReportRendererTest, DeletedFeatureIsTitledDeletedEvenWithALabel)
     AddCircle(1, 1.0, 1.0, 0.001).m_label = "Bore A";
     ent_tp& deleted = AddCircle(2, 0.5, 0.5, 0.001);
     deleted.m_label = "Bore B";
-    deleted.m_formatFlags.SetBit(formatbit::kDeleted);
+    deleted.m_formatFlags.SetFormat(formatbit::kDeleted);
     ASSERT_TRUE(Print(kFullReport).printed);
     const auto& ops = m_device.pages[0];
     EXPECT_NE(FindText(ops, "Bore A"), nullptr);
@@ -651,7 +651,7 @@ TEST_F(ReportRendererTest, PolarAnglesOfDistancesAndIntersectionsPrintInDegrees)
         f->m_creationCode = c.creation;
         f->m_geometry.distance.vector[0] = -1.5;
         f->m_geometry.distance.vector[1] = 1.0;
-        f->m_formatFlags.SetBit(formatbit::kPolar);
+        f->m_formatFlags.SetFormat(formatbit::kPolar);
         m_program.Add(std::move(f));
         ASSERT_TRUE(Print(kFullReport).printed);
         const auto& ops = m_device.pages.at(0);
@@ -857,7 +857,7 @@ TEST_F(ReportRendererTest, EveryKindPrintsTheBlockItPrintedBeforeTheKindDescript
                     m_program.object.DeleteAllFeatures();
                     m_device.Reset();
                     auto f = MakeFeature(kind.kind, 1, '2', 1.0, 2.0, 3.0);
-                    f->m_formatFlags.SetBit(formatbit::kNotPrinted, hidden);
+                    f->m_formatFlags.SetFormat(formatbit::kNotPrinted, hidden);
                     f->m_creationCode = "IOM"[variant];
                     if (kind.kind == Kind::Cone)
                         f->m_geometry.cone.formCode = static_cast<std::int16_t>(variant);

@@ -406,18 +406,12 @@ namespace {
 bool ApplyKindDefaults(ent_tp& f, const TagRowSet& rows, const std::function<bool(const char*)>& defaultOf);
 } // namespace
 
-std::uint32_t WithSummaryBit(std::uint32_t word)
-{
-    const std::uint32_t summary = 1u << kPeSummaryBit;
-    return (word & ~summary) != 0 ? (word | summary) : (word & ~summary);
-}
-
 bool ApplyTagDefaults(ent_tp& f, const TagRowSet& rows, const std::function<bool(const char*)>& defaultOf)
 {
     const bool applied = ApplyKindDefaults(f, rows, defaultOf);
     // A word whose last tag was cleared must not keep claiming a tag.
     if (applied)
-        f.m_printFlags.SetWord(WithSummaryBit(f.m_printFlags.GetWord()));
+        f.m_printFlags.UpdateSummary();
     return applied;
 }
 
@@ -432,7 +426,7 @@ bool ApplyKindDefaults(ent_tp& f, const TagRowSet& rows, const std::function<boo
         const bool on = defaultOf(key.c_str());
         for (int row : which)
             if (always || rows.present[static_cast<size_t>(row)])
-                f.m_printFlags.SetBit(kPeBit[row], on);
+                f.m_printFlags.Select(kPeBit[row], on);
     };
     if (kind->result == KindResult::kStep) {
         if (const StepInfo* step = FindStep(f.m_geometry.step.subId); !step || !step->measuredEntry)

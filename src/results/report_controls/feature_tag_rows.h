@@ -21,8 +21,6 @@ enum TagRow : int {
 /// Print-exception and SPC bits of the rows (-1: the row has none).
 inline constexpr int kPeBit[kTagRowCount] = {0, 1, 2, 8, 9, 11, 12, 3, 4, 5, 6, 7, 13, 14};
 inline constexpr int kSpcBit[kTagRowCount] = {0, 1, 2, 8, 9, 11, -1, 3, 4, 5, 6, 7, 12, 13};
-/// The print-exception word's summary bit: set exactly when another bit is.
-inline constexpr int kPeSummaryBit = 10;
 
 /// Characteristic of a row without a table value: the true position and its angle.
 inline constexpr int kTruePositionRow = -2;
@@ -49,9 +47,6 @@ struct TagRowSet {
 /// cone reported at an offset or a diameter the size or depth it reports there. 0 for a
 /// row without a number.
 [[nodiscard]] double TagRowValue(const ent_tp& feature, const TagRowSet& rows, int row);
-
-/// The print-exception word with its summary bit set from the other bits.
-[[nodiscard]] std::uint32_t WithSummaryBit(std::uint32_t peWord);
 
 /// Apply Tags: sets each present row's print-exception bit of the feature's kind from its
 /// tag-default key (defaultOf(key), read at the moment of applying), then the summary bit

@@ -5,6 +5,7 @@
 #include "model/option_bits.h"
 #include "results/result_test_support.h"
 
+#include "support/stored_word.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -56,8 +57,8 @@ TEST(FeatureTagRowsTest, RowsFollowTheKind)
         SCOPED_TRACE(c.name);
         auto f = MakeFeature(c.kind, 1, c.plane);
         f->m_directionCode = c.direction;
-        f->m_formatFlags.SetBit(formatbit::kPolar, c.polar);
-        f->m_formatFlags.SetBit(formatbit::kBilateral, c.bilateral);
+        f->m_formatFlags.SetFormat(formatbit::kPolar, c.polar);
+        f->m_formatFlags.SetFormat(formatbit::kBilateral, c.bilateral);
         const TagRowSet s = BuildTagRows(*f, nullptr);
         EXPECT_TRUE(s.taggable);
         EXPECT_EQ(Present(s), c.rows);
@@ -123,7 +124,7 @@ TEST(FeatureTagRowsTest, StepsOfferTheRowsOfTheirResult)
 TEST(FeatureTagRowsTest, RealTimeCodesFollowSizeFormAndPolarDisplay)
 {
     auto ring = MakeFeature(Kind::Circle, 1, '2');
-    ring->m_formatFlags.SetBit(formatbit::kBilateral);
+    ring->m_formatFlags.SetFormat(formatbit::kBilateral);
     ring->m_geometry.circle.sizeMode = '6';
     EXPECT_EQ(BuildTagRows(*ring, nullptr).realTimeCode[kTagSize], '2');
     ring->m_geometry.circle.sizeMode = '8';
@@ -132,10 +133,10 @@ TEST(FeatureTagRowsTest, RealTimeCodesFollowSizeFormAndPolarDisplay)
     EXPECT_EQ(radius.label[kTagSize], "Radius");
 
     auto cylinder = MakeFeature(Kind::Cylinder, 2, '2');
-    cylinder->m_formatFlags.SetBit(formatbit::kPolar);
+    cylinder->m_formatFlags.SetFormat(formatbit::kPolar);
     EXPECT_EQ(BuildTagRows(*cylinder, nullptr).realTimeCode[kTagAxy], 'A');
     auto point = MakeFeature(Kind::Point, 3, 'D');
-    point->m_formatFlags.SetBit(formatbit::kPolar);
+    point->m_formatFlags.SetFormat(formatbit::kPolar);
     const TagRowSet p = BuildTagRows(*point, nullptr);
     EXPECT_EQ(p.realTimeCode[kTagAxy], 'J');
     EXPECT_EQ(p.realTimeCode[kTagAyz], 'K');
@@ -144,10 +145,17 @@ TEST(FeatureTagRowsTest, RealTimeCodesFollowSizeFormAndPolarDisplay)
 
 TEST(FeatureTagRowsTest, SummaryBitFollowsTheOtherBits)
 {
-    EXPECT_EQ(WithSummaryBit(0x400u), 0u); // only the summary left: cleared
-    EXPECT_EQ(WithSummaryBit(0x1u), 0x401u);
-    EXPECT_EQ(WithSummaryBit(0x2000u | 0x400u), 0x2400u);
-    EXPECT_EQ(WithSummaryBit(0u), 0u);
+    struct Case { const char* name; std::uint32_t word; std::uint32_t expected; };
+    const Case cases[] = {{"only the summary left: cleared", 0x400u, 0u},
+                          {"a tag sets it", 0x1u, 0x401u},
+                          {"kept beside a tag", 0x2000u | 0x400u, 0x2400u},
+                          {"none", 0u, 0u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PEflags word = testsupport::StoredWord<PEflags>(c.word);
+        word.UpdateSummary();
+        EXPECT_EQ(word.GetWord(), c.expected);
+    }
 }
 
 TEST(FeatureTagRowsTest, ApplyTagsSetsThePresentRowsFromTheDefaults)
@@ -172,9 +180,9 @@ TEST(FeatureTagRowsTest, ApplyTagsSetsThePresentRowsFromTheDefaults)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto f = MakeFeature(c.kind, 1, c.plane);
-        f->m_formatFlags.SetBit(formatbit::kBilateral);
-        f->m_printFlags.SetWord(c.before);
-        f->m_spcFlags.SetWord(0x3u);
+        f->m_formatFlags.SetFormat(formatbit::kBilateral);
+        f->m_printFlags = testsupport::StoredWord<PEflags>(c.before);
+        f->m_spcFlags = testsupport::StoredWord<SPCflags>(0x3u);
         const auto defaultOf = [&](const char* key) {
             const auto it = c.defaults.find(key);
             return it == c.defaults.end() || it->second;

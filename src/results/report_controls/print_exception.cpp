@@ -268,12 +268,12 @@ void CPrintException::StoreTags(bool pe, bool spc, bool quiet)
     for (int row = 0; row < kTagRowCount; ++row) {
         const size_t at = static_cast<size_t>(row);
         if (pe)
-            m_feature->m_printFlags.SetBit(kPeBit[row], m_pe[at] != 0);
+            m_feature->m_printFlags.Select(kPeBit[row], m_pe[at] != 0);
         if (spc && kSpcBit[row] >= 0)
-            m_feature->m_spcFlags.SetBit(kSpcBit[row], m_spc[at] != 0);
+            m_feature->m_spcFlags.Select(kSpcBit[row], m_spc[at] != 0);
     }
     if (pe)
-        m_feature->m_printFlags.SetWord(WithSummaryBit(m_feature->m_printFlags.GetWord()));
+        m_feature->m_printFlags.UpdateSummary();
     if (!quiet) {
         m_window.RebuildResultList(true);
     }
@@ -318,9 +318,9 @@ void CPrintException::OnClear()
 {
     if (!m_feature)
         return;
-    m_feature->m_printFlags.SetWord(0);
-    m_feature->m_spcFlags.SetWord(0);
-    m_feature->m_offsetFlags.SetWord(0);
+    m_feature->m_printFlags.ClearSelection();
+    m_feature->m_spcFlags.ClearSelection();
+    m_feature->m_offsetFlags.ClearSelection();
     LoadTags();
     UpdateData(FALSE);
 }

@@ -55,11 +55,11 @@ protected:
         m_window.m_onRebuild = [this] { m_host->top = 0; }; // a rebuild scrolls the list back
         m_commands =
             std::make_unique<ReportControlCommands>(std::move(host), m_document, m_window, m_dialogs, m_run, m_measured);
-        g_optionFlags.SetBit(optionbit::kStatistics, true); // the warning of it off has its own test
+        g_optionFlags.SetOption(optionbit::kStatistics, true); // the warning of it off has its own test
     }
     void TearDown() override
     {
-        g_optionFlags.SetBit(optionbit::kStatistics, false);
+        g_optionFlags.SetOption(optionbit::kStatistics, false);
         SetProfileFolder("");
         ResultsTestBase::TearDown();
     }
@@ -68,7 +68,7 @@ protected:
         if (!m_program.m_featureList)
             m_program.m_featureList = new CObList;
         f->SetId(id);
-        f->m_formatFlags.SetBit(formatbit::kBilateral);
+        f->m_formatFlags.SetFormat(formatbit::kBilateral);
         ent_tp& ref = *f;
         m_program.m_featureList->AddTail(f.release());
         m_document.m_program = &m_program;
@@ -255,7 +255,7 @@ TEST_F(RealTimeTagsTest, AngleRowsOfPolarFeaturesUseTheirCodes)
         std::filesystem::remove(DatabasePath());
         m_program.DeleteAllFeatures();
         ent_tp& f = Add(MakeFeature(c.kind, 1, c.plane), 90);
-        f.m_formatFlags.SetBit(formatbit::kPolar);
+        f.m_formatFlags.SetFormat(formatbit::kPolar);
         CScriptedDriver script;
         script.OnDialog(D::IDD, [](CDialogScript& d) {
             d.Click(D::kRealTime[kTagAxy]);
@@ -305,7 +305,7 @@ TEST_F(RealTimeTagsTest, ConeAtAnOffsetOrADiameterShowsTheValueItReports)
         g.formCode = c.mode;
         g.gaugeValue = c.parameter;
         if (c.metric)
-            cone.m_formatFlags.SetBit(formatbit::kMetric);
+            cone.m_formatFlags.SetFormat(formatbit::kMetric);
         std::string shown;
         CScriptedDriver script;
         script.OnDialog(D::IDD, [&](CDialogScript& d) {
@@ -382,8 +382,8 @@ TEST_F(RealTimeTagsTest, EveryOutputOfAConeTakesTheValueTheResultsListShows)
         g.sizeMode = '6';
         g.formCode = c.mode;
         g.gaugeValue = c.parameter;
-        cone.m_formatFlags.SetBit(formatbit::kPolar, c.polar);
-        cone.m_formatFlags.SetBit(formatbit::kPolar, c.polar);
+        cone.m_formatFlags.SetFormat(formatbit::kPolar, c.polar);
+        cone.m_formatFlags.SetFormat(formatbit::kPolar, c.polar);
 
         const std::vector<resulttest::ListLine> lines = Show(cone);
         const double listed = ListValue(lines, c.label);
@@ -508,7 +508,7 @@ TEST_F(RealTimeTagsTest, MoreAndLessShowTheTrackBarAndKeepTheState)
 
 TEST_F(RealTimeTagsTest, TagMadeWithCollectionOffSaysWhereToSwitchItOnOnce)
 {
-    g_optionFlags.SetBit(optionbit::kStatistics, false);
+    g_optionFlags.SetOption(optionbit::kStatistics, false);
     ent_tp& circle = Add(MakeFeature(Kind::Circle, 1, '2'), 77);
     circle.m_geometry.circle.sizeMode = '2';
     CScriptedDriver script;

@@ -21,6 +21,7 @@
 #include "results/report_controls/report_control_test_support.h"
 #include "results/report_controls/report_filter.h"
 #include "results/result_test_support.h"
+#include "support/stored_word.h"
 #include "support/fake_services.h"
 #include "support/test_paths.h"
 
@@ -52,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        g_optionFlags.ClearBit(optionbit::kEditLock);
+        g_optionFlags.ClearOption(optionbit::kEditLock);
         g_globalData.Print().PrintAll();
         SetProfileFolder("");
         ResultsTestBase::TearDown();
@@ -102,7 +103,7 @@ TEST_F(ReportControlCommandsTest, ChangingCommandsAreRefusedUnderTheEditLockAndI
                           {"run", false, true, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_optionFlags.SetBit(optionbit::kEditLock, c.editLock);
+        g_optionFlags.SetOption(optionbit::kEditLock, c.editLock);
         m_run.running = c.running;
         for (unsigned id : {cmd::kApplyReportOffset, cmd::kFeatureLabel, cmd::kConciseReport, cmd::kInsertSaveStep,
                             cmd::kInsertSaveStepAlt}) {
@@ -136,7 +137,7 @@ TEST_F(ReportControlCommandsTest, OffsetsDialogShowsTheGroupsAndStoresTheOffsets
     ent_tp& point = Add(MakeFeature(Kind::Point, 1, 'A', 1.0, 2.0, 0.0));
     point.m_reportOffsets[2] = 0.3; // from an earlier display mode
     ent_tp& deleted = Add(MakeFeature(Kind::Circle, 2, '2'));
-    deleted.m_formatFlags.SetBit(formatbit::kDeleted);
+    deleted.m_formatFlags.SetFormat(formatbit::kDeleted);
     m_document.m_contextFeatureNumber = 1;
     m_host->highest = 3; // feature 3 is not in the program
     m_host->top = 7;
@@ -303,7 +304,7 @@ TEST_F(ReportControlCommandsTest, FeatureNameIsKeptRemovedOrStoredAsTyped)
 
 TEST_F(ReportControlCommandsTest, FilterWritesItsSixteenBitsAndKeepsTheRest)
 {
-    g_reportFilter.SetWord(0x00050000u | 0xFFFFu);
+    g_reportFilter = testsupport::StoredWord<ReportFlags>(0x00050000u | 0xFFFFu);
     CScriptedDriver script;
     script.OnDialog(CReportFilter::IDD, [](CDialogScript& d) {
         EXPECT_EQ(d.GetCheck(CReportFilter::kBox[15]), BST_CHECKED);
@@ -434,14 +435,14 @@ TEST_F(ReportControlCommandsTest, TagDefaultsReadAbsentKeysAsOnAndWriteOnlyOnOk)
 TEST_F(ReportControlCommandsTest, FeatureTagsAutoPeTagsThePresentRowsAndMovesOn)
 {
     ent_tp& point = Add(MakeFeature(Kind::Point, 1, 'A', 1.0, 2.0));
-    point.m_formatFlags.SetBit(formatbit::kBilateral);
+    point.m_formatFlags.SetFormat(formatbit::kBilateral);
     ent_tp& constructed = Add(MakeFeature(Kind::Circle, 2, '2'));
     constructed.m_creationCode = 'C';
     Add(MakeFeature(Kind::Angle, 3, '5'));
     ent_tp& deleted = Add(MakeFeature(Kind::Circle, 4, '2'));
-    deleted.m_formatFlags.SetBit(formatbit::kDeleted);
+    deleted.m_formatFlags.SetFormat(formatbit::kDeleted);
     ent_tp& circle = Add(MakeFeature(Kind::Circle, 5, '2'));
-    circle.m_formatFlags.SetBit(formatbit::kBilateral);
+    circle.m_formatFlags.SetFormat(formatbit::kBilateral);
     m_document.m_contextFeatureNumber = 1;
     using D = CPrintException;
     CScriptedDriver script;
@@ -501,9 +502,9 @@ TEST_F(ReportControlCommandsTest, FeatureTagsOpenOnTheChosenFeature)
 TEST_F(ReportControlCommandsTest, FeatureTagsClearThenCancelKeepsTheWordsCleared)
 {
     ent_tp& point = Add(MakeFeature(Kind::Point, 1, 'A'));
-    point.m_printFlags.SetWord(0x403u);
-    point.m_spcFlags.SetWord(0x3u);
-    point.m_offsetFlags.SetWord(0x1u);
+    point.m_printFlags = testsupport::StoredWord<PEflags>(0x403u);
+    point.m_spcFlags = testsupport::StoredWord<SPCflags>(0x3u);
+    point.m_offsetFlags = testsupport::StoredWord<Offflags>(0x1u);
     CScriptedDriver script;
     script.OnDialog(CPrintException::IDD, [](CDialogScript& d) {
         d.Click(CPrintException::kClear);
@@ -521,8 +522,8 @@ TEST_F(ReportControlCommandsTest, FeatureTagsClearThenCancelKeepsTheWordsCleared
 TEST_F(ReportControlCommandsTest, ApplyTagsUsesTheDefaultsAndRecomputesTheSummaryBit)
 {
     ent_tp& circle = Add(MakeFeature(Kind::Circle, 1, '2'));
-    circle.m_formatFlags.SetBit(formatbit::kBilateral);
-    circle.m_printFlags.SetWord(0x8u | 0x400u);
+    circle.m_formatFlags.SetFormat(formatbit::kBilateral);
+    circle.m_printFlags = testsupport::StoredWord<PEflags>(0x8u | 0x400u);
     ASSERT_TRUE(WriteProfileInt(kTagDefaultsSection, "Circle Loc", 0));
     ASSERT_TRUE(WriteProfileInt(kTagDefaultsSection, "Circle Size", 0));
     CScriptedDriver script;

@@ -63,7 +63,7 @@ void CReportFilter::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    g_reportFilter.SetWord(Apply(g_reportFilter.GetWord()));
+    g_reportFilter.TakeShownClasses(Apply(g_reportFilter.GetWord()));
     EndDialog(IDOK);
 }
 

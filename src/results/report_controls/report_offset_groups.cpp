@@ -187,7 +187,7 @@ int StoreGroupOffsets(ent_tp& f, const OffsetGroups& groups, const std::array<do
             if (slot >= 0)
                 f.m_reportOffsets[slot] = value;
         if (group.markBit >= 0)
-            f.m_offsetFlags.SetBit(group.markBit, values[i] != 0.0);
+            f.m_offsetFlags.Select(group.markBit, values[i] != 0.0);
         ++stored;
     }
     return stored;

@@ -62,10 +62,10 @@ TEST(ReportOffsetGroupsTest, GroupsFollowTheKindAndTheDisplayMode)
         SCOPED_TRACE(c.name);
         auto f = MakeFeature(c.kind, 1, c.plane);
         f->m_directionCode = c.direction;
-        f->m_formatFlags.SetBit(formatbit::kPolar, c.polar);
+        f->m_formatFlags.SetFormat(formatbit::kPolar, c.polar);
         EXPECT_EQ(Shown(GetOffsetGroups(*f)), c.shown);
         // A deleted feature takes none.
-        f->m_formatFlags.SetBit(formatbit::kDeleted);
+        f->m_formatFlags.SetFormat(formatbit::kDeleted);
         EXPECT_EQ(Shown(GetOffsetGroups(*f)), "");
     }
 }
@@ -83,7 +83,7 @@ TEST(ReportOffsetGroupsTest, PolarAngleGoesToThePlanesOwnOffset)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto f = MakeFeature(c.kind, 1, c.plane);
-        f->m_formatFlags.SetBit(formatbit::kPolar);
+        f->m_formatFlags.SetFormat(formatbit::kPolar);
         const OffsetGroups g = GetOffsetGroups(*f);
         std::array<double, kOffsetGroupCount> values{};
         values[static_cast<size_t>(OffsetGroup::PolAngle)] = 1.5;
@@ -93,7 +93,7 @@ TEST(ReportOffsetGroupsTest, PolarAngleGoesToThePlanesOwnOffset)
     }
     // A 3-D polar point's angles go into the angle and the polar-angle offsets.
     auto point = MakeFeature(Kind::Point, 1, 'D');
-    point->m_formatFlags.SetBit(formatbit::kPolar);
+    point->m_formatFlags.SetFormat(formatbit::kPolar);
     const OffsetGroups g = GetOffsetGroups(*point);
     EXPECT_EQ(g[static_cast<size_t>(OffsetGroup::AYZ)].characteristic, 20);
     std::array<double, kOffsetGroupCount> values{};
@@ -106,7 +106,7 @@ TEST(ReportOffsetGroupsTest, PolarAngleGoesToThePlanesOwnOffset)
 TEST(ReportOffsetGroupsTest, LengthsShowInTheFeaturesUnits)
 {
     auto f = MakeFeature(Kind::Point, 1, 'A');
-    f->m_formatFlags.SetBit(formatbit::kMetric);
+    f->m_formatFlags.SetFormat(formatbit::kMetric);
     f->m_reportOffsets[0] = 1.0;
     const OffsetGroups g = GetOffsetGroups(*f);
     EXPECT_DOUBLE_EQ(GetGroupOffset(*f, g[0]), 25.4);
@@ -123,8 +123,8 @@ TEST(ReportOffsetGroupsTest, StoresOnlyTheGroupsThatApplyAndKeepsTheMarksInStep)
     auto f = MakeFeature(Kind::Point, 1, 'A');
     f->m_reportOffsets[2] = 0.3;
     f->m_reportOffsets[9] = 0.2;
-    f->m_offsetFlags.SetBit(2);
-    f->m_offsetFlags.SetBit(1); // Y had an offset that is now taken back
+    f->m_offsetFlags.Select(charbit::kZ);
+    f->m_offsetFlags.Select(charbit::kY); // Y had an offset that is now taken back
     const OffsetGroups g = GetOffsetGroups(*f);
     std::array<double, kOffsetGroupCount> values{};
     values[0] = 0.5;

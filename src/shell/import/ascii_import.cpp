@@ -82,7 +82,7 @@ ent_tp* AddPolylineFeature(FeatureStore& store, IHitSource& hits)
     record->m_axisCode = '5';
     record->m_planeCode = '4';
     record->m_directionCode = 0;
-    record->m_formatFlags.SetWord(g_formatFlags.GetWord());
+    record->m_formatFlags = g_formatFlags;
     record->m_pcsNumber = Pcs().Current();
     record->m_referenceNumber = 0;
     record->m_linked = g_linkedInsert ? 1 : 0;

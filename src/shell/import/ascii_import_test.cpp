@@ -191,10 +191,10 @@ TEST_F(AsciiImportTest, APointFileNeverJoinsAScanUnderWay)
 
 TEST_F(AsciiImportTest, LeavesTheFourPointPlaneOptionAsItWas)
 {
-    g_optionFlags.SetBit(optionbit::kFourPointPlane);
+    g_optionFlags.SetOption(optionbit::kFourPointPlane);
     m_import.ReadPolylines("POLYLINE\n1,1,1\nPOLYLINE_END\n", "POLYLINE");
     EXPECT_TRUE(g_optionFlags.IsBitSet(optionbit::kFourPointPlane));
-    g_optionFlags.ClearBit(optionbit::kFourPointPlane);
+    g_optionFlags.ClearOption(optionbit::kFourPointPlane);
 }
 
 TEST_F(AsciiImportTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing)

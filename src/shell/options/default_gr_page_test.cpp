@@ -10,7 +10,7 @@
 
 TEST_F(SystemOptionsTest, GraphicControlsShowTheDefaultsAndStoreWhenLeft)
 {
-    g_optionFlags.SetWord((1u << optionbit::kQuickZooms) | (1u << optionbit::kNarrowResults));
+    g_globalData.Options().Take((1u << optionbit::kQuickZooms) | (1u << optionbit::kNarrowResults));
     ASSERT_TRUE(WriteProfileInt(kSystemSettings, "Quick Zooms", 1));
     Run([&](CDialogScript& d) {
         Show(d, DefaultGrPage::IDD);

@@ -89,7 +89,7 @@ TEST_F(SystemOptionsTest, ProbesPageStoresTheChoiceWhenLeft)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetProfileFolder(testsupport::MakeTempDir("probe-page"));
-        g_optionFlags.SetWord((1u << optionbit::kFirstRackType) | (1u << optionbit::kSecondRackType));
+        g_globalData.Options().Take((1u << optionbit::kFirstRackType) | (1u << optionbit::kSecondRackType));
         g_hardProbeSupport = false;
         Run([&](CDialogScript& d) {
             Show(d, DefaultProbePage::IDD);
@@ -123,7 +123,7 @@ TEST_F(SystemOptionsTest, ProbesPageReadsTheStoredChoice)
     ASSERT_TRUE(WriteProfileInt("PROBE SYSTEM", "Probe Model", 5));
     ASSERT_TRUE(WriteProfileInt("SCR200", "Rack 0 OnLine", 1));
     ASSERT_TRUE(WriteProfileString("PROBE SYSTEM", "Ref Sphere", "1.0"));
-    g_formatFlags.SetBit(0, true);
+    g_formatFlags.SetFormat(formatbit::kMetric, true);
     m_motion.interfaceType = 15;
     Run([&](CDialogScript& d) {
         Show(d, DefaultProbePage::IDD);
@@ -139,7 +139,7 @@ TEST_F(SystemOptionsTest, ProbesPageReadsTheStoredChoice)
     });
     EXPECT_TRUE(m_host.Called("results full screen"));
     EXPECT_TRUE(m_host.Called("probe manager 234"));
-    g_formatFlags.SetBit(0, false);
+    g_formatFlags.SetFormat(formatbit::kMetric, false);
 }
 
 TEST_F(SystemOptionsTest, ProbesPageRefusesAReferenceSphereThatIsNoDiameter)

@@ -51,7 +51,7 @@ const CDialogTemplateRegistration kDefaultStatePageTemplate(DefaultStatePage::ID
         WS_CHILD);
 });
 
-void SetBit(int bit, int value)
+void SetShownAs(int bit, int value)
 {
     g_globalData.Format().SetShownAs(bit, value != 0);
 }
@@ -146,9 +146,9 @@ void DefaultStatePage::OnUpdate()
     if (!TakeControls())
         return;
     g_dateFormat = m_dateFormat;
-    SetBit(formatbit::kMetric, m_units);
-    SetBit(formatbit::kDms, m_dms);
-    SetBit(formatbit::kPolar, m_polar);
+    SetShownAs(formatbit::kMetric, m_units);
+    SetShownAs(formatbit::kDms, m_dms);
+    SetShownAs(formatbit::kPolar, m_polar);
     g_droOn = m_droOn != 0;
     g_globalData.Display().SetFullScreen(m_display != 0);
     m_ctx.window.ArrangeChildWindows();

@@ -47,7 +47,7 @@ TEST_F(DefaultTolPageTest, ShowsThePresetInDisplayUnits)
     const Case cases[] = {{"inch", false, "0.004", "-0.004", "0.006"}, {"metric", true, "0.10", "-0.10", "0.15"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_formatFlags.SetBit(0, c.metric);
+        g_formatFlags.SetFormat(formatbit::kMetric, c.metric);
         Run([&](CDialogScript& d) {
             Show(d, DefaultTolPage::IDD);
             EXPECT_EQ(d.GetCheck(2117), 1);
@@ -62,7 +62,7 @@ TEST_F(DefaultTolPageTest, ShowsThePresetInDisplayUnits)
             d.Click(IDCANCEL);
         });
     }
-    g_formatFlags.SetBit(0, false);
+    g_formatFlags.SetFormat(formatbit::kMetric, false);
 }
 
 TEST_F(DefaultTolPageTest, ThePlusLimitFillsTheMinusLimit)
@@ -113,7 +113,7 @@ TEST_F(DefaultTolPageTest, ResetDefaultsSelectsTheFifthPreset)
 
 TEST_F(DefaultTolPageTest, AnglesReadAsDegreesMinutesSeconds)
 {
-    g_formatFlags.SetBit(11, true);
+    g_formatFlags.SetFormat(formatbit::kDms, true);
     Run([&](CDialogScript& d) {
         Show(d, DefaultTolPage::IDD);
         EXPECT_EQ(d.Text(kAnglePlus), "0.30000");
@@ -121,7 +121,7 @@ TEST_F(DefaultTolPageTest, AnglesReadAsDegreesMinutesSeconds)
         d.Click(IDOK);
     });
     EXPECT_DOUBLE_EQ(g_tolPlusAngle[0], 0.25);
-    g_formatFlags.SetBit(11, false);
+    g_formatFlags.SetFormat(formatbit::kDms, false);
 }
 
 TEST_F(DefaultTolPageTest, OkStoresEveryPresetAndThePresetInUse)

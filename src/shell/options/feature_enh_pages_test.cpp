@@ -64,7 +64,7 @@ TEST_F(SystemOptionsTest, FeatureCharacteristicsShowAndStore)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetProfileFolder(testsupport::MakeTempDir("feature-page"));
-        g_formatFlags.SetWord(c.metric ? 1u : 0u);
+        g_globalData.Format().Take(c.metric ? 1u : 0u);
         g_multipointErrorLimit = 0.001;
         m_motion.dccMachine = c.dcc;
         Run([&](CDialogScript& d) {
@@ -76,7 +76,7 @@ TEST_F(SystemOptionsTest, FeatureCharacteristicsShowAndStore)
         });
         c.check();
     }
-    g_formatFlags.SetWord(0);
+    g_globalData.Format().Take(0);
 }
 
 TEST_F(SystemOptionsTest, FeatureCharacteristicsRefuseValuesOutOfRange)
@@ -187,9 +187,9 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetProfileFolder(testsupport::MakeTempDir("enh-page"));
-        g_formatFlags.SetWord(c.metric ? 1u : 0u);
+        g_globalData.Format().Take(c.metric ? 1u : 0u);
         g_ipGeneration = 0.1;
-        g_optionFlags.SetWord(1u << optionbit::kIpGeneration);
+        g_globalData.Options().Take(1u << optionbit::kIpGeneration);
         g_droOn = true;
         g_globalData.Motion().SetNonLinearCompensation(false);
         m_host = ScriptedOptionsHost();
@@ -205,7 +205,7 @@ TEST_F(SystemOptionsTest, EnhancedFeaturesShowAndStore)
         });
         c.check(m_host, m_motion);
     }
-    g_formatFlags.SetWord(0);
+    g_globalData.Format().Take(0);
 }
 
 TEST_F(SystemOptionsTest, AnIpZoneThatIsNoNumberKeepsThePageAndTheZone)
@@ -230,7 +230,7 @@ TEST_F(SystemOptionsTest, AnIpZoneThatIsNoNumberKeepsThePageAndTheZone)
 
 TEST_F(SystemOptionsTest, TheIpZoneShowsTheStoredLeastValueNextTime)
 {
-    g_formatFlags.SetWord(1);
+    g_globalData.Format().Take(1);
     g_ipGeneration = 0.1;
     std::string second;
     Run([&](CDialogScript& d) {
@@ -243,5 +243,5 @@ TEST_F(SystemOptionsTest, TheIpZoneShowsTheStoredLeastValueNextTime)
         d.Click(IDCANCEL);
     });
     EXPECT_EQ(second, "0.25");
-    g_formatFlags.SetWord(0);
+    g_globalData.Format().Take(0);
 }

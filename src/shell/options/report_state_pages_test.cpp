@@ -53,7 +53,7 @@ TEST_F(SystemOptionsTest, LeavingReportStatesStoresTheStartUpDefaultsOnly)
         SCOPED_TRACE(c.name);
         ResetProfileCache();
         SetProfileFolder(testsupport::MakeTempDir("report-states"));
-        g_formatFlags.SetWord(8400);
+        g_globalData.Format().Take(8400);
         const size_t before = m_script.MessageBoxes().size();
         Run([&](CDialogScript& d) {
             Show(d, DefaultStatePage::IDD);
@@ -94,7 +94,7 @@ TEST_F(SystemOptionsTest, ReportStatesRefuseAFontSizeOutOfRange)
 
 TEST_F(SystemOptionsTest, UpdateAppliesTheReportStatesAtOnce)
 {
-    g_formatFlags.SetWord(8400);
+    g_globalData.Format().Take(8400);
     Run([&](CDialogScript& d) {
         Show(d, DefaultStatePage::IDD);
         d.Click(2023);
@@ -176,7 +176,7 @@ TEST_F(SystemOptionsTest, SpcFormatsPageSwitchesStatisticsCollection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetProfileFolder(testsupport::MakeTempDir("spc-statistics"));
-        g_optionFlags.SetBit(optionbit::kStatistics, c.on);
+        g_optionFlags.SetOption(optionbit::kStatistics, c.on);
         Run([&](CDialogScript& d) {
             Show(d, DefaultSPCPage::IDD);
             EXPECT_EQ(d.GetCheck(5691), c.on ? 1 : 0);
@@ -191,7 +191,7 @@ TEST_F(SystemOptionsTest, SpcFormatsPageSwitchesStatisticsCollection)
             EXPECT_EQ((stored >> optionbit::kStatistics) & 1u, c.onAfter ? 1u : 0u) << "kept for the next start";
         }
     }
-    g_optionFlags.SetBit(optionbit::kStatistics, false);
+    g_optionFlags.SetOption(optionbit::kStatistics, false);
 }
 
 TEST_F(SystemOptionsTest, SpcFormatsScreenshot)

@@ -116,7 +116,7 @@ TEST_F(SystemOptionsTest, CmmAndDigitalIoPagesStoreOnOk)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_formatFlags.SetBit(0, c.metric);
+        g_formatFlags.SetFormat(formatbit::kMetric, c.metric);
         g_cmmHealthy = false;
         ASSERT_TRUE(c.stored ? WriteProfileString(kSystemSettings, "In Position", c.stored)
                              : DeleteProfileEntry(kSystemSettings, "In Position"));
@@ -134,7 +134,7 @@ TEST_F(SystemOptionsTest, CmmAndDigitalIoPagesStoreOnOk)
         EXPECT_TRUE(g_cmmHealthy);
         EXPECT_TRUE(GetProfileBool(kSystemSettings, "CMM Healthy", false));
     }
-    g_formatFlags.SetBit(0, false);
+    g_formatFlags.SetFormat(formatbit::kMetric, false);
 }
 
 TEST_F(SystemOptionsTest, TheDigitalIoPageWritesNoDefaultPage)
@@ -234,7 +234,7 @@ TEST_F(SystemOptionsTest, ToolTipsFollowTheToolTipOption)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_optionFlags.SetBit(optionbit::kToolTips, c.on);
+        g_optionFlags.SetOption(optionbit::kToolTips, c.on);
         std::string shown = "unset";
         Run([&](CDialogScript& d) {
             Show(d, c.page);

@@ -164,7 +164,7 @@ TEST_F(ToolBarConfigTest, FullDroHidesTheGraphicBarAndGivesItBackAfterwards)
 
 TEST_F(ToolBarConfigTest, ShowsItsToolTipsWhenTheyAreOn)
 {
-    g_optionFlags.SetBit(optionbit::kToolTips);
+    g_optionFlags.SetOption(optionbit::kToolTips);
     m_script.OnDialog(D::kTemplate, [](CDialogScript& d) {
         d.Hover(D::kFullDro);
         EXPECT_EQ(d.ShownToolTip(), "Enable the Large DRO. Note: eliminates the Graphics View.");

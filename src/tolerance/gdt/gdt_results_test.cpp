@@ -5,6 +5,7 @@
 #include "model/tol_tp.h"
 #include "model/view_tp.h"
 #include "model/services/run_progress.h"
+#include "support/stored_word.h"
 #include "support/run_stage.h"
 #include "platform/archive.h"
 #include "platform/string_table.h"
@@ -112,7 +113,7 @@ TEST_F(GdtResultsTest, RecordsKeepTheirNumbersAtTheFileOffsets)
     ent_tp* cone = m_host.Add(Feature(Kind::Cone, '2', {0, 0, 0}, {0.01, 0, 1}));
     ent_tp* circle = m_host.Add(Feature(Kind::Circle, '2', {0, 0, 1}, {0, 0, 0}));
     circle->m_location[0] = 0.5;
-    line->m_formatFlags.SetWord(0x80);
+    line->m_formatFlags = testsupport::StoredWord<Bitflags>(0x80);
 
     struct Case {
         const char* name;

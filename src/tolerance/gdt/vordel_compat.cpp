@@ -23,23 +23,29 @@ bool IsAxis(int kind) { return kind == Kind::Cylinder || kind == Kind::Cone; }
 
 std::uint32_t AgainstPcs(const ent_tp& f)
 {
-    switch (f.m_kind) {
-    case Kind::Point:
+    switch (f.KindOf()) {
+    case FeatureKind::kPoint:
         switch (f.m_planeCode) {
         case '2': case '4': case '5': case '6': case 'A': case 'B': case 'C': case 'D':
             return Bits({kConcentricity});
         default:
             return 0;
         }
-    case Kind::Line: return Bits({kStraightness, kAngularity, kPerpendicularity, kParallelism}, true);
-    case Kind::Circle:
-    case Kind::ThreadLocation: return Bits({kCircularity, kConcentricity});
-    case Kind::Plane: return Bits({kFlatness, kAngularity, kPerpendicularity, kParallelism}, true);
-    case Kind::Cylinder: return Bits({kCylindricity, kAngularity, kPerpendicularity, kParallelism, kConcentricity});
-    case Kind::Cone: return Bits({kAngularity, kPerpendicularity, kParallelism, kConcentricity});
-    case Kind::Sphere: return Bits({kCircularity});
-    default: return 0;
+    case FeatureKind::kLine: return Bits({kStraightness, kAngularity, kPerpendicularity, kParallelism}, true);
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation: return Bits({kCircularity, kConcentricity});
+    case FeatureKind::kPlane: return Bits({kFlatness, kAngularity, kPerpendicularity, kParallelism}, true);
+    case FeatureKind::kCylinder: return Bits({kCylindricity, kAngularity, kPerpendicularity, kParallelism, kConcentricity});
+    case FeatureKind::kCone: return Bits({kAngularity, kPerpendicularity, kParallelism, kConcentricity});
+    case FeatureKind::kSphere: return Bits({kCircularity});
+    case FeatureKind::kAngle: case FeatureKind::kDistance: case FeatureKind::kPointCloud:
+    case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kIntersect4: case FeatureKind::kPcsState: case FeatureKind::kVersion:
+    case FeatureKind::kNone:
+        break;
     }
+    return 0;
 }
 
 std::uint32_t AgainstDatum(const ent_tp& f, const ent_tp& d)
@@ -118,19 +124,19 @@ bool IsNumberText(const std::string& text)
 
 std::string DescribeToleranceFeature(const ent_tp& f)
 {
-    switch (f.m_kind) {
-    case Kind::Line: {
+    switch (f.KindOf()) {
+    case FeatureKind::kLine: {
         const char p = f.m_planeCode;
         const char plane = p == 'A' ? '2' : p == 'C' ? '4' : p == 'B' ? '6' : p;
         const std::string text = PlaneText(plane);
         return (text.empty() ? LoadString(1053) : LoadString(1052) + " " + text) + " " + LoadString(1077);
     }
-    case Kind::Circle:
-    case Kind::ThreadLocation: {
+    case FeatureKind::kCircle:
+    case FeatureKind::kThreadLocation: {
         const std::string plane = PlaneText(f.m_planeCode);
         return SizeText(f.m_geometry.circle.sizeMode) + " " + (plane.empty() ? LoadString(1053) : plane);
     }
-    case Kind::Plane: {
+    case FeatureKind::kPlane: {
         char code = f.m_axisCode;
         if (code == '3' || code == '5' || code == '7') {
             const double* n = f.m_geometry.plane.normal;
@@ -146,13 +152,19 @@ std::string DescribeToleranceFeature(const ent_tp& f)
         }
         return axis + " " + LoadString(1083);
     }
-    case Kind::Cylinder:
-    case Kind::Cone: {
+    case FeatureKind::kCylinder:
+    case FeatureKind::kCone: {
         const char size = f.m_kind == Kind::Cylinder ? f.m_geometry.cylinder.sizeMode : f.m_geometry.cone.sizeMode;
         return SizeText(size) + " " + PlaneText(f.m_planeCode) + " " +
                LoadString(f.m_kind == Kind::Cylinder ? 1080 : 1081);
     }
-    case Kind::Sphere: return SizeText(f.m_geometry.sphere.sizeMode) + " " + LoadString(1082);
-    default: return std::string();
+    case FeatureKind::kSphere: return SizeText(f.m_geometry.sphere.sizeMode) + " " + LoadString(1082);
+    case FeatureKind::kPoint: case FeatureKind::kAngle: case FeatureKind::kDistance:
+    case FeatureKind::kPointCloud: case FeatureKind::kPlanarProfileStep: case FeatureKind::kCircleProfileStep:
+    case FeatureKind::kCadTransformStep: case FeatureKind::kProgramStep: case FeatureKind::kStylusChange:
+    case FeatureKind::kIntersect4: case FeatureKind::kPcsState: case FeatureKind::kVersion:
+    case FeatureKind::kNone:
+        break;
     }
+    return std::string();
 }

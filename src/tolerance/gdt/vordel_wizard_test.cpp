@@ -167,7 +167,7 @@ TEST_F(VordelWizardTest, EveryPathEndsInItsRecord)
          [](ScriptedGdtHost& h) {
              h.Add(Feature(Kind::Line, '2', {0, 0, 0}, {1, 0, 0}, Zigzag(0.0)));
              ent_tp* f = h.Add(Feature(Kind::Line, '2', {0, 0, 0}, {10, 0, 0}, Zigzag(0.001)));
-             f->m_formatFlags.SetBit(formatbit::kMetric);
+             f->m_formatFlags.SetFormat(formatbit::kMetric);
          },
          [](CDialogScript& d) {
              d.Click(kRefNumber);
