@@ -67,6 +67,8 @@ public:
     bool IsRunning() override { return false; }
     void RequestAbort() override {}
     void FinishRun() override {}
+    void ResetForNewProgram() override {}
+    void NameNextRun(const std::string&, bool) override {}
     void EndRunNow(const std::string&) override {}
     void ForgetFeature() override {}
     ent_tp* ReplayAs(ent_tp*) override { return nullptr; }

@@ -50,6 +50,15 @@ count; --list also prints each place found.
   pcs-writes-coordsys  the same inside src/geometry/coordsys, which makes the systems
   unshuffled-programs  test programs registered with NO_SHUFFLE (CMake files beside SRC_DIR), so
                      CI does not run them shuffled in one process
+  run-engine-state-writes  outside src/machine/run: writes of the run engine's state (a
+                     field assigned through `engine.State()`) and mutable handles on it (a
+                     non-const `RunState&` or `RunState*`)
+  run-context-value-writes  outside src/machine/run: writes of the run context's shared
+                     values (fileName, headerPending, dccPhase, startTime) through Context()
+  new-program-run-resets  calls File > New (ProgramFiles::NewProgram) makes to reset the run:
+                     run-context values written, and calls on the run or on the files' host
+                     that end the run, free its list or clear its waits (ForgetFeature, which
+                     only drops the picture's run feature, is not one)
 """
 import os
 import re
@@ -506,6 +515,49 @@ def machine_link_friends(files):
             for m in re.finditer(r"\bfriend\s+(?:class|struct)\s+\w+", text)]
 
 
+ENGINE_STATE_WRITE = re.compile(r"\bengine\s*(?:\.|->)\s*State\(\)\s*\.\s*\w+\s*(?:=(?!=)|\+=|-=|\+\+|--)")
+ENGINE_STATE_HANDLE = re.compile(r"(?<!const )\bRunState\s*[&*]")
+CONTEXT_VALUE = r"Context\(\)\s*\.\s*(?:fileName|headerPending|dccPhase|startTime)\s*"
+CONTEXT_VALUE_WRITE = re.compile(CONTEXT_VALUE + r"(?:=(?!=)|\+=|-=|\.\s*(?:clear|assign|append|swap)\s*\()")
+
+
+def run_engine_state_writes(files):
+    found = []
+    for path, text in files.items():
+        if path.startswith("machine/run/"):
+            continue
+        for regex in (ENGINE_STATE_WRITE, ENGINE_STATE_HANDLE):
+            for m in regex.finditer(text):
+                found.append((path, line_of(text, m.start()), m.group(0)))
+    return found
+
+
+def run_context_value_writes(files):
+    found = []
+    for path, text in files.items():
+        if path.startswith("machine/run/"):
+            continue
+        for m in CONTEXT_VALUE_WRITE.finditer(text):
+            found.append((path, line_of(text, m.start()), m.group(0)))
+    return found
+
+
+def new_program_run_resets(files):
+    path = "shell/program_files.cpp"
+    text = files.get(path, "")
+    m = re.search(r"\bProgramFiles::NewProgram\s*\([^)]*\)\s*\{", text)
+    if not m:
+        return []
+    depth, j = 1, m.end()
+    while j < len(text) and depth:
+        depth += {"{": 1, "}": -1}.get(text[j], 0)
+        j += 1
+    body = text[m.end():j]
+    call = re.compile(r"\bm_run\s*\.\s*(?:FinishRun|ResetForNewProgram|EndRunNow|RequestAbort)\s*\(|"
+                      r"\bm_host\s*->\s*(?:ClearRunWaits|DeleteRunList)\s*\(|" + CONTEXT_VALUE_WRITE.pattern)
+    return [(path, line_of(text, m.end() + c.start()), c.group(0)) for c in call.finditer(body)]
+
+
 def unshuffled_programs(src):
     """Calls of kalvex_test_suites with NO_SHUFFLE in the CMake files of the tree SRC_DIR is in."""
     root = os.path.dirname(os.path.abspath(src))
@@ -553,6 +605,9 @@ def main():
         ("pcs-writes", pcs_writes(files, False)),
         ("pcs-writes-coordsys", pcs_writes(files, True)),
         ("unshuffled-programs", unshuffled_programs(src)),
+        ("run-engine-state-writes", run_engine_state_writes(files)),
+        ("run-context-value-writes", run_context_value_writes(files)),
+        ("new-program-run-resets", new_program_run_resets(files)),
     ]
     for name, found in counts:
         nfiles = len({p for p, _, _ in found})

@@ -285,8 +285,7 @@ void CFastStart::RunProgram(Page1Dlg& page, int slot)
         break;
     }
     // The run's header prompt keeps a serial number given here and asks for one otherwise.
-    m_run.Context().headerPending = !wantsSerial;
-    m_run.Context().fileName = runFileName;
+    m_run.NameNextRun(runFileName, wantsSerial);
     m_document.SetSerialNumber(serial);
     EndDialog(IDOK);
     m_host.StartRun(file);

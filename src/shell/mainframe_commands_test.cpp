@@ -25,6 +25,7 @@
 #include "shell/ambrit.h"
 #include "support/header_texts.h"
 #include "support/main_frame_test.h"
+#include "support/run_engine_access.h"
 
 #include <gtest/gtest.h>
 
@@ -107,14 +108,21 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
         {"running", false, 0, false, false, 1, {{0x403, 0}}, true},
         {"no run", false, 0, false, false, 0, {}, true},
     };
+    RunEngine& engine = m_frame->m_run->engine;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_frame->m_run->engine.State().remeasureRequest = c.remeasure;
-        m_frame->m_run->engine.State().singleStepsLeft = c.singleSteps;
-        m_frame->m_run->engine.State().targetDialogOpen = c.target;
-        m_frame->m_run->engine.State().paused = c.paused;
-        m_frame->m_run->engine.State().stepFinished = false;
-        SetRunning(m_frame->m_run->engine.Context(), c.runState != 0);
+        // The cases that hold the step come before those that finish it, so each holding
+        // case shows that it leaves the step unfinished.
+        if (!c.finished) {
+            ASSERT_FALSE(engine.State().stepFinished);
+        }
+        SetRunning(engine.Context(), c.runState != 0);
+        if (c.remeasure)
+            engine.RequestRemeasure();
+        RunEngineTestAccess::SetSingleStepsLeft(engine, c.singleSteps);
+        RunEngineTestAccess::SetTargetDialogOpen(engine, c.target);
+        if (c.paused)
+            engine.OnPauseContinue(); // the operator's pause
         m_frame->m_machine->Session().Complete();
         m_frame->m_machine->Session().SetCommand(cmd::kMeasurePlane);
         m_frame->m_machine->Session().SetRequiredHits(4);
@@ -132,6 +140,8 @@ TEST_F(CMainFrameCommandsTest, AfterAFeatureTheRunGoesOnAsItsStateSays)
         }
         if (c.paused) {
             EXPECT_EQ(m_frame->GetStatusText(), LoadString(801));
+            engine.OnPauseContinue(); // Continue: the next step
+            EXPECT_EQ(Posted(), (Posts{{0x403, 0}}));
         }
     }
     m_frame->m_machine->Session().Complete();

@@ -524,10 +524,8 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     // A new program starts on-line, with that mode's keys and bars.
     if (g_formatFlags.IsBitSet(formatbit::kOffline))
         m_host->GoOnline();
-    m_run.Context().headerPending = true;
-    m_host->ClearRunWaits();
+    m_run.ResetForNewProgram();
     g_reportFilter = ReportFlags(); // every feature class shown
-    m_host->DeleteRunList();
     DropTaughtPoints(false);
     m_store.SetTaughtPathTarget(nullptr);
     m_host->DeleteProfiler();
@@ -551,11 +549,6 @@ bool ProgramFiles::NewProgram(unsigned commandId)
     g_globalData.Options().SetIpCapture(false);
 
     m_store.RestartFeatureIds();
-    m_run.Context().fileName.clear();
-    m_run.FinishRun();
-    // A Cancel at "You did not previously establish PCS 1" was for the program it was
-    // given to: the next program's first DCC run asks again.
-    m_run.Context().dccPhase = false;
     m_store.EndEntryCopy();
     g_hardProbeSupport = GetProfileBool("PROBE SYSTEM", "Hard Probe Support", false);
 

@@ -37,8 +37,6 @@ public:
     virtual void SetWindowTitle(const std::string& title) = 0;
     /// Frees the run's copy of the program.
     virtual void DeleteRunList() = 0;
-    /// A new program: the run neither waits for the operator nor stays paused.
-    virtual void ClearRunWaits() = 0;
     /// Frees the live feature profiler.
     virtual void DeleteProfiler() = 0;
     /// The system, DCC, compensation and rack settings back from the profile.

@@ -27,11 +27,6 @@ public:
             m_frame.SetWindowText(title);
     }
     void DeleteRunList() override { m_frame.m_run->engine.DeleteRunList(); }
-    void ClearRunWaits() override
-    {
-        m_frame.m_run->engine.State().waitingForOperator = false;
-        m_frame.m_run->engine.State().paused = false;
-    }
     void DeleteProfiler() override
     {
         delete m_frame.m_profiler;

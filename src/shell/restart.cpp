@@ -162,7 +162,7 @@ void ShowRestartOptions(CMainFrame& frame, const std::function<void()>& restart)
     dialog.DoModal();
     // Restart and New start the run's clock again; the next Gage R&R trial keeps it.
     if (dialog.m_choice == CRestart::Choice::kRestart || dialog.m_choice == CRestart::Choice::kNew)
-        frame.m_run->engine.Context().startTime = CTime::GetCurrentTime();
+        frame.m_run->engine.StartRunClock();
     switch (dialog.m_choice) {
     case CRestart::Choice::kRestart:
         if (frame.m_graphicWin)

@@ -2,7 +2,7 @@
 // (Shift+1) and with the pendant, saved, opened again and run by itself in DCC; and what the
 // operator meets while such a run waits: the pendant's OK at the run's first question, the
 // real message box that leaves the pendant live, the File commands that would replace the
-// program under the run.
+// program under the run, and the run File > New leaves behind.
 #include "controls/number_pad.h"
 #include "devices/jostrel_events.h"
 #include "devices/simulated_machine.h"
@@ -464,6 +464,59 @@ TEST_F(TaughtRunTest, ANewProgramAsksAgainHowItsFirstDccRunStarts)
         << ", status " << m_frame->GetStatusText();
     EXPECT_NE(m_script.MessageBoxes()[shown].text.find("did not previously establish PCS 1"), std::string::npos);
     EXPECT_FALSE(TheRun().dccPhase) << "OK: by hand until PCS 1";
+    CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
+    AfxPumpMessages();
+    EXPECT_FALSE(TheRun().IsRunning());
+}
+
+// A DCC run stopped in a DCC error, then File > New, Yes to end the run: no run, no run
+// list for a repeated run to replay, no pause or operator's wait, the DCC phase forgotten
+// and the next run's header prompt asking for the serial number; the program opened next
+// starts its own run from its first feature, asking again how its first DCC run starts.
+TEST_F(TaughtRunTest, FileNewAfterARunStoppedInADccErrorLeavesNoRunBehind)
+{
+    ASSERT_NO_FATAL_FAILURE(TeachProgram());
+    ASSERT_NO_FATAL_FAILURE(SaveNewOpen());
+    ASSERT_NO_FATAL_FAILURE(ChooseRun(IDCANCEL, false));
+    ASSERT_TRUE(PumpUntil([this] { return !m_machine->IsSettled(); }));
+    m_machine->InjectError(JostrelErrorCode::kMissedPoint);
+    ASSERT_TRUE(PumpUntilRunEndsOrErrs());
+    ASSERT_TRUE(m_frame->m_machine->DccErrorWaiting());
+    ASSERT_TRUE(TheRun().IsRunning());
+    ASSERT_TRUE(TheRun().dccPhase);
+    ASSERT_NE(m_engine->State().runList, nullptr);
+
+    m_script.AnswerMessageBox(IDYES); // end the run
+    m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileNew));
+    AfxPumpMessages();
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    EXPECT_FALSE(TheRun().IsRunning());
+    EXPECT_FALSE(m_frame->m_machine->DccErrorWaiting());
+    EXPECT_EQ(m_engine->State().runList, nullptr) << "a repeated run would replay the old program";
+    EXPECT_FALSE(m_engine->State().paused);
+    EXPECT_FALSE(m_engine->State().waitingForOperator);
+    EXPECT_FALSE(TheRun().dccPhase);
+    EXPECT_TRUE(TheRun().headerPending);
+    EXPECT_TRUE(TheRun().fileName.empty());
+    EXPECT_EQ(Measured(m_frame->m_store.Program() ? m_frame->m_store.Program()->m_featureList : nullptr).size(), 0u);
+
+    m_script.ChooseFile(m_path);
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileOpen));
+    AfxPumpMessages();
+    ASSERT_EQ(m_frame->m_files->m_titlePath, m_path);
+    const std::size_t shown = m_script.MessageBoxes().size();
+    ASSERT_NO_FATAL_FAILURE(ChooseRun(IDOK, false));
+    EXPECT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
+    ASSERT_GT(m_script.MessageBoxes().size(), shown) << "the run started without asking";
+    EXPECT_NE(m_script.MessageBoxes()[shown].text.find("did not previously establish PCS 1"), std::string::npos);
+    EXPECT_TRUE(TheRun().IsRunning());
+    EXPECT_FALSE(TheRun().dccPhase) << "OK: by hand until PCS 1";
+    const std::vector<const ent_tp*> runFeatures = Measured(m_engine->State().runList);
+    ASSERT_EQ(runFeatures.size(), 4u) << "the opened program's features";
+    EXPECT_TRUE(PumpUntil([&] { return TheRun().Feature() == runFeatures.front(); }))
+        << "the run goes on to the opened program's first feature, the bore";
+    EXPECT_TRUE(TheRun().IsRunning());
     CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
     AfxPumpMessages();
     EXPECT_FALSE(TheRun().IsRunning());

@@ -254,6 +254,21 @@ public:
         ++finishes;
         SetRunStage(context, RunStage::kIdle);
     }
+    void ResetForNewProgram() override
+    {
+        ++newProgramResets;
+        running = false;
+        waiting = false;
+        SetRunStage(context, RunStage::kIdle);
+        context.headerPending = true;
+        context.fileName.clear();
+        context.dccPhase = false;
+    }
+    void NameNextRun(const std::string& fileName, bool serialGiven) override
+    {
+        context.fileName = fileName;
+        context.headerPending = !serialGiven;
+    }
     void EndRunNow(const std::string& reason) override
     {
         endedNow.push_back(reason);
@@ -296,6 +311,7 @@ public:
     int advances = 0;                  ///< AdvanceAfterFeature calls
     int abortRequests = 0;             ///< RequestAbort calls
     int finishes = 0;                  ///< FinishRun calls
+    int newProgramResets = 0;          ///< ResetForNewProgram calls
     std::vector<std::string> endedNow; ///< the reasons of EndRunNow calls
     bool remeasureRequest = false;
     bool continueFound = true;         ///< what ContinueRunAt answers

@@ -265,6 +265,30 @@ void RunEngine::FinishRun()
     EndRunStage();
 }
 
+void RunEngine::ResetForNewProgram()
+{
+    m_state.waitingForOperator = false;
+    m_state.paused = false;
+    DeleteRunList();
+    EndRunStage();
+    m_context.headerPending = true;
+    m_context.fileName.clear();
+    // A Cancel at "You did not previously establish PCS 1" was for the program it was
+    // given to: the next program's first DCC run asks again.
+    m_context.dccPhase = false;
+}
+
+void RunEngine::NameNextRun(const std::string& fileName, bool serialGiven)
+{
+    m_context.fileName = fileName;
+    m_context.headerPending = !serialGiven;
+}
+
+void RunEngine::StartRunClock()
+{
+    m_context.startTime = CTime::GetCurrentTime();
+}
+
 void RunEngine::EndRunNow(const std::string& reason)
 {
     if (!m_context.IsRunning())

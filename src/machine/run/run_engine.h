@@ -121,12 +121,17 @@ public:
     [[nodiscard]] CDriveToDlg* GetDriveTo() const { return m_driveTo.get(); }
 
     [[nodiscard]] RunPhase GetPhase() const;
-    /// Where the run stands between two steps; the program's other areas read it.
-    [[nodiscard]] RunState& State() { return m_state; }
+    /// Where the run stands between two steps; the program's other areas read it. Only the
+    /// engine writes it: the others go through the named calls (pause, remeasure, reset).
+    [[nodiscard]] const RunState& State() const { return m_state; }
     // The run as the areas see it.
     [[nodiscard]] bool IsRunning() override;
     void RequestAbort() override;
     void FinishRun() override;
+    void ResetForNewProgram() override;
+    void NameNextRun(const std::string& fileName, bool serialGiven) override;
+    /// Restart and New of the restart options: the run's clock starts again.
+    void StartRunClock();
     void EndRunNow(const std::string& reason) override;
     void ForgetFeature() override;
     ent_tp* ReplayAs(ent_tp* record) override;

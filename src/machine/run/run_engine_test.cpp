@@ -115,16 +115,17 @@ TEST_F(RunEngineTest, StatesOfARunFromStartToEnd)
         {"comment recorded", [&] { m_host.Deliver(m_engine); }, RunPhase::kStepQueued},
         {"user prompt waits", [&] { m_host.Deliver(m_engine); }, RunPhase::kOperator},
         {"operator continues", [&] { m_engine.GetUserPrompt()->OnOK(); }, RunPhase::kStepQueued},
-        {"pause before the next step", [&] { m_engine.State().paused = true; m_engine.State().stepFinished = false; m_host.m_messages.clear(); },
-         RunPhase::kPaused},
-        {"continue", [&] { m_engine.State().paused = false; m_engine.AdvanceAfterFeature(); }, RunPhase::kStepQueued},
+        // The operator pauses (command 798) before the queued step is taken.
+        {"pause before the next step", [&] { m_engine.OnPauseContinue(); m_host.m_messages.clear(); }, RunPhase::kPaused},
+        {"continue", [&] { m_engine.OnPauseContinue(); }, RunPhase::kStepQueued},
         {"prompt closed, stylus change waits for the rack", [&] { m_host.Deliver(m_engine); }, RunPhase::kTipChange},
         {"rack reports the tip loaded", [&] { m_engine.OnPathCode(-4); }, RunPhase::kStepQueued},
         {"circle waits for its hits", [&] { m_host.Deliver(m_engine); }, RunPhase::kMeasuring},
         {"circle measured", [&] { m_session.AddHitsAt(kRunEngineFourHits); m_session.SetHitsToGo(0); m_engine.AdvanceAfterFeature(); },
          RunPhase::kStepQueued},
         {"end of the list", [&] { m_host.Deliver(m_engine); }, RunPhase::kEnded},
-        {"end again", [&] { m_engine.State().stepFinished = true; m_engine.OnAutoRunStep(); }, RunPhase::kEnded},
+        // A feature finished after the end, then its step message: the run stays ended.
+        {"end again", [&] { m_engine.AdvanceAfterFeature(); EXPECT_EQ(m_engine.OnAutoRunStep(), 0); }, RunPhase::kEnded},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -18,6 +18,14 @@ public:
     /// No run from now on, as the areas see it (a new program, the settings loaded at
     /// start-up); windows, motion and the run list stay as they are.
     virtual void FinishRun() = 0;
+    /// A new program replaces the one the run worked on: no run, no run list (a repeated
+    /// run would replay the old program), no pause and no operator's window holding it;
+    /// the run file name and the DCC phase are forgotten, and the next run's report-header
+    /// prompt asks for the serial number again.
+    virtual void ResetForNewProgram() = 0;
+    /// The launcher names the next run's file (`fileName`); a serial number given there
+    /// (`serialGiven`) the run's report-header prompt keeps instead of asking for one.
+    virtual void NameNextRun(const std::string& fileName, bool serialGiven) = 0;
     /// Ends a run at once, as Esc does, for a command that is about to replace its program:
     /// the DCC error window closes, motion stops, the run's windows close, and the status
     /// line says `reason`. Nothing without a run.

@@ -255,6 +255,16 @@ void CFrameRunProgress::FinishRun()
     Engine().FinishRun();
 }
 
+void CFrameRunProgress::ResetForNewProgram()
+{
+    Engine().ResetForNewProgram();
+}
+
+void CFrameRunProgress::NameNextRun(const std::string& fileName, bool serialGiven)
+{
+    Engine().NameNextRun(fileName, serialGiven);
+}
+
 void CFrameRunProgress::EndRunNow(const std::string& reason)
 {
     Engine().EndRunNow(reason);

@@ -84,6 +84,8 @@ public:
     bool IsRunning() override;
     void RequestAbort() override;
     void FinishRun() override;
+    void ResetForNewProgram() override;
+    void NameNextRun(const std::string& fileName, bool serialGiven) override;
     void EndRunNow(const std::string& reason) override;
     void ForgetFeature() override;
     ent_tp* ReplayAs(ent_tp* record) override;
