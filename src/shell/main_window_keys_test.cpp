@@ -7,6 +7,7 @@
 #include "model/command_ids.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
+#include "model/global_data.h"
 #include "model/main_object.h"
 #include "platform/ob_list.h"
 #include "platform/profile.h"
@@ -18,6 +19,7 @@
 #include "results/result_win.h"
 #include "results/results_view.h"
 #include "shell/graphic_win.h"
+#include "shell/program_files.h"
 #include "shell/proghead.h"
 #include "shell/status_win.h"
 #include "support/main_frame_test.h"
@@ -103,6 +105,23 @@ TEST_F(MainWindowKeysTest, TheStatusSummaryFollowsTheModeKeys)
         Idle();
         EXPECT_NE(Summary().find(s.shows), std::string::npos) << Summary();
     }
+}
+
+// A program whose last feature carries no tolerance format (an older or a foreign file):
+// opened, the program keeps bilateral, so Tolerancing On names it ("Cart /  /" before).
+TEST_F(MainWindowKeysTest, AProgramWhoseLastFeatureHasNoToleranceFormatOpensBilateral)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    ent_tp& circle = AddCircle(1);
+    circle.m_formatFlags = Bitflags::Of({});
+    const std::string path = m_dir + "/no-format.PDX";
+    m_frame->m_files->m_programPath = path;
+    ASSERT_TRUE(m_frame->m_files->SaveProgram(false));
+    ASSERT_TRUE(m_frame->m_files->LoadProgram(path, true));
+    EXPECT_TRUE(g_formatFlags.HasToleranceFormat());
+    CScriptedDriver::PressKeyIn(*m_frame, 'R', false);
+    Idle();
+    EXPECT_NE(Summary().find("/ IN / Cart / BiLat /"), std::string::npos) << Summary();
 }
 
 TEST_F(MainWindowKeysTest, TheSelectionPaneCountsNothingAfterANewProgramOrAnUndo)
