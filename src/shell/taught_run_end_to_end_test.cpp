@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -117,10 +118,10 @@ protected:
     /// File > Run with the machine in DCC and the probe back in the bore, where the program
     /// starts; "You did not previously establish PCS 1" gets `pcs1Answer` unless the test
     /// answers it otherwise (0), and a run that ends leaves the restart options with Esc.
-    void ChooseRun(int pcs1Answer, bool ends = true)
+    void ChooseRun(int pcs1Answer, bool ends = true, const std::array<double, 3>& start = {kBoreX, kBoreY, 1.0})
     {
         m_frame->m_machine->Motion().SetDccMachine(1);
-        ASSERT_NO_FATAL_FAILURE(PlaceProbe(kBoreX, kBoreY, 1.0));
+        ASSERT_NO_FATAL_FAILURE(PlaceProbe(start[0], start[1], start[2]));
         m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
         if (pcs1Answer != 0)
             m_script.AnswerMessageBox(pcs1Answer);
@@ -310,13 +311,7 @@ TEST_F(TaughtRunTest, TouchesTakenWithThePendantsProbeBetweenJogsRunByThemselves
     ASSERT_EQ(Measured(m_frame->m_store.Program()->m_featureList).size(), 2u);
 
     ASSERT_NO_FATAL_FAILURE(SaveNewOpen());
-    m_frame->m_machine->Motion().SetDccMachine(1);
-    ASSERT_NO_FATAL_FAILURE(PlaceProbe(8.5, 10.5, 3.5)); // where the first path starts
-    m_script.OnDialog(CProgheadPrompt::IDD, [](CDialogScript& d) { d.Click(IDOK); });
-    m_script.AnswerMessageBox(IDCANCEL); // DCC from the start
-    m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
-    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
-    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(ChooseRun(IDCANCEL, true, {8.5, 10.5, 3.5})); // DCC from where the first path starts
     ASSERT_TRUE(PumpUntilRunEndsOrErrs()) << m_frame->GetStatusText();
     ASSERT_FALSE(m_frame->m_machine->DccErrorWaiting()) << "the run stopped in a DCC error: " << m_frame->GetStatusText();
     EXPECT_EQ(m_engine->GetPhase(), RunPhase::kEnded);

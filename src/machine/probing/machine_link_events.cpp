@@ -255,25 +255,22 @@ void MachineLink::RecordTaughtHit(const double point[3], double rotaryAngle, con
     }
     if (command == cmd::kVectorPointCaptureTarget)
         return;  // the vector-point positioning dialog teaches these
-    if (m_testApproach.active && command != cmd::kSp600ScanComplete) {
-        // A Test-key hit: the ball came to it along its probing direction through free
-        // space, so the run approaches it the same way and leaves it the way it came.
-        const double s = std::min(g_globalData.Motion().StandOff(), m_testApproach.travel);
-        double standOff[3];
-        VecLinComb(standOff, 1.0, point, -s, m_testApproach.direction, 3);
-        ToPcs(standOff, standOff);
-        AppendTaughtPoint(path, 2, standOff, rotaryAngle);
-        AppendTaughtPoint(path, 1, hit, rotaryAngle);
-        AppendTaughtPoint(path, 2, standOff, rotaryAngle);
-        return;
+    // A touch whose way in is known stands off back along it, through the space the ball
+    // has just crossed: a Test-key hit by its probing direction (never further back than
+    // its free travel), a touch by the direction of travel the controller reports. The
+    // line from the last taught point would run over the face at the height of the touch
+    // when the operator jogged across between two touches.
+    const double* wayIn = nullptr;
+    double standOffDistance = g_globalData.Motion().StandOff();
+    if (m_testApproach.active) {
+        wayIn = m_testApproach.direction;
+        standOffDistance = std::min(standOffDistance, m_testApproach.travel);
+    } else if (std::fabs(VecNorm(travel, 3) - 1.0) < 1e-6) {
+        wayIn = travel;
     }
-    if (command != cmd::kSp600ScanComplete && std::fabs(VecNorm(travel, 3) - 1.0) < 1e-6) {
-        // The controller says which way the ball came in: it stands off back along that
-        // way, through the space it has just crossed. The line from the last taught point
-        // would run over the face at the height of the touch when the operator jogged
-        // across between two touches.
+    if (wayIn && command != cmd::kSp600ScanComplete) {
         double standOff[3];
-        VecLinComb(standOff, 1.0, point, -g_globalData.Motion().StandOff(), travel, 3);
+        VecLinComb(standOff, 1.0, point, -standOffDistance, wayIn, 3);
         ToPcs(standOff, standOff);
         AppendTaughtPoint(path, 2, standOff, rotaryAngle);
         AppendTaughtPoint(path, 1, hit, rotaryAngle);
