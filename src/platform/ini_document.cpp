@@ -144,8 +144,9 @@ static std::string DecodeValue(std::string_view text)
 CIniDocument CIniDocument::Parse(std::string_view text)
 {
     CIniDocument doc;
-    // An editor's UTF-8 mark would hide the first section's name.
-    if (text.starts_with("\xEF\xBB\xBF"))
+    // An editor's UTF-8 mark would hide the first section's name; a file joined from two
+    // marked ones carries it twice, and a mark left behind would be eaten by the next read.
+    while (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     while (!text.empty()) {
         const size_t end = text.find('\n');

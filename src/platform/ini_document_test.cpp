@@ -107,6 +107,8 @@ TEST(CIniDocumentTest, RewriteKeepsTheText)
         {"lone CR inside a line", "[S]\nk=a\rb\n"},
         {"CR LF", "[S]\r\nk=1\r\n"},
         {"no final line end", "[S]\nk=1"},
+        {"UTF-8 mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=1\n"},
+        {"UTF-8 mark twice before an entry", "\xEF\xBB\xBF\xEF\xBB\xBF[=[!\n[S]\nk=1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
