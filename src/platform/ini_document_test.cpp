@@ -119,6 +119,8 @@ TEST(CIniDocumentTest, RewriteKeepsTheText)
         EXPECT_EQ(CIniDocument::Parse(twice).Get("S", "k"), first.Get("S", "k"));
     }
     EXPECT_EQ(CIniDocument::Parse("; note\r\r\n").Serialize(), "; note\r\r\n");
+    // A file joined from two marked ones still opens with its first section.
+    EXPECT_EQ(CIniDocument::Parse("\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=1\n").Get("S", "k"), "1");
 }
 
 TEST(CIniDocumentTest, RemoveTakesEveryDuplicate)
