@@ -405,7 +405,8 @@ TEST(StepTableTest, RecordingCodeIsTheCommandThatRecordsTheStep)
     EXPECT_EQ(RecordingCode(StepId::kTolerancingOn), 1194);
     EXPECT_EQ(RecordingCode(StepId::kTolerancingOff), 1193);
     EXPECT_EQ(RecordingCode(StepId::kBilateral), 1234);
-    EXPECT_EQ(RecordingCode(StepId::kLoop), StepInfo::kNotRecorded);
+    EXPECT_EQ(RecordingCode(StepId::kLoop), 10120);
+    EXPECT_EQ(RecordingCode(StepId::kPcsOriginY), StepInfo::kNotRecorded) << "the X origin's code records every origin";
     EXPECT_EQ(RecordingCode(StepId{4711}), StepInfo::kNotRecorded);
     for (const StepInfo& row : StepTable())
         if (row.recordedBy != StepInfo::kNotRecorded) {

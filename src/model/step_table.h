@@ -172,6 +172,17 @@ enum class StepRecord : std::uint8_t {
     kText,         ///< the text given with the command
     kTextAndValue, ///< the text and the 16-bit value given with the command
     kFormValue,    ///< its name, "=" and the value given, in display units
+    // The coordinate-system steps and the loop: the value says what their text names.
+    kPcsEntry,     ///< the value is a PCS table entry; "PCS n Established" names its serial
+    kPivotAxis,    ///< the value is the axis pivoted about the last feature (0 X, 1 Y, 2 Z)
+    kOffset,       ///< the value is the offset from the last feature, in display units
+    kAxisOriented, ///< the value (0..2) is the axis; its text is string nameId + axis
+    kAxesAligned,  ///< the value (0..2) is the pair of axes; its text is string nameId - pair
+    kOriginMask,   ///< the value is the axis mask (1 X, 2 Y, 4 Z): the step is this one's + mask - 1
+    kFixtureRecall, ///< the value is the fixture system recalled into the current PCS
+    kUsePcs,       ///< the value is the PCS table entry made current (0 the machine's)
+    kNameAndValue, ///< its fixed text (recordText), the 16-bit value kept
+    kValueInText,  ///< recordText with the 16-bit value in it, the value kept
 };
 
 /// The block a step prints in the full report, after its title.

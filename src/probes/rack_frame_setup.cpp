@@ -1,6 +1,7 @@
 #include "probes/rack_frame_setup.h"
 
 #include "geometry/fit/plane_fit.h"
+#include "model/step_table.h"
 
 #include <cmath>
 
@@ -54,7 +55,7 @@ std::optional<RackStep> RackOriginStep(int axisMask)
 {
     if (axisMask < 1 || axisMask > 7)
         return std::nullopt;
-    return RackStep{1118, axisMask};
+    return RackStep{RecordingCode(StepId::kPcsOriginX), axisMask};
 }
 
 std::optional<RackSetupResult> ComputeRackSetup(RackType type, const RackSetupData& data, std::string& error)
@@ -99,7 +100,7 @@ std::optional<RackSetupResult> ComputeRackSetup(RackType type, const RackSetupDa
     for (Vec3& row : e.rows)
         row = UnitVector(row);
     result.primaryAxis = k;
-    result.steps.push_back({1116, k});
+    result.steps.push_back({RecordingCode(StepId::kPcsAxisOriented), k});
 
     // Align: the line under the end blocks turns the frame about the primary axis.
     Vec3 d = data.line[1] - data.line[0];
@@ -127,7 +128,7 @@ std::optional<RackSetupResult> ComputeRackSetup(RackType type, const RackSetupDa
     e.rows[j] = UnitVector(d);
     e.rows[p] = UnitVector(t);
     e.rows[q] = UnitVector(u);
-    result.steps.push_back({1117, j * 3 + p});
+    result.steps.push_back({RecordingCode(StepId::kPcsAligned), j * 3 + p});
 
     // Origin: the front face along the primary axis, the surface under the centre block
     // along the line's probing axis, the middle of bay 1 along the remaining one.
@@ -163,6 +164,6 @@ std::optional<RackSetupResult> ComputeRackSetup(RackType type, const RackSetupDa
     o[dockingAxis] = b * signD;
     e.origin = e.origin + o.x * e.rows[0] + o.y * e.rows[1] + o.z * e.rows[2];
     if (set[0] && set[1] && set[2])
-        result.steps.push_back({1115, kFramePcs});
+        result.steps.push_back({RecordingCode(StepId::kPcsComplete), kFramePcs});
     return result;
 }

@@ -21,8 +21,8 @@ struct RackSetupData {
     double tipRadius = 0.0;
 };
 
-/// A program step the set-up records: 1116 the primary axis, 1117 the alignment, 1118 an
-/// origin with its axis mask (1 x, 2 y, 4 z), 1115 the frame complete (value 401).
+/// A program step the set-up records, by its recording code: the primary axis, the
+/// alignment, an origin with its axis mask (1 x, 2 y, 4 z), the frame complete (value 401).
 struct RackStep {
     int subId = 0;
     int value = 0;

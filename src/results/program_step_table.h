@@ -13,7 +13,7 @@ struct ProgramStepPlan {
     std::int16_t subId = 0;
     std::string text;        ///< Windows-1252, at most kProgramStepTextMax characters
     std::int16_t value = 0;  ///< the record's 16-bit value
-    bool establishesPcs = false; ///< code 1115: a PCS was established (value's PCS number in pcsNumber)
+    bool establishesPcs = false; ///< the completion step: a PCS was established (its number in pcsNumber)
     int pcsNumber = 0;
 };
 

@@ -27,6 +27,7 @@
 #include "model/pcs_transform.h"
 #include "model/planar_constructions.h"
 #include "model/settings_globals.h"
+#include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/tolerance_table.h"
 #include "model/unit_scale.h"
@@ -416,7 +417,7 @@ void PcsCommands::OnPcsOrient()
     }
     g_globalData.Format().SetPcsPending(true);
     m_document.EditPcs().Use(n);
-    ent_tp* step = AddShownStep(1116, k);
+    ent_tp* step = AddShownStep(RecordingCode(StepId::kPcsAxisOriented), k);
     if (!step) {
         m_document.EditPcs().Build(n) = previous;
         m_document.EditPcs().RestoreNumbers(numbersBefore);
@@ -813,7 +814,7 @@ bool PcsCommands::MakeAlignment(int n, ent_tp& last, AlignmentPlan& plan)
     view_tp& made = m_document.EditPcs().Build(n);
     if (made.IsComplete()) {
         MakeEstablished(n);
-        ent_tp* done = plan.pivot ? AddShownStep(cmd::kPivotAlign, plan.pivotAxis) : AddShownStep(1115, n);
+        ent_tp* done = plan.pivot ? AddShownStep(cmd::kPivotAlign, plan.pivotAxis) : AddShownStep(RecordingCode(StepId::kPcsComplete), n);
         if (!done && plan.pivot)
             return undo();
         if (done && plan.pivot)
@@ -827,7 +828,7 @@ bool PcsCommands::MakeAlignment(int n, ent_tp& last, AlignmentPlan& plan)
 // Align's or Offset Align's step, with the features it took; false when refused.
 bool PcsCommands::RecordAlignmentStep(const ent_tp& last, const AlignmentPlan& plan, int normal)
 {
-    ent_tp* step = plan.offsetAlign ? AddShownStep(cmd::kOffsetAlign, plan.offset) : AddShownStep(1117, normal);
+    ent_tp* step = plan.offsetAlign ? AddShownStep(cmd::kOffsetAlign, plan.offset) : AddShownStep(RecordingCode(StepId::kPcsAligned), normal);
     if (!step)
         return false;
     step->m_directionCode = plan.choice;
@@ -939,7 +940,7 @@ void PcsCommands::EstablishOrigin(int mask)
     const PcsNumbers before = Pcs().Numbers();
     m_document.EditPcs().Select(n);
     SetCircleDatumShift(*last, x, y, z);
-    ent_tp* step = AddShownStep(1118, stepMask);
+    ent_tp* step = AddShownStep(RecordingCode(StepId::kPcsOriginX), stepMask);
     if (!step) {
         made = copied;
         m_document.EditPcs().RestoreNumbers(before);
@@ -951,7 +952,7 @@ void PcsCommands::EstablishOrigin(int mask)
     last->AddReference();
     if (made.IsComplete()) {
         MakeEstablished(n);
-        AddShownStep(1115, n);
+        AddShownStep(RecordingCode(StepId::kPcsComplete), n);
     }
     FinishDatum(macro, 507, 508);
     if (macro == 513)

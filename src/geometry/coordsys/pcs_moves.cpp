@@ -20,6 +20,7 @@
 #include "model/option_bits.h"
 #include "model/pcs_transform.h"
 #include "model/services/run_progress.h"
+#include "model/step_table.h"
 #include "platform/ui/message_box.h"
 
 #include <cmath>
@@ -134,7 +135,7 @@ void PcsCommands::RotateTranslatePcs(const double v[3], unsigned id)
         PcsToMachine(shift, v, Pcs().Current(), false);
         for (int i = 0; i < 3; ++i)
             entry.m_origin[i] = current.m_origin[i] + shift[i];
-        stepId = 1360;
+        stepId = RecordingCode(StepId::kPcsTranslate);
     } else {
         const int axis = v[0] != 0.0 ? 0 : v[1] != 0.0 ? 1 : 2;
         RotateRows(entry.m_axes, current.m_axes, axis, v[axis]);
@@ -168,7 +169,7 @@ void PcsCommands::OnIcsToPcs()
     SetAllFixed(entry);
     DefaultAxisWords(entry);
     MakeEstablished(n);
-    if (!AddShownStep(1294, n) || !AddShownStep(1115, n))
+    if (!AddShownStep(1294, n) || !AddShownStep(RecordingCode(StepId::kPcsComplete), n))
         return;
     m_host.RedrawAndZoom();
     m_measured.SetCommand(0);
@@ -238,7 +239,7 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
             for (int k = 0; k < 3; ++k)
                 step->m_attributes->SetTripleById(973 + k, windowPos[k][0], windowPos[k][1], 0.0);
             m_host.ShowStep(step);
-            AddShownStep(1115, n);
+            AddShownStep(RecordingCode(StepId::kPcsComplete), n);
         }
     } else if (id == cmd::kTranslateOrigin) {
         const int n = ReserveCopy();
@@ -253,7 +254,7 @@ bool PcsCommands::CreatePcsFromCadPick(unsigned id, const double points[3][3], c
             step->m_attributes->SetTripleById(978, windowPos[0][0], windowPos[0][1], 0.0);
             g_globalData.Format().SetPcsPending(false);
             m_host.ShowStep(step);
-            AddShownStep(1115, n);
+            AddShownStep(RecordingCode(StepId::kPcsComplete), n);
         }
     } else {
         return false;

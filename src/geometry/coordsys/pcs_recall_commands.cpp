@@ -17,6 +17,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 #include "model/text_format.h"
 #include "model/wcs_tp.h"
 #include "model/services/run_progress.h"
@@ -66,7 +67,7 @@ bool PcsCommands::RecallPcsEntry(int entry)
         recalled.m_originFlags[i] = 1;
     }
     m_measured.SetCommand(1213);
-    ent_tp* step = m_document.AddProgramStep(1213, entry, std::string());
+    ent_tp* step = m_document.AddProgramStep(RecordingCode(StepId::kUsePcs), entry, std::string());
     if (!step)
         return false;
     m_host.ShowStep(step);
@@ -110,7 +111,7 @@ bool PcsCommands::RecallFcs(int fcsNumber)
     entry.m_type = 'F';
     const PcsNumbers before = Pcs().Numbers();
     m_document.EditPcs().Establish(n);
-    ent_tp* step = m_document.AddProgramStep(1597, fcsNumber, std::string());
+    ent_tp* step = m_document.AddProgramStep(RecordingCode(StepId::kFixtureRecall), fcsNumber, std::string());
     if (!step) {
         m_document.EditPcs().RestoreNumbers(before);
         Release(0);
@@ -199,7 +200,7 @@ bool PcsCommands::EstablishWcs(int pcsSerial, int axis)
     }
     m_document.EditPcs().SaveRotaryFrom(e, axis);
     m_host.RedrawAndZoom();
-    ent_tp* step = m_document.AddProgramStep(59157, pcsSerial, std::string());
+    ent_tp* step = m_document.AddProgramStep(RecordingCode(StepId::kWcsEstablished), pcsSerial, std::string());
     if (!step)
         return true;
     step->m_referenceNumber = axis;

@@ -8,6 +8,7 @@
 #include "model/global_data.h"
 #include "model/globals.h"
 #include "model/option_bits.h"
+#include "model/step_table.h"
 #include "model/stylus_db.h"
 #include "model/unit_scale.h"
 #include "model/text_format.h"
@@ -192,7 +193,7 @@ void CPcsTranslate::OnOK()
 {
     if (!ValidateEntries())
         return;
-    m_stepId = m_source == 1 ? 295 : 1360;
+    m_stepId = m_source == 1 ? RecordingCode(StepId::kPcsTranslateByRadius) : RecordingCode(StepId::kPcsTranslate);
     UpdateData(TRUE);
     EndDialog(IDOK);
 }

@@ -2,6 +2,7 @@
 // feature's radius along chosen axis directions; tells the command which step to record.
 #pragma once
 #include "controls/dialog_default.h"
+#include "model/step_table.h"
 
 #include <cstdint>
 #include <string>
@@ -31,7 +32,8 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    /// Closes only with valid entries; the step id 295 with "Use Last Feature", else 1360.
+    /// Closes only with valid entries; the step shifts the origin by a radius
+    /// with "Use Last Feature", else it translates the PCS.
     void OnOK() override;
     /// 1 when X, Y and Z are all empty; else 0 with the values in inches along the current
     /// PCS axes, the step id and the direction mask (bits 8-13).
@@ -52,7 +54,7 @@ public:
     double m_radius = 0.0;  ///< display units
     int m_currentPcs = 0;
     bool m_valid = true;
-    int m_stepId = 1360;
+    int m_stepId = RecordingCode(StepId::kPcsTranslate);
     std::uint32_t m_mask = 0;
 
 private:
