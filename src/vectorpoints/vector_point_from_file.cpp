@@ -12,6 +12,7 @@
 #include "model/services/main_window_service.h"
 #include "model/services/operator_dialogs.h"
 #include "model/services/program_document.h"
+#include "model/step_table.h"
 #include "model/services/status_line.h"
 #include "model/settings_globals.h"
 #include "platform/exceptions.h"
@@ -178,7 +179,7 @@ bool VectorPointCommands::NextFilePoint()
         const VpEntry& e = block.entries[m_entry++];
         switch (e.kind) {
         case VpEntryKind::kMessage:
-            m_ctx.window.ShowFeatureResult(m_ctx.document.AddProgramStep(1148, 0.0, e.text));
+            m_ctx.window.ShowFeatureResult(m_ctx.document.AddProgramStep(RecordingCode(StepId::kComment), 0.0, e.text));
             break;
         case VpEntryKind::kUpper: m_defaults.upper = e.value / u; break;
         case VpEntryKind::kLower: m_defaults.lower = e.value / u; break;

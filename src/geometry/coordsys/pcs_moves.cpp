@@ -169,7 +169,7 @@ void PcsCommands::OnIcsToPcs()
     SetAllFixed(entry);
     DefaultAxisWords(entry);
     MakeEstablished(n);
-    if (!AddShownStep(1294, n) || !AddShownStep(RecordingCode(StepId::kPcsComplete), n))
+    if (!AddShownStep(RecordingCode(StepId::kIcsToPcs), n) || !AddShownStep(RecordingCode(StepId::kPcsComplete), n))
         return;
     m_host.RedrawAndZoom();
     m_measured.SetCommand(0);

@@ -142,7 +142,7 @@ bool PcsCommands::UpdateFcsEntry(int pcsSerial, int fcsNumber, const std::string
         return false;
     }
     WriteFcs(slot, Pcs().Entry(e), nullptr, 0);
-    ent_tp* step = m_document.AddProgramStep(59205, static_cast<double>(value), text);
+    ent_tp* step = m_document.AddProgramStep(RecordingCode(StepId::kPcsStoredEntry), static_cast<double>(value), text);
     if (!step)
         return false;
     StoreFrame(*step, Pcs().Entry(e));

@@ -308,14 +308,16 @@ bool RunEngine::ReplaySettingStep(ent_tp& entry, StepId id, const std::string& t
     case S::kPcsComplete:
         g_globalData.Format().SetPcsPending(false);
         break;
-    case S::kUsePcs:
+    case S::kUsePcs: {
         if (value == -1)
             m_document.SwitchRotary(true);
         else
             m_document.SelectPcs(value);
-        Record(1213, value, Format(LoadString(1213).c_str(), value));
+        const int recorded = RecordingCode(id);
+        Record(recorded, value, Format(LoadString(static_cast<unsigned>(recorded)).c_str(), value));
         m_status.SetStatusText(text);
         break;
+    }
     case S::kLibraryFirst: case S::kLibraryEntry: case S::kOutOfTolPrint:
         break;
     case S::kRotaryAxisFirst: case S::kRotaryAxis: case S::kOutOfTolSignal: case S::kStyliReset:
