@@ -509,6 +509,23 @@ def pcs_writes(files, coordsys):
     return found
 
 
+# A step recorded by a bare code instead of the step the table's recording column names.
+RECORDING_CODE = re.compile(r"\b(?:AddProgramStep|AddShownStep|Record)\(\s*[1-9]\d*\s*,|RackStep\{\s*[1-9]\d*\s*,"
+                            r"|steps\.push_back\(\{\s*[1-9]\d*\s*,|\b(?:m_)?stepId\s*=\s*(?:[^;?]*\?\s*)?[1-9]\d*\s*[;:]")
+RECORDING_CASE = re.compile(r"\bcase\s+[1-9]\d*\s*:")
+
+
+def recording_codes(files):
+    found = []
+    for path, text in files.items():
+        for m in RECORDING_CODE.finditer(text):
+            found.append((path, line_of(text, m.start()), m.group(0)))
+        if path == "results/program_step_table.cpp":
+            for m in RECORDING_CASE.finditer(text):
+                found.append((path, line_of(text, m.start()), m.group(0)))
+    return found
+
+
 def machine_link_friends(files):
     text = files.get("machine/machine_link.h", "")
     return [("machine/machine_link.h", line_of(text, m.start()), m.group(0))
@@ -608,6 +625,7 @@ def main():
         ("run-engine-state-writes", run_engine_state_writes(files)),
         ("run-context-value-writes", run_context_value_writes(files)),
         ("new-program-run-resets", new_program_run_resets(files)),
+        ("recording-codes", recording_codes(files)),
     ]
     for name, found in counts:
         nfiles = len({p for p, _, _ in found})
