@@ -59,6 +59,9 @@ count; --list also prints each place found.
                      run-context values written, and calls on the run or on the files' host
                      that end the run, free its list or clear its waits (ForgetFeature, which
                      only drops the picture's run feature, is not one)
+  recording-codes    steps recorded by a bare code instead of by the step the table's recording
+                     column names: a number as the code given to AddProgramStep, AddShownStep,
+                     Record, a rack step or a step id, and numeric cases in the program step plan
 """
 import os
 import re
