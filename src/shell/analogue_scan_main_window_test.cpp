@@ -16,7 +16,6 @@
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/ui/scripted_driver.h"
-#include "scanning/sp600_2d_scan.h"
 #include "model/globals.h"
 #include "shell/mainframe.h"
 #include "shell/program_files.h"
@@ -60,18 +59,6 @@ protected:
         EXPECT_TRUE(m_readyMachine->OperatorPlaceProbe(kBoreX, kBoreY, 1.0));
         EXPECT_TRUE(RunUntilIdle(*m_readyMachine));
         return m_readyMachine;
-    }
-
-    // Measure > Setup 2D Scan, approach +X, one level, OK.
-    void StartTwoDScan()
-    {
-        m_script.OnDialog(CSP600_2DScan::IDD, [](CDialogScript& d) {
-            d.Click(CSP600_2DScan::kPlusX);
-            d.Type(CSP600_2DScan::kCount, "1");
-            d.Click(IDOK);
-        });
-        ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kSp600TwoDScan));
-        AfxPumpMessages();
     }
 
     std::vector<const ent_tp*> Scans() const

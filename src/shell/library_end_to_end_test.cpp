@@ -234,11 +234,6 @@ protected:
         CScriptedDriver::TypeCharIn(*m_frame, key);
         AfxPumpMessages();
     }
-    void PressTestKey()
-    {
-        CScriptedDriver::PressKeyIn(*m_frame, '1', true);
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-    }
     CResultWin& List() { return *m_frame->m_resultsView->m_resultWin; }
     int HeadingLine(const std::string& heading, int occurrence = 1)
     {

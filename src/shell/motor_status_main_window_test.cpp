@@ -38,6 +38,20 @@ protected:
         m_bar = dynamic_cast<CMotorStatus*>(m_frame->GetControlBar(CMotorStatus::kTemplate));
         ASSERT_NE(m_bar, nullptr);
     }
+    // The Motor Controls as the operator homes there: Motors On, Start Home, OK.
+    void HomeInMotorControls()
+    {
+        m_script.OnDialog(CHome::IDD, [this](CDialogScript& d) {
+            d.Click(CHome::kMotorsOn);
+            ASSERT_TRUE(RunUntilIdle(*m_machine));
+            auto* home = dynamic_cast<CHome*>(&d.Window());
+            ASSERT_NE(home, nullptr);
+            home->OnTimer(CHome::kPollTimer); // the dialog's poll sees the motors on
+            d.Click(CHome::kStartHome);
+            ASSERT_TRUE(RunUntilIdle(*m_machine));
+            d.Click(IDOK);
+        });
+    }
     bool HomeShown() const { return m_bar->GetDlgItem(CMotorStatus::kHome)->IsWindowVisible() != FALSE; }
 
     CSimulatedMachine* m_machine = nullptr;
@@ -55,16 +69,7 @@ TEST_F(MotorStatusMainWindowTest, MotorControlsHomeTheMachineAndTheBarFollows)
     EXPECT_EQ(m_bar->GetShownMode(), CMotorStatus::Mode::MotorsOff);
     EXPECT_EQ(m_bar->GetDlgItemText(CMotorStatus::kMode), "Motors Off");
 
-    m_script.OnDialog(CHome::IDD, [&](CDialogScript& d) {
-        d.Click(CHome::kMotorsOn);
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-        auto* home = dynamic_cast<CHome*>(&d.Window());
-        ASSERT_NE(home, nullptr);
-        home->OnTimer(CHome::kPollTimer); // the dialog's poll sees the motors on
-        d.Click(CHome::kStartHome);
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-        d.Click(IDOK);
-    });
+    HomeInMotorControls();
     m_script.AnswerMessageBox(IDOK); // the probe stands in a safe place
     ASSERT_TRUE(CScriptedDriver::MenuItemEnabled(*m_frame, cmd::kHomeSystem));
     CScriptedDriver::PressKeyIn(*m_frame, VK_F9, true);
@@ -94,14 +99,7 @@ TEST_F(MotorStatusMainWindowTest, MotorControlsHomeTheMachineAndTheBarFollows)
 TEST_F(MotorStatusMainWindowTest, ThePendantsOkAnswersTheHomeSequencesQuestion)
 {
     bool answeredByPendant = false;
-    m_script.OnDialog(CHome::IDD, [&](CDialogScript& d) {
-        d.Click(CHome::kMotorsOn);
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-        dynamic_cast<CHome&>(d.Window()).OnTimer(CHome::kPollTimer);
-        d.Click(CHome::kStartHome);
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-        d.Click(IDOK);
-    });
+    HomeInMotorControls();
     m_script.HoldMessageBox([&] {
         m_machine->OperatorPressKey(JostrelKey::kOkDialogs);
         answeredByPendant = RunUntilIdle(*m_machine);
@@ -125,14 +123,7 @@ TEST_F(MotorStatusMainWindowTest, ANewProgramOffersTheHomeSequenceUntilTheMachin
 
     // File > New: OK opens the Motor Controls, where the operator homes the machine.
     m_script.AnswerMessageBox(IDOK);
-    m_script.OnDialog(CHome::IDD, [&](CDialogScript& d) {
-        d.Click(CHome::kMotorsOn);
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-        dynamic_cast<CHome&>(d.Window()).OnTimer(CHome::kPollTimer);
-        d.Click(CHome::kStartHome);
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
-        d.Click(IDOK);
-    });
+    HomeInMotorControls();
     m_script.AnswerMessageBox(IDOK); // the probe stands in a safe place
     m_script.OnDialog(CProghead::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
     ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kFileNew));

@@ -682,7 +682,6 @@ class TaughtScanRunTest : public ScanEndToEndTest {
 protected:
     // The example block's features, as its part file places them (inches, machine axes).
     static constexpr double kBoreX = 9.5, kBoreY = 12.0, kBoreRadius = 0.5;
-    static constexpr double kBallX = 12.5, kBallY = 12.0, kBallEquatorZ = 2.75;
     static constexpr double kClearZ = 2.6; // above the top face
 
     // The started program's simulator with the scanning probe, DCC on, on the example block.
@@ -695,14 +694,6 @@ protected:
         m_machine = ReadyBlock(Stylus_tp::kSp600);
         ASSERT_NE(m_machine, nullptr);
         m_readyMachine = m_machine; // the operator's helpers drive this machine
-    }
-
-    // Shift+1 in the main window.
-    void PressTestKey()
-    {
-        CScriptedDriver::PressKeyIn(*m_frame, '1', true);
-        AfxPumpMessages();
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
     }
 
     // The top face: four pendant touches down, each from an IP point above it.
@@ -718,14 +709,7 @@ protected:
     void TeachBallAndEnd(double fromX, double fromY)
     {
         ASSERT_NO_FATAL_FAILURE(Via(fromX, fromY, 4.0));
-        ASSERT_NO_FATAL_FAILURE(Via(13.8, 12.0, 4.0));
-        PressMeasureKey('Z', 6); // OD circle
-        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
-            ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, 4.0));
-            ASSERT_NO_FATAL_FAILURE(Touch(kBallX + 1.3 * dx, kBallY + 1.3 * dy, kBallEquatorZ, kBallX + 0.4 * dx,
-                                          kBallY + 0.4 * dy, kBallEquatorZ));
-            ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, 4.0));
-        }
+        ASSERT_NO_FATAL_FAILURE(TeachBallEquator());
         CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
         AfxPumpMessages();
         ASSERT_EQ(m_script.Remaining(), 0u) << m_script.LastMessage();
@@ -849,13 +833,7 @@ TEST_F(TaughtScanRunTest, ATwoDScanOfTheBoreAfterTheTopFaceRunsByItselfInDcc)
     ASSERT_NO_FATAL_FAILURE(Via(8.5, 10.5, kClearZ));
     ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, kClearZ));
     ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, 1.0));
-    m_script.OnDialog(CSP600_2DScan::IDD, [](CDialogScript& d) {
-        d.Click(CSP600_2DScan::kPlusX);
-        d.Type(CSP600_2DScan::kCount, "1");
-        d.Click(IDOK);
-    });
-    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kSp600TwoDScan));
-    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(StartTwoDScan());
     ASSERT_TRUE(RunUntilIdle(*m_machine));
     AfxPumpMessages();
     ASSERT_NO_FATAL_FAILURE(Via(kBoreX, kBoreY, kClearZ));

@@ -46,7 +46,7 @@ constexpr double kNoise = 0.0001; // inches per axis
 // The example block's faces, as its part file places them (inches, machine axes).
 constexpr double kTopZ = 2.0;
 constexpr double kBoreX = 9.5, kBoreY = 12.0, kBoreRadius = 0.5;
-constexpr double kBallX = 12.5, kBallY = 12.0, kBallRadius = 0.75, kBallEquatorZ = 2.75;
+constexpr double kBallX = 12.5, kBallY = 12.0, kBallRadius = 0.75;
 
 class TaughtRunTest : public testsupport::MainFrameTest {
 protected:
@@ -62,14 +62,6 @@ protected:
         m_machine->ShowPendant();
         m_pendant = m_machine->GetPendant();
         ASSERT_NE(m_pendant, nullptr);
-    }
-
-    /// Shift+1 in the main window.
-    void PressTestKey()
-    {
-        CScriptedDriver::PressKeyIn(*m_frame, '1', true);
-        AfxPumpMessages();
-        ASSERT_TRUE(RunUntilIdle(*m_machine));
     }
 
     /// The bore as a circle and as a cylinder with the Test key, the probe standing in it
@@ -88,14 +80,7 @@ protected:
         for (const auto& [x, y] : {std::pair{8.5, 10.5}, {13.5, 10.5}, {13.5, 13.5}, {8.5, 13.5}})
             ASSERT_NO_FATAL_FAILURE(Touch(x, y, 2.3, x, y, 1.9));
         ASSERT_NO_FATAL_FAILURE(Via(8.5, 13.5, 4.0));
-        ASSERT_NO_FATAL_FAILURE(Via(13.8, 12.0, 4.0));
-        PressMeasureKey('Z', 6); // OD circle
-        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
-            ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, 4.0));
-            ASSERT_NO_FATAL_FAILURE(Touch(kBallX + 1.3 * dx, kBallY + 1.3 * dy, kBallEquatorZ, kBallX + 0.4 * dx,
-                                          kBallY + 0.4 * dy, kBallEquatorZ));
-            ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, 4.0));
-        }
+        ASSERT_NO_FATAL_FAILURE(TeachBallEquator());
         // The next circle that started by itself ends with Esc.
         CScriptedDriver::PressKeyIn(*m_frame, VK_ESCAPE);
         AfxPumpMessages();
@@ -129,6 +114,20 @@ protected:
             m_script.OnDialog(CRestart::IDD, [](CDialogScript& d) { d.PressKey(VK_ESCAPE); });
         ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kRunProgram));
         AfxPumpMessages();
+    }
+
+    /// The program taught, saved and opened again, run in DCC until a missed point stops the
+    /// run in a DCC error, which waits for the operator.
+    void RunIntoDccError()
+    {
+        ASSERT_NO_FATAL_FAILURE(TeachProgram());
+        ASSERT_NO_FATAL_FAILURE(SaveNewOpen());
+        ASSERT_NO_FATAL_FAILURE(ChooseRun(IDCANCEL, false));
+        ASSERT_TRUE(PumpUntil([this] { return !m_machine->IsSettled(); }));
+        m_machine->InjectError(JostrelErrorCode::kMissedPoint);
+        ASSERT_TRUE(PumpUntilRunEndsOrErrs());
+        ASSERT_TRUE(m_frame->m_machine->DccErrorWaiting());
+        ASSERT_TRUE(TheRun().IsRunning());
     }
 
     /// The run ended, or stopped in a DCC error; false after ten simulated minutes.
@@ -375,14 +374,7 @@ TEST_F(TaughtRunTest, TheRealMessageBoxLeavesThePendantLiveAndItsOkAnswersIt)
 // ends the run (its error window too) and the command goes on, after which Esc finds no run.
 TEST_F(TaughtRunTest, ACommandThatReplacesTheProgramDuringARunEndsTheRunOnlyWhenAskedTo)
 {
-    ASSERT_NO_FATAL_FAILURE(TeachProgram());
-    ASSERT_NO_FATAL_FAILURE(SaveNewOpen());
-    ASSERT_NO_FATAL_FAILURE(ChooseRun(IDCANCEL, false));
-    ASSERT_TRUE(PumpUntil([this] { return !m_machine->IsSettled(); }));
-    m_machine->InjectError(JostrelErrorCode::kMissedPoint);
-    ASSERT_TRUE(PumpUntilRunEndsOrErrs());
-    ASSERT_TRUE(m_frame->m_machine->DccErrorWaiting());
-    ASSERT_TRUE(TheRun().IsRunning());
+    ASSERT_NO_FATAL_FAILURE(RunIntoDccError());
 
     struct Case {
         const char* name;
@@ -470,14 +462,7 @@ TEST_F(TaughtRunTest, ANewProgramAsksAgainHowItsFirstDccRunStarts)
 // starts its own run from its first feature, asking again how its first DCC run starts.
 TEST_F(TaughtRunTest, FileNewAfterARunStoppedInADccErrorLeavesNoRunBehind)
 {
-    ASSERT_NO_FATAL_FAILURE(TeachProgram());
-    ASSERT_NO_FATAL_FAILURE(SaveNewOpen());
-    ASSERT_NO_FATAL_FAILURE(ChooseRun(IDCANCEL, false));
-    ASSERT_TRUE(PumpUntil([this] { return !m_machine->IsSettled(); }));
-    m_machine->InjectError(JostrelErrorCode::kMissedPoint);
-    ASSERT_TRUE(PumpUntilRunEndsOrErrs());
-    ASSERT_TRUE(m_frame->m_machine->DccErrorWaiting());
-    ASSERT_TRUE(TheRun().IsRunning());
+    ASSERT_NO_FATAL_FAILURE(RunIntoDccError());
     ASSERT_TRUE(TheRun().dccPhase);
     ASSERT_NE(m_engine->State().runList, nullptr);
 

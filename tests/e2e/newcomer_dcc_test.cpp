@@ -22,7 +22,6 @@
 #include "probes/stylus_capture_pts.h"
 #include "probes/stylus_qualify.h"
 #include "probes/stylus_select.h"
-#include "scanning/sp600_2d_scan.h"
 #include "shell/mainframe.h"
 #include "support/main_frame_test.h"
 #include "vectorpoints/vector_dcc_point.h"
@@ -292,13 +291,7 @@ TEST_F(NewcomerDccTest, TheGuidesBoreScanGoesRoundTheWall)
     place(1);
     moveTo(kBoreX, kBoreY, 3.0);
     moveTo(kBoreX, kBoreY, 1.0);
-    m_script.OnDialog(CSP600_2DScan::IDD, [](CDialogScript& d) {
-        d.Click(CSP600_2DScan::kPlusX);
-        d.Type(CSP600_2DScan::kCount, "1");
-        d.Click(IDOK);
-    });
-    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kSp600TwoDScan));
-    AfxPumpMessages();
+    ASSERT_NO_FATAL_FAILURE(StartTwoDScan());
     ASSERT_TRUE(RunUntilIdle(machine));
 
     const ent_tp* scan = nullptr;

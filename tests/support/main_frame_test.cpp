@@ -8,6 +8,7 @@
 #include "machine/run/run_engine.h"
 #include "model/ent_tp.h"
 #include "model/feature_store.h"
+#include "model/command_ids.h"
 #include "model/global_data.h"
 #include "model/main_object.h"
 #include "model/stylus_tp.h"
@@ -15,6 +16,7 @@
 #include "platform/ob_list.h"
 #include "platform/profile.h"
 #include "platform/ui/app.h"
+#include "scanning/sp600_2d_scan.h"
 #include "shell/cmm_interface.h"
 #include "shell/device_clock.h"
 #include "shell/kalvex_app.h"
@@ -221,6 +223,38 @@ void MainFrameTest::PressMeasureKey(UINT key, int padKey)
     });
     CScriptedDriver::PressKeyIn(*m_frame, key, false);
     AfxPumpMessages();
+}
+
+void MainFrameTest::PressTestKey()
+{
+    CScriptedDriver::PressKeyIn(*m_frame, '1', true);
+    AfxPumpMessages();
+    ASSERT_TRUE(RunUntilIdle(*m_readyMachine));
+}
+
+void MainFrameTest::StartTwoDScan()
+{
+    m_script.OnDialog(CSP600_2DScan::IDD, [](CDialogScript& d) {
+        d.Click(CSP600_2DScan::kPlusX);
+        d.Type(CSP600_2DScan::kCount, "1");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(CScriptedDriver::ChooseMenuItem(*m_frame, cmd::kSp600TwoDScan));
+    AfxPumpMessages();
+}
+
+void MainFrameTest::TeachBallEquator()
+{
+    // The example block's ball, as its part file places it (inches, machine axes).
+    constexpr double kBallX = 12.5, kBallY = 12.0, kBallEquatorZ = 2.75, kSafeZ = 4.0;
+    ASSERT_NO_FATAL_FAILURE(Via(13.8, 12.0, kSafeZ));
+    PressMeasureKey('Z', 6); // OD circle
+    for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}}) {
+        ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, kSafeZ));
+        ASSERT_NO_FATAL_FAILURE(Touch(kBallX + 1.3 * dx, kBallY + 1.3 * dy, kBallEquatorZ, kBallX + 0.4 * dx,
+                                      kBallY + 0.4 * dy, kBallEquatorZ));
+        ASSERT_NO_FATAL_FAILURE(Via(kBallX + 1.3 * dx, kBallY + 1.3 * dy, kSafeZ));
+    }
 }
 
 bool MainFrameTest::ReadyExampleBlock(double tipRadius, double noise, unsigned seed)

@@ -78,6 +78,13 @@ protected:
     void Touch(double fx, double fy, double fz, double tx, double ty, double tz);
     /// The main window's measure key, the direction pad answered with its key padKey (1-9).
     void PressMeasureKey(UINT key, int padKey);
+    /// Shift+1 in the main window: the pendant's Test key takes the open feature's points.
+    void PressTestKey();
+    /// From an IP point at a safe height beside the example block's ball, the OD circle key
+    /// and the ball's equator by four pendant touches, each between IP points at that height.
+    void TeachBallEquator();
+    /// Measure > Setup 2D Scan: approach +X, one level, OK; the scan then starts.
+    void StartTwoDScan();
     /// Readies the started program's simulated machine for a test that drives it by hand at
     /// quick speeds: the part, a tip of tipRadius and tipType that is also the active
     /// stylus, 1 ms steps, homed (unless already homed and not homeAgain), joystick mode,
