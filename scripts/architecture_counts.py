@@ -383,14 +383,24 @@ RUN_WRITE = re.compile(RUN_OBJECT + r"\s*\.\s*(state|feature)\s*(?:=(?!=)|\+=|-=
 RUN_READ = re.compile(RUN_OBJECT + r"\s*\.\s*state\s*" + CMP + r"\s*-?\d")
 
 
-def run_state(files, regex):
+def matches(files, regexes, skip=lambda path: False):
+    """Every match of the regexes in the files that skip does not pass over."""
     found = []
     for path, text in files.items():
-        if path.startswith("machine/run/"):
+        if skip(path):
             continue
-        for m in regex.finditer(text):
-            found.append((path, line_of(text, m.start()), m.group(0)))
+        for regex in regexes:
+            for m in regex.finditer(text):
+                found.append((path, line_of(text, m.start()), m.group(0)))
     return found
+
+
+def in_run(path):
+    return path.startswith("machine/run/")
+
+
+def run_state(files, regex):
+    return matches(files, [regex], in_run)
 
 
 def shell_hops(files):
@@ -470,13 +480,7 @@ SETTING_WRITE = re.compile(
 
 
 def setting_writers(files):
-    found = []
-    for path, text in files.items():
-        if path == SETTING_OWNER or path in FLAG_WORD_OWNERS:
-            continue
-        for m in SETTING_WRITE.finditer(text):
-            found.append((path, line_of(text, m.start()), m.group(0)))
-    return found
+    return matches(files, [SETTING_WRITE], lambda path: path == SETTING_OWNER or path in FLAG_WORD_OWNERS)
 
 
 TOLERANCING_WRITE = re.compile(r"\bDisplay\(\)\s*\.\s*(?:SetTolerancing|ToggleTolerancing)\s*\(")
@@ -484,13 +488,7 @@ TOLERANCING_OWNER = {"model/services/program_document.cpp", "model/services/prog
 
 
 def tolerancing_writes(files):
-    found = []
-    for path, text in files.items():
-        if path in TOLERANCING_OWNER:
-            continue
-        for m in TOLERANCING_WRITE.finditer(text):
-            found.append((path, line_of(text, m.start()), m.group(0)))
-    return found
+    return matches(files, [TOLERANCING_WRITE], lambda path: path in TOLERANCING_OWNER)
 
 
 PCS_CHANGES = ("Build|InternalFrame|LoadEntries|ClearCurrentEntry|Select|Use|Recall|RaiseMax|GiveBackMax|Establish|"
@@ -503,13 +501,8 @@ PCS_OWNER = {"model/services/program_document.cpp", "model/services/program_docu
 
 
 def pcs_writes(files, coordsys):
-    found = []
-    for path, text in files.items():
-        if path in PCS_OWNER or path.startswith("geometry/coordsys/") != coordsys:
-            continue
-        for m in PCS_WRITE.finditer(text):
-            found.append((path, line_of(text, m.start()), m.group(0)))
-    return found
+    return matches(files, [PCS_WRITE],
+                   lambda path: path in PCS_OWNER or path.startswith("geometry/coordsys/") != coordsys)
 
 
 # A step recorded by a bare code instead of the step the table's recording column names.
@@ -519,14 +512,8 @@ RECORDING_CASE = re.compile(r"\bcase\s+[1-9]\d*\s*:")
 
 
 def recording_codes(files):
-    found = []
-    for path, text in files.items():
-        for m in RECORDING_CODE.finditer(text):
-            found.append((path, line_of(text, m.start()), m.group(0)))
-        if path == "results/program_step_table.cpp":
-            for m in RECORDING_CASE.finditer(text):
-                found.append((path, line_of(text, m.start()), m.group(0)))
-    return found
+    plan = "results/program_step_table.cpp"
+    return matches(files, [RECORDING_CODE]) + matches(files, [RECORDING_CASE], lambda path: path != plan)
 
 
 def machine_link_friends(files):
@@ -542,24 +529,11 @@ CONTEXT_VALUE_WRITE = re.compile(CONTEXT_VALUE + r"(?:=(?!=)|\+=|-=|\.\s*(?:clea
 
 
 def run_engine_state_writes(files):
-    found = []
-    for path, text in files.items():
-        if path.startswith("machine/run/"):
-            continue
-        for regex in (ENGINE_STATE_WRITE, ENGINE_STATE_HANDLE):
-            for m in regex.finditer(text):
-                found.append((path, line_of(text, m.start()), m.group(0)))
-    return found
+    return matches(files, [ENGINE_STATE_WRITE, ENGINE_STATE_HANDLE], in_run)
 
 
 def run_context_value_writes(files):
-    found = []
-    for path, text in files.items():
-        if path.startswith("machine/run/"):
-            continue
-        for m in CONTEXT_VALUE_WRITE.finditer(text):
-            found.append((path, line_of(text, m.start()), m.group(0)))
-    return found
+    return matches(files, [CONTEXT_VALUE_WRITE], in_run)
 
 
 def new_program_run_resets(files):
