@@ -92,13 +92,6 @@ bool IsBlank(const std::string& text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-// A blank text is a value not given; anything else must be a number as a whole.
-bool BlankOrNumber(const std::string& text)
-{
-    double value = 0.0;
-    return IsBlank(text) || ParseWholeNumber(text, value);
-}
-
 // The row and column of an edit as the page shows them: "ID (+) Plus".
 std::string FieldName(std::string label, const char* column)
 {
@@ -528,12 +521,12 @@ std::vector<NamedEdit> PositionPage::NumberFields() const
 bool PositionPage::NumbersReadable() const
 {
     for (int i = 0; i < RowCount(); ++i)
-        if (!(m_polar && i == 1) && m_rowLetter[i] != 'W' && !BlankOrNumber(m_rowNominal[i]))
+        if (!(m_polar && i == 1) && m_rowLetter[i] != 'W' && !IsBlankOrNumber(m_rowNominal[i]))
             return false;
     if (m_kind == SizePosition &&
-        !(BlankOrNumber(m_sizeNominal) && BlankOrNumber(m_sizePlus) && BlankOrNumber(m_sizeMinus)))
+        !(IsBlankOrNumber(m_sizeNominal) && IsBlankOrNumber(m_sizePlus) && IsBlankOrNumber(m_sizeMinus)))
         return false;
-    return BlankOrNumber(m_featureTol);
+    return IsBlankOrNumber(m_featureTol);
 }
 
 void PositionPage::OnCancel()

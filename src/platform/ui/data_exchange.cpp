@@ -16,6 +16,8 @@
 #include <cfloat>
 #include <climits>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 using namespace kxui;
 
@@ -334,12 +336,6 @@ void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minimum, float maxim
 
 namespace {
 
-bool BlankOrNumber(const std::string& text)
-{
-    double value = 0.0;
-    return text.find_first_not_of(" \t") == std::string::npos || ParseDouble(text, value);
-}
-
 bool BlankOrInteger(const std::string& text)
 {
     long long value = 0;
@@ -347,19 +343,21 @@ bool BlankOrInteger(const std::string& text)
 }
 
 // The first edit named whose text fails the test takes the focus, its text selected, after
-// the message; false then.
-bool CheckEditTexts(CWnd* dialog, std::span<const int> ids, bool (*passes)(const std::string&), UINT message)
+// the message `tell` shows for it (its place among ids, its text); false then.
+bool CheckEditTexts(CWnd* dialog, std::span<const int> ids, bool (*passes)(const std::string&),
+                    const std::function<void(std::size_t, const std::string&)>& tell)
 {
     KX_ASSERT(dialog, return false);
     CDataExchange dx(dialog, TRUE);
-    for (int id : ids) {
-        const CWnd* edit = dialog->GetDlgItem(id);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const CWnd* edit = dialog->GetDlgItem(ids[i]);
         if (!edit)
             continue;
-        if (passes(edit->GetWindowText()))
+        const std::string text = edit->GetWindowText();
+        if (passes(text))
             continue;
-        dx.PrepareEditCtrl(id);
-        AfxMessageBox(message);
+        dx.PrepareEditCtrl(ids[i]);
+        tell(i, text);
         try {
             dx.Fail();
         } catch (const CUserException&) {
@@ -371,9 +369,15 @@ bool CheckEditTexts(CWnd* dialog, std::span<const int> ids, bool (*passes)(const
 
 } // namespace
 
+bool IsBlankOrNumber(const std::string& text)
+{
+    double value = 0.0;
+    return text.find_first_not_of(" \t") == std::string::npos || ParseDouble(text, value);
+}
+
 void DDV_NumberText(CDataExchange* pDX, const std::string& text)
 {
-    if (!pDX->m_bSaveAndValidate || BlankOrNumber(text))
+    if (!pDX->m_bSaveAndValidate || IsBlankOrNumber(text))
         return;
     AfxMessageBox(AFX_IDP_PARSE_REAL);
     pDX->Fail();
@@ -381,35 +385,27 @@ void DDV_NumberText(CDataExchange* pDX, const std::string& text)
 
 bool CheckNumberTexts(CWnd* dialog, std::span<const int> ids)
 {
-    return CheckEditTexts(dialog, ids, BlankOrNumber, AFX_IDP_PARSE_REAL);
+    return CheckEditTexts(dialog, ids, IsBlankOrNumber, [](std::size_t, const std::string&) {
+        AfxMessageBox(AFX_IDP_PARSE_REAL);
+    });
 }
 
 bool CheckNamedNumberTexts(CWnd* dialog, std::span<const NamedEdit> edits)
 {
-    KX_ASSERT(dialog, return false);
-    for (const NamedEdit& edit : edits) {
-        const CWnd* control = dialog->GetDlgItem(edit.id);
-        if (!control)
-            continue;
-        const std::string text = control->GetWindowText();
-        if (BlankOrNumber(text))
-            continue;
-        CDataExchange dx(dialog, TRUE);
-        dx.PrepareEditCtrl(edit.id);
-        AfxMessageBox(Format("%s: \"%s\" is not a number.\n", edit.name.c_str(), text.c_str()) +
+    std::vector<int> ids;
+    for (const NamedEdit& edit : edits)
+        ids.push_back(edit.id);
+    return CheckEditTexts(dialog, ids, IsBlankOrNumber, [edits](std::size_t i, const std::string& text) {
+        AfxMessageBox(Format("%s: \"%s\" is not a number.\n", edits[i].name.c_str(), text.c_str()) +
                       LoadString(AFX_IDP_PARSE_REAL));
-        try {
-            dx.Fail();
-        } catch (const CUserException&) {
-        }
-        return false;
-    }
-    return true;
+    });
 }
 
 bool CheckIntegerTexts(CWnd* dialog, std::span<const int> ids)
 {
-    return CheckEditTexts(dialog, ids, BlankOrInteger, AFX_IDP_PARSE_INT);
+    return CheckEditTexts(dialog, ids, BlankOrInteger, [](std::size_t, const std::string&) {
+        AfxMessageBox(AFX_IDP_PARSE_INT);
+    });
 }
 
 bool CheckIntegerTexts(CWnd* dialog, std::initializer_list<int> ids)

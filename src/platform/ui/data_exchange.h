@@ -91,6 +91,8 @@ void DDV_NumberText(CDataExchange* pDX, const std::string& text);
 /// Ids of controls the dialog does not have are passed over.
 [[nodiscard]] bool CheckNumberTexts(CWnd* dialog, std::span<const int> ids);
 [[nodiscard]] bool CheckNumberTexts(CWnd* dialog, std::initializer_list<int> ids);
+/// A typed value OK takes as a number: blank, or a number as a whole (blanks around it).
+[[nodiscard]] bool IsBlankOrNumber(const std::string& text);
 /// An edit and the name the operator knows it by ("ID (+) Plus").
 struct NamedEdit {
     int id;
