@@ -89,7 +89,6 @@ std::uint32_t OptionWordFromDouble(double value)
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
 }
 
-
 } // namespace
 
 RuntimeSettings::RuntimeSettings(std::unique_ptr<IRuntimeSettingsHost> host, IMotionService& motion,
