@@ -1,6 +1,6 @@
 # Run by ctest when it starts (see kalvex_test_suites): one test per suite of the program.
 # Expects KALVEX_SUITES_PROGRAM, _LIST (the cached listing), _DIR, _PREFIX, _LABELS,
-# _ENVIRONMENT, _SERIAL and _SHUFFLE.
+# _ENVIRONMENT, _OUTPUT, _SERIAL and _SHUFFLE.
 if(NOT EXISTS "${KALVEX_SUITES_PROGRAM}")
   add_test("${KALVEX_SUITES_PREFIX}NOT_BUILT" "${KALVEX_SUITES_PROGRAM}")
   return()
@@ -28,8 +28,10 @@ file(READ "${KALVEX_SUITES_LIST}" suites)
 foreach(suite IN LISTS suites)
   set(name "${KALVEX_SUITES_PREFIX}${suite}")
   add_test("${name}" "${KALVEX_SUITES_PROGRAM}" "--gtest_filter=${suite}.*")
+  string(REPLACE "/" "_" folder "${suite}")
   set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${KALVEX_SUITES_DIR}"
-    LABELS "${KALVEX_SUITES_LABELS}" ENVIRONMENT "${KALVEX_SUITES_ENVIRONMENT}")
+    LABELS "${KALVEX_SUITES_LABELS}"
+    ENVIRONMENT "${KALVEX_SUITES_ENVIRONMENT};KALVEX_TEST_OUTPUT=${KALVEX_SUITES_OUTPUT}/${folder}")
   if(KALVEX_SUITES_SERIAL)
     set_tests_properties("${name}" PROPERTIES RUN_SERIAL TRUE)
   endif()
@@ -45,7 +47,8 @@ foreach(seed 11 23)
   set(name "${KALVEX_SUITES_PREFIX}Shuffled${seed}")
   add_test("${name}" "${KALVEX_SUITES_PROGRAM}" --gtest_shuffle --gtest_random_seed=${seed})
   set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${KALVEX_SUITES_DIR}"
-    LABELS "${KALVEX_SUITES_LABELS};shuffled" ENVIRONMENT "${KALVEX_SUITES_ENVIRONMENT}")
+    LABELS "${KALVEX_SUITES_LABELS};shuffled"
+    ENVIRONMENT "${KALVEX_SUITES_ENVIRONMENT};KALVEX_TEST_OUTPUT=${KALVEX_SUITES_OUTPUT}/Shuffled${seed}")
   if(KALVEX_SUITES_SERIAL)
     set_tests_properties("${name}" PROPERTIES RUN_SERIAL TRUE)
   endif()
