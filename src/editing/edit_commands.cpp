@@ -169,7 +169,7 @@ void EditCommands::OnInsertFeature()
 
     m_document.FollowInsertion(after->m_pcsNumber);
     std::uint32_t format = after->m_formatFlags.GetWord();
-    g_globalData.Format().Take(format & ~Bitflags::kDeleted);
+    g_globalData.Format().TakeFromFeature(format & ~Bitflags::kDeleted);
     m_host.ShowInsertionMode();
 
     // The path the new feature's motion points go into, and the path they lead to.

@@ -7,6 +7,13 @@ namespace {
 constexpr int kParkedAutoDirection = 30;
 // The next nominal may go into the current PCS.
 constexpr int kAllowedInPcs = 15;
+
+// A feature's word with no tolerance format (an older or a foreign file) leaves the program
+// bilateral, not with no format at all.
+std::uint32_t WithToleranceFormat(std::uint32_t word)
+{
+    return (word & Bitflags::kToleranceFormats) ? word : word | Bitflags::kBilateral;
+}
 } // namespace
 
 void FormatSwitches::SetMetric(bool on) { m_word.SetBit(formatbit::kMetric, on); }
@@ -27,7 +34,8 @@ void FormatSwitches::SetToleranceFormat(int bit)
 
 void FormatSwitches::TakeToleranceFormat(std::uint32_t word)
 {
-    m_word.SetWord((m_word.GetWord() & ~Bitflags::kToleranceFormats) | (word & Bitflags::kToleranceFormats));
+    m_word.SetWord((m_word.GetWord() & ~Bitflags::kToleranceFormats) |
+                   (WithToleranceFormat(word) & Bitflags::kToleranceFormats));
 }
 
 void FormatSwitches::SetFromHits(bool on) { m_word.SetBit(formatbit::kFromHits, on); }
@@ -42,6 +50,8 @@ void FormatSwitches::TakeFeatureWord(std::uint32_t word)
 {
     m_word.SetWord((word & ~Bitflags::kOffline) | (m_word.GetWord() & Bitflags::kOffline));
 }
+
+void FormatSwitches::TakeFromFeature(std::uint32_t word) { m_word.SetWord(WithToleranceFormat(word)); }
 
 void FormatSwitches::Take(std::uint32_t word) { m_word.SetWord(word); }
 

@@ -22,7 +22,8 @@ public:
 
     /// Exactly one of bilateral, MMC, LMC and RFS (bit given by formatbit) is set.
     void SetToleranceFormat(int bit);
-    /// The tolerance format bits of `word` replace the program's; the other bits stay.
+    /// The tolerance format bits of a feature's `word` replace the program's; the other bits
+    /// stay. A word with none leaves the program bilateral, as TakeFromFeature does.
     void TakeToleranceFormat(std::uint32_t word);
 
     // How the next feature is stored.
@@ -41,6 +42,10 @@ public:
     /// The hidden bit the header entries are made with does not stay in the program's word.
     void ClearNotPrinted();
 
+    /// A feature's stored word becomes the program's (a program opened, a run's entry, an
+    /// insertion after it). A word with no tolerance format (an older or a foreign file)
+    /// leaves the program bilateral, not with no format at all.
+    void TakeFromFeature(std::uint32_t word);
     /// A feature's word while its results are formatted; the program's off-line bit stays.
     void TakeFeatureWord(std::uint32_t word);
     /// The whole word: a program opened or started, a feature's format recalled, a profile's default.

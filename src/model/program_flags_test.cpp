@@ -36,6 +36,34 @@ TEST(FormatSwitchesTest, TakesOnlyTheToleranceFormatOfAnotherWord)
     EXPECT_EQ(word.GetWord(), Bitflags::kLmc | Bitflags::kPolar);
 }
 
+// An older or a foreign file can hold a feature whose word has no tolerance format;
+// taken for the program (opened, run, inserted after, recalled) it leaves it bilateral.
+TEST(FormatSwitchesTest, AFeaturesWordWithNoToleranceFormatLeavesTheProgramBilateral)
+{
+    struct Case {
+        std::string name;
+        std::uint32_t feature;
+        std::uint32_t whole;  // after TakeFromFeature
+        std::uint32_t format; // after TakeToleranceFormat, the program's other bits kept
+    };
+    const Case cases[] = {
+        {"a format", Bitflags::kLmc | Bitflags::kMetric, Bitflags::kLmc | Bitflags::kMetric,
+         Bitflags::kLmc | Bitflags::kPolar},
+        {"none", Bitflags::kMetric, Bitflags::kBilateral | Bitflags::kMetric, Bitflags::kBilateral | Bitflags::kPolar},
+        {"an empty word", 0u, Bitflags::kBilateral, Bitflags::kBilateral | Bitflags::kPolar},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitflags word;
+        FormatSwitches(word).Take(Bitflags::kRfs | Bitflags::kPolar);
+        FormatSwitches(word).TakeFromFeature(c.feature);
+        EXPECT_EQ(word.GetWord(), c.whole);
+        FormatSwitches(word).Take(Bitflags::kRfs | Bitflags::kPolar);
+        FormatSwitches(word).TakeToleranceFormat(c.feature);
+        EXPECT_EQ(word.GetWord(), c.format);
+    }
+}
+
 TEST(FormatSwitchesTest, FeatureWordKeepsTheProgramsOfflineBit)
 {
     for (const bool offline : {true, false}) {

@@ -481,13 +481,8 @@ void ProgramFiles::ScanProgramSteps(bool takeFlags)
         m_document.TakeHeaderFromProgram();
     if (takeFlags) {
         m_document.MendPcsCounts();
-        if (const ent_tp* last = m_store.GetNthFeature(-1, true)) {
-            g_globalData.Format().Take(last->m_formatFlags.GetWord());
-            // A word with no tolerance format (an older or a foreign file) leaves the
-            // program bilateral, as it opened, not with no format at all.
-            if (!g_formatFlags.HasToleranceFormat())
-                g_globalData.Format().SetToleranceFormat(formatbit::kBilateral);
-        }
+        if (const ent_tp* last = m_store.GetNthFeature(-1, true))
+            g_globalData.Format().TakeFromFeature(last->m_formatFlags.GetWord());
     }
 }
 

@@ -449,6 +449,23 @@ TEST_F(RunEngineTest, FormatStepsLeaveExactlyOneToleranceFormat)
     }
 }
 
+// A feature whose word holds no tolerance format (an older or a foreign file): the run
+// takes its word for the program and keeps bilateral, as opening the program does.
+TEST_F(RunEngineTest, AFeatureWithNoToleranceFormatLeavesTheProgramBilateral)
+{
+    ent_tp* plane = MeasuredFeature(Kind::Plane, 1, 4);
+    plane->m_formatFlags = Bitflags::Of({formatbit::kFromHits, formatbit::kMetric});
+    Program({plane});
+    g_globalData.Format().Take(Bitflags::Of({formatbit::kMmc}).GetWord());
+    m_engine.OnRunPartProgram();
+    m_host.Deliver(m_engine, 2);
+    ASSERT_EQ(m_engine.GetPhase(), RunPhase::kMeasuring);
+    EXPECT_TRUE(g_formatFlags.IsBitSet(formatbit::kMetric)) << "the feature's word is taken";
+    EXPECT_EQ(g_formatFlags.GetWord() & Bitflags::kToleranceFormats,
+              Bitflags::Of({formatbit::kBilateral}).GetWord());
+    m_engine.AbortRun();
+}
+
 TEST_F(RunEngineTest, NoProgramIsRefusedWithAMessage)
 {
     m_engine.OnRunPartProgram();

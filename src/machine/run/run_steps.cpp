@@ -119,7 +119,7 @@ void RunEngine::ExecuteEntry(ent_tp& entry)
         CopyDeletedEntry(entry);
         return;
     }
-    g_globalData.Format().Take(entry.m_formatFlags.GetWord());
+    g_globalData.Format().TakeFromFeature(entry.m_formatFlags.GetWord());
     m_session.Measuring().SetApproach(entry.m_axisCode);
     m_context.m_feature = &entry;
     // The kind's row says how the run carries the entry out; a kind no row names goes to
