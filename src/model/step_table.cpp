@@ -81,26 +81,35 @@ struct R {
 
 // In sub-id order; FindStep searches it by halves.
 constexpr StepInfo kSteps[] = {
-    R(S::kPcsComplete, "PCS established", A::kRun).Recorded(1115, W::kPcsEntry).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable()
+    R(S::kPcsComplete, "PCS established", A::kRun).Recorded(1115, W::kPcsEntry)
+        .ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable()
         .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs).Library(StepLibrary::kPcsReplayed),
-    R(S::kPcsTranslate, "Translate the PCS", A::kPcs).Recorded(1360, W::kPcsEntry).ChangesPcs().Describe(D::kStoredText).Shows(F::kPcsTranslate)
+    R(S::kPcsTranslate, "Translate the PCS", A::kPcs).Recorded(1360, W::kPcsEntry)
+        .ChangesPcs().Describe(D::kStoredText).Shows(F::kPcsTranslate)
         .Menu(M::kCharacteristics).FullReport().Lines(2)
         .Block(B::kTranslate).Undo(U::kRebuildPcs).Tags(T::kVectorSet).Library(StepLibrary::kPcsReplayed),
-    R(S::kPcsRotate, "Rotate the PCS", A::kPcs).Recorded(10044, W::kPcsEntry).ChangesPcs().Describe(D::kStoredText).Shows(F::kPcsRotate)
+    R(S::kPcsRotate, "Rotate the PCS", A::kPcs).Recorded(10044, W::kPcsEntry)
+        .ChangesPcs().Describe(D::kStoredText).Shows(F::kPcsRotate)
         .Menu(M::kCharacteristics).FullReport().Lines(2)
         .Block(B::kRotate).Undo(U::kRebuildPcs).Tags(T::kVectorSet).Library(StepLibrary::kPcsReplayed),
-    R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).Recorded(10046, W::kPivotAxis).ChangesPcs().Describe(D::kPivotAxis).Shows(F::kPcsPivot).FullReport().Lines(2)
+    R(S::kPcsPivotAxis, "Pivot an axis", A::kPcs).Recorded(10046, W::kPivotAxis)
+        .ChangesPcs().Describe(D::kPivotAxis).Shows(F::kPcsPivot).FullReport().Lines(2)
         .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs).Library(StepLibrary::kPcsReplayed),
-    R(S::kPcsOffset, "Offset alignment", A::kPcs).Recorded(40212, W::kOffset).ChangesPcs().Describe(D::kStoredText).FullReport()
+    R(S::kPcsOffset, "Offset alignment", A::kPcs).Recorded(40212, W::kOffset)
+        .ChangesPcs().Describe(D::kStoredText).FullReport()
         .DatumIds().Library(StepLibrary::kPcsReplayed),
-    R(S::kPcsTranslateByRadius, "Shift the origin by a radius", A::kPcs).Recorded(295, W::kPcsEntry).ChangesPcs().Describe(D::kStoredText)
+    R(S::kPcsTranslateByRadius, "Shift the origin by a radius", A::kPcs).Recorded(295, W::kPcsEntry)
+        .ChangesPcs().Describe(D::kStoredText)
         .Shows(F::kPcsTranslate).FullReport().Lines(2)
         .Block(B::kTranslate).Library(StepLibrary::kPcsReplayed),
-    R(S::kPcsAxisOriented, "Axis oriented", A::kPcs).Recorded(1116, W::kAxisOriented, 1198).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
+    R(S::kPcsAxisOriented, "Axis oriented", A::kPcs).Recorded(1116, W::kAxisOriented, 1198)
+        .ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
         .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
-    R(S::kPcsAligned, "Axes aligned", A::kPcs).Recorded(1117, W::kAxesAligned, 1207).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
+    R(S::kPcsAligned, "Axes aligned", A::kPcs).Recorded(1117, W::kAxesAligned, 1207)
+        .ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
         .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
-    R(S::kPcsOriginX, "X origin set", A::kPcs).Recorded(1118, W::kOriginMask).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
+    R(S::kPcsOriginX, "X origin set", A::kPcs).Recorded(1118, W::kOriginMask)
+        .ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
         .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
     R(S::kPcsOriginY, "Y origin set", A::kPcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(1)
         .DatumIds().Undo(U::kAdjustPcs).Library(StepLibrary::kPcsReplayed),
@@ -117,10 +126,12 @@ constexpr StepInfo kSteps[] = {
     R(S::kIcsToPcs, "Set ICS to PCS", A::kPcs).ChangesPcs().Recorded(1294, "Set ICS to PCS").Describe(D::kStoredText).FullReport()
         .Lines(1)
         .Undo(U::kRebuildPcs).Library(StepLibrary::kPcsReplayed),
-    R(S::kFixtureRecall, "Recall a fixture coordinate system", A::kPcs).Recorded(1597, W::kFixtureRecall).ChangesPcs().Describe(D::kStoredText).FullReport()
+    R(S::kFixtureRecall, "Recall a fixture coordinate system", A::kPcs).Recorded(1597, W::kFixtureRecall)
+        .ChangesPcs().Describe(D::kStoredText).FullReport()
         .Lines(2)
         .Block(B::kOneLineNoRule).Undo(U::kRebuildPcs).Library(StepLibrary::kPcsReplayed),
-    R(S::kUsePcs, "Use a PCS", A::kRun).Recorded(1213, W::kUsePcs).ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2)
+    R(S::kUsePcs, "Use a PCS", A::kRun).Recorded(1213, W::kUsePcs)
+        .ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2)
         .Block(B::kOneLineNoRule).Undo(U::kUsePreviousPcs).Library(StepLibrary::kPcsKept),
     R(S::kWobbleOn, "Wobble coordinate system on", A::kPcs).ChangesPcs()
         .Recorded(189, "The Wobble Coordinate System is now active.").Describe(D::kStoredText).FullReport().Lines(2)
@@ -175,7 +186,8 @@ constexpr StepInfo kSteps[] = {
         .Block(B::kFormResult).Spc("PERPENDICULARITY").Tags(T::kResult).References(StepReference::kDatumWhenValued),
     R(S::kRotaryAxisFirst, "Rotary axis", A::kRun).Shows(F::kOutputSignal).Togglable(),
     R(S::kRotaryAxis, "Rotary axis", A::kRun).Shows(F::kWaitInput).Lines(2).Togglable(),
-    R(S::kWcsEstablished, "WCS established", A::kPcs).Recorded(59157, W::kNameAndValue, "WCS Established").ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable()
+    R(S::kWcsEstablished, "WCS established", A::kPcs).Recorded(59157, W::kNameAndValue, "WCS Established")
+        .ChangesPcs().Describe(D::kStoredText).FullReport().Lines(2).Togglable()
         .Block(B::kOneLineNoRule).Path(P::kStopsAhead),
     R(S::kLibraryFirst, "Library marker", A::kRun).Togglable().Line(L::kNone),
     R(S::kLibraryEntry, "Library entry", A::kRun).Togglable().Line(L::kNone),

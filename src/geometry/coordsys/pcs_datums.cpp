@@ -814,7 +814,8 @@ bool PcsCommands::MakeAlignment(int n, ent_tp& last, AlignmentPlan& plan)
     view_tp& made = m_document.EditPcs().Build(n);
     if (made.IsComplete()) {
         MakeEstablished(n);
-        ent_tp* done = plan.pivot ? AddShownStep(cmd::kPivotAlign, plan.pivotAxis) : AddShownStep(RecordingCode(StepId::kPcsComplete), n);
+        ent_tp* done = plan.pivot ? AddShownStep(cmd::kPivotAlign, plan.pivotAxis)
+                                  : AddShownStep(RecordingCode(StepId::kPcsComplete), n);
         if (!done && plan.pivot)
             return undo();
         if (done && plan.pivot)
@@ -828,7 +829,8 @@ bool PcsCommands::MakeAlignment(int n, ent_tp& last, AlignmentPlan& plan)
 // Align's or Offset Align's step, with the features it took; false when refused.
 bool PcsCommands::RecordAlignmentStep(const ent_tp& last, const AlignmentPlan& plan, int normal)
 {
-    ent_tp* step = plan.offsetAlign ? AddShownStep(cmd::kOffsetAlign, plan.offset) : AddShownStep(RecordingCode(StepId::kPcsAligned), normal);
+    ent_tp* step = plan.offsetAlign ? AddShownStep(cmd::kOffsetAlign, plan.offset)
+                                    : AddShownStep(RecordingCode(StepId::kPcsAligned), normal);
     if (!step)
         return false;
     step->m_directionCode = plan.choice;

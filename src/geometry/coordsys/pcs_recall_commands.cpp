@@ -66,8 +66,9 @@ bool PcsCommands::RecallPcsEntry(int entry)
         recalled.m_axisFlags[i] = 1;
         recalled.m_originFlags[i] = 1;
     }
-    m_measured.SetCommand(1213);
-    ent_tp* step = m_document.AddProgramStep(RecordingCode(StepId::kUsePcs), entry, std::string());
+    const int code = RecordingCode(StepId::kUsePcs);
+    m_measured.SetCommand(code);
+    ent_tp* step = m_document.AddProgramStep(code, entry, std::string());
     if (!step)
         return false;
     m_host.ShowStep(step);
@@ -111,7 +112,8 @@ bool PcsCommands::RecallFcs(int fcsNumber)
     entry.m_type = 'F';
     const PcsNumbers before = Pcs().Numbers();
     m_document.EditPcs().Establish(n);
-    ent_tp* step = m_document.AddProgramStep(RecordingCode(StepId::kFixtureRecall), fcsNumber, std::string());
+    const int code = RecordingCode(StepId::kFixtureRecall);
+    ent_tp* step = m_document.AddProgramStep(code, fcsNumber, std::string());
     if (!step) {
         m_document.EditPcs().RestoreNumbers(before);
         Release(0);
@@ -120,7 +122,7 @@ bool PcsCommands::RecallFcs(int fcsNumber)
     StoreFrame(*step, entry);
     m_host.ShowStep(step);
     g_globalData.Format().SetPcsPending(false);
-    m_measured.SetCommand(1597);
+    m_measured.SetCommand(code);
     m_window.RebuildResultList(true);
     return true;
 }
