@@ -430,6 +430,21 @@ TEST_F(EditCommandsTest, InsertSetsTheInsertionStateAndEscEndsIt)
     EXPECT_FALSE(m_commands.EndInsertion());
 }
 
+// Inserting after a feature whose word holds no tolerance format (an older or a foreign
+// file) leaves the program bilateral, so the status summary names a format.
+TEST_F(EditCommandsTest, InsertAfterAFeatureWithNoToleranceFormatLeavesTheProgramBilateral)
+{
+    Add(Kind::Point, "a")->m_formatFlags = Bitflags::Of({formatbit::kMetric});
+    Add(Kind::Circle, "b");
+    g_globalData.Format().SetToleranceFormat(formatbit::kRfs);
+    m_dialogs.m_values = {1};
+    m_commands.OnInsertFeature();
+    ASSERT_TRUE(m_store.IsInserting());
+    EXPECT_TRUE(g_formatFlags.IsBitSet(formatbit::kMetric)) << "the feature's word is taken";
+    EXPECT_EQ(g_formatFlags.GetWord() & Bitflags::kToleranceFormats, Bitflags::kBilateral);
+    EXPECT_TRUE(m_commands.EndInsertion());
+}
+
 TEST_F(EditCommandsTest, InsertInDccModeFindsThePathAroundTheInsertion)
 {
     ent_tp* a = Add(Kind::Point, "a");
