@@ -2,7 +2,6 @@
 
 #include "model/global_data.h"
 #include "model/globals.h"
-#include "model/option_bits.h"
 #include "model/settings_globals.h"
 #include "model/step_table.h"
 #include "model/text_format.h"
@@ -45,12 +44,6 @@ std::string AxisName(double value)
     return LoadResString(1334);
 }
 
-// A form value as the display shows it: converted when the program-wide word says metric.
-double Shown(double value)
-{
-    return g_formatFlags.IsBitSet(formatbit::kMetric) ? value * UnitScale(nullptr) : value;
-}
-
 std::int16_t Id(StepId id)
 {
     return static_cast<std::int16_t>(ToInt(id));
@@ -76,7 +69,7 @@ bool MakeProgramStepPlan(int code, double value, const std::string& text, int la
     int pcs = 0;
     switch (step->record) {
     case StepRecord::kFormValue:
-        out.text = LoadResString(step->nameId) + "=" + FormatValue(Shown(value), g_globalData.Display().Precision());
+        out.text = LoadResString(step->nameId) + "=" + FormatValue(value * UnitScale(), g_globalData.Display().Precision());
         break;
     case StepRecord::kName:
         out.text = step->recordText ? std::string(step->recordText) : LoadResString(step->nameId);
@@ -107,7 +100,7 @@ bool MakeProgramStepPlan(int code, double value, const std::string& text, int la
         break;
     case StepRecord::kOffset:
         out.text = Format("Offset Alignment ( Offset %s from feature %s ).",
-                          FormatValue(Shown(value), g_globalData.Display().Precision()).c_str(),
+                          FormatValue(value * UnitScale(), g_globalData.Display().Precision()).c_str(),
                           Format("%d", lastFeatureNumber).c_str());
         break;
     case StepRecord::kAxisOriented:
